@@ -1,0 +1,239 @@
+#include "core/angles.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/game_state.h"
+
+namespace {
+
+// Angle units per radian (1024 / 2 pi), as the game uses it.
+constexpr double kUnitsPerRadian = 162.97466172610046;
+// One table step in radians, accumulated while the tables are built.
+constexpr double kTableStep = 0.0061359231515425786;
+// Gravity of a thrown shot, per frame squared, and half of it.
+constexpr double kShotGravity = 0.24f;
+constexpr double kHalfShotGravity = 0.12f;
+
+// Any int into 0..1023 (the same as adding or taking away whole turns).
+int WrapInt(int angle) {
+  const int r = angle % kAngleUnits;
+  return r < 0 ? r + kAngleUnits : r;
+}
+
+// Distance between two wrapped integer angles, folded into 0..512.
+int FoldedDistanceInt(int a, int b) {
+  int d = WrapInt(a) - WrapInt(b);
+  if (d < 0) d = -d;
+  return d > 512 ? kAngleUnits - d : d;
+}
+
+// Table index of a continuous angle: truncated, then wrapped.
+int TableIndex(double angle) { return WrapInt(TruncateToInt(angle)); }
+
+}  // namespace
+
+int32_t TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);  // truncates toward zero
+}
+
+void BuildSinCosTables() {
+  double x = 0.0;
+  for (int i = 0; i < kAngleUnits; ++i) {
+    SinTable[i] = std::sin(x);
+    CosTable[i] = std::cos(x);
+    x += kTableStep;
+  }
+  SinTable[0] = 0.0;
+  SinTable[512] = 0.0;
+  CosTable[256] = 0.0;
+  CosTable[768] = 0.0;
+}
+
+int16_t WrapAngleInt(int16_t angle) { return static_cast<int16_t>(WrapInt(angle)); }
+
+double WrapAngle(double angle) {
+  if (!std::isfinite(angle)) return 0.0;
+  // fmod is exact, so this equals adding or subtracting whole turns.
+  double r = std::fmod(angle, static_cast<double>(kAngleUnits));
+  if (r < 0.0) r += kAngleUnits;
+  // A tiny negative angle rounds up to a full turn: that is 0.
+  if (r >= kAngleUnits) r = 0.0;
+  return r;
+}
+
+int16_t GetAngleTo(double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1;
+  if (dx == 0.0) dx = 0.0001;
+  const double dy = y2 - y1;
+  int32_t a = TruncateToInt(std::atan(dy / dx) * kUnitsPerRadian);
+  if (dx < 0.0) {
+    a += 512;
+  } else if (dy < 0.0) {
+    a += 1024;
+  }
+  return static_cast<int16_t>(WrapInt(a));
+}
+
+double GetAngleDifference(double a, double b) {
+  double d = WrapAngle(a) - WrapAngle(b);
+  if (std::fabs(d) > 512.0) {
+    if (d < 0.0) {
+      d += kAngleUnits;
+    } else {
+      d -= kAngleUnits;
+    }
+  }
+  return d;
+}
+
+int16_t GetAngleDifferenceInt(int16_t a, int16_t b) {
+  int d = WrapInt(a) - WrapInt(b);
+  if (d < -512) {
+    d += kAngleUnits;
+  } else if (d > 512) {
+    d -= kAngleUnits;
+  }
+  return static_cast<int16_t>(d);
+}
+
+double TurnAngleTowards(double target, double current, double maxStep) {
+  double d = GetAngleDifference(target, current);
+  if (std::fabs(d) > maxStep) d = d < 0.0 ? -maxStep : maxStep;
+  return WrapAngle(current + d);
+}
+
+int16_t ReflectAngle(int16_t direction, int16_t surface) {
+  const int c = WrapInt(direction);
+  int s = WrapInt(surface);
+  const int sOpposite = WrapInt(surface + 512);
+  int e = FoldedDistanceInt(c, s);
+  const int g = FoldedDistanceInt(c, sOpposite);
+  // The surface line has two directions; mirror about the nearer one.
+  if (g < e) {
+    s = sOpposite;
+    e = g;
+  }
+  if (c == WrapInt(s + e)) return static_cast<int16_t>(WrapInt(s - e));
+  return static_cast<int16_t>(WrapInt(s + e));
+}
+
+double ClampAngleToArc(double angle, int16_t arcStart, int16_t arcEnd, int16_t base) {
+  const int s = WrapInt(arcStart + base);
+  int e = WrapInt(arcEnd + base);
+  if (e < s) e += kAngleUnits;
+  if ((s <= angle && angle <= e) || (s <= angle + kAngleUnits && angle + kAngleUnits <= e)) {
+    return angle;
+  }
+  const int wrappedEnd = WrapInt(e);
+  const double toStart = std::fabs(GetAngleDifference(angle, s));
+  const double toEnd = std::fabs(GetAngleDifference(angle, wrappedEnd));
+  return toStart < toEnd ? static_cast<double>(s) : static_cast<double>(wrappedEnd);
+}
+
+double GetDistanceSquared(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return dx * dx + dy * dy;
+}
+
+double GetDistance(double x1, double y1, double x2, double y2) {
+  return std::sqrt(GetDistanceSquared(x1, y1, x2, y2));
+}
+
+bool IsCircleOverlapping(double x1, double y1, int16_t r1, double x2, double y2, int16_t r2) {
+  const int64_t r = static_cast<int64_t>(r1) + r2;
+  return static_cast<double>(r * r) > GetDistanceSquared(x1, y1, x2, y2);
+}
+
+double GetRotatedX(double x, double dx, double dy, double angle) {
+  const int a = TableIndex(angle);
+  double result = x;
+  if (dx != 0.0) result += dx * CosTable[a];
+  // -dy * sin(a) is read as |dy| * cos(a turned a quarter toward dy's sign).
+  if (dy > 0.0) {
+    result += dy * CosTable[WrapInt(a + 256)];
+  } else if (dy < 0.0) {
+    result += -dy * CosTable[WrapInt(a - 256)];
+  }
+  return result;
+}
+
+double GetRotatedY(double y, double dx, double dy, double angle) {
+  const int a = TableIndex(angle);
+  double result = y;
+  if (dx != 0.0) result += dx * SinTable[a];
+  // dy * cos(a) is read as |dy| * sin(a turned a quarter toward dy's sign).
+  if (dy > 0.0) {
+    result += dy * SinTable[WrapInt(a + 256)];
+  } else if (dy < 0.0) {
+    result += -dy * SinTable[WrapInt(a - 256)];
+  }
+  return result;
+}
+
+double ComputeBallisticRange(double speed, int16_t angle, double dropHeight) {
+  const int a = WrapInt(angle);
+  const double vx = std::fabs(CosTable[a] * speed);
+  const double vy = SinTable[a] * speed;
+  double t = std::fabs(vy / kShotGravity);
+  double y = vy * t - kHalfShotGravity * t * t;
+  double step = 0.0;
+  // The fall speeds up every frame, so any finite drop is reached; the cap
+  // only stops an endless walk toward an infinite one.
+  for (int frames = 0; y < dropHeight && frames < (1 << 22); ++frames) {
+    step += kShotGravity;
+    y += step;
+    t += 1.0;
+  }
+  return vx * t;
+}
+
+int16_t ComputeBallisticAim(double targetX, double targetY, double fromX, double fromY,
+                            int16_t baseFrames, double& speedOut) {
+  int d = CurrentDifficulty;
+  if (d < 0) d = 0;
+  if (d > 3) d = 3;
+  // Easier difficulties take longer and throw under a weaker gravity:
+  // EASY 0.12, NORMAL 0.16, HARD 0.2, INSANE 0.24.
+  int n = (9 - d) * baseFrames / 6;
+  if (n < 1) n = 1;  // every caller passes 60; a flight of no frames has no aim
+  const double g = (d + 3) * 0.24 / 6;
+  const double frames = n;
+  const double vx = (targetX - fromX) / frames;
+  const double vy = (targetY - fromY - frames * frames * g / 2) / frames;
+  speedOut = std::sqrt(vx * vx + vy * vy);
+  return GetAngleTo(0.0, 0.0, vx, vy);
+}
+
+double ApproachDouble(double current, double step, double target) {
+  if (current == target) return target;
+  const double s = std::fabs(step);
+  if (target > current) {
+    current += s;
+    return current >= target ? target : current;
+  }
+  current -= s;
+  return current <= target ? target : current;
+}
+
+int16_t ApproachShort(int16_t current, int16_t step, int16_t target) {
+  return static_cast<int16_t>(ApproachInt(current, step, target));
+}
+
+int32_t ApproachInt(int32_t current, int32_t step, int32_t target) {
+  if (current == target) return target;
+  // Wide enough that no step can overflow before the value is held at the target.
+  const int64_t s = std::llabs(static_cast<int64_t>(step));
+  int64_t value = current;
+  if (target > current) {
+    value += s;
+    return value >= target ? target : static_cast<int32_t>(value);
+  }
+  value -= s;
+  return value <= target ? target : static_cast<int32_t>(value);
+}

@@ -1,0 +1,99 @@
+// The game's progress globals: where the run stands (stage, difficulty,
+// score, times), how the current stage is to end, and the flags that carry a
+// restart, a reload or a load from one stage start to the next.
+#pragma once
+
+#include <cstdint>
+
+// How the stage loop left the frame loop (the value of StageEndState).
+enum class EndState : int32_t {
+  NONE = 0,           // next stage, or back to the title when StageNumber is 0
+  GAME_OVER = 1,      // the death count ran out
+  ENDING = 2,         // the last stage was cleared
+  AREA_RESTART = 3,   // pause-menu AREA RESTART, or a game loaded from the pause menu
+  RESTART_STAGE = 4,  // pause-menu RESTART, or RETRY on the game-over screen
+};
+
+// ---- the loops -------------------------------------------------------------
+
+// 1 while the program runs; 0 once the window closed or the player quit.
+inline uint8_t RunningFlag = 1;
+// 0 none; 1 the option menu changed the window mode or resolution; 2 while
+// the outer loop runs again after such a change.
+inline int16_t RestartRequest = 0;
+// Current stage 1-43; 0 = none (the stage loop ends, back to the title).
+inline int16_t StageNumber = 0;
+// The stage just cleared (0 after the title, a restart or a load); above 0 it
+// asks for the automatic save at the next stage start.
+inline int16_t LastClearedStage = 0;
+// Difficulty 0 EASY, 1 NORMAL, 2 HARD, 3 INSANE.
+inline int16_t CurrentDifficulty = 1;
+// "  EASY", "NORMAL", "  HARD", "INSANE" and an empty fifth entry.
+inline char DifficultyNames[5][8] = {};
+// AREA of the loaded standard enemy pictures, -1 when none is loaded.
+inline int16_t AreaIndex = -1;
+
+// ---- progress of the run ---------------------------------------------------
+
+inline int32_t Score = 0;
+// Destruction score of the current AREA.
+inline int32_t AreaScore = 0;
+// Play time of the run and of the current AREA in frames (added at each clear).
+inline int32_t TotalPlayTime = 0;
+inline int32_t AreaPlayTime = 0;
+// Par time of each AREA for the time bonus of the AREA result, in frames.
+inline int32_t EstimatedAreaTime[4] = {};
+// Best scores per difficulty: entries 0-3 the best AREA results, 4 the best game.
+inline int32_t ScoreTable[4][5] = {};
+// Fastest clear time per difficulty in frames.
+inline int32_t BestTimes[4] = {};
+// Number of the next screenshot; negative switches screenshots off.
+inline int32_t ScreenshotCounter = 0;
+
+// ---- the current stage -----------------------------------------------------
+
+// Frames of the current stage, wrapping at 268,435,455; 0 at each stage start.
+inline int32_t FrameCounter = 0;
+inline EndState StageEndState = EndState::NONE;
+// 1 = leave the frame loop at the end of this frame.
+inline int32_t LeaveStageLoop = 0;
+// 1 = the goal is reached; StageClearCounter counts the frames since.
+inline uint8_t StageClearFlag = 0;
+inline int32_t StageClearCounter = 0;
+// Pause menu: open flag and its row.
+inline uint8_t Paused = 0;
+inline int16_t PauseCursor = 0;
+// 1 after RESUME: the weapons ignore the fire input until it is released.
+inline uint8_t SwallowFireUntilRelease = 0;
+// The next stage start reloads the stage just played (no story screen,
+// pictures and sounds kept).
+inline uint8_t ReloadSameStage = 0;
+// The next stage start restores the stage-start snapshot (RESTART, RETRY).
+inline uint8_t RestartFromStageSnapshot = 0;
+// The next stage start restores the AREA-start snapshot (AREA RESTART).
+inline uint8_t AreaRestartFlag = 0;
+// A retry, restart, AREA restart or load happened (no no-continue bonus).
+inline uint8_t ContinueUsed = 0;
+// 0 normal play, 1 and 2 scripted scenes (set by stage objects).
+inline int16_t ControlMode = 0;
+// 1 during the flight sections; 0 at each stage start.
+inline uint8_t FlightMode = 0;
+// Fade of the status panel and score header, 255 at each stage start.
+inline int16_t HudFade = 255;
+
+// ---- frame present and pacing ----------------------------------------------
+
+// Frame period in milliseconds, 17.
+inline int16_t FramePeriodMs = 17;
+// Clock time taken right after the previous frame's wait.
+inline int32_t LastFrameTime = 0;
+// Frames presented since FpsLastTime, the time of the last count, and the
+// frames counted in the last full second.
+inline int32_t FpsFrameCount = 0;
+inline int32_t FpsLastTime = 0;
+inline int32_t FpsValue = 0;
+// The 640x480 drawable picture every frame is drawn into when the screen is
+// larger or of another shape.
+inline int32_t OffscreenHandle = 0;
+// 1 = the current frame is drawn into OffscreenHandle and stretched at present.
+inline uint8_t FrameDrawnOffscreen = 0;

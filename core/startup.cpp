@@ -1,0 +1,180 @@
+// Start-up, the restartable outer loop and shutdown.
+#include "core/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/area_pictures.h"
+#include "core/balance.h"
+#include "core/game_loops.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/pictures.h"
+#include "core/settings.h"
+#include "core/sound.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "world/player.h"
+#include "world/stage_load.h"
+#include "world/status_panel.h"
+
+namespace {
+
+// The line naming the first data file that failed to load, "" while none did.
+char g_failedDataFile[256] = {};
+
+void SetDisplayMode() {
+  platform::SetWindowed(Windowed == 1);
+}
+
+void StartPass() {
+  InitGameState();
+  if (HiRes == 1) {
+    platform::SetScreenMode(1024, 768);
+  } else {
+    platform::SetScreenMode(640, 480);
+  }
+  platform::SetDisplayAspect(AspectSetting);
+  // The transparent colour (255, 0, 255) and the default font are fixed in
+  // the platform.
+
+  LoadScoreFiles();
+  LoadBestTimes();
+  LoadScreenshotCounter();
+  LoadBalanceTable();
+  LoadCommonSoundEffects();
+  ClearSoundEffectCooldowns();
+  ClearSoundEffectRequests();
+  LoadCommonGraphics();
+
+  platform::SetCursorVisible(false);
+  const int offscreen = platform::CreateDrawablePicture(640, 480);
+  OffscreenHandle = offscreen > 0 ? offscreen : 0;
+  platform::SetDrawTarget(platform::kScreen);
+}
+
+void EndPass() {
+  platform::DeletePicture(OffscreenHandle);
+  OffscreenHandle = 0;
+  FrameDrawnOffscreen = 0;
+  platform::SetDrawTarget(platform::kScreen);
+  FreeSceneryGraphics();
+  SaveOptions();
+  SaveScreenshotCounter();
+  FreeCommonGraphics();
+  ReleaseAllSounds();
+}
+
+}  // namespace
+
+void ReportDataFileFailure(const char* path) {
+  if (g_failedDataFile[0] != '\0' || path == nullptr) return;
+  std::snprintf(g_failedDataFile, sizeof g_failedDataFile, "cannot load %s", path);
+}
+
+void NoteStageLoadFailure(int16_t stage) {
+  if (g_failedDataFile[0] != '\0') return;
+  // The stage load says which map file failed and why.
+  if (StageLoadMessage[0] != '\0') {
+    std::snprintf(g_failedDataFile, sizeof g_failedDataFile, "%.*s",
+                  static_cast<int>(sizeof StageLoadMessage), StageLoadMessage);
+    return;
+  }
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "data_noenc/map/stage%02d", static_cast<int>(stage));
+  ReportDataFileFailure(folder);
+}
+
+const char* GetDataFileFailure() { return g_failedDataFile; }
+
+void ClearDataFileFailure() { g_failedDataFile[0] = '\0'; }
+
+void InitGameState() {
+  BuildSinCosTables();
+  AreaIndex = -1;
+  CurrentDifficulty = 1;
+  static const char* const kNames[5] = {"  EASY", "NORMAL", "  HARD", "INSANE", ""};
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(DifficultyNames[i], sizeof DifficultyNames[i], "%s", kNames[i]);
+  }
+  Score = 0;
+  std::memset(ScoreTable, 0, sizeof ScoreTable);
+  std::memset(BestTimes, 0, sizeof BestTimes);
+  LeaveStageLoop = 0;
+  FrameCounter = 0;
+  PlayerDeathCounter = 0;
+  TimeOverFlash = 0;
+  StageClearFlag = 0;
+  for (int32_t& handle : SeHandles) handle = 0;
+  LoadedTrack = -1;
+  PlayingSlot = -1;
+  RequestedSlot = -1;
+  for (int32_t& handle : MusicHandles) handle = 0;
+  StageNumber = 0;
+  CursorX = 0;
+  CursorY = 0;
+  MouseMenuMode = 0;
+  PadAimMode = 1;
+  StageClearCounter = 0;
+  LastFrameTime = 0;
+  FpsFrameCount = 0;
+  FpsLastTime = 0;
+  FpsValue = 0;
+  FramePeriodMs = 17;
+  Paused = 0;
+  SwallowFireUntilRelease = 0;
+  PauseCursor = 0;
+  ClearKeyCounters();
+  ScreenFade = 0;
+  OffscreenHandle = 0;
+  FrameDrawnOffscreen = 0;
+  ContinueUsed = 0;
+  ReloadSameStage = 0;
+  RestartFromStageSnapshot = 0;
+  AreaRestartFlag = 0;
+  ScenerySet = -1;
+  StageResourcesLoaded = 0;
+  SceneryLoaded = 0;
+  StagePicturesLoaded = 0;
+}
+
+int WinMain() {
+  // 1 before start-up; set again so the program can run more than once in one process.
+  RunningFlag = 1;
+  RestartRequest = 0;
+  ClearDataFileFailure();
+  LoadOptions();
+  SetDisplayMode();
+  // Our platform keeps no log file; there is nothing to switch off.
+  if (!platform::StartPlatform()) return -1;
+  platform::SetWindowTitle("KELVARIN");
+
+  bool firstPass = true;
+  for (;;) {
+    if (!firstPass) {
+      // A display restart: the settings chosen in the menu were written at
+      // the end of the last pass; read them back and set the window mode
+      // again without stopping the platform.
+      LoadOptions();
+      SetDisplayMode();
+    }
+    firstPass = false;
+
+    StartPass();
+    RunTitleLoop();
+    EndPass();
+
+    if (RestartRequest != 1) break;
+    RestartRequest = 2;
+    RunningFlag = 1;
+  }
+
+  platform::StopPlatform();
+  if (g_failedDataFile[0] != '\0') {
+    std::fprintf(stderr, "KELVARIN: %s\n", g_failedDataFile);
+    return 1;
+  }
+  return 0;
+}

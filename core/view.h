@@ -1,0 +1,45 @@
+// World-to-screen transforms and the off-screen tests.
+//
+// The play view is 640 by 400 pixels. A screen position is the world
+// position plus the camera offset divided by a parallax divisor (only the
+// camera is divided: divisor 1 is the play layer, larger divisors place far
+// scenery that scrolls more slowly), plus the screen-shake offset.
+//
+// Every off-screen test returns false for a negative margin (a negative
+// margin means "never off screen"), and all comparisons are strict, so a
+// point exactly on the edge plus margin is still inside.
+#pragma once
+
+#include <cstdint>
+
+// Size of the play view; the 80-pixel status panel lies below it.
+inline constexpr int kViewWidth = 640;
+inline constexpr int kViewHeight = 400;
+
+int ConvertWorldToScreenX(double x, int16_t divisor);
+int ConvertWorldToScreenY(double y, int16_t divisor);
+// For the tile layers that repeat around the map: a position more than
+// `margin` left of (above) the view moves one map width (height) on, one more
+// than `margin` right of (below) it one back; both steps apply, in this order.
+int ConvertWrappedWorldToScreenX(double x, int16_t margin);
+int ConvertWrappedWorldToScreenY(double y, int16_t margin);
+// The game's own factor 0.006135 per angle unit (not 2 pi / 1024).
+double ConvertAngleToRadians(int16_t angle);
+
+bool IsOffScreenX(double x, double margin, int16_t divisor);
+bool IsOffScreenY(double y, double margin, int16_t divisor);
+// The test nearly every object uses.
+bool IsOffScreen(double x, double y, double margin, int16_t divisor);
+// Screen positions already transformed.
+bool IsScreenXOutsideView(double sx, double margin);
+bool IsScreenYOutsideView(double sy, double margin);
+bool IsOffScreenWrapped(double x, double y, double margin);
+bool IsRectOffScreen(double x, double y, double marginX, double marginY);
+// Never true for being above the view.
+bool IsOffScreenExceptTop(double x, double y, double margin);
+// In world coordinates, against the map's own size.
+bool IsOutsideMap(double x, double y, double margin);
+
+// Draws a picture mapped onto the quadrilateral of four world corners.
+void DrawQuadGraphWorld(double x1, double y1, double x2, double y2, double x3, double y3,
+                        double x4, double y4, int picture, bool transparent);

@@ -1,0 +1,1198 @@
+// The renderer: pictures as handles over shared pixel stores, the draw state,
+// and every draw, computed on the CPU into 0xAARRGGBB buffers.
+//
+// How a draw lands on the target, the same for every kind of draw:
+// - Sampling: the centre of target pixel (px, py), (px + 0.5, py + 0.5), is
+//   mapped back into the picture; nearest sampling takes the picture pixel
+//   that point lies in. Positions are carried in 32.32 fixed point, so
+//   stepping along a span is two integer additions and the result is the same
+//   on every machine. A target pixel is drawn when its centre maps inside the
+//   picture, so a picture never leaves gaps or double-draws at its edges.
+//   Bilinear sampling (for the final stretch of the frame) mixes the four
+//   pixels around the point, weighting colours by their alpha so the
+//   transparent colour never bleeds in.
+// - Mirroring flips the picture column index (w - 1 - column), so a mirrored
+//   sprite covers exactly the pixels the unmirrored one does.
+// - The four-corner draw splits the quadrilateral along the top-left to
+//   bottom-right diagonal into two triangles, each mapped affinely (exact for
+//   the parallelogram strips the game draws); pixels on the shared diagonal
+//   belong to exactly one triangle, so additive strips show no seam.
+// - Colour: with `transparent` the pixel's alpha a is its coverage, else a is
+//   255. Brightness scales the picture's R, G, B by factor / 255 first. Then,
+//   with w the weight (blend none: a; alpha p: a * p / 255; add p: a * p / 255)
+//       none / alpha:  dst = (dst * (255 - w) + src * w) / 255
+//       add:           dst = min(255, dst + src * w / 255)
+//   every division by 255 rounded to nearest. The target's alpha gathers
+//   coverage the same way (as if the source alpha were 255), so a drawable
+//   picture drawn into can later be drawn with its own transparency.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KELVARIN_VECTOR 1
+#else
+#define KELVARIN_VECTOR 0
+#endif
+
+#include "platform/files.h"
+#include "platform/graphics_internal.h"
+#include "platform/internal.h"
+
+namespace platform {
+namespace {
+
+// ---- pixel arithmetic ---------------------------------------------------------
+// A pixel spread into four 16-bit lanes of a 64-bit word (B, R, G, A from the
+// bottom) lets one multiplication scale all four channels at once: no lane
+// ever exceeds 255 * 255.
+
+constexpr uint64_t kLaneLow = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kLaneRound = 0x0080008000800080ull;
+constexpr uint64_t kLaneCarry = 0x0100010001000100ull;
+constexpr Color kOpaque = 0xFF000000u;
+
+inline uint32_t Div255(uint32_t x) {  // round(x / 255) for x <= 65535
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+inline uint64_t Spread(Color c) { return (c & 0x00FF00FFu) | (uint64_t{c & 0xFF00FF00u} << 24); }
+inline Color Pack(uint64_t lanes) {
+  return static_cast<Color>((lanes & 0x00FF00FFu) | ((lanes >> 24) & 0xFF00FF00u));
+}
+inline uint64_t Div255Lanes(uint64_t x) {
+  x += kLaneRound;
+  return ((x + ((x >> 8) & kLaneLow)) >> 8) & kLaneLow;
+}
+inline uint64_t SaturateLanes(uint64_t x) {  // lanes 0-510 to 0-255
+  const uint64_t over = x & kLaneCarry;
+  return (x | (over - (over >> 8))) & kLaneLow;
+}
+
+// ---- pictures -------------------------------------------------------------------
+
+struct PixelStore {
+  int w = 0;
+  int h = 0;
+  std::vector<Color> px;
+  uint32_t version = 0;  // bumped whenever something is drawn into it
+};
+
+struct Picture {
+  std::shared_ptr<PixelStore> store;  // null: free slot
+  int x = 0, y = 0, w = 0, h = 0;     // rectangle of the store
+  bool drawable = false;
+  // Bounding box of the pixels with alpha > 0, for skipping empty margins.
+  bool boundsKnown = false;
+  uint32_t boundsVersion = 0;
+  int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+};
+
+std::vector<Picture> g_pictures;  // handle = index + 1
+size_t g_freeHint = 0;            // no free slot below this index
+
+Picture* FindPicture(int handle) {
+  if (handle < 1 || static_cast<size_t>(handle) > g_pictures.size()) return nullptr;
+  Picture* p = &g_pictures[static_cast<size_t>(handle) - 1];
+  return p->store ? p : nullptr;
+}
+
+int AddPicture(Picture picture) {
+  size_t i = g_freeHint;
+  while (i < g_pictures.size() && g_pictures[i].store) ++i;
+  if (i == g_pictures.size()) g_pictures.emplace_back();
+  g_pictures[i] = std::move(picture);
+  g_freeHint = i + 1;
+  return static_cast<int>(i) + 1;
+}
+
+int AddStore(std::shared_ptr<PixelStore> store, bool drawable) {
+  Picture p;
+  p.w = store->w;
+  p.h = store->h;
+  p.drawable = drawable;
+  p.store = std::move(store);
+  return AddPicture(std::move(p));
+}
+
+bool SizeAllowed(int w, int h) {
+  return w > 0 && h > 0 && w <= gfx::kMaxPictureSide && h <= gfx::kMaxPictureSide &&
+         int64_t{w} * h <= gfx::kMaxPicturePixels;
+}
+
+void UpdateBounds(Picture* p) {
+  if (p->boundsKnown && p->boundsVersion == p->store->version) return;
+  const Color* base = p->store->px.data() + static_cast<size_t>(p->y) * p->store->w + p->x;
+  int x0 = p->w, y0 = p->h, x1 = 0, y1 = 0;
+  for (int y = 0; y < p->h; ++y) {
+    const Color* row = base + static_cast<size_t>(y) * p->store->w;
+    int first = 0;
+    while (first < p->w && (row[first] >> 24) == 0) ++first;
+    if (first == p->w) continue;
+    int last = p->w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  if (x0 >= x1) x0 = y0 = x1 = y1 = 0;
+  p->bx0 = x0;
+  p->by0 = y0;
+  p->bx1 = x1;
+  p->by1 = y1;
+  p->boundsKnown = true;
+  p->boundsVersion = p->store->version;
+}
+
+// ---- draw state -----------------------------------------------------------------
+
+struct DrawState {
+  std::vector<Color> back;
+  int backW = 0;
+  int backH = 0;
+  int target = kScreen;
+  int clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+  Blend blend = Blend::None;
+  int param = 255;
+  bool bright = false;
+  uint8_t lutR[256], lutG[256], lutB[256];
+  bool bilinear = false;
+};
+DrawState g;
+
+void SetBrightnessTables(int r, int g_, int b) {
+  for (uint32_t v = 0; v < 256; ++v) {
+    g.lutR[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(r)));
+    g.lutG[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(g_)));
+    g.lutB[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(b)));
+  }
+  g.bright = r != 255 || g_ != 255 || b != 255;
+}
+
+void ResetDrawState() {
+  g.target = kScreen;
+  g.clipX1 = 0;
+  g.clipY1 = 0;
+  g.clipX2 = g.backW;
+  g.clipY2 = g.backH;
+  g.blend = Blend::None;
+  g.param = 255;
+  SetBrightnessTables(255, 255, 255);
+  g.bilinear = false;
+}
+
+int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// Where a draw lands: the target's pixels and the clip rectangle, already
+// limited to the target.
+struct Canvas {
+  Color* px = nullptr;
+  int stride = 0;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+bool BeginDraw(Canvas* c) {
+  int w = 0, h = 0;
+  if (g.target == kScreen) {
+    if (g.back.empty()) return false;
+    c->px = g.back.data();
+    w = g.backW;
+    h = g.backH;
+  } else {
+    Picture* p = FindPicture(g.target);
+    if (p == nullptr) return false;
+    ++p->store->version;
+    c->px = p->store->px.data() + static_cast<size_t>(p->y) * p->store->w + p->x;
+    w = p->w;
+    h = p->h;
+    c->stride = p->store->w;
+  }
+  if (g.target == kScreen) c->stride = w;
+  c->x1 = std::max(g.clipX1, 0);
+  c->y1 = std::max(g.clipY1, 0);
+  c->x2 = std::min(g.clipX2, w);
+  c->y2 = std::min(g.clipY2, h);
+  return c->x1 < c->x2 && c->y1 < c->y2;
+}
+
+// Appends a draw call to the test record when one is kept.
+void Record(const char* op, int handle, double x, double y, double x2 = 0, double y2 = 0, Color color = 0,
+            const std::string* text = nullptr) {
+  if (!internal::RecordingDraws()) return;
+  DrawRecord r;
+  r.op = op;
+  r.handle = handle;
+  r.x = x;
+  r.y = y;
+  r.x2 = x2;
+  r.y2 = y2;
+  r.color = color;
+  if (text != nullptr) r.text = *text;
+  internal::RecordDraw(r);
+}
+
+// ---- span kernels -----------------------------------------------------------------
+// Each row of a draw runs one kernel chosen per draw: blend mode, transparency,
+// brightness and sampling are template arguments, so the inner loop holds no
+// tests of the draw state. Where SSE2 is there (every x86-64) four pixels are
+// blended at once; the vector and the plain loops give the very same pixels.
+
+enum class Mode { None, Alpha, Add, AddFull };
+enum class Sampler { Copy, AxisX, Affine, Bilinear, Solid };
+
+struct Source {
+  const Color* px = nullptr;
+  int stride = 0;
+  int w = 0, h = 0;
+};
+
+struct Paint {
+  uint32_t param = 255;
+  Color solid = 0;
+  const uint8_t* lutR = nullptr;
+  const uint8_t* lutG = nullptr;
+  const uint8_t* lutB = nullptr;
+};
+
+bool g_vectorKernels = true;
+
+inline Color Brighten(Color s, const Paint& paint) {
+  return (s & kOpaque) | (Color{paint.lutR[(s >> 16) & 255]} << 16) | (Color{paint.lutG[(s >> 8) & 255]} << 8) |
+         Color{paint.lutB[s & 255]};
+}
+
+// One source pixel onto one target pixel.
+template <Mode M, bool T, bool Br>
+inline void Put(Color* d, Color s, const Paint& paint) {
+  uint32_t w = 255;
+  if constexpr (T) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    if constexpr (M == Mode::Alpha || M == Mode::Add) {
+      w = Div255(a * paint.param);
+      if (w == 0) return;
+    } else {
+      w = a;
+    }
+  } else if constexpr (M == Mode::Alpha || M == Mode::Add) {
+    w = paint.param;
+  }
+  if constexpr (Br) s = Brighten(s, paint);
+  if constexpr (M == Mode::Add || M == Mode::AddFull) {
+    uint64_t add = Spread(s | kOpaque);
+    if (w != 255) add = Div255Lanes(add * w);
+    *d = Pack(SaturateLanes(Spread(*d) + add));
+  } else {
+    if (w == 255) {
+      *d = s | kOpaque;
+      return;
+    }
+    *d = Pack(Div255Lanes(Spread(*d) * (255 - w) + Spread(s | kOpaque) * w));
+  }
+}
+
+#if KELVARIN_VECTOR
+inline __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Put for four pixels at once, the same arithmetic in 16-bit lanes.
+template <Mode M, bool T>
+struct Put4 {
+  __m128i param;  // p in the low 16 bits of each 32-bit lane
+  explicit Put4(const Paint& paint) : param(_mm_set1_epi32(static_cast<int>(paint.param))) {}
+
+  void operator()(Color* d, __m128i s) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    auto* dp = reinterpret_cast<__m128i*>(d);
+    __m128i w4;
+    if constexpr (T) {
+      const __m128i a = _mm_srli_epi32(s, 24);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+      if constexpr (M == Mode::Alpha || M == Mode::Add) {
+        w4 = Div255x8(_mm_mullo_epi16(a, param));
+      } else {
+        if constexpr (M == Mode::None) {
+          if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+            _mm_storeu_si128(dp, s);
+            return;
+          }
+        }
+        w4 = a;
+      }
+    } else {
+      if constexpr (M == Mode::None) {
+        _mm_storeu_si128(dp, _mm_or_si128(s, opaque));
+        return;
+      } else if constexpr (M == Mode::AddFull) {
+        _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), _mm_or_si128(s, opaque)));
+        return;
+      } else {
+        w4 = param;
+      }
+    }
+    s = _mm_or_si128(s, opaque);
+    const __m128i pairs = _mm_or_si128(w4, _mm_slli_epi32(w4, 16));
+    const __m128i wLo = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i wHi = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero);
+    const __m128i sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dv = _mm_loadu_si128(dp);
+    if constexpr (M == Mode::Add || M == Mode::AddFull) {
+      const __m128i add =
+          _mm_packus_epi16(Div255x8(_mm_mullo_epi16(sLo, wLo)), Div255x8(_mm_mullo_epi16(sHi, wHi)));
+      _mm_storeu_si128(dp, _mm_adds_epu8(dv, add));
+    } else {
+      const __m128i c255 = _mm_set1_epi16(255);
+      const __m128i dLo = _mm_unpacklo_epi8(dv, zero);
+      const __m128i dHi = _mm_unpackhi_epi8(dv, zero);
+      const __m128i rLo =
+          Div255x8(_mm_add_epi16(_mm_mullo_epi16(dLo, _mm_sub_epi16(c255, wLo)), _mm_mullo_epi16(sLo, wLo)));
+      const __m128i rHi =
+          Div255x8(_mm_add_epi16(_mm_mullo_epi16(dHi, _mm_sub_epi16(c255, wHi)), _mm_mullo_epi16(sHi, wHi)));
+      _mm_storeu_si128(dp, _mm_packus_epi16(rLo, rHi));
+    }
+  }
+};
+#endif
+
+inline int FixedToInt(int64_t f) { return static_cast<int>(f >> 32); }
+
+// Bilinear sample at picture point (u, v) (32.32, pixel centres at +0.5):
+// across, then down, each step rounded to 8 bits. With `Weighted` (drawing
+// with transparency) and neighbours of differing alpha, colours are weighted
+// by their alpha so the transparent colour never bleeds into the edge.
+template <bool Weighted>
+Color SampleBilinear(const Source& src, int64_t u, int64_t v) {
+  const int64_t us = u - (int64_t{1} << 31);
+  const int64_t vs = v - (int64_t{1} << 31);
+  const int x0 = std::clamp(FixedToInt(us), 0, src.w - 1);
+  const int y0 = std::clamp(FixedToInt(vs), 0, src.h - 1);
+  const int x1 = std::clamp(FixedToInt(us) + 1, 0, src.w - 1);
+  const int y1 = std::clamp(FixedToInt(vs) + 1, 0, src.h - 1);
+  const uint32_t fx = static_cast<uint32_t>(us >> 24) & 255;
+  const uint32_t fy = static_cast<uint32_t>(vs >> 24) & 255;
+  const Color* r0 = src.px + static_cast<size_t>(y0) * src.stride;
+  const Color* r1 = src.px + static_cast<size_t>(y1) * src.stride;
+  const Color p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+  if (!Weighted || ((p[0] ^ p[1]) | (p[0] ^ p[2]) | (p[0] ^ p[3])) >> 24 == 0) {
+    const uint64_t top = ((Spread(p[0]) * (256 - fx) + Spread(p[1]) * fx + kLaneRound) >> 8) & kLaneLow;
+    const uint64_t bottom = ((Spread(p[2]) * (256 - fx) + Spread(p[3]) * fx + kLaneRound) >> 8) & kLaneLow;
+    return Pack(((top * (256 - fy) + bottom * fy + kLaneRound) >> 8) & kLaneLow);
+  }
+  const uint64_t wt[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
+  uint64_t alphaSum = 0;
+  for (int k = 0; k < 4; ++k) alphaSum += wt[k] * (p[k] >> 24);
+  if (alphaSum == 0) return 0;
+  Color out = static_cast<Color>((alphaSum + 32768) >> 16) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint64_t sum = alphaSum / 2;
+    for (int k = 0; k < 4; ++k) sum += wt[k] * (p[k] >> 24) * ((p[k] >> shift) & 255);
+    out |= static_cast<Color>(sum / alphaSum) << shift;
+  }
+  return out;
+}
+
+// Draws n target pixels from d on; the first samples picture point (u, v)
+// and each next one steps by (du, dv).
+using RowFn = void (*)(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t du, int64_t dv,
+                       const Paint& paint);
+
+template <Mode M, bool T, bool Br, Sampler S>
+void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t du, int64_t dv, const Paint& paint) {
+  if constexpr (S == Sampler::Solid && M == Mode::None) {
+    std::fill(d, d + n, paint.solid | kOpaque);
+    return;
+  }
+  const Color* row = src.px + (S == Sampler::Copy || S == Sampler::AxisX
+                                   ? static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride
+                                   : 0);
+  if constexpr (S == Sampler::Copy) row += FixedToInt(u);
+  // The next sample, stepping along the span.
+  auto fetch = [&]() -> Color {
+    Color c;
+    if constexpr (S == Sampler::Copy) {
+      c = *row++;
+    } else if constexpr (S == Sampler::AxisX) {
+      c = row[FixedToInt(u)];
+      u += du;
+    } else if constexpr (S == Sampler::Affine) {
+      c = src.px[static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride + FixedToInt(u)];
+      u += du;
+      v += dv;
+    } else if constexpr (S == Sampler::Bilinear) {
+      c = SampleBilinear<T>(src, u, v);
+      u += du;
+      v += dv;
+    } else {
+      c = paint.solid;
+    }
+    if constexpr (Br) c = Brighten(c, paint);
+    return c;
+  };
+  int i = 0;
+#if KELVARIN_VECTOR
+  if (g_vectorKernels) {
+    const Put4<M, T> put4(paint);
+    for (; i + 4 <= n; i += 4) {
+      __m128i s;
+      if constexpr (S == Sampler::Copy && !Br) {
+        s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        row += 4;
+      } else if constexpr (S == Sampler::Solid) {
+        s = _mm_set1_epi32(static_cast<int>(paint.solid));
+      } else {
+        const Color c0 = fetch();
+        const Color c1 = fetch();
+        const Color c2 = fetch();
+        const Color c3 = fetch();
+        s = _mm_setr_epi32(static_cast<int>(c0), static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3));
+      }
+      put4(d + i, s);
+    }
+  }
+#endif
+  for (; i < n; ++i) Put<M, T, Br>(d + i, fetch(), paint);
+}
+
+template <Mode M, bool T, bool Br>
+RowFn PickSampler(Sampler s) {
+  switch (s) {
+    case Sampler::Copy: return &DrawRow<M, T, Br, Sampler::Copy>;
+    case Sampler::AxisX: return &DrawRow<M, T, Br, Sampler::AxisX>;
+    case Sampler::Affine: return &DrawRow<M, T, Br, Sampler::Affine>;
+    case Sampler::Bilinear: return &DrawRow<M, T, Br, Sampler::Bilinear>;
+    case Sampler::Solid: return &DrawRow<M, false, false, Sampler::Solid>;
+  }
+  return nullptr;
+}
+
+template <Mode M>
+RowFn PickFlags(bool transparent, bool bright, Sampler s) {
+  if (transparent) return bright ? PickSampler<M, true, true>(s) : PickSampler<M, true, false>(s);
+  return bright ? PickSampler<M, false, true>(s) : PickSampler<M, false, false>(s);
+}
+
+// The kernel and paint of the current blend state; false when the draw
+// would change nothing (a blend parameter of 0).
+bool PreparePaint(bool transparent, Sampler s, RowFn* fn, Paint* paint) {
+  Mode mode = Mode::None;
+  const int p = g.param;
+  if (g.blend == Blend::Alpha && p < 255) mode = Mode::Alpha;
+  if (g.blend == Blend::Add) mode = p < 255 ? Mode::Add : Mode::AddFull;
+  if (mode != Mode::None && p <= 0) return false;
+  paint->param = static_cast<uint32_t>(p);
+  paint->lutR = g.lutR;
+  paint->lutG = g.lutG;
+  paint->lutB = g.lutB;
+  const bool bright = g.bright && s != Sampler::Solid;
+  switch (mode) {
+    case Mode::None: *fn = PickFlags<Mode::None>(transparent, bright, s); break;
+    case Mode::Alpha: *fn = PickFlags<Mode::Alpha>(transparent, bright, s); break;
+    case Mode::Add: *fn = PickFlags<Mode::Add>(transparent, bright, s); break;
+    case Mode::AddFull: *fn = PickFlags<Mode::AddFull>(transparent, bright, s); break;
+  }
+  return true;
+}
+
+// A solid colour (boxes, circles, lines) with brightness applied once.
+bool PrepareSolid(Color color, RowFn* fn, Paint* paint) {
+  if (!PreparePaint(false, Sampler::Solid, fn, paint)) return false;
+  paint->solid = g.bright ? Brighten(color | kOpaque, *paint) : (color | kOpaque);
+  return true;
+}
+
+// ---- mapped draws ---------------------------------------------------------------------
+
+constexpr double kFixedOne = 4294967296.0;
+int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(v * kFixedOne)); }
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [*lo, *hi] to the steps i with minV <= start + i * step <= maxV.
+// The bounds are estimated with the step's reciprocal and then made exact
+// with integer tests, which is much cheaper than dividing on every row.
+void NarrowSteps(int64_t start, int64_t step, double invStep, int64_t minV, int64_t maxV, int64_t* lo,
+                 int64_t* hi) {
+  if (*lo > *hi) return;
+  if (step == 0) {
+    if (start < minV || start > maxV) *hi = *lo - 1;
+    return;
+  }
+  const int64_t l = *lo, h = *hi;
+  auto at = [&](int64_t i) { return start + i * step; };
+  auto estimate = [&](int64_t target) {
+    const double q = static_cast<double>(target - start) * invStep;
+    return q < static_cast<double>(l - 1) ? l - 1 : q > static_cast<double>(h + 1) ? h + 1 : static_cast<int64_t>(q);
+  };
+  // With a rising sequence the low end is set by minV and the high end by
+  // maxV; a falling one swaps them.
+  const bool rising = step > 0;
+  auto inside = [&](int64_t i) { return rising ? at(i) >= minV : at(i) <= maxV; };
+  auto belowTop = [&](int64_t i) { return rising ? at(i) <= maxV : at(i) >= minV; };
+  int64_t first = estimate(rising ? minV : maxV);
+  while (first > l && inside(first - 1)) --first;
+  while (first <= h && !inside(first)) ++first;
+  int64_t last = estimate(rising ? maxV : minV);
+  while (last < h && belowTop(last + 1)) ++last;
+  while (last >= l && !belowTop(last)) --last;
+  *lo = std::max(l, first);
+  *hi = std::min(h, last);
+}
+
+// The picture as a draw source, and the range of picture points worth
+// sampling: its pixels with alpha > 0 when transparency is on (outside them
+// nothing would change), else all of it.
+struct Mapped {
+  Source src;
+  int64_t uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+};
+
+bool PrepareSource(Picture* p, bool transparent, Mapped* m) {
+  m->src.px = p->store->px.data() + static_cast<size_t>(p->y) * p->store->w + p->x;
+  m->src.stride = p->store->w;
+  m->src.w = p->w;
+  m->src.h = p->h;
+  int x0 = 0, y0 = 0, x1 = p->w, y1 = p->h;
+  if (transparent && !g.bilinear) {
+    UpdateBounds(p);
+    x0 = p->bx0;
+    y0 = p->by0;
+    x1 = p->bx1;
+    y1 = p->by1;
+    if (x0 >= x1) return false;
+  }
+  m->uMin = int64_t{x0} << 32;
+  m->uMax = (int64_t{x1} << 32) - 1;
+  m->vMin = int64_t{y0} << 32;
+  m->vMax = (int64_t{y1} << 32) - 1;
+  return true;
+}
+
+// An affine map from target pixels to picture points: pixel (ox + i, oy + r)
+// samples (u0 + i * dux + r * duy, v0 + i * dvx + r * dvy).
+struct Affine {
+  int ox = 0, oy = 0;
+  int64_t u0 = 0, v0 = 0, dux = 0, dvx = 0, duy = 0, dvy = 0;
+};
+
+double Reciprocal(int64_t step) { return step == 0 ? 0.0 : 1.0 / static_cast<double>(step); }
+
+// Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
+// the canvas (already inside the clip).
+void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int y1, int x2, int y2,
+                  bool transparent) {
+  Sampler s = Sampler::Affine;
+  if (g.bilinear) {
+    s = Sampler::Bilinear;
+  } else if (a.dvx == 0) {
+    s = a.dux == (int64_t{1} << 32) ? Sampler::Copy : Sampler::AxisX;
+  }
+  RowFn fn = nullptr;
+  Paint paint;
+  if (!PreparePaint(transparent, s, &fn, &paint)) return;
+  const double invDux = Reciprocal(a.dux), invDvx = Reciprocal(a.dvx);
+  for (int y = y1; y < y2; ++y) {
+    const int64_t rows = y - a.oy;
+    const int64_t cols = x1 - a.ox;
+    const int64_t u = a.u0 + rows * a.duy + cols * a.dux;
+    const int64_t v = a.v0 + rows * a.dvy + cols * a.dvx;
+    int64_t lo = 0;
+    int64_t hi = x2 - x1 - 1;
+    NarrowSteps(u, a.dux, invDux, m.uMin, m.uMax, &lo, &hi);
+    NarrowSteps(v, a.dvx, invDvx, m.vMin, m.vMax, &lo, &hi);
+    if (lo > hi) continue;
+    fn(c.px + static_cast<size_t>(y) * c.stride + x1 + lo, static_cast<int>(hi - lo + 1), m.src, u + lo * a.dux,
+       v + lo * a.dvx, a.dux, a.dvx, paint);
+  }
+}
+
+// Coordinates beyond this are refused by the corner and line draws (their
+// integer edge tests would overflow); no sensible draw comes near it.
+constexpr int kMaxCoordinate = 1 << 20;
+
+bool CoordinateOk(int v) { return v > -kMaxCoordinate && v < kMaxCoordinate; }
+
+struct Vertex {
+  int64_t x, y;  // doubled, so pixel centres (2 px + 1) are integers
+  double u, v;
+};
+
+// One triangle of the four-corner draw.
+void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vertex p2, bool transparent,
+                    RowFn fn, const Paint& paint) {
+  int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p1, p2);
+    area = -area;
+  }
+  (void)transparent;
+  // Picture point at a target point, from the three corners.
+  const double x0 = p0.x / 2.0, y0 = p0.y / 2.0;
+  const double ex1 = p1.x / 2.0 - x0, ey1 = p1.y / 2.0 - y0;
+  const double ex2 = p2.x / 2.0 - x0, ey2 = p2.y / 2.0 - y0;
+  const double det = ex1 * ey2 - ex2 * ey1;
+  const double dudx = ((p1.u - p0.u) * ey2 - (p2.u - p0.u) * ey1) / det;
+  const double dudy = ((p2.u - p0.u) * ex1 - (p1.u - p0.u) * ex2) / det;
+  const double dvdx = ((p1.v - p0.v) * ey2 - (p2.v - p0.v) * ey1) / det;
+  const double dvdy = ((p2.v - p0.v) * ex1 - (p1.v - p0.v) * ex2) / det;
+
+  const Vertex* vs[3] = {&p0, &p1, &p2};
+  const int64_t minY2 = std::min({p0.y, p1.y, p2.y});
+  const int64_t maxY2 = std::max({p0.y, p1.y, p2.y});
+  // Rows whose centre line 2 py + 1 lies within the triangle's span.
+  const int64_t rowFirst = std::max<int64_t>(CeilDiv(minY2 - 1, 2), c.y1);
+  const int64_t rowLast = std::min<int64_t>(FloorDiv(maxY2 - 1, 2), c.y2 - 1);
+  const int ox = c.x1;
+  const int64_t dux = ToFixed(dudx);
+  const int64_t dvx = ToFixed(dvdx);
+  const double invDux = Reciprocal(dux), invDvx = Reciprocal(dvx);
+  for (int64_t py = rowFirst; py <= rowLast; ++py) {
+    const int64_t yc = 2 * py + 1;
+    int64_t lo = c.x1;
+    int64_t hi = c.x2 - 1;
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+      const Vertex& a = *vs[k];
+      const Vertex& b = *vs[(k + 1) % 3];
+      const int64_t dx = b.x - a.x;
+      const int64_t dy = b.y - a.y;
+      // Inside: E > 0, or E == 0 on the edges that own their boundary (one
+      // of each pair of opposite directions, so shared edges draw once).
+      // E(px) = dx (yc - a.y) - dy (2 px + 1 - a.x) = k px + m.
+      const int64_t kx = -2 * dy;
+      const int64_t mx = dx * (yc - a.y) - dy * (1 - a.x);
+      const int64_t need = (dy > 0 || (dy == 0 && dx < 0)) ? 0 : 1;
+      if (kx == 0) {
+        if (mx < need) hi = lo - 1;
+      } else if (kx > 0) {
+        lo = std::max(lo, CeilDiv(need - mx, kx));
+      } else {
+        hi = std::min(hi, FloorDiv(need - mx, kx));
+      }
+    }
+    if (lo > hi) continue;
+    const double cx = ox + 0.5 - x0;
+    const double cy = py + 0.5 - y0;
+    const int64_t uRow = ToFixed(p0.u + dudx * cx + dudy * cy);
+    const int64_t vRow = ToFixed(p0.v + dvdx * cx + dvdy * cy);
+    const int64_t u = uRow + (lo - ox) * dux;
+    const int64_t v = vRow + (lo - ox) * dvx;
+    int64_t first = 0;
+    int64_t last = hi - lo;
+    NarrowSteps(u, dux, invDux, m.uMin, m.uMax, &first, &last);
+    NarrowSteps(v, dvx, invDvx, m.vMin, m.vMax, &first, &last);
+    if (first > last) continue;
+    fn(c.px + static_cast<size_t>(py) * c.stride + lo + first, static_cast<int>(last - first + 1), m.src,
+       u + first * dux, v + first * dvx, dux, dvx, paint);
+  }
+}
+
+// ---- primitives --------------------------------------------------------------------
+
+void FillSpan(const Canvas& c, int y, int x1, int x2, RowFn fn, const Paint& paint) {
+  if (y < c.y1 || y >= c.y2) return;
+  x1 = std::max(x1, c.x1);
+  x2 = std::min(x2, c.x2);
+  if (x1 >= x2) return;
+  fn(c.px + static_cast<size_t>(y) * c.stride + x1, x2 - x1, Source{}, 0, 0, 0, 0, paint);
+}
+
+int64_t ISqrt(int64_t v) {
+  if (v <= 0) return 0;
+  auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+  while (r * r > v) --r;
+  while ((r + 1) * (r + 1) <= v) ++r;
+  return r;
+}
+
+// Half-width of the disc's row dy: pixels whose centre lies within r + 1/2
+// of the centre, the set the midpoint circle outlines; -1 outside the disc.
+int64_t DiscHalfWidth(int64_t r, int64_t dy) {
+  if (dy < -r || dy > r) return -1;
+  return ISqrt(r * r + r - dy * dy);
+}
+
+// ---- text -----------------------------------------------------------------------------
+
+std::vector<Color> g_textPixels;  // reused, so text draws stop allocating once warm
+
+void DrawPixelsAt(int x, int y, const Color* pixels, int w, int h) {
+  Canvas c;
+  if (!BeginDraw(&c)) return;
+  const int x1 = std::max(x, c.x1), y1 = std::max(y, c.y1);
+  const int x2 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, c.x2));
+  const int y2 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, c.y2));
+  if (x1 >= x2 || y1 >= y2) return;
+  RowFn fn = nullptr;
+  Paint paint;
+  if (!PreparePaint(true, Sampler::Copy, &fn, &paint)) return;
+  const Source src{pixels, w, w, h};
+  for (int row = y1; row < y2; ++row) {
+    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, src, (int64_t{x1 - x} << 32),
+       (int64_t{row - y} << 32), 0, 0, paint);
+  }
+}
+
+}  // namespace
+
+Color PackColor(int r, int g_, int b) {
+  return kOpaque | (static_cast<Color>(Clamp255(r)) << 16) | (static_cast<Color>(Clamp255(g_)) << 8) |
+         static_cast<Color>(Clamp255(b));
+}
+
+// ---- pictures -------------------------------------------------------------------
+
+int LoadPicture(const std::string& path) {
+  gfx::Image image;
+  if (!gfx::ReadPictureFile(ResolvePath(path), &image)) return -1;
+  auto store = std::make_shared<PixelStore>();
+  store->w = image.w;
+  store->h = image.h;
+  store->px = std::move(image.pixels);
+  return AddStore(std::move(store), false);
+}
+
+int LoadPictureCells(const std::string& path, int count, int across, int down, int cellW, int cellH, int* out) {
+  if (out == nullptr || count <= 0) return -1;
+  for (int i = 0; i < count; ++i) out[i] = -1;
+  if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || count > across * down) return -1;
+  gfx::Image image;
+  if (!gfx::ReadPictureFile(ResolvePath(path), &image)) return -1;
+  // Every cell asked for must lie inside the picture.
+  const int rowsUsed = (count + across - 1) / across;
+  const int colsUsed = std::min(count, across);
+  if (int64_t{colsUsed} * cellW > image.w || int64_t{rowsUsed} * cellH > image.h) return -1;
+  auto store = std::make_shared<PixelStore>();
+  store->w = image.w;
+  store->h = image.h;
+  store->px = std::move(image.pixels);
+  for (int k = 0; k < count; ++k) {
+    Picture p;
+    p.store = store;
+    p.x = (k % across) * cellW;
+    p.y = (k / across) * cellH;
+    p.w = cellW;
+    p.h = cellH;
+    out[k] = AddPicture(std::move(p));
+  }
+  return 0;
+}
+
+int CutPicture(int parent, int x, int y, int w, int h) {
+  const Picture* p = FindPicture(parent);
+  if (p == nullptr || x < 0 || y < 0 || w <= 0 || h <= 0 || int64_t{x} + w > p->w || int64_t{y} + h > p->h) {
+    return -1;
+  }
+  Picture cut;
+  cut.store = p->store;
+  cut.x = p->x + x;
+  cut.y = p->y + y;
+  cut.w = w;
+  cut.h = h;
+  return AddPicture(std::move(cut));
+}
+
+int CreateDrawablePicture(int w, int h) {
+  if (!SizeAllowed(w, h)) return -1;
+  auto store = std::make_shared<PixelStore>();
+  store->w = w;
+  store->h = h;
+  store->px.assign(static_cast<size_t>(w) * h, 0);
+  return AddStore(std::move(store), true);
+}
+
+int CreatePictureFromPixels(int w, int h, const Color* pixels) {
+  if (pixels == nullptr || !SizeAllowed(w, h)) return -1;
+  auto store = std::make_shared<PixelStore>();
+  store->w = w;
+  store->h = h;
+  store->px.assign(pixels, pixels + static_cast<size_t>(w) * h);
+  return AddStore(std::move(store), false);
+}
+
+void DeletePicture(int handle) {
+  Picture* p = FindPicture(handle);
+  if (p == nullptr) return;
+  *p = Picture{};
+  g_freeHint = std::min(g_freeHint, static_cast<size_t>(handle) - 1);
+  if (g.target == handle) SetDrawTarget(kScreen);
+}
+
+void DeleteAllPictures() {
+  g_pictures.clear();
+  g_freeHint = 0;
+  if (g.target != kScreen) SetDrawTarget(kScreen);
+}
+
+bool GetPictureSize(int handle, int* w, int* h) {
+  const Picture* p = FindPicture(handle);
+  if (w != nullptr) *w = p ? p->w : 0;
+  if (h != nullptr) *h = p ? p->h : 0;
+  return p != nullptr;
+}
+
+Color GetPicturePixel(int handle, int x, int y) {
+  const Picture* p = FindPicture(handle);
+  if (p == nullptr || x < 0 || y < 0 || x >= p->w || y >= p->h) return 0;
+  return p->store->px[static_cast<size_t>(p->y + y) * p->store->w + p->x + x];
+}
+
+// ---- draw state -------------------------------------------------------------------
+
+void SetBlend(Blend mode, int param) {
+  g.blend = mode;
+  g.param = Clamp255(param);
+}
+
+void SetBrightness(int r, int g_, int b) { SetBrightnessTables(Clamp255(r), Clamp255(g_), Clamp255(b)); }
+
+void SetBilinear(bool on) { g.bilinear = on; }
+
+// Choosing a target opens the whole of it for drawing, as the old kit did.
+void SetDrawTarget(int target) {
+  int w = g.backW, h = g.backH;
+  if (target != kScreen) {
+    const Picture* p = FindPicture(target);
+    if (p == nullptr || !p->drawable) return;
+    w = p->w;
+    h = p->h;
+  }
+  g.target = target;
+  g.clipX1 = 0;
+  g.clipY1 = 0;
+  g.clipX2 = w;
+  g.clipY2 = h;
+}
+
+int GetDrawTarget() { return g.target; }
+
+void SetClipRect(int x1, int y1, int x2, int y2) {
+  g.clipX1 = x1;
+  g.clipY1 = y1;
+  g.clipX2 = x2;
+  g.clipY2 = y2;
+}
+
+void ResetClipRect() { SetDrawTarget(g.target); }
+
+void ClearDrawTarget() {
+  Record("clear", 0, 0, 0);
+  Canvas c;
+  if (!BeginDraw(&c)) return;
+  // The whole target, whatever the clip.
+  int w = g.backW, h = g.backH;
+  if (g.target != kScreen) GetPictureSize(g.target, &w, &h);
+  for (int y = 0; y < h; ++y) std::fill(c.px + static_cast<size_t>(y) * c.stride, c.px + static_cast<size_t>(y) * c.stride + w, kOpaque);
+}
+
+// ---- draws ----------------------------------------------------------------------------
+
+void DrawPicture(int x, int y, int handle, bool transparent) {
+  Record("picture", handle, x, y);
+  Picture* p = FindPicture(handle);
+  Canvas c;
+  Mapped m;
+  if (p == nullptr || !BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
+  const int64_t bx0 = int64_t{x} + (m.uMin >> 32), by0 = int64_t{y} + (m.vMin >> 32);
+  const int64_t bx1 = int64_t{x} + (m.uMax >> 32) + 1, by1 = int64_t{y} + (m.vMax >> 32) + 1;
+  const int x1 = static_cast<int>(std::max<int64_t>(bx0, c.x1));
+  const int y1 = static_cast<int>(std::max<int64_t>(by0, c.y1));
+  const int x2 = static_cast<int>(std::min<int64_t>(bx1, c.x2));
+  const int y2 = static_cast<int>(std::min<int64_t>(by1, c.y2));
+  if (x1 >= x2 || y1 >= y2) return;
+  RowFn fn = nullptr;
+  Paint paint;
+  if (!PreparePaint(transparent, Sampler::Copy, &fn, &paint)) return;
+  for (int row = y1; row < y2; ++row) {
+    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, m.src, (int64_t{x1} - x) << 32,
+       (int64_t{row} - y) << 32, 0, 0, paint);
+  }
+}
+
+void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
+  Record("stretched", handle, x1, y1, x2, y2);
+  Picture* p = FindPicture(handle);
+  Canvas c;
+  Mapped m;
+  if (p == nullptr || x1 == x2 || y1 == y2 || !BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
+  const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+  const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+  const int rx1 = static_cast<int>(std::max<int64_t>(left, c.x1));
+  const int ry1 = static_cast<int>(std::max<int64_t>(top, c.y1));
+  const int rx2 = static_cast<int>(std::min<int64_t>(right, c.x2));
+  const int ry2 = static_cast<int>(std::min<int64_t>(bottom, c.y2));
+  if (rx1 >= rx2 || ry1 >= ry2) return;
+  // Target column i of the rectangle samples (i + 1/2) * w / width.
+  Affine a;
+  a.ox = static_cast<int>(left);
+  a.oy = static_cast<int>(top);
+  a.dux = (int64_t{p->w} << 32) / (right - left);
+  a.dvy = (int64_t{p->h} << 32) / (bottom - top);
+  a.u0 = a.dux / 2;
+  a.v0 = a.dvy / 2;
+  // Reversed corners mirror: column c becomes w - 1 - c.
+  if (x2 < x1) {
+    a.u0 = (int64_t{p->w} << 32) - 1 - a.u0;
+    a.dux = -a.dux;
+  }
+  if (y2 < y1) {
+    a.v0 = (int64_t{p->h} << 32) - 1 - a.v0;
+    a.dvy = -a.dvy;
+  }
+  RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent);
+}
+
+void DrawPictureRotated(double cx, double cy, double scale, double radians, int handle, bool transparent,
+                        bool mirror) {
+  if (internal::RecordingDraws()) {
+    DrawRecord r;
+    r.op = "rotated";
+    r.handle = handle;
+    r.x = cx;
+    r.y = cy;
+    r.scale = scale;
+    r.angle = radians;
+    r.mirror = mirror;
+    internal::RecordDraw(r);
+  }
+  Picture* p = FindPicture(handle);
+  Canvas c;
+  Mapped m;
+  // Sizes too small to see, and positions too far to matter, draw nothing
+  // (this also keeps every fixed-point value far from overflow).
+  constexpr double kFar = 1e7;
+  if (p == nullptr || !(std::fabs(scale) >= 1e-4) || !(std::fabs(scale) <= 1e4) || !(std::fabs(cx) < kFar) ||
+      !(std::fabs(cy) < kFar) || !std::isfinite(radians)) {
+    return;
+  }
+  if (!BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
+  const double cosA = std::cos(radians);
+  const double sinA = std::sin(radians);
+  const double s = std::fabs(scale);
+  const double halfW = p->w * s / 2, halfH = p->h * s / 2;
+  const double ex = std::fabs(cosA) * halfW + std::fabs(sinA) * halfH + 1;
+  const double ey = std::fabs(sinA) * halfW + std::fabs(cosA) * halfH + 1;
+  const int rx1 = static_cast<int>(std::max(std::floor(cx - ex), double(c.x1)));
+  const int ry1 = static_cast<int>(std::max(std::floor(cy - ey), double(c.y1)));
+  const int rx2 = static_cast<int>(std::min(std::ceil(cx + ex), double(c.x2)));
+  const int ry2 = static_cast<int>(std::min(std::ceil(cy + ey), double(c.y2)));
+  if (rx1 >= rx2 || ry1 >= ry2) return;
+  // Back from the target into the picture: undo the turn, then the scale.
+  const double dux = cosA / scale, duy = sinA / scale;
+  const double dvx = -sinA / scale, dvy = cosA / scale;
+  const double X = rx1 + 0.5 - cx, Y = ry1 + 0.5 - cy;
+  Affine a;
+  a.ox = rx1;
+  a.oy = ry1;
+  a.u0 = ToFixed(X * dux + Y * duy + p->w / 2.0);
+  a.v0 = ToFixed(X * dvx + Y * dvy + p->h / 2.0);
+  a.dux = ToFixed(dux);
+  a.duy = ToFixed(duy);
+  a.dvx = ToFixed(dvx);
+  a.dvy = ToFixed(dvy);
+  if (mirror) {
+    a.u0 = (int64_t{p->w} << 32) - 1 - a.u0;
+    a.dux = -a.dux;
+    a.duy = -a.duy;
+  }
+  RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent);
+}
+
+void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                        bool transparent) {
+  Record("corners", handle, x1, y1, x3, y3);
+  Picture* p = FindPicture(handle);
+  Canvas c;
+  Mapped m;
+  for (int v : {x1, y1, x2, y2, x3, y3, x4, y4}) {
+    if (!CoordinateOk(v)) return;
+  }
+  if (p == nullptr || !BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
+  RowFn fn = nullptr;
+  Paint paint;
+  if (!PreparePaint(transparent, g.bilinear ? Sampler::Bilinear : Sampler::Affine, &fn, &paint)) return;
+  const double w = p->w, h = p->h;
+  const Vertex tl{2 * int64_t{x1}, 2 * int64_t{y1}, 0, 0};
+  const Vertex tr{2 * int64_t{x2}, 2 * int64_t{y2}, w, 0};
+  const Vertex br{2 * int64_t{x3}, 2 * int64_t{y3}, w, h};
+  const Vertex bl{2 * int64_t{x4}, 2 * int64_t{y4}, 0, h};
+  RasterTriangle(c, m, tl, tr, br, transparent, fn, paint);
+  RasterTriangle(c, m, tl, br, bl, transparent, fn, paint);
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled) {
+  Record("box", 0, x1, y1, x2, y2, color);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  Canvas c;
+  RowFn fn = nullptr;
+  Paint paint;
+  if (x1 == x2 || y1 == y2 || !BeginDraw(&c) || !PrepareSolid(color, &fn, &paint)) return;
+  if (filled) {
+    const int top = std::max(y1, c.y1), bottom = std::min(y2, c.y2);
+    for (int y = top; y < bottom; ++y) FillSpan(c, y, x1, x2, fn, paint);
+    return;
+  }
+  // Each outline pixel once, so blended outlines have no darker corners.
+  FillSpan(c, y1, x1, x2, fn, paint);
+  if (y2 - 1 > y1) FillSpan(c, y2 - 1, x1, x2, fn, paint);
+  const int top = std::max(y1 + 1, c.y1), bottom = std::min(y2 - 1, c.y2);
+  for (int y = top; y < bottom; ++y) {
+    FillSpan(c, y, x1, x1 + 1, fn, paint);
+    if (x2 - 1 > x1) FillSpan(c, y, x2 - 1, x2, fn, paint);
+  }
+}
+
+void DrawCircle(int cx, int cy, int radius, Color color, bool filled) {
+  Record("circle", 0, cx, cy, radius, 0, color);
+  Canvas c;
+  RowFn fn = nullptr;
+  Paint paint;
+  if (radius < 0 || !CoordinateOk(cx) || !CoordinateOk(cy) || radius >= kMaxCoordinate || !BeginDraw(&c) ||
+      !PrepareSolid(color, &fn, &paint)) {
+    return;
+  }
+  const int64_t r = radius;
+  const int64_t first = std::max<int64_t>(-r, int64_t{c.y1} - cy);
+  const int64_t last = std::min<int64_t>(r, int64_t{c.y2} - 1 - cy);
+  for (int64_t dy = first; dy <= last; ++dy) {
+    const int y = static_cast<int>(cy + dy);
+    const int64_t half = DiscHalfWidth(r, dy);
+    if (filled) {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
+      continue;
+    }
+    // The outline: disc pixels with a neighbour outside the disc.
+    const int64_t inner = std::min({DiscHalfWidth(r, dy - 1), DiscHalfWidth(r, dy + 1), half - 1});
+    if (inner < 0) {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
+    } else {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx - inner), fn, paint);
+      FillSpan(c, y, static_cast<int>(cx + inner + 1), static_cast<int>(cx + half + 1), fn, paint);
+    }
+  }
+}
+
+// Bresenham from the first point toward the second; the second point itself
+// is not drawn, so lines joined end to start draw their shared point once.
+void DrawLine(int x1, int y1, int x2, int y2, Color color) {
+  Record("line", 0, x1, y1, x2, y2, color);
+  Canvas c;
+  RowFn fn = nullptr;
+  Paint paint;
+  for (int v : {x1, y1, x2, y2}) {
+    if (!CoordinateOk(v)) return;
+  }
+  if ((x1 == x2 && y1 == y2) || !BeginDraw(&c) || !PrepareSolid(color, &fn, &paint)) return;
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    FillSpan(c, y, x, x + 1, fn, paint);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+int DrawText(int x, int y, const std::string& text, Color color, Color edge) {
+  Record("text", 0, x, y, 0, 0, color, &text);
+  gfx::TextCoverage cov;
+  if (!gfx::RenderTextCoverage(text, &cov)) return 0;
+  // The glyphs over their edge: the edge is the glyph coverage spread by one
+  // pixel in the eight directions, so the buffer grows by one on each side.
+  const int w = cov.w + 2, h = cov.h + 2;
+  g_textPixels.assign(static_cast<size_t>(w) * h, 0);
+  auto coverage = [&](int gx, int gy) -> uint32_t {
+    if (gx < 0 || gy < 0 || gx >= cov.w || gy >= cov.h) return 0;
+    return cov.alpha[static_cast<size_t>(gy) * cov.w + gx];
+  };
+  const uint32_t cr = (color >> 16) & 255, cg = (color >> 8) & 255, cb = color & 255;
+  const uint32_t er = (edge >> 16) & 255, eg = (edge >> 8) & 255, eb = edge & 255;
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) {
+      const int gx = px - 1, gy = py - 1;
+      const uint32_t main = coverage(gx, gy);
+      uint32_t spread = 0;
+      for (int oy = -1; oy <= 1; ++oy) {
+        for (int ox = -1; ox <= 1; ++ox) {
+          if (ox != 0 || oy != 0) spread = std::max(spread, coverage(gx + ox, gy + oy));
+        }
+      }
+      const uint32_t edgeA = Div255(spread * (255 - main));
+      const uint32_t a = main + edgeA;
+      if (a == 0) continue;
+      auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * main + bg * edgeA + a / 2) / a; };
+      g_textPixels[static_cast<size_t>(py) * w + px] =
+          (a << 24) | (mix(cr, er) << 16) | (mix(cg, eg) << 8) | mix(cb, eb);
+    }
+  }
+  DrawPixelsAt(x - 1, y - 1, g_textPixels.data(), w, h);
+  return cov.advance;
+}
+
+int GetTextWidth(const std::string& text) { return gfx::MeasureText(text); }
+
+// ---- screen -------------------------------------------------------------------------
+
+int ScreenWidth() { return g.backW; }
+int ScreenHeight() { return g.backH; }
+const Color* ScreenPixels() { return g.back.empty() ? nullptr : g.back.data(); }
+
+bool SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path, int bits) {
+  if (bits != 24 && bits != 32) return false;
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, g.backW);
+  y2 = std::min(y2, g.backH);
+  if (x1 >= x2 || y1 >= y2) return false;
+  const std::string bmp =
+      gfx::EncodeBmp(g.back.data() + static_cast<size_t>(y1) * g.backW + x1, x2 - x1, y2 - y1, g.backW, bits);
+  return !bmp.empty() && WriteFileAtomically(path, bmp);
+}
+
+namespace internal {
+
+void ResizeBackBuffer(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    width = 0;
+    height = 0;
+  }
+  g.backW = width;
+  g.backH = height;
+  g.back.assign(static_cast<size_t>(width) * height, kOpaque);
+  ResetDrawState();
+}
+
+void ResetGraphics() {
+  g_pictures.clear();
+  g_freeHint = 0;
+  gfx::CloseTextFont();
+  std::fill(g.back.begin(), g.back.end(), kOpaque);
+  ResetDrawState();
+}
+
+}  // namespace internal
+
+}  // namespace platform

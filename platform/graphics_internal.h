@@ -1,0 +1,58 @@
+// Seams inside the drawing room: picture file decoding and encoding, and the
+// text font. Not for game code; tests use it to reach the decoders directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform::gfx {
+
+// Pictures larger than this on either side, or with more pixels in all, are
+// refused whatever their file says (a corrupt header must not make us
+// allocate gigabytes).
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 25;
+// Picture files larger than this are not read at all.
+inline constexpr int64_t kMaxPictureFileBytes = int64_t{256} << 20;
+
+// Decoded pixels, row-major, 0xAARRGGBB.
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<Color> pixels;
+};
+
+// Decoders of whole files held in memory. false (and *out untouched) for
+// anything they cannot read completely: wrong magic, unsupported kinds,
+// truncated data, absurd sizes.
+bool DecodeBmp(const uint8_t* data, size_t size, Image* out);
+bool DecodePng(const uint8_t* data, size_t size, Image* out);
+
+// Reads a picture file (the name as given, no case lookup), picks the decoder
+// by the file's magic and turns the transparent colour (255, 0, 255) into
+// alpha 0 (kTransparentKey).
+bool ReadPictureFile(const std::string& path, Image* out);
+
+// A bottom-up BMP of `bits` 24 or 32 of the w x h pixels at `pixels` (rows
+// `stride` pixels apart). Empty for other depths or sizes.
+std::string EncodeBmp(const Color* pixels, int w, int h, int stride, int bits);
+
+// Text coverage of one string in the default font, one byte per pixel.
+struct TextCoverage {
+  int w = 0;
+  int h = 0;
+  int advance = 0;  // width the string takes on the line
+  std::vector<uint8_t> alpha;
+};
+// false when the font cannot be opened or the string draws nothing.
+bool RenderTextCoverage(const std::string& text, TextCoverage* out);
+// Advance width of a string in the default font (0 without a font).
+int MeasureText(const std::string& text);
+// Closes the font (it reopens on the next use).
+void CloseTextFont();
+
+}  // namespace platform::gfx

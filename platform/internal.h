@@ -1,0 +1,76 @@
+// Seams between the platform's own rooms (graphics, system, sound). Not for
+// game code.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/headless.h"
+
+struct SDL_Window;
+
+namespace platform::internal {
+
+// graphics: (re)allocates the back buffer (cleared to black) and resets the
+// draw target to it, the clip rectangle to the whole buffer, blend, brightness
+// and sampling to their defaults.
+void ResizeBackBuffer(int width, int height);
+// graphics: frees every picture and the text font, resets all draw state.
+void ResetGraphics();
+
+// system: whether draw calls are being recorded, and the record itself.
+bool RecordingDraws();
+void RecordDraw(const DrawRecord& record);
+
+// sound: stops and frees everything; with `headless` the mixer runs without a
+// device and is advanced by AdvanceAudioMs from the virtual clock.
+void ResetSound(bool headless);
+bool StartAudioDevice();  // false when no device could be opened (sound then stays silent)
+void StopAudioDevice();
+void AdvanceAudioMs(int64_t ms);
+
+// ---- window, pointer and mixer seams (system, input, sound) -----------------
+
+// Where the finished frame goes: the window's size, the back buffer's size,
+// the display aspect (0 4:3, 1 16:10, 2 16:9) and whether it fills the screen.
+struct DisplayGeometry {
+  int windowW = 640, windowH = 480;
+  int bufferW = 640, bufferH = 480;
+  int aspectMode = 0;
+  bool fullScreen = false;
+};
+// The rectangle of the window the back buffer is shown in.
+struct ViewRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// system: a window shows the back buffer 1:1 scaled to its size at the buffer's
+// own 4:3 shape; full screen shows it at the display aspect (4:3 with black
+// bars at the sides, or stretched to a 16:10 / 16:9 screen's full width).
+ViewRect ComputeViewRect(const DisplayGeometry& geometry);
+// system: the geometry of the open window (defaults when there is none).
+DisplayGeometry CurrentDisplayGeometry();
+// system: the open window (nullptr in headless mode or before start).
+SDL_Window* GameWindow();
+
+// input: a window point to the game's 640x480 picture coordinates (through the
+// view rectangle and the game's own 16:10 / 16:9 squeeze of its picture in
+// the back buffer), clamped to the picture; and a picture point back to the
+// window point at the centre of that picture pixel.
+void WindowToPicture(const DisplayGeometry& geometry, int wx, int wy, int* px, int* py);
+void PictureToWindow(const DisplayGeometry& geometry, int px, int py, int* wx, int* wy);
+// input: called by system at start and stop, for each window message, and
+// by UseHeadless/UseWindowed (forgets every key, button, wheel step and pad).
+void StartInput();
+void StopInput();
+void HandleInputEvent(const void* sdlEvent);
+void ResetInput();
+
+// sound: the mixer's output format, and the mixing step the audio device runs
+// (tests call it directly): adds every playing voice into `frames` stereo
+// frames of `out`, saturating, and moves the voices on.
+inline constexpr int kMixRate = 44100;
+void MixAudio(int16_t* out, int frames);
+// sound: the gain a 0-255 volume gives (0 silent, 255 unity).
+double VolumeGain(int volume);
+
+}  // namespace platform::internal

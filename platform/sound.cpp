@@ -1,0 +1,549 @@
+// Sounds and our own small mixer.
+//
+// Every sound is decoded whole at load time into 44100 Hz 16-bit stereo, so
+// playing one is only a matter of walking through its samples. A handle owns
+// three voices: starting it while it plays adds a voice, and a fourth start
+// takes over the oldest. The mixer adds all voices at their handle's gain and
+// clips the sum to 16 bits.
+//
+// The SDL audio callback runs on its own thread; every change to the sounds
+// or their voices from the game happens with the device locked.
+//
+// Without an audio device the mixer still keeps time: in headless mode the
+// voices follow the virtual clock (AdvanceAudioMs), and in a window without a
+// device they follow the real clock, so IsSoundPlaying turns false when the
+// sound would have ended.
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+using internal::kMixRate;
+
+constexpr int kVoicesPerSound = 3;
+// Nothing the game plays runs longer than this; a longer decode is a broken file.
+constexpr int64_t kMaxSoundFrames = int64_t{kMixRate} * 60 * 15;
+// Files larger than this are not sounds of ours.
+constexpr long kMaxSoundFileBytes = 256L * 1024 * 1024;
+constexpr int kMaxVolume = 255;
+// Gains are applied in 16.16 fixed point.
+constexpr int kGainOne = 1 << 16;
+
+struct Voice {
+  bool active = false;
+  bool loop = false;
+  int64_t pos = 0;      // next frame to play
+  int64_t basePos = 0;  // the position when the clock-driven count began
+  int64_t msSinceBase = 0;
+  uint64_t serial = 0;  // start order, to find the oldest voice
+};
+
+struct Sound {
+  std::vector<int16_t> samples;  // interleaved stereo at kMixRate
+  int64_t frames = 0;
+  int volume = kMaxVolume;
+  int gainQ16 = kGainOne;
+  Voice voices[kVoicesPerSound];
+};
+
+struct SoundState {
+  std::vector<std::unique_ptr<Sound>> sounds;  // handle h lives at h - 1
+  bool headless = false;
+  SDL_AudioDeviceID device = 0;
+  uint64_t nextSerial = 1;
+  int64_t silentClockMs = -1;  // real-clock time the silent voices were last moved to
+  std::vector<SoundStart> starts;
+};
+
+SoundState g_snd;
+
+// Holds the audio device's lock (when there is a device) for a change to the
+// voices or the list of sounds.
+class AudioLock {
+ public:
+  AudioLock() : device_(g_snd.device) {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  ~AudioLock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+  AudioLock(const AudioLock&) = delete;
+  AudioLock& operator=(const AudioLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+Sound* FindSound(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(g_snd.sounds.size())) return nullptr;
+  return g_snd.sounds[handle - 1].get();
+}
+
+// Moves every playing voice on by `ms` of clock time. The frame count is
+// taken from the whole time since the voice started (or was last mixed), so a
+// sound plays exactly its length however the time is cut into steps.
+void AdvanceVoices(int64_t ms) {
+  if (ms <= 0) return;
+  for (auto& sound : g_snd.sounds) {
+    if (!sound) continue;
+    for (Voice& v : sound->voices) {
+      if (!v.active) continue;
+      v.msSinceBase += ms;
+      const int64_t pos = v.basePos + v.msSinceBase * kMixRate / 1000;
+      if (pos < sound->frames) {
+        v.pos = pos;
+      } else if (v.loop && sound->frames > 0) {
+        v.pos = pos % sound->frames;
+      } else {
+        v.active = false;
+      }
+    }
+  }
+}
+
+// A window without an audio device: voices follow the real clock.
+void CatchUpSilentDevice() {
+  if (g_snd.headless || g_snd.device) return;
+  const int64_t now = GetTimeMs();
+  if (g_snd.silentClockMs >= 0) AdvanceVoices(now - g_snd.silentClockMs);
+  g_snd.silentClockMs = now;
+}
+
+
+void MixInto(int16_t* out, int frames) {
+  // Sums in 32 bits, a block at a time, then clips.
+  constexpr int kBlock = 512;
+  int32_t acc[kBlock * 2];
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min(kBlock, frames - done);
+    std::fill(acc, acc + n * 2, 0);
+    for (auto& sound : g_snd.sounds) {
+      if (!sound || sound->frames <= 0) continue;
+      const int64_t gain = sound->gainQ16;
+      const int16_t* samples = sound->samples.data();
+      for (Voice& v : sound->voices) {
+        if (!v.active) continue;
+        int filled = 0;
+        while (filled < n && v.active) {
+          const int64_t run = std::min<int64_t>(n - filled, sound->frames - v.pos);
+          if (gain > 0) {
+            const int16_t* src = samples + v.pos * 2;
+            int32_t* dst = acc + filled * 2;
+            for (int64_t i = 0; i < run * 2; ++i)
+              dst[i] += static_cast<int32_t>((src[i] * gain) >> 16);
+          }
+          filled += static_cast<int>(run);
+          v.pos += run;
+          if (v.pos >= sound->frames) {
+            if (v.loop) {
+              v.pos = 0;
+            } else {
+              v.active = false;
+            }
+          }
+        }
+        v.basePos = v.pos;
+        v.msSinceBase = 0;
+      }
+    }
+    int16_t* dst = out + done * 2;
+    for (int i = 0; i < n * 2; ++i)
+      dst[i] = static_cast<int16_t>(std::clamp(acc[i], int32_t{-32768}, int32_t{32767}));
+    done += n;
+  }
+}
+
+void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
+  // SDL holds the device lock while it calls us.
+  MixInto(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t) * 2));
+}
+
+// ---- decoding -----------------------------------------------------------------
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  std::FILE* f = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && size <= kMaxSoundFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes->resize(static_cast<size_t>(size));
+    ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Turns interleaved 16-bit samples of 1 or 2 channels at `rate` into the
+// mixer's stereo at kMixRate (linear interpolation between source frames).
+bool ConvertToMixFormat(const std::vector<int16_t>& src, int channels, int64_t rate,
+                        Sound* sound) {
+  if (channels < 1 || channels > 2 || rate <= 0) return false;
+  const int64_t inFrames = static_cast<int64_t>(src.size()) / channels;
+  if (inFrames <= 0) return false;
+  const int64_t outFrames = std::max<int64_t>(1, inFrames * kMixRate / rate);
+  if (outFrames > kMaxSoundFrames) return false;
+  sound->samples.assign(static_cast<size_t>(outFrames) * 2, 0);
+  auto at = [&](int64_t frame, int channel) -> int32_t {
+    return src[static_cast<size_t>(frame * channels + (channels == 2 ? channel : 0))];
+  };
+  for (int64_t i = 0; i < outFrames; ++i) {
+    const int64_t num = i * rate;
+    const int64_t idx = num / kMixRate;
+    const int64_t frac = num % kMixRate;
+    const int64_t next = std::min(idx + 1, inFrames - 1);
+    for (int c = 0; c < 2; ++c) {
+      const int64_t a = at(idx, c);
+      const int64_t b = at(next, c);
+      sound->samples[static_cast<size_t>(i * 2 + c)] =
+          static_cast<int16_t>(a + (b - a) * frac / kMixRate);
+    }
+  }
+  sound->frames = outFrames;
+  return true;
+}
+
+// RIFF WAVE with PCM samples, 8 or 16 bits, mono or stereo, any rate. Every
+// chunk must lie inside the file.
+bool DecodeWav(const std::vector<uint8_t>& file, Sound* sound) {
+  const size_t n = file.size();
+  const uint8_t* d = file.data();
+  if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+    return false;
+  bool haveFormat = false;
+  int channels = 0, bits = 0;
+  uint32_t rate = 0;
+  const uint8_t* data = nullptr;
+  size_t dataBytes = 0;
+  size_t pos = 12;
+  while (pos + 8 <= n) {
+    const uint8_t* id = d + pos;
+    const size_t size = ReadU32(d + pos + 4);
+    const size_t body = pos + 8;
+    if (size > n - body) return false;  // a chunk running past the end: cut short
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      if (size < 16) return false;
+      const uint16_t tag = ReadU16(d + body);
+      channels = ReadU16(d + body + 2);
+      rate = ReadU32(d + body + 4);
+      const uint16_t blockAlign = ReadU16(d + body + 12);
+      bits = ReadU16(d + body + 14);
+      bool pcm = tag == 1;
+      // WAVE_FORMAT_EXTENSIBLE: the sub-format's first two bytes give the real tag.
+      if (tag == 0xFFFE && size >= 40) pcm = ReadU16(d + body + 24) == 1;
+      if (!pcm || channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return false;
+      if (rate < 1000 || rate > 384000) return false;
+      if (blockAlign != channels * bits / 8) return false;
+      haveFormat = true;
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      data = d + body;
+      dataBytes = size;
+    }
+    pos = body + size + (size & 1);  // chunks are padded to even sizes
+  }
+  if (!haveFormat || !data) return false;
+  const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
+  const size_t frames = dataBytes / frameBytes;
+  if (frames == 0) return false;
+  std::vector<int16_t> pcm(frames * channels);
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    pcm[i] = bits == 8 ? static_cast<int16_t>((data[i] - 128) * 256)
+                       : static_cast<int16_t>(ReadU16(data + i * 2));
+  }
+  return ConvertToMixFormat(pcm, channels, rate, sound);
+}
+
+struct MemoryStream {
+  const std::vector<uint8_t>* bytes;
+  size_t pos;
+};
+
+size_t OggRead(void* ptr, size_t size, size_t count, void* source) {
+  auto* s = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const size_t left = s->bytes->size() - s->pos;
+  const size_t items = std::min(count, left / size);
+  std::memcpy(ptr, s->bytes->data() + s->pos, items * size);
+  s->pos += items * size;
+  return items;
+}
+
+int OggSeek(void* source, ogg_int64_t offset, int whence) {
+  auto* s = static_cast<MemoryStream*>(source);
+  const auto size = static_cast<ogg_int64_t>(s->bytes->size());
+  ogg_int64_t to = offset;
+  if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(s->pos);
+  if (whence == SEEK_END) to += size;
+  if (to < 0 || to > size) return -1;
+  s->pos = static_cast<size_t>(to);
+  return 0;
+}
+
+long OggTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
+
+// A file cut short exactly between two pages would decode without an error,
+// so the pages are walked first: each must be whole, following the one
+// before it, and the last must close its stream.
+bool OggPagesWhole(const std::vector<uint8_t>& file) {
+  constexpr size_t kPageHeader = 27;
+  constexpr uint8_t kEndOfStream = 0x04;
+  size_t pos = 0;
+  uint8_t lastFlags = 0;
+  while (pos < file.size()) {
+    if (file.size() - pos < kPageHeader || std::memcmp(file.data() + pos, "OggS", 4) != 0)
+      return false;
+    const size_t segments = file[pos + 26];
+    if (file.size() - pos - kPageHeader < segments) return false;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += file[pos + kPageHeader + i];
+    const size_t pageSize = kPageHeader + segments + body;
+    if (file.size() - pos < pageSize) return false;
+    lastFlags = file[pos + 5];
+    pos += pageSize;
+  }
+  return pos > 0 && (lastFlags & kEndOfStream) != 0;
+}
+
+// Ogg Vorbis, mono or stereo, decoded whole. Any decoding error fails the load.
+bool DecodeOgg(const std::vector<uint8_t>& file, Sound* sound) {
+  if (!OggPagesWhole(file)) return false;
+  MemoryStream stream{&file, 0};
+  const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
+  bool ok = true;
+  int channels = 0;
+  long rate = 0;
+  const long links = ov_streams(&vf);
+  for (long link = 0; link < links && ok; ++link) {
+    const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+    if (!info) {
+      ok = false;
+      break;
+    }
+    if (link == 0) {
+      channels = info->channels;
+      rate = info->rate;
+    }
+    ok = info->channels == channels && info->rate == rate;
+  }
+  ok = ok && channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 384000;
+  std::vector<int16_t> pcm;
+  const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+  char buffer[8192];
+  while (ok) {
+    int bitstream = 0;
+    const long got = ov_read(&vf, buffer, sizeof buffer, bigEndian, 2, 1, &bitstream);
+    if (got == 0) break;
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    const size_t count = static_cast<size_t>(got) / sizeof(int16_t);
+    if (static_cast<int64_t>((pcm.size() + count) / channels) * kMixRate / rate >
+        kMaxSoundFrames) {
+      ok = false;
+      break;
+    }
+    const size_t old = pcm.size();
+    pcm.resize(old + count);
+    std::memcpy(pcm.data() + old, buffer, count * sizeof(int16_t));
+  }
+  ov_clear(&vf);
+  return ok && ConvertToMixFormat(pcm, channels, rate, sound);
+}
+
+int ComputeGainQ16(int volume) {
+  return static_cast<int>(std::lround(internal::VolumeGain(volume) * kGainOne));
+}
+
+}  // namespace
+
+// ---- the game's calls -------------------------------------------------------
+
+int LoadSound(const std::string& path) {
+  std::vector<uint8_t> file;
+  if (!ReadWholeFile(path, &file)) return -1;
+  auto sound = std::make_unique<Sound>();
+  bool ok = false;
+  if (file.size() >= 4 && std::memcmp(file.data(), "RIFF", 4) == 0)
+    ok = DecodeWav(file, sound.get());
+  else if (file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0)
+    ok = DecodeOgg(file, sound.get());
+  if (!ok) return -1;
+  AudioLock lock;
+  g_snd.sounds.push_back(std::move(sound));
+  return static_cast<int>(g_snd.sounds.size());
+}
+
+void PlaySound(int handle, bool loop) {
+  CatchUpSilentDevice();
+  {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound) return;
+    Voice* voice = &sound->voices[0];
+    for (Voice& v : sound->voices) {
+      if (!v.active) {
+        voice = &v;
+        break;
+      }
+      if (v.serial < voice->serial) voice = &v;
+    }
+    *voice = Voice{};
+    voice->active = true;
+    voice->loop = loop;
+    voice->serial = g_snd.nextSerial++;
+  }
+  if (g_snd.headless) g_snd.starts.push_back(SoundStart{handle, loop, GetTimeMs()});
+}
+
+void StopSound(int handle) {
+  AudioLock lock;
+  if (Sound* sound = FindSound(handle))
+    for (Voice& v : sound->voices) v.active = false;
+}
+
+bool IsSoundPlaying(int handle) {
+  CatchUpSilentDevice();
+  AudioLock lock;
+  const Sound* sound = FindSound(handle);
+  if (!sound) return false;
+  for (const Voice& v : sound->voices)
+    if (v.active) return true;
+  return false;
+}
+
+void SetSoundVolume(int handle, int volume) {
+  const int v = std::clamp(volume, 0, kMaxVolume);
+  const int gain = ComputeGainQ16(v);
+  AudioLock lock;
+  if (Sound* sound = FindSound(handle)) {
+    sound->volume = v;
+    sound->gainQ16 = gain;
+  }
+}
+
+void DeleteSound(int handle) {
+  std::unique_ptr<Sound> gone;
+  {
+    AudioLock lock;
+    if (handle > 0 && handle <= static_cast<int>(g_snd.sounds.size()))
+      gone = std::move(g_snd.sounds[handle - 1]);
+  }
+  // The samples are freed outside the lock.
+}
+
+void DeleteAllSounds() {
+  std::vector<std::unique_ptr<Sound>> gone;
+  {
+    AudioLock lock;
+    // Handles keep counting up, so an old handle never names a new sound.
+    for (auto& sound : g_snd.sounds) gone.push_back(std::move(sound));
+  }
+}
+
+int GetSoundLengthMs(int handle) {
+  AudioLock lock;
+  const Sound* sound = FindSound(handle);
+  if (!sound) return 0;
+  return static_cast<int>((sound->frames * 1000 + kMixRate - 1) / kMixRate);
+}
+
+const std::vector<SoundStart>& SoundStarts() { return g_snd.starts; }
+void ClearSoundStarts() { g_snd.starts.clear(); }
+
+// ---- seams ----------------------------------------------------------------------
+
+namespace internal {
+
+// The volume curve: 255 plays at full level, every 102 steps below that
+// (255 / 2.5) divide the level by ten (20 dB), so 1 is 50 dB down; 0 is silent.
+double VolumeGain(int volume) {
+  if (volume <= 0) return 0.0;
+  if (volume >= kMaxVolume) return 1.0;
+  return std::pow(10.0, (volume - kMaxVolume) / static_cast<double>(kMaxVolume) * 2.5);
+}
+
+void MixAudio(int16_t* out, int frames) {
+  if (!out || frames <= 0) return;
+  AudioLock lock;
+  MixInto(out, frames);
+}
+
+void AdvanceAudioMs(int64_t ms) {
+  AudioLock lock;
+  AdvanceVoices(ms);
+}
+
+void ResetSound(bool headless) {
+  StopAudioDevice();
+  std::vector<std::unique_ptr<Sound>> gone;
+  gone.swap(g_snd.sounds);
+  g_snd.headless = headless;
+  g_snd.nextSerial = 1;
+  g_snd.silentClockMs = -1;
+  g_snd.starts.clear();
+}
+
+bool StartAudioDevice() {
+  if (g_snd.device) return true;
+  if (g_snd.headless) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  {
+    // Voices that ran silently so far carry on from where the clock left them.
+    CatchUpSilentDevice();
+    g_snd.device = device;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void StopAudioDevice() {
+  if (!g_snd.device) return;
+  SDL_CloseAudioDevice(g_snd.device);
+  g_snd.device = 0;
+  g_snd.silentClockMs = -1;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  CatchUpSilentDevice();
+}
+
+}  // namespace internal
+
+}  // namespace platform

@@ -1,0 +1,296 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/title_menu.h"
+#include "core_files_fixture.h"
+
+namespace {
+
+class SettingsTest : public CoreFilesTest {
+ protected:
+  void SetUp() override {
+    CoreFilesTest::SetUp();
+    SeVolume = 0;
+    MusicVolume = 0;
+    for (auto& row : ScoreTable)
+      for (int32_t& v : row) v = 0;
+    for (int32_t& v : BestTimes) v = 0;
+    ScreenshotCounter = 0;
+    CurrentDifficulty = 1;
+  }
+  void TearDown() override {
+    // Leave the defaults behind for the other tests.
+    for (int i = 0; i < kKeyBindingCount; ++i) KeyBindings[i] = kDefaultKeyBindings[i];
+    for (int i = 0; i < kPadBindingCount; ++i) PadBindings[i] = kDefaultPadBindings[i];
+    MouseSensitivity = 5;
+    AspectSetting = 0;
+    HiRes = 0;
+    Windowed = 0;
+    SeVolume = 0;
+    MusicVolume = 0;
+    ScreenshotCounter = 0;
+    CurrentDifficulty = 1;
+    ControlConfigOpen = 0;
+    CoreFilesTest::TearDown();
+  }
+
+  static void ExpectDefaultBindings() {
+    for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_EQ(KeyBindings[i], kDefaultKeyBindings[i]) << i;
+    for (int i = 0; i < kPadBindingCount; ++i) EXPECT_EQ(PadBindings[i], kDefaultPadBindings[i]) << i;
+  }
+};
+
+TEST_F(SettingsTest, NoOptionFolderGivesDefaultsAndLeavesVolumesAlone) {
+  KeyBindings[3] = 77;
+  PadBindings[1] = 12;
+  MouseSensitivity = 9;
+  AspectSetting = 2;
+  HiRes = 1;
+  Windowed = 1;
+  SeVolume = 40;
+  MusicVolume = 60;
+  DirectionIndices[0] = 0;
+  LoadOptions();
+  ExpectDefaultBindings();
+  EXPECT_EQ(MouseSensitivity, 5);
+  EXPECT_EQ(AspectSetting, 0);
+  EXPECT_EQ(HiRes, 0);
+  EXPECT_EQ(Windowed, 0);
+  EXPECT_EQ(SeVolume, 40);
+  EXPECT_EQ(MusicVolume, 60);
+  const int32_t directions[4] = {1, 3, 2, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(DirectionIndices[i], directions[i]);
+}
+
+TEST_F(SettingsTest, SaveMakesTheFolderAndLoadReadsEverySettingBack) {
+  ASSERT_FALSE(Exists("Option"));
+  SeVolume = 35;
+  MusicVolume = 100;
+  AspectSetting = 1;
+  HiRes = 1;
+  Windowed = 0;
+  MouseSensitivity = 8;
+  for (int i = 0; i < kKeyBindingCount; ++i) KeyBindings[i] = 100 + i;
+  for (int i = 0; i < kPadBindingCount; ++i) PadBindings[i] = 4 + i;
+  ASSERT_TRUE(SaveOptions());
+
+  SeVolume = MusicVolume = 0;
+  LoadOptions();  // resets everything first, then reads
+  EXPECT_EQ(SeVolume, 35);
+  EXPECT_EQ(MusicVolume, 100);
+  EXPECT_EQ(AspectSetting, 1);
+  EXPECT_EQ(HiRes, 1);
+  EXPECT_EQ(Windowed, 0);
+  EXPECT_EQ(MouseSensitivity, 8);
+  for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_EQ(KeyBindings[i], 100 + i) << i;
+  for (int i = 0; i < kPadBindingCount; ++i) EXPECT_EQ(PadBindings[i], 4 + i) << i;
+
+  // The files keep the game's own numbering and one line each.
+  EXPECT_EQ(ReadBack("Option/screen.dat"), "110\r\n");
+  EXPECT_EQ(ReadBack("Option/confKey0.dat"), "100\r\n");  // LEFT
+  EXPECT_EQ(ReadBack("Option/confKey1.dat"), "102\r\n");  // RIGHT
+  EXPECT_EQ(ReadBack("Option/confKey2.dat"), "101\r\n");  // UP
+  EXPECT_EQ(ReadBack("Option/confKey3.dat"), "103\r\n");  // DOWN
+  EXPECT_EQ(ReadBack("Option/confKey17.dat"), "117\r\n");
+  EXPECT_EQ(ReadBack("Option/confPad0.dat"), "5\r\n");  // SHOT
+  EXPECT_EQ(ReadBack("Option/confPad1.dat"), "4\r\n");  // JUMP
+  EXPECT_EQ(ReadBack("Option/confPad6.dat"), "10\r\n");
+  // Nothing but the settings files is left in the folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("Option")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 4 + kKeyBindingCount + kPadBindingCount);
+}
+
+TEST_F(SettingsTest, ScreenSettingDigitsDecode) {
+  struct Case {
+    const char* text;
+    int16_t aspect;
+    uint8_t hiRes, windowed;
+  };
+  const Case cases[] = {
+      {"211\r\n", 2, 1, 1},  // 16:9, 1024 by 768, window
+      {"10\n", 0, 1, 0},     // 4:3, 1024 by 768, full screen
+      {"0", 0, 0, 0},
+      {"101", 1, 0, 1},
+      {"  \r\n  1\r\n", 0, 0, 1},  // white space and blank lines first
+      {"1x", 0, 0, 1},             // the leading number counts
+      {"300", 0, 0, 0},            // no aspect mode 3: defaults
+      {"-1", 0, 0, 0},
+      {"2147483648", 0, 0, 0},
+      {"screen", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    WriteFixture("Option/screen.dat", c.text);
+    AspectSetting = 1;
+    HiRes = 1;
+    Windowed = 1;
+    LoadOptions();
+    EXPECT_EQ(AspectSetting, c.aspect);
+    EXPECT_EQ(HiRes, c.hiRes);
+    EXPECT_EQ(Windowed, c.windowed);
+  }
+  struct EncodeCase {
+    int16_t aspect;
+    uint8_t hiRes, windowed;
+    int32_t want;
+  };
+  for (const EncodeCase& c : {EncodeCase{2, 1, 1, 211}, EncodeCase{0, 1, 0, 10},
+                              EncodeCase{1, 7, 0, 110}, EncodeCase{0, 0, 0, 0}}) {
+    EXPECT_EQ(EncodeScreenSetting(c.aspect, c.hiRes, c.windowed), c.want);
+  }
+}
+
+TEST_F(SettingsTest, OutOfRangeOrBrokenValuesKeepTheirDefaults) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Option/mouse.dat", "0"},        {"Option/mouse.dat", "11"},
+      {"Option/confKey5.dat", "256"},   {"Option/confKey6.dat", "-1"},
+      {"Option/confPad2.dat", "16"},    {"Option/confPad3.dat", "-2"},
+      {"Option/confKey7.dat", "seven"}, {"Option/confPad4.dat", ""},
+      {"Option/volumese.dat", "101"},   {"Option/volumemusic.dat", "-5"},
+  };
+  for (const Case& c : cases) WriteFixture(c.file, c.text);
+  SeVolume = 20;
+  MusicVolume = 30;
+  LoadOptions();
+  ExpectDefaultBindings();
+  EXPECT_EQ(MouseSensitivity, 5);
+  EXPECT_EQ(SeVolume, 20);
+  EXPECT_EQ(MusicVolume, 30);
+}
+
+TEST_F(SettingsTest, EachFileStandsOnItsOwnWithEitherLineEnd) {
+  // confKey3 (DOWN) is missing; the later files are still read.
+  for (int file = 0; file < kKeyBindingCount; ++file) {
+    if (file == 3) continue;
+    WriteFixture("Option/confKey" + std::to_string(file) + ".dat",
+                 std::to_string(200 + file) + (file % 2 == 0 ? "\r\n" : "\n"));
+  }
+  WriteFixture("Option/confPad5.dat", "11\n");
+  WriteFixture("Option/mouse.dat", "garbage");
+  WriteFixture("Option/volumese.dat", "  64\r\n");
+  WriteFixture("Option/volumemusic.dat", "\n\n7");
+  LoadOptions();
+  EXPECT_EQ(KeyBindings[KEY_LEFT], 200);
+  EXPECT_EQ(KeyBindings[KEY_RIGHT], 201);
+  EXPECT_EQ(KeyBindings[KEY_UP], 202);
+  EXPECT_EQ(KeyBindings[KEY_DOWN], 31);  // default S
+  for (int i = 4; i < kKeyBindingCount; ++i) EXPECT_EQ(KeyBindings[i], 200 + i) << i;
+  EXPECT_EQ(PadBindings[PAD_SCREEN_SHOT], 11);
+  EXPECT_EQ(PadBindings[PAD_SHOT], 4);
+  EXPECT_EQ(MouseSensitivity, 5);
+  EXPECT_EQ(SeVolume, 64);
+  EXPECT_EQ(MusicVolume, 7);
+}
+
+TEST_F(SettingsTest, ScoreFileRoundTripPerDifficulty) {
+  CurrentDifficulty = 2;
+  const int32_t scores[5] = {1200, 0, 99999999, 45, 777777};
+  for (int i = 0; i < 5; ++i) ScoreTable[2][i] = scores[i];
+  ASSERT_TRUE(SaveScoreFile());
+  EXPECT_EQ(ReadBack("Option/score2.dat"), "1200 0 99999999 45 777777\r\n");
+  EXPECT_FALSE(Exists("Option/score1.dat"));
+
+  WriteFixture("Option/score0.dat", "1 2 3 4 5\n");
+  WriteFixture("Option/score1.dat", "6 7 8 9 10\r\n");
+  for (auto& row : ScoreTable)
+    for (int32_t& v : row) v = 0;
+  LoadScoreFiles();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ScoreTable[0][i], i + 1);
+    EXPECT_EQ(ScoreTable[1][i], i + 6);
+    EXPECT_EQ(ScoreTable[2][i], scores[i]);
+    EXPECT_EQ(ScoreTable[3][i], 0);
+  }
+}
+
+TEST_F(SettingsTest, ScoreReadingStopsAtTheFirstMissingFileAndKeepsMissingValues) {
+  for (auto& row : ScoreTable)
+    for (int32_t& v : row) v = 9;
+  WriteFixture("Option/score0.dat", "100 200");             // three values missing
+  WriteFixture("Option/score2.dat", "1 1 1 1 1\n");         // after the missing score1
+  LoadScoreFiles();
+  EXPECT_EQ(ScoreTable[0][0], 100);
+  EXPECT_EQ(ScoreTable[0][1], 200);
+  EXPECT_EQ(ScoreTable[0][2], 9);
+  EXPECT_EQ(ScoreTable[0][4], 9);
+  for (int d = 1; d < 4; ++d)
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ScoreTable[d][i], 9) << d << "," << i;
+
+  WriteFixture("Option/score1.dat", "-5 100000000 x 4 4\n");  // bad values keep the old ones
+  LoadScoreFiles();
+  EXPECT_EQ(ScoreTable[1][0], 9);
+  EXPECT_EQ(ScoreTable[1][1], 9);
+  EXPECT_EQ(ScoreTable[1][2], 9);
+  EXPECT_EQ(ScoreTable[1][3], 9);  // reading stops at the broken value
+  EXPECT_EQ(ScoreTable[2][0], 1);  // the next file is read again
+}
+
+TEST_F(SettingsTest, BestTimesAreReadAndCheckedEachOnItsOwn) {
+  WriteFixture("Option/time0.dat", "216000\r\n");
+  WriteFixture("Option/time2.dat", "-60\n");
+  WriteFixture("Option/time3.dat", "54321");
+  BestTimes[1] = 5;
+  BestTimes[2] = 6;
+  LoadBestTimes();
+  EXPECT_EQ(BestTimes[0], 216000);
+  EXPECT_EQ(BestTimes[1], 5);
+  EXPECT_EQ(BestTimes[2], 6);
+  EXPECT_EQ(BestTimes[3], 54321);
+}
+
+TEST_F(SettingsTest, ScreenshotCounterRoundTrip) {
+  ScreenshotCounter = -1;
+  ASSERT_TRUE(SaveScreenshotCounter());
+  ScreenshotCounter = 5;
+  LoadScreenshotCounter();
+  EXPECT_EQ(ScreenshotCounter, -1);
+  WriteFixture("Option/savess.dat", "junk");
+  LoadScreenshotCounter();
+  EXPECT_EQ(ScreenshotCounter, -1);
+  WriteFixture("Option/savess.dat", "41\r\n");
+  LoadScreenshotCounter();
+  EXPECT_EQ(ScreenshotCounter, 41);
+}
+
+TEST_F(SettingsTest, ReadLeadingIntTakesTheFirstNumberOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"42", true, 42},           {"  -7 8", true, -7},     {"+5", true, 5},
+      {"\r\n\t 9x", true, 9},     {"x9", false, 0},         {"-", false, 0},
+      {"", false, 0},             {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    const char* p = c.text;
+    int32_t v = 0;
+    EXPECT_EQ(ReadLeadingInt(p, v), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.want);
+    } else {
+      EXPECT_EQ(p, c.text);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The title menu run headless: starting a game, leaving without one, when
+// the pages begin to react, the difficulty page's records, the key capture
+// order.
+#include "core/title_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "screen_fixture.h"
+#include "world/status_panel.h"
+
+namespace {
+
+using namespace screen_test;
+
+class TitleMenuTest : public ScreenTest {};
+
+TEST_F(TitleMenuTest, NewGameStartsStageOneOnTheChosenDifficulty) {
+  for (int16_t d = 0; d < 4; ++d) {
+    SCOPED_TRACE(d);
+    script_ = InputScript{};
+    script_.Tap(kKeyEnter);  // NEW GAME
+    script_.Taps(kKeyDown, d);
+    script_.Tap(kKeyEnter);
+    Start(200);
+    EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(StageNumber, 1);
+    EXPECT_EQ(CurrentDifficulty, d);
+    EXPECT_EQ(GetDifficulty(), d);
+    EXPECT_EQ(LeaveStageLoop, 0);
+    EXPECT_EQ(RestartRequest, 0);
+    platform::StopPlatform();
+  }
+}
+
+TEST_F(TitleMenuTest, ReturnOnTheDifficultyPageGoesBackToTop) {
+  script_.Tap(kKeyEnter);     // NEW GAME
+  script_.Taps(kKeyDown, 4);  // RETURN
+  script_.Tap(kKeyEnter);
+  script_.Tap(kKeyEnter);     // TOP again: NEW GAME (cursor back on row 0)
+  script_.Tap(kKeyDown);      // NORMAL
+  script_.Tap(kKeyEnter);
+  Start(200);
+  EXPECT_TRUE(RunTitleMenu());
+  EXPECT_EQ(StageNumber, 1);
+  EXPECT_EQ(CurrentDifficulty, 1);
+}
+
+TEST_F(TitleMenuTest, QuitEscAndAClosedWindowLeaveWithoutAGame) {
+  struct Case {
+    const char* name;
+    std::vector<int> taps;
+  };
+  const Case cases[] = {
+      {"QUIT row", {kKeyDown, kKeyDown, kKeyDown, kKeyEnter}},
+      {"QUIT reached by wrapping up from NEW GAME", {kKeyUp, kKeyEnter}},
+      {"ESC", {kKeyEsc}},
+      {"ESC on an option page", {kKeyDown, kKeyDown, kKeyEnter, kKeyEsc}},
+      {"window closed", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script_ = InputScript{};
+    for (int key : c.taps) script_.Tap(key);
+    Start(60);
+    StageNumber = 5;
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_EQ(StageNumber, 0);
+    EXPECT_EQ(LeaveStageLoop, 1);
+    EXPECT_EQ(RestartRequest, 0);
+    EXPECT_EQ(ScreenFade, 0);
+    platform::StopPlatform();
+  }
+}
+
+// A menu opened without the logo screen reacts from its third frame; after
+// the logo screen (fade 255) the zoom runs 32 frames while the fade falls and
+// 20 more, the noise falls 2 a frame from frame 52 and is below 244 at frame
+// 57, and the dim level then rises 8 a frame to 192 at frame 80.
+TEST_F(TitleMenuTest, PagesReactOnlyOnceTheIntroHasCleared) {
+  struct Case {
+    int16_t fade;
+    int firstPress;
+    bool reacts;
+  };
+  const Case cases[] = {{0, 1, false}, {0, 2, true}, {255, 79, false}, {255, 80, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fade " << c.fade << ", press at frame " << c.firstPress);
+    // RETURN at the frame, then RETURN on EASY: a game starts only when the
+    // first press opened the difficulty page.
+    script_ = InputScript{};
+    script_.SetNextFrame(c.firstPress);
+    script_.Tap(kKeyEnter);
+    script_.Tap(kKeyEnter);
+    Start(c.firstPress + 40);
+    ScreenFade = c.fade;
+    EXPECT_EQ(RunTitleMenu(), c.reacts);
+    EXPECT_EQ(StageNumber, c.reacts ? 1 : 0);
+    platform::StopPlatform();
+  }
+}
+
+TEST_F(TitleMenuTest, DifficultyPageShowsBestTimeOnlyWhenOneIsRecorded) {
+  struct Case {
+    int16_t difficulty;
+    int32_t bestTime;
+    int32_t best;
+    const char* firstLine;   // at y 300 + 32 d
+    const char* secondLine;  // at y 316 + 32 d, "" for none
+  };
+  const Case cases[] = {
+      {1, 216000 + 2 * 3600 + 3 * 60 + 59, 123456, "FASTEST TIME  1:02:03", "  HIGH SCORE   123456"},
+      {2, 0, 42, "  HIGH SCORE       42", ""},
+      {3, 12 * 216000, 99999999, "FASTEST TIME 12:00:00", "  HIGH SCORE 99999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.difficulty);
+    script_ = InputScript{};
+    script_.Tap(kKeyEnter);
+    script_.Taps(kKeyDown, c.difficulty);
+    const int shown = script_.NextFrame();
+    script_.CaptureDraws(shown);
+    script_.Tap(kKeyEsc);
+    Start(200);
+    InstallGlyphs();
+    BestTimes[c.difficulty] = c.bestTime;
+    ScoreTable[c.difficulty][4] = c.best;
+    EXPECT_FALSE(RunTitleMenu());
+    const auto& draws = script_.Draws(shown);
+    const int x = 96 + 160;
+    const int y = 300 + 32 * c.difficulty;
+    EXPECT_EQ(BigTextAt(draws, x, y, true), c.firstLine);
+    EXPECT_EQ(BigTextAt(draws, x, y + 16, true), c.secondLine);
+    // The rows themselves, the cursor row highlighted.
+    EXPECT_EQ(BigTextAt(draws, 96, 300, c.difficulty == 0), "EASY");
+    EXPECT_EQ(BigTextAt(draws, 96, 428, false), "RETURN");
+    platform::StopPlatform();
+  }
+}
+
+TEST_F(TitleMenuTest, FirstPressedKeyFollowsTheCaptureOrderAndSkipsUnbindableKeys) {
+  struct Case {
+    const char* name;
+    std::vector<int> held;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"nothing held", {}, 0},
+      {"BACK comes before the letters", {30, 14}, 14},
+      {"RCONTROL comes before SPACE", {57, 157}, 157},
+      {"letters come before digits", {2, 44}, 44},
+      {"digit 0 comes before digit 9", {10, 11}, 11},
+      {"RETURN can be captured", {28}, 28},
+      {"ESC, arrows, ALT, CAPSLOCK and F-keys never", {1, 200, 203, 205, 208, 56, 184, 58, 59, 88}, 0},
+      {"an unbindable key does not hide a bindable one", {1, 203, 16}, 16},
+  };
+  Start(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ReleaseAllScriptedKeys();
+    for (int key : c.held) platform::SetScriptedKey(key, true);
+    EXPECT_EQ(GetFirstPressedKey(), c.want);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,419 @@
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+#include "scratch_folder.h"
+#include "tools/ogg_writer.h"
+
+namespace {
+
+constexpr int kRate = platform::internal::kMixRate;
+
+void PutU16(std::string* s, int v) {
+  s->push_back(static_cast<char>(v & 0xFF));
+  s->push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void PutU32(std::string* s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+struct WavSpec {
+  int channels = 1;
+  int bits = 16;
+  int rate = kRate;
+  bool extensible = false;
+  int formatTag = 1;
+};
+
+// A RIFF/WAVE file of the given samples (one per channel per frame; 8-bit
+// samples are given as their unsigned byte values).
+std::string MakeWav(const WavSpec& spec, const std::vector<int>& samples) {
+  std::string fmt;
+  PutU16(&fmt, spec.extensible ? 0xFFFE : spec.formatTag);
+  PutU16(&fmt, spec.channels);
+  PutU32(&fmt, static_cast<uint32_t>(spec.rate));
+  const int block = spec.channels * spec.bits / 8;
+  PutU32(&fmt, static_cast<uint32_t>(spec.rate * block));
+  PutU16(&fmt, block);
+  PutU16(&fmt, spec.bits);
+  if (spec.extensible) {
+    PutU16(&fmt, 22);
+    PutU16(&fmt, spec.bits);
+    PutU32(&fmt, spec.channels == 2 ? 3 : 4);
+    PutU16(&fmt, spec.formatTag);  // the sub-format GUID begins with the tag
+    fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  }
+  std::string data;
+  for (int v : samples) {
+    if (spec.bits == 8)
+      data.push_back(static_cast<char>(v));
+    else
+      PutU16(&data, v & 0xFFFF);
+  }
+  std::string out = "RIFF";
+  PutU32(&out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size() + (data.size() & 1)));
+  out += "WAVE";
+  // An unknown chunk first: readers must step over it.
+  out += "LIST";
+  PutU32(&out, 3);
+  out += std::string("abc\0", 4);
+  out += "fmt ";
+  PutU32(&out, static_cast<uint32_t>(fmt.size()));
+  out += fmt;
+  out += "data";
+  PutU32(&out, static_cast<uint32_t>(data.size()));
+  out += data;
+  if (data.size() & 1) out.push_back('\0');
+  return out;
+}
+
+// 16-bit mono samples all equal to `value`.
+std::string ConstantWav(int frames, int value) {
+  return MakeWav(WavSpec{}, std::vector<int>(static_cast<size_t>(frames), value));
+}
+
+class SoundTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    platform::UseHeadless({});
+    ASSERT_TRUE(platform::StartPlatform());
+  }
+  void TearDown() override {
+    platform::StopPlatform();
+    ScratchFolderTest::TearDown();
+  }
+
+  int LoadBytes(const std::string& name, const std::string& bytes) {
+    WriteFile(name, bytes);
+    return platform::LoadSound(name);
+  }
+
+  // The mixer's next `frames` stereo frames.
+  static std::vector<int16_t> Mix(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
+    platform::internal::MixAudio(out.data(), frames);
+    return out;
+  }
+};
+
+TEST_F(SoundTest, VolumeCurveIsSilentAtZeroUnityAtFullAndRisesEveryStep) {
+  EXPECT_EQ(platform::internal::VolumeGain(0), 0.0);
+  EXPECT_EQ(platform::internal::VolumeGain(-5), 0.0);
+  EXPECT_DOUBLE_EQ(platform::internal::VolumeGain(255), 1.0);
+  EXPECT_DOUBLE_EQ(platform::internal::VolumeGain(300), 1.0);
+  EXPECT_GT(platform::internal::VolumeGain(1), 0.0);
+  // Logarithmic: equal steps of volume give equal ratios of level.
+  EXPECT_NEAR(platform::internal::VolumeGain(153) / platform::internal::VolumeGain(51),
+              platform::internal::VolumeGain(255) / platform::internal::VolumeGain(153), 1e-9);
+  for (int v = 1; v <= 255; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_GT(platform::internal::VolumeGain(v), platform::internal::VolumeGain(v - 1));
+  }
+}
+
+TEST_F(SoundTest, MixedLevelFollowsTheHandleVolumeWhilePlaying) {
+  const int handle = LoadBytes("tone.wav", ConstantWav(kRate, 10000));
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0)) << "nothing plays yet";
+  platform::PlaySound(handle, false);
+  struct Case {
+    int volume;
+  };
+  for (const Case c : {Case{255}, Case{200}, Case{128}, Case{1}, Case{0}}) {
+    SCOPED_TRACE(c.volume);
+    platform::SetSoundVolume(handle, c.volume);
+    const double want = 10000 * platform::internal::VolumeGain(c.volume);
+    for (int16_t s : Mix(16)) EXPECT_NEAR(s, want, 1.0);
+  }
+  EXPECT_TRUE(platform::IsSoundPlaying(handle)) << "volume 0 silences, it does not stop";
+}
+
+TEST_F(SoundTest, MixClipsInsteadOfWrappingAround) {
+  const int loud = LoadBytes("loud.wav", ConstantWav(1000, 30000));
+  const int low = LoadBytes("low.wav", ConstantWav(1000, -30000));
+  ASSERT_GT(loud, 0);
+  ASSERT_GT(low, 0);
+  platform::PlaySound(loud, false);
+  platform::PlaySound(loud, false);
+  for (int16_t s : Mix(8)) EXPECT_EQ(s, 32767);
+  platform::StopSound(loud);
+  platform::PlaySound(low, false);
+  platform::PlaySound(low, false);
+  platform::PlaySound(low, false);
+  for (int16_t s : Mix(8)) EXPECT_EQ(s, -32768);
+}
+
+TEST_F(SoundTest, IsPlayingLastsExactlyTheSoundsLengthInVirtualTime) {
+  struct Case {
+    const char* name;
+    int frames;
+    int rate;
+    int wantMs;
+  };
+  const Case cases[] = {
+      {"100 ms", 4410, kRate, 100},
+      {"a frame over 100 ms", 4411, kRate, 101},
+      {"one frame", 1, kRate, 1},
+      {"100 ms at 22050 Hz", 2205, 22050, 100},
+      {"a second at 48000 Hz", 48000, 48000, 1000},
+  };
+  int64_t start = 7;  // an odd start time
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WavSpec spec;
+    spec.rate = c.rate;
+    const int handle =
+        LoadBytes("s.wav", MakeWav(spec, std::vector<int>(static_cast<size_t>(c.frames), 100)));
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(platform::GetSoundLengthMs(handle), c.wantMs);
+    platform::WaitUntilMs(start);
+    platform::PlaySound(handle, false);
+    EXPECT_TRUE(platform::IsSoundPlaying(handle));
+    platform::WaitUntilMs(start + c.wantMs - 1);
+    EXPECT_TRUE(platform::IsSoundPlaying(handle));
+    platform::WaitUntilMs(start + c.wantMs);
+    EXPECT_FALSE(platform::IsSoundPlaying(handle));
+    start += 1013;
+  }
+}
+
+TEST_F(SoundTest, LoopingSoundPlaysUntilStopped) {
+  const int handle = LoadBytes("loop.wav", ConstantWav(441, 100));  // 10 ms
+  ASSERT_GT(handle, 0);
+  platform::PlaySound(handle, true);
+  for (int t = 17; t <= 60000; t += 17) platform::WaitUntilMs(t);
+  EXPECT_TRUE(platform::IsSoundPlaying(handle));
+  platform::StopSound(handle);
+  EXPECT_FALSE(platform::IsSoundPlaying(handle));
+  // Frames flipped without a wait do not move the clock, so nothing ends.
+  const int once = LoadBytes("once.wav", ConstantWav(441, 100));
+  platform::PlaySound(once, false);
+  for (int i = 0; i < 10; ++i) platform::FlipScreen();
+  EXPECT_TRUE(platform::IsSoundPlaying(once));
+}
+
+TEST_F(SoundTest, ThreeVoicesOverlapAndAFourthStartTakesOverTheOldest) {
+  // Sample i of the sound is i, so the mix is the sum of the voices' positions.
+  std::vector<int> ramp(1000);
+  for (int i = 0; i < 1000; ++i) ramp[static_cast<size_t>(i)] = i;
+  const int handle = LoadBytes("ramp.wav", MakeWav(WavSpec{}, ramp));
+  ASSERT_GT(handle, 0);
+  platform::PlaySound(handle, false);
+  Mix(10);
+  platform::PlaySound(handle, false);
+  Mix(10);
+  platform::PlaySound(handle, false);
+  EXPECT_EQ(Mix(10)[0], 20 + 10 + 0);
+  // Positions now 30, 20, 10: the fourth start restarts the voice at 30.
+  platform::PlaySound(handle, false);
+  EXPECT_EQ(Mix(1)[0], 0 + 20 + 10);
+}
+
+TEST_F(SoundTest, OverlappingVoicesKeepTheSoundPlayingUntilTheLastEnds) {
+  const int handle = LoadBytes("s.wav", ConstantWav(4410, 100));  // 100 ms
+  ASSERT_GT(handle, 0);
+  platform::PlaySound(handle, false);
+  platform::WaitUntilMs(60);
+  platform::PlaySound(handle, false);
+  platform::WaitUntilMs(159);
+  EXPECT_TRUE(platform::IsSoundPlaying(handle));
+  platform::WaitUntilMs(160);
+  EXPECT_FALSE(platform::IsSoundPlaying(handle));
+}
+
+TEST_F(SoundTest, EveryStartIsRecordedWithItsTime) {
+  const int a = LoadBytes("a.wav", ConstantWav(100, 1));
+  const int b = LoadBytes("b.wav", ConstantWav(100, 1));
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_NE(a, b);
+  platform::PlaySound(a, false);
+  platform::WaitUntilMs(34);
+  platform::PlaySound(b, true);
+  platform::PlaySound(a, false);
+  platform::PlaySound(0, false);  // no sound, no start
+  const auto& starts = platform::SoundStarts();
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[0].handle, a);
+  EXPECT_FALSE(starts[0].loop);
+  EXPECT_EQ(starts[0].timeMs, 0);
+  EXPECT_EQ(starts[1].handle, b);
+  EXPECT_TRUE(starts[1].loop);
+  EXPECT_EQ(starts[1].timeMs, 34);
+  EXPECT_EQ(starts[2].handle, a);
+  platform::ClearSoundStarts();
+  EXPECT_TRUE(platform::SoundStarts().empty());
+}
+
+TEST_F(SoundTest, WavFilesOfEveryPcmLayoutLoadAsStereoAt44100) {
+  struct Case {
+    const char* name;
+    WavSpec spec;
+    std::vector<int> frame;  // one frame, repeated
+    int frames;
+    int wantLeft, wantRight, wantMs;
+  };
+  const Case cases[] = {
+      {"8-bit mono 22050", {1, 8, 22050}, {128 + 16}, 2205, 16 * 256, 16 * 256, 100},
+      {"8-bit stereo 11025", {2, 8, 11025}, {0, 255}, 1103, -32768, 127 * 256, 101},
+      {"16-bit mono 44100", {1, 16, 44100}, {-1234}, 441, -1234, -1234, 10},
+      {"16-bit stereo 48000", {2, 16, 48000}, {1000, -1000}, 4800, 1000, -1000, 100},
+      {"16-bit stereo extensible", {2, 16, 44100, true}, {77, -77}, 4410, 77, -77, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> samples;
+    for (int i = 0; i < c.frames; ++i) samples.insert(samples.end(), c.frame.begin(), c.frame.end());
+    const int handle = LoadBytes("fmt.wav", MakeWav(c.spec, samples));
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(platform::GetSoundLengthMs(handle), c.wantMs);
+    platform::PlaySound(handle, false);
+    const std::vector<int16_t> out = Mix(64);
+    for (size_t i = 0; i < out.size(); i += 2) {
+      EXPECT_EQ(out[i], c.wantLeft);
+      EXPECT_EQ(out[i + 1], c.wantRight);
+    }
+    platform::DeleteSound(handle);
+  }
+}
+
+// A sine of `seconds` at 440 Hz and amplitude 0.25, as Ogg Vorbis.
+std::string MakeOgg(int rate, int channels, double seconds) {
+  const int frames = static_cast<int>(rate * seconds);
+  std::vector<float> samples;
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples.push_back(0.25f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
+  return tools::EncodeOggVorbis(rate, channels, samples, 0.4f);
+}
+
+TEST_F(SoundTest, OggVorbisDecodesWholeAndPlaysAtItsLevel) {
+  struct Case {
+    int rate, channels;
+  };
+  for (const Case c : {Case{44100, 2}, Case{22050, 1}}) {
+    SCOPED_TRACE(c.rate);
+    const std::string ogg = MakeOgg(c.rate, c.channels, 0.5);
+    ASSERT_FALSE(ogg.empty());
+    const int handle = LoadBytes("music.ogg", ogg);
+    ASSERT_GT(handle, 0);
+    EXPECT_NEAR(platform::GetSoundLengthMs(handle), 500, 1);
+    platform::PlaySound(handle, false);
+    const std::vector<int16_t> out = Mix(kRate / 4);
+    double sum = 0;
+    for (int16_t s : out) sum += static_cast<double>(s) * s;
+    const double rms = std::sqrt(sum / static_cast<double>(out.size()));
+    EXPECT_NEAR(rms, 0.25 * 32767 / std::sqrt(2.0), 0.1 * 0.25 * 32767);
+    // Both channels carry the tone.
+    EXPECT_NEAR(out[1001 * 2], out[1001 * 2 + 1], 1500);
+    platform::WaitUntilMs(platform::GetTimeMs() + 499);
+    EXPECT_FALSE(platform::IsSoundPlaying(handle)) << "a quarter second was mixed already";
+    platform::DeleteSound(handle);
+  }
+}
+
+// Where the last page of an Ogg file begins.
+size_t LastOggPageStart(const std::string& ogg) { return ogg.rfind("OggS"); }
+
+TEST_F(SoundTest, BrokenSoundFilesFailWithoutHarm) {
+  const std::string good = ConstantWav(100, 5);
+  const std::string ogg = MakeOgg(22050, 1, 0.3);
+  ASSERT_GT(ogg.size(), 200u);
+  auto replaced = [](std::string s, size_t at, const std::string& with) {
+    s.replace(at, with.size(), with);
+    return s;
+  };
+  // Offsets in MakeWav's layout: LIST chunk at 12 (12 bytes), fmt at 24, data at 48.
+  std::string hugeData = good;
+  hugeData.replace(52, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+  std::string hugeFmt = good;
+  hugeFmt.replace(28, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"RIFF only", "RIFF"},
+      {"wrong magic", replaced(good, 0, "RIFX")},
+      {"not WAVE", replaced(good, 8, "AVI ")},
+      {"header cut", good.substr(0, 20)},
+      {"cut inside the format", good.substr(0, 36)},
+      {"data cut short", good.substr(0, good.size() - 10)},
+      {"data chunk claiming 2 GB", hugeData},
+      {"format chunk claiming 4 GB", hugeFmt},
+      {"no data chunk", good.substr(0, 48)},
+      {"no samples", ConstantWav(0, 0)},
+      {"no format chunk", "RIFF" + std::string("\x10\x00\x00\x00", 4) + "WAVEdata" +
+                              std::string("\x04\x00\x00\x00\x01\x02\x03\x04", 8)},
+      {"24-bit", MakeWav(WavSpec{1, 24}, std::vector<int>(30, 0))},
+      {"three channels", MakeWav(WavSpec{3, 16}, std::vector<int>(30, 0))},
+      {"ADPCM", MakeWav(WavSpec{1, 16, kRate, false, 2}, std::vector<int>(30, 0))},
+      {"extensible float", MakeWav(WavSpec{1, 16, kRate, true, 3}, std::vector<int>(30, 0))},
+      {"zero rate", MakeWav(WavSpec{1, 16, 0}, std::vector<int>(30, 0))},
+      {"Ogg magic then garbage", "OggS" + std::string(300, '\x5A')},
+      {"Ogg cut in its headers", ogg.substr(0, 100)},
+      {"Ogg with a broken page", replaced(ogg, ogg.size() / 2, std::string(64, '\0'))},
+      {"text", "hello, this is not a sound\n"},
+      {"Ogg cut in half", ogg.substr(0, ogg.size() / 2)},
+      {"Ogg cut between two pages", ogg.substr(0, LastOggPageStart(ogg))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadBytes("bad.snd", c.bytes), -1);
+  }
+  EXPECT_EQ(platform::LoadSound("missing.wav"), -1);
+  EXPECT_EQ(platform::LoadSound("."), -1);
+}
+
+TEST_F(SoundTest, SoundFilesAreFoundIgnoringCase) {
+  WriteFile("data/se/Hit.WAV", ConstantWav(10, 1));
+  EXPECT_GT(platform::LoadSound("data/se/hit.wav"), 0);
+}
+
+TEST_F(SoundTest, DeletedAndUnknownHandlesDoNothing) {
+  const int handle = LoadBytes("s.wav", ConstantWav(4410, 1000));
+  ASSERT_GT(handle, 0);
+  platform::PlaySound(handle, true);
+  platform::DeleteSound(handle);
+  EXPECT_FALSE(platform::IsSoundPlaying(handle));
+  EXPECT_EQ(platform::GetSoundLengthMs(handle), 0);
+  EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0)) << "a deleted sound stops sounding";
+  for (int bad : {0, -1, handle, 12345}) {
+    SCOPED_TRACE(bad);
+    platform::PlaySound(bad, false);
+    platform::StopSound(bad);
+    platform::SetSoundVolume(bad, 100);
+    platform::DeleteSound(bad);
+    EXPECT_FALSE(platform::IsSoundPlaying(bad));
+  }
+  // A new load never reuses the deleted handle.
+  const int next = LoadBytes("t.wav", ConstantWav(10, 1));
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, handle);
+  platform::PlaySound(next, true);
+  platform::DeleteAllSounds();
+  EXPECT_FALSE(platform::IsSoundPlaying(next));
+  EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0));
+}
+
+TEST_F(SoundTest, HeadlessRestartForgetsSoundsAndStarts) {
+  const int handle = LoadBytes("s.wav", ConstantWav(4410, 1000));
+  ASSERT_GT(handle, 0);
+  platform::PlaySound(handle, true);
+  platform::UseHeadless({});
+  EXPECT_FALSE(platform::IsSoundPlaying(handle));
+  EXPECT_EQ(platform::GetSoundLengthMs(handle), 0);
+  EXPECT_TRUE(platform::SoundStarts().empty());
+}
+
+}  // namespace

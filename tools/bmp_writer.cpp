@@ -1,0 +1,55 @@
+#include "tools/bmp_writer.h"
+
+namespace tools {
+
+namespace {
+
+void PutU16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string EncodeBmp24(int w, int h, const uint32_t* pixels) {
+  if (w < 1 || h < 1 || pixels == nullptr) return {};
+  const uint32_t rowBytes = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(h);
+  const uint32_t headerBytes = 14 + 40;
+  std::string out;
+  out.reserve(headerBytes + imageBytes);
+  // File header.
+  out += "BM";
+  PutU32(out, headerBytes + imageBytes);
+  PutU32(out, 0);
+  PutU32(out, headerBytes);
+  // Info header: 24 bits, no compression, 72 dpi.
+  PutU32(out, 40);
+  PutU32(out, static_cast<uint32_t>(w));
+  PutU32(out, static_cast<uint32_t>(h));
+  PutU16(out, 1);
+  PutU16(out, 24);
+  PutU32(out, 0);
+  PutU32(out, imageBytes);
+  PutU32(out, 2835);
+  PutU32(out, 2835);
+  PutU32(out, 0);
+  PutU32(out, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      out.push_back(static_cast<char>(row[x] & 0xFF));
+      out.push_back(static_cast<char>((row[x] >> 8) & 0xFF));
+      out.push_back(static_cast<char>((row[x] >> 16) & 0xFF));
+    }
+    for (uint32_t pad = static_cast<uint32_t>(w) * 3; pad < rowBytes; ++pad) out.push_back(0);
+  }
+  return out;
+}
+
+}  // namespace tools

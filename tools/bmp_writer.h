@@ -1,0 +1,14 @@
+// Writes pictures as uncompressed 24-bit Windows bitmaps, the way the game's
+// BMP files are stored: bottom-up rows padded to four bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tools {
+
+// Encodes w x h pixels (0xAARRGGBB, row-major from the top; alpha ignored) as
+// a complete BMP file. Returns an empty string for a size below 1.
+std::string EncodeBmp24(int w, int h, const uint32_t* pixels);
+
+}  // namespace tools

@@ -1,0 +1,591 @@
+#include "tools/stage_courses.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tools {
+
+namespace {
+
+constexpr int16_t Band(int band, int type) { return static_cast<int16_t>(band * 64 + type); }
+
+// The stage's own enemy types (24 on), one of each, standing on the floor
+// in the last part of the course before the goal. A stage set replaces
+// these with its real set pieces.
+std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
+  std::vector<SetPiece> pieces;
+  int i = 0;
+  for (int type : types) {
+    pieces.push_back({Band(1, type), static_cast<int16_t>(-12 - 6 * i), 0, 0, -1, false});
+    ++i;
+  }
+  return pieces;
+}
+
+// Tile shapes (the marker layer) used by the terrain letters.
+constexpr int kEmpty = 0;
+constexpr int kBlock = 1;
+constexpr int kOneWay = 33;
+
+// Terrain chips (layer 1): the chip of a shape is the shape's number, so
+// the chip sheet shows the collision shapes; deep ground has its own chip.
+constexpr int kDeepGroundChip = 48;
+// Back-tile chips (layer 0): the frame behind a one-way platform.
+constexpr int kBackFrameChip = 1;
+constexpr int kBackPillarChip = 2;
+
+// Markers (layer 3).
+constexpr int kMarkStart = 128;
+constexpr int kMarkMustKill = 129;
+constexpr int kMarkBoundsTopLeft = 130;
+constexpr int kMarkBoundsBottomRight = 131;
+constexpr int kMarkSceneTrigger = 132;  // + 2 x rectangle, + 1 for the bottom-right corner
+constexpr int kMarkGoalTopLeft = 144;   // + exit direction / 256
+constexpr int kMarkCheckpoint = 148;    // + checkpoint - 1
+constexpr int kMarkGoalBottomRight = 159;
+constexpr int kMarkParam = 160;           // + parameter 0-15
+constexpr int kMarkParamUpper = 192;      // + parameter 0-3 in the upper sub-range
+
+// Layer-4 codes.
+constexpr int kHintAimRight = 17;
+constexpr int kHintAimLeft = 18;
+
+}  // namespace
+
+// ---- the course table ---------------------------------------------------------
+
+const std::vector<StageLayout>& StageLayouts() {
+  static const std::vector<StageLayout> layouts = {
+      // AREA 1: works, bridges and depots.
+      {1, "___ _/__=__\\_b__#_A_V__ _=__G_/=_\\__#_______", 0, StageTypes({24, 25, 26, 27})},
+      {2, "____/__=_ \\___#__b_A=__V_ _G__p__#_\\_______", 0, StageTypes({26, 27})},
+      {3, "___=__ _/_#__\\__b_=A_#_V__G_=__/_\\_p______", 0, StageTypes({24, 25})},
+      {4, "____ _A_=_V__#__/=_b_\\__G_=__^__v_#_______", 0, StageTypes({24, 25, 26, 27, 28, 29})},
+      {5, "___#_/__ _=_\\__b_A_#_V__=_G__p_/__\\_______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      {6, "____b__/=_\\__ __#_A__V_=_G__b_^_=_v_______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
+      {7, "___ __/_=_\\_#__b_A_V__=_G_#__p__/_\\_______", 0, StageTypes({24, 25})},
+      {8, "____=_/_ _\\__#_b__A=_V_G__#_=__^_v_=_______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
+      {9, "___ _A__=_V_#__/_b_\\_=__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
+      {10, "____/_=_\\__ _#__b_=A__V_G__=_#_p__^_v______", 0, StageTypes({24, 25, 26, 27, 28})},
+      {11, "___=_ __/_#_\\__b__A_=V__G_#_=__/__\\_______", 0, StageTypes({24})},
+      {12, "____ _/__=_\\_#__b_A_V_=__G_#_p__/_\\_______", 0, StageTypes({24, 25, 26})},
+      // AREA 2: city streets, rail lines and shafts.
+      {13, "____=_ _/__\\_#_b__A=_V__G_#__=_/_\\_p______", 0, StageTypes({24, 25, 26})},
+      {14, "___#__/_=_\\_ __b_A_#_V_=_G__^_=_v__#______", 0, StageTypes({24})},
+      {15, "____ _A_#_V__=_/__\\_b__=_G_#_p__A__V______", 0, StageTypes({24})},
+      {16, "___=_/_ _\\__#_b__=A_V__G_=_#_^__v__=______", 0, StageTypes({24, 25, 26})},
+      {17, "____ __/_=_\\_#__b_A=_V__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
+      {18, "___#_=_/__ _\\__b_A_=_V_G__#__=_^__v_______", 0, StageTypes({24, 25, 26})},
+      {19, "____=__/_\\_ __#_b__A_V_=__G_#_p_/__\\______", 0, StageTypes({24, 25, 26, 27, 28})},
+      {20, "___ _/_#_\\__=_b__A_=V__G__#_=_^__v________", 0, StageTypes({24, 25, 26, 27})},
+      {21, "____=_A__V_ _#__/=_\\_b__G_#__p_/__\\______", 0, StageTypes({24})},
+      {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
+      {23, "____/_=_\\_ __#_b_A=__V_G__#_p__/_\\________", 0, StageTypes({24, 25})},
+      {24, "___=_ _A_#_V__/_=\\__b_G__#_=__^_v_________", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      // AREA 3: sky routes and factories, with overhangs for the ceiling walkers.
+      {25, "____c__/_=_\\_ _#_b_c_A_V__=_G_c__#_p______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      {26, "___=_c_ _/__\\_#_b_A_c_V_=__G_#_c_=__/_\\______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29})},
+      {27, "____ _c__/_=\\__#_b_c_A=_V_G__#_c_p__^_v______", 0,
+       StageTypes({24, 25, 26, 28, 29, 30})},
+      {28, "___c__=_ _/_\\_#__b_c_A_V_=_G__c_#_=_/__\\______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      {29, "____=_c_/__\\_ _#_b_A_c_V__=G__#_c__p________", 0, StageTypes({24, 25})},
+      {30, "___c_ _/_=_\\__#_b_c_A=__V_G_#__c_=_^_v_______", 0, StageTypes({24, 25})},
+      {31, "____c_=_ _/_\\_#__b_A_c_V_=_G__#_c_p__/_\\_____", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31})},
+      {32, "___=_c__/_ _\\_#_b_c__A_V=__G_#_c__=_^__v_____", 0, StageTypes({24, 25})},
+      {33, "____c_ _/_=_\\__#_b_c_A_=V__G_#__c_p_/_\\______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31})},
+      {34, "___c__=_/_ _\\__#_b_A_c_V_=_G__#_c__=_^_v_____", 0, StageTypes({24, 25, 26, 27})},
+      {35, "____=_c_ _/__\\_#_b__c_A_V=_G__#_c_p__/_\\_____", 0, StageTypes({24, 25, 26, 27})},
+      {36, "___c__ _/_=_\\_#__b_c_A_=_V_G_#__c_=_^__v_____", 0, StageTypes({24, 25, 26})},
+      // AREA 4: the fortress.
+      {37, "____#_=_ _/__\\_b__A_#_V_=_G__#_p_^__v_=_______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
+      {38, "___=_ _/_#_\\__b_=A__V_#_G__=_p_/__\\_#_______", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
+      {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},
+      {40, "___#_=_ _/__\\_b__A=_#_V_G__=_#_p__/_\\_______", 0, StageTypes({24, 25, 26, 27})},
+      {41, "____=_/_ _\\_#__b_=A_V__#_G__=_^__v_#________", 0, StageTypes({24, 25, 26, 27})},
+      {42, "___ _#_/_=_\\__b_A__#V_=_G__#_p_/__\\_=_________", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
+      {43, "____=_ _/_#_\\__b__A_=V_#_G__=_^_v__#_________", 0,
+       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32})},
+  };
+  return layouts;
+}
+
+const StageLayout* FindStageLayout(int stage) {
+  for (const StageLayout& layout : StageLayouts()) {
+    if (layout.stage == stage) return &layout;
+  }
+  return nullptr;
+}
+
+bool StageHasEasyMap(int stage) {
+  switch (stage) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 14: case 16: case 18:
+    case 19: case 20: case 23: case 25: case 26: case 27: case 30: case 31: case 32: case 33:
+    case 34: case 38: case 40: case 41:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const std::vector<CourseEnemyKind>& AreaCourseEnemies(int area) {
+  using enum CoursePlacement;
+  // Troopers and walkers in band 1, flyers in band 2 (drawn over the
+  // player), background spawners in band 0; the floor mine (15) and the
+  // item placer (23) behave alike in every AREA.
+  static const std::vector<CourseEnemyKind> kAreas[4] = {
+      {{Band(1, 0), Ground}, {Band(1, 1), Ground}, {Band(2, 7), Air}, {Band(1, 3), Ground},
+       {Band(1, 6), Ground}, {Band(1, 23), Ground}, {Band(1, 2), Ground}, {Band(2, 10), Air},
+       {Band(1, 5), Ground}, {Band(1, 8), Ground}, {Band(1, 16), Ground}, {Band(1, 15), Ground},
+       {Band(1, 4), Ground}, {Band(2, 11), Air}},
+      {{Band(1, 1), Ground}, {Band(1, 9), Ground}, {Band(2, 7), Air}, {Band(1, 3), Ground},
+       {Band(1, 6), Ground}, {Band(1, 23), Ground}, {Band(1, 2), Ground}, {Band(2, 10), Air},
+       {Band(1, 5), Ground}, {Band(1, 8), Ground}, {Band(1, 16), Ground}, {Band(2, 17), Air},
+       {Band(1, 18), Ground}, {Band(1, 15), Ground}, {Band(1, 19), Ground}, {Band(1, 14), Ground}},
+      {{Band(1, 1), Ground}, {Band(1, 4), Ceiling}, {Band(2, 7), Air}, {Band(1, 3), Ground},
+       {Band(1, 6), Ceiling}, {Band(1, 23), Ground}, {Band(1, 2), Ground}, {Band(2, 11), Air},
+       {Band(1, 5), Ground}, {Band(1, 8), Ground}, {Band(1, 10), Ceiling}, {Band(1, 9), Ground},
+       {Band(0, 0), Air}, {Band(1, 15), Ground}, {Band(1, 14), Ground}},
+      {{Band(1, 0), Ground}, {Band(1, 1), Ground}, {Band(2, 7), Air}, {Band(1, 5), Ground},
+       {Band(1, 3), Ground}, {Band(1, 23), Ground}, {Band(1, 8), Ground}, {Band(2, 9), Air},
+       {Band(1, 6), Ground}, {Band(1, 2), Ground}, {Band(2, 10), Air}, {Band(1, 4), Ground},
+       {Band(1, 11), Ground}},
+  };
+  return kAreas[std::clamp(area, 0, 3)];
+}
+
+int NearSkylineFirstRow(int chipRows) { return std::clamp(chipRows - 3, 0, 5); }
+
+// ---- building a course ------------------------------------------------------------
+
+namespace {
+
+struct Builder {
+  StageCourse& course;
+  std::vector<int> shape;    // layer 3 tile shapes, row-major
+  std::vector<int> marker;   // layer 3 markers, -1 none
+  std::vector<int> terrain;  // layer 1 chips, -1 none
+  std::vector<int> back;     // layer 0 chips, -1 none
+  std::vector<int> enemy;    // layer 2: spawn code, -1 none
+  std::vector<int> hint;     // layer 4 codes, -1 none
+  std::vector<int> ceilingRow;  // per column: row of the overhang's lowest cell, -1 none
+
+  int W() const { return course.width; }
+  int H() const { return course.height; }
+  size_t At(int col, int row) const { return static_cast<size_t>(row) * W() + col; }
+  bool Inside(int col, int row) const { return col >= 0 && row >= 0 && col < W() && row < H(); }
+
+  void Fail(const std::string& why) {
+    if (course.error.empty()) course.error = "stage " + std::to_string(course.stage) + ": " + why;
+  }
+
+  void SetShape(int col, int row, int s) {
+    if (!Inside(col, row)) return;
+    shape[At(col, row)] = s;
+    terrain[At(col, row)] = s == kEmpty ? -1 : s;
+  }
+
+  // A column whose floor's top row is `top` (solid from there down).
+  void FloorColumn(int col, int top) {
+    for (int row = top; row < H(); ++row) SetShape(col, row, kBlock);
+    for (int row = top + 1; row < H(); ++row) terrain[At(col, row)] = kDeepGroundChip;
+    course.floorRow[static_cast<size_t>(col)] = top;
+  }
+
+  // A column with a slope cell of `s` in row `row` and solid ground below.
+  void SlopeColumn(int col, int row, int s) {
+    FloorColumn(col, row + 1);
+    SetShape(col, row, s);
+    course.floorRow[static_cast<size_t>(col)] = -1;  // no flat footing here
+  }
+
+  void GapColumn(int col) { course.floorRow[static_cast<size_t>(col)] = -1; }
+
+  // Markers share layer 3 with the tile shapes: a marker cell is never solid
+  // (its terrain chip still draws, so a marker buried in the ground shows
+  // as ground). Two markers never share a cell.
+  void Mark(int col, int row, int code) {
+    if (!Inside(col, row)) {
+      Fail("marker " + std::to_string(code) + " outside the map");
+      return;
+    }
+    if (marker[At(col, row)] >= 0) {
+      Fail("markers " + std::to_string(marker[At(col, row)]) + " and " + std::to_string(code) +
+           " in one cell");
+      return;
+    }
+    marker[At(col, row)] = code;
+  }
+
+  bool BuildTerrain(const char* terrain) {
+    int level = kCourseStartFloor;
+    const auto clampLevel = [&](int wanted) {
+      if (wanted < kCourseHighestFloor || wanted > kCourseLowestFloor) {
+        Fail("the floor leaves rows " + std::to_string(kCourseHighestFloor) + "-" +
+             std::to_string(kCourseLowestFloor));
+        return level;
+      }
+      return wanted;
+    };
+    const int segments = static_cast<int>(std::char_traits<char>::length(terrain));
+    for (int s = 0; s < segments; ++s) {
+      const int c0 = s * kCourseSegmentWidth;
+      switch (terrain[s]) {
+        case '_':
+          for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
+          break;
+        case ' ':
+          FloorColumn(c0, level);
+          GapColumn(c0 + 1);
+          GapColumn(c0 + 2);
+          FloorColumn(c0 + 3, level);
+          break;
+        case 'G':
+          FloorColumn(c0, level);
+          for (int i = 1; i < 4; ++i) GapColumn(c0 + i);
+          break;
+        case 'b':
+          FloorColumn(c0, level);
+          for (int i = 1; i < 3; ++i) {
+            GapColumn(c0 + i);
+            SetShape(c0 + i, level, kOneWay);
+          }
+          FloorColumn(c0 + 3, level);
+          break;
+        case '/': {
+          const int row = level - 1;
+          const int shapes[4] = {8, 9, 10, 11};
+          for (int i = 0; i < 4; ++i) SlopeColumn(c0 + i, row, shapes[i]);
+          level = clampLevel(level - 1);
+          break;
+        }
+        case 'A':
+          SlopeColumn(c0, level - 1, 4);
+          SlopeColumn(c0 + 1, level - 1, 5);
+          level = clampLevel(level - 1);
+          FloorColumn(c0 + 2, level);
+          FloorColumn(c0 + 3, level);
+          break;
+        case '^':
+          SlopeColumn(c0, level - 1, 2);
+          SlopeColumn(c0 + 1, level - 2, 2);
+          SetShape(c0 + 1, level - 1, kBlock);
+          level = clampLevel(level - 2);
+          FloorColumn(c0 + 2, level);
+          FloorColumn(c0 + 3, level);
+          break;
+        case '\\': {
+          const int shapes[4] = {12, 13, 14, 15};
+          for (int i = 0; i < 4; ++i) SlopeColumn(c0 + i, level, shapes[i]);
+          level = clampLevel(level + 1);
+          break;
+        }
+        case 'V':
+          SlopeColumn(c0, level, 6);
+          SlopeColumn(c0 + 1, level, 7);
+          level = clampLevel(level + 1);
+          FloorColumn(c0 + 2, level);
+          FloorColumn(c0 + 3, level);
+          break;
+        case 'v':
+          SlopeColumn(c0, level, 3);
+          SlopeColumn(c0 + 1, level + 1, 3);
+          level = clampLevel(level + 2);
+          FloorColumn(c0 + 2, level);
+          FloorColumn(c0 + 3, level);
+          break;
+        case '=':
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, level);
+            SetShape(c0 + i, level - 3, kOneWay);
+            back[At(c0 + i, level - 2)] = kBackFrameChip;
+            back[At(c0 + i, level - 1)] = i == 0 || i == 3 ? kBackPillarChip : kBackFrameChip;
+          }
+          break;
+        case 'p': {
+          const int shapes[4] = {40, 41, 42, 43};
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, level);
+            SetShape(c0 + i, level - 3, shapes[i]);
+            back[At(c0 + i, level - 1)] = kBackPillarChip;
+          }
+          break;
+        }
+        case '#':
+          FloorColumn(c0, level);
+          FloorColumn(c0 + 1, level - 2);
+          FloorColumn(c0 + 2, level - 2);
+          FloorColumn(c0 + 3, level);
+          break;
+        case 'c': {
+          const int bottom = level - 5;
+          if (bottom < 2) Fail("an overhang too high");
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, level);
+            for (int row = 1; row < bottom; ++row) SetShape(c0 + i, row, kBlock);
+            SetShape(c0 + i, bottom, i == 0 ? 18 : i == 3 ? 19 : kBlock);
+            if (i == 1 || i == 2) ceilingRow[static_cast<size_t>(c0 + i)] = bottom;
+          }
+          break;
+        }
+        default:
+          Fail(std::string("unknown terrain letter '") + terrain[s] + "'");
+          for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
+          break;
+      }
+    }
+    return course.error.empty();
+  }
+
+  int SceneOfColumn(int col) const {
+    for (int i = 5; i >= 0; --i) {
+      if (col * 32 >= course.triggers[i].x1) return i + 1;
+    }
+    return 1;
+  }
+
+  bool CellFree(int col, int row) const {
+    return Inside(col, row) && shape[At(col, row)] == kEmpty && marker[At(col, row)] < 0 &&
+           enemy[At(col, row)] < 0 && hint[At(col, row)] < 0;
+  }
+
+  // The nearest column at or left of `col` (then right of it) with a flat
+  // floor and a free cell `height` rows above it, within [lo, hi).
+  int FindFooting(int col, int height, int lo, int hi) const {
+    for (int d = 0; d < hi - lo; ++d) {
+      for (int sign : {-1, 1}) {
+        const int c = col + sign * d;
+        if (c < lo || c >= hi) continue;
+        const int floor = course.floorRow[static_cast<size_t>(c)];
+        if (floor >= 0 && CellFree(c, floor - 1 - height)) return c;
+      }
+    }
+    return -1;
+  }
+
+  void PlaceEnemy(int col, int row, int16_t code, int scene, int param, bool mustKill) {
+    if (!CellFree(col, row)) {
+      Fail("no room for enemy " + std::to_string(code) + " at column " + std::to_string(col));
+      return;
+    }
+    if (mustKill && param > 0) {
+      Fail("a must-kill enemy cannot carry a parameter");
+      return;
+    }
+    enemy[At(col, row)] = code;
+    hint[At(col, row)] = scene;
+    if (mustKill) {
+      Mark(col, row, kMarkMustKill);
+    } else if (param >= 16 && param <= 19) {
+      Mark(col, row, kMarkParamUpper + param - 16);
+    } else if (param > 0 && param <= 15) {
+      Mark(col, row, kMarkParam + param);
+    }
+    course.enemies.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), code,
+                              static_cast<int8_t>(scene), static_cast<int8_t>(param), mustKill});
+  }
+};
+
+FmfImage BuildScenery(int stage) {
+  // Chip sheets: 16 x 16 chips in every numbered set; stage 25 flies over
+  // clouds of 16 x 7 chips; stage 42 has two far strips and 16 x 6 near chips.
+  int farChips = 256, nearRows = 16;
+  if (stage == 25) {
+    farChips = 112;
+    nearRows = 7;
+  } else if (stage == 42) {
+    farChips = 2;
+    nearRows = 6;
+  }
+  const int width = 16;
+  const int height = stage == 25 ? 7 : 8;
+  FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
+  const int skyline = NearSkylineFirstRow(nearRows);
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const int far = farChips >= width * height ? r * 16 + c : (r * farChips) / height;
+      SetFmfImageCell(map, kSceneryLayerFar, c, r, static_cast<uint16_t>(far));
+      const int nearRow = r - (height - 3);
+      if (nearRow >= 0) {
+        SetFmfImageCell(map, kSceneryLayerNear, c, r,
+                        static_cast<uint16_t>((skyline + nearRow) * 16 + c));
+      }
+    }
+  }
+  return map;
+}
+
+}  // namespace
+
+StageCourse BuildStageCourse(int stage, bool easy) {
+  StageCourse course;
+  course.stage = stage;
+  course.easy = easy;
+  const StageLayout* layout = FindStageLayout(stage);
+  if (layout == nullptr) {
+    course.error = "no course for stage " + std::to_string(stage);
+    return course;
+  }
+  const int segments = static_cast<int>(std::char_traits<char>::length(layout->terrain));
+  course.width = segments * kCourseSegmentWidth;
+  course.height = kCourseRows;
+  course.exitDirection = layout->exitDirection;
+  if (course.width < 48 || course.width > 400) {
+    course.error = "stage " + std::to_string(stage) + ": a course of 12 to 100 segments";
+    return course;
+  }
+  if (std::string(layout->terrain).substr(0, 2) != "__" ||
+      std::string(layout->terrain).substr(static_cast<size_t>(segments - 2)) != "__") {
+    course.error = "stage " + std::to_string(stage) + ": a course starts and ends on flat floor";
+    return course;
+  }
+
+  Builder b{course, {}, {}, {}, {}, {}, {}, {}};
+  const size_t cells = static_cast<size_t>(course.width) * course.height;
+  b.shape.assign(cells, kEmpty);
+  b.marker.assign(cells, -1);
+  b.terrain.assign(cells, -1);
+  b.back.assign(cells, -1);
+  b.enemy.assign(cells, -1);
+  b.hint.assign(cells, -1);
+  b.ceilingRow.assign(static_cast<size_t>(course.width), -1);
+  course.floorRow.assign(static_cast<size_t>(course.width), -1);
+  b.BuildTerrain(layout->terrain);
+
+  const int W = course.width, H = course.height;
+
+  // Camera bounds: the whole map.
+  b.Mark(0, 0, kMarkBoundsTopLeft);
+  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, H * 32};
+
+  // Scene triggers: six rectangles side by side over the whole height; the
+  // first holds the start, so scene 1 begins on the first frame. The last
+  // stops one column short of the map's corner, which holds the bounds.
+  int edges[7];
+  for (int i = 0; i <= 6; ++i) edges[i] = W * i / 6;
+  edges[0] = 1;
+  edges[6] = W - 1;
+  for (int i = 0; i < 6; ++i) {
+    b.Mark(edges[i], 0, kMarkSceneTrigger + 2 * i);
+    b.Mark(edges[i + 1] - 1, H - 1, kMarkSceneTrigger + 2 * i + 1);
+    course.triggers[i] = {edges[i] * 32, 0, edges[i + 1] * 32, H * 32};
+  }
+
+  // The start, aiming along the way out.
+  const int startFloor = course.floorRow[kCourseStartCol];
+  course.start = {kCourseStartCol, static_cast<int16_t>(startFloor - 1)};
+  b.Mark(course.start.col, course.start.row, kMarkStart);
+  course.startAim = layout->exitDirection == 512 ? 512 : 0;
+  b.hint[b.At(course.start.col, course.start.row)] =
+      course.startAim == 0 ? kHintAimRight : kHintAimLeft;
+
+  // The goal: the last five columns, from the top down to the floor.
+  const int goalLeft = W - kCourseGoalCols;
+  const int endFloor = course.floorRow[static_cast<size_t>(W - 1)];
+  b.Mark(goalLeft, 0, kMarkGoalTopLeft + layout->exitDirection / 256);
+  b.Mark(W - 1, endFloor - 1, kMarkGoalBottomRight);
+  course.goal = {goalLeft * 32, 0, W * 32, endFloor * 32};
+
+  // Checkpoints at the starts of scenes 3 and 5.
+  for (int scene : {3, 5}) {
+    const int col = b.FindFooting(edges[scene - 1] + 2, 0, edges[scene - 1], edges[scene]);
+    if (col < 0) {
+      b.Fail("no footing for a checkpoint in scene " + std::to_string(scene));
+      continue;
+    }
+    const int row = course.floorRow[static_cast<size_t>(col)] - 1;
+    b.Mark(col, row, kMarkCheckpoint + static_cast<int>(course.checkpoints.size()));
+    course.checkpoints.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row)});
+  }
+
+  // Standard enemies: three to a scene (two in the first, well ahead of
+  // the start), taking the AREA's list in turn so that every type appears.
+  const int area = stage >= 37 ? 3 : stage >= 25 ? 2 : stage >= 13 ? 1 : 0;
+  const std::vector<CourseEnemyKind>& kinds = AreaCourseEnemies(area);
+  size_t next = 0;
+  int counted = 0;
+  std::vector<int> ceilingCols;
+  for (int col = 0; col < W; ++col) {
+    if (b.ceilingRow[static_cast<size_t>(col)] >= 0) ceilingCols.push_back(col);
+  }
+  size_t nextCeiling = 0;
+  for (int scene = 1; scene <= 6; ++scene) {
+    const int lo = scene == 1 ? kCourseStartCol + 11 : edges[scene - 1];
+    const int hi = scene == 6 ? goalLeft - 2 : edges[scene];
+    const int count = scene == 1 ? 2 : 3;
+    for (int k = 0; k < count; ++k) {
+      const CourseEnemyKind kind = kinds[next % kinds.size()];
+      ++next;
+      // The easier map keeps every second one.
+      if (easy && (counted++ % 2) == 1) continue;
+      const int want = lo + (hi - lo) * (k + 1) / (count + 1);
+      if (kind.placement == CoursePlacement::Ceiling && nextCeiling < ceilingCols.size()) {
+        const int col = ceilingCols[nextCeiling++];
+        const int row = b.ceilingRow[static_cast<size_t>(col)] + 1;
+        b.PlaceEnemy(col, row, kind.spawnCode, b.SceneOfColumn(col), -1, false);
+        continue;
+      }
+      const int height = kind.placement == CoursePlacement::Air ? 6 : 0;
+      const int col = b.FindFooting(want, height, lo, hi);
+      if (col < 0) {
+        b.Fail("no room for enemy " + std::to_string(kind.spawnCode) + " in scene " +
+               std::to_string(scene));
+        continue;
+      }
+      const int row = course.floorRow[static_cast<size_t>(col)] - 1 - height;
+      b.PlaceEnemy(col, row, kind.spawnCode, scene, -1, false);
+    }
+  }
+
+  // The stage's own set pieces: at their column when the floor there is
+  // flat, else at the nearest flat footing to the left.
+  for (const SetPiece& piece : layout->setPieces) {
+    int col = piece.col < 0 ? W + piece.col : piece.col;
+    if (col < 0 || col >= W) {
+      b.Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
+      continue;
+    }
+    col = b.FindFooting(col, piece.height, kCourseStartCol + 2, goalLeft);
+    if (col < 0) {
+      b.Fail("no footing for set piece " + std::to_string(piece.spawnCode));
+      continue;
+    }
+    const int row = course.floorRow[static_cast<size_t>(col)] - 1 - piece.height;
+    const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
+    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill);
+  }
+
+  // Write the layers.
+  course.map = MakeFmfImage(static_cast<uint32_t>(W), static_cast<uint32_t>(H), kStageMapLayers);
+  for (int row = 0; row < H; ++row) {
+    for (int col = 0; col < W; ++col) {
+      const size_t i = b.At(col, row);
+      if (b.back[i] >= 0) SetFmfImageCell(course.map, kStageLayerBack, col, row, EncodeFmfChip(b.back[i]));
+      if (b.terrain[i] >= 0) {
+        SetFmfImageCell(course.map, kStageLayerTerrain, col, row, EncodeFmfChip(b.terrain[i]));
+      }
+      if (b.enemy[i] >= 0) {
+        SetFmfImageCell(course.map, kStageLayerEnemy, col, row, EncodeFmfChip(b.enemy[i] + 1));
+      }
+      const int code = b.marker[i] >= 0 ? b.marker[i] : b.shape[i];
+      if (code > 0) SetFmfImageCell(course.map, kStageLayerMarker, col, row, EncodeFmfChip(code));
+      if (b.hint[i] >= 0) SetFmfImageCell(course.map, kStageLayerHint, col, row, EncodeFmfChip(b.hint[i]));
+    }
+  }
+  course.scenery = BuildScenery(stage);
+  return course;
+}
+
+}  // namespace tools

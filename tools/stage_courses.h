@@ -1,0 +1,133 @@
+// The placeholder stage courses: each of the 43 stages is a short playable
+// course built from one line of a table (a terrain string, the exit
+// direction and the stage's set pieces), written by the data generator as
+// map.fmf (and map_e.fmf for the stages that have an easier variant) with a
+// mapbg.fmf of scenery. The tests build the same courses to know where the
+// start, bounds, triggers, goal and enemies were put.
+//
+// Terrain strings: one letter per segment of 4 columns, left to right.
+//   _  flat floor
+//   ' ' a gap of 2 columns in the middle of the segment
+//   G  a wide gap of 3 columns (the segment's first column is floor)
+//   b  a gap of 2 columns bridged by a one-way floor
+//   /  gentle rise of one row over 4 columns (floor slopes 8, 9, 10, 11)
+//   A  rise of one row over 2 columns (4, 5), then flat
+//   ^  steep rise of two rows (slope 2 twice), then flat
+//   \  gentle descent of one row over 4 columns (12, 13, 14, 15)
+//   V  descent of one row over 2 columns (6, 7), then flat
+//   v  steep descent of two rows (slope 3 twice), then flat
+//   =  flat floor with a one-way platform 3 rows above it
+//   p  flat floor with a rising one-way platform (one-way slopes 40-43)
+//   #  a block two rows high in the middle of the segment
+//   c  a ceiling overhang 5 rows above the floor, sloped at both ends
+//      (ceiling slopes 18 and 19); ceiling walkers hang from it
+// A course starts and ends on two flat segments: the player starts in the
+// fourth column, the goal is the last five columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fmf_writer.h"
+
+namespace tools {
+
+inline constexpr int kCourseSegmentWidth = 4;
+inline constexpr int kCourseRows = 22;        // map height in cells
+inline constexpr int kCourseStartFloor = 16;  // floor surface row at the start
+inline constexpr int kCourseHighestFloor = 6;
+inline constexpr int kCourseLowestFloor = kCourseRows - 3;
+inline constexpr int kCourseStartCol = 3;
+inline constexpr int kCourseGoalCols = 5;
+
+// Where an enemy of a list stands.
+enum class CoursePlacement : uint8_t {
+  Ground,   // in the cell just above the floor
+  Air,      // six rows above the floor
+  Ceiling,  // just below a ceiling overhang (on the ground when there is none)
+};
+
+// A type of a standard list with its place.
+struct CourseEnemyKind {
+  int16_t spawnCode;  // band x 64 + type
+  CoursePlacement placement;
+};
+
+// One stage object put at a fixed spot.
+struct SetPiece {
+  int16_t spawnCode;  // band x 64 + type
+  int16_t col;        // column; negative counts from the right end (-1 = last column)
+  int16_t height;     // cells above the floor of its column (0 = standing on it)
+  int8_t scene;       // 1-6; 0 = the scene whose trigger covers its column
+  int8_t param;       // spawn parameter 0-15 (16-19: 0-3 in the upper sub-range), -1 none
+  bool mustKill;
+};
+
+// One line of the course table.
+struct StageLayout {
+  int16_t stage;
+  const char* terrain;
+  int16_t exitDirection;  // 0 right, 256 down, 512 left, 768 up
+  std::vector<SetPiece> setPieces;
+};
+
+// The table, stage 1 to 43 in order.
+const std::vector<StageLayout>& StageLayouts();
+// The line of a stage; null outside 1-43.
+const StageLayout* FindStageLayout(int stage);
+
+// The stages whose map has an easier variant (map_e.fmf) for EASY and NORMAL.
+bool StageHasEasyMap(int stage);
+
+// The standard enemy types placed on the stages of an AREA (index 0-3),
+// the AREA-independent mine and item placer included.
+const std::vector<CourseEnemyKind>& AreaCourseEnemies(int area);
+
+// A rectangle in world pixels as the stage load makes it from its two
+// corner cells (x2, y2 the bottom-right corner of the second cell).
+struct CourseRect {
+  int32_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+};
+
+struct CourseCell {
+  int16_t col = -1, row = -1;
+};
+
+struct PlacedEnemy {
+  int16_t col, row;
+  int16_t spawnCode;
+  int8_t scene;
+  int8_t param;  // -1 none
+  bool mustKill;
+};
+
+// A built course: the map and where everything was put.
+struct StageCourse {
+  int stage = 0;
+  bool easy = false;
+  int width = 0, height = 0;
+  FmfImage map;      // map.fmf / map_e.fmf
+  FmfImage scenery;  // mapbg.fmf
+  CourseCell start;
+  int16_t startAim = 0;  // 0 aiming right, 512 left
+  CourseRect bounds;     // camera bounds: left, top, right, bottom
+  CourseRect triggers[6];
+  CourseRect goal;
+  int16_t exitDirection = 0;
+  std::vector<CourseCell> checkpoints;  // checkpoints 1, 2, ...
+  std::vector<PlacedEnemy> enemies;
+  std::vector<int> floorRow;  // per column: the top row of the floor, -1 over a gap
+  std::string error;          // empty when the layout was sound
+};
+
+// Builds the course of a stage (1-43); `easy` gives the easier variant: the
+// same ground with half of the standard enemies.
+StageCourse BuildStageCourse(int stage, bool easy);
+
+// The rows of a near-scenery chip sheet that hold the skyline (its first
+// row; the next two are filled below it), for a sheet of `chipRows` rows of
+// 16 chips.
+int NearSkylineFirstRow(int chipRows);
+
+}  // namespace tools

@@ -1,0 +1,115 @@
+// The player's mech as data: position and motion, hit circles and body box,
+// hit points, aim, knock-back, the wreck and the death count, the legs; the
+// two snapshots taken when a stage and an AREA begin; the mech's geometry,
+// damage and death.
+#pragma once
+
+#include <cstdint>
+
+// ---- position and motion ---------------------------------------------------
+
+inline double PlayerX = 0.0;
+inline double PlayerY = 0.0;
+// Copies of PlayerX that jump to it once 8 (32) or more pixels away.
+inline double PlayerLagX8 = 0.0;
+inline double PlayerLagX32 = 0.0;
+inline double PlayerVX = 0.0;
+inline double PlayerVY = 0.0;
+// 0 on ground, 1 rising with jump held, 2 rising after release, 3 airborne.
+inline int16_t PlayerAirState = 0;
+inline int16_t PlayerAirAux = 0;
+inline uint8_t PlayerBulletHitOverride = 0;
+inline uint8_t PlayerMoveFlag = 0;
+inline int16_t PlayerJetTime = 0;
+inline int16_t PlayerJetFlame = 0;
+inline int16_t PlayerRecoilTimer = 0;
+// Slot of the solid enemy the mech stands on, -1 none.
+inline int16_t RiddenEnemy = -1;
+
+// ---- body ------------------------------------------------------------------
+
+inline int16_t PlayerViewMargin = 32;
+inline int16_t PlayerHitRadius[3] = {10, 12, 10};
+inline int16_t PlayerHitOffsetX[3] = {0, 0, 0};
+inline int16_t PlayerHitOffsetY[3] = {-16, 2, 21};
+inline int16_t PlayerHitBob[3] = {2, 1, 0};
+// Crouch depth 0-21.
+inline int16_t PlayerBodyFlag = 0;
+inline int16_t PlayerBoxHalfWidth = 2;
+inline int16_t PlayerBoxUp = 24;
+inline int16_t PlayerBoxDown = 32;
+inline int16_t PlayerInvulnerable = 0;
+inline int16_t PlayerAimAngle = 0;
+inline int16_t PlayerAimTarget = 0;
+inline int16_t PlayerMouseAngle = -1;
+inline int16_t PlayerBodyTilt = 0;
+inline double PlayerPushSpeed = 0.0;
+inline int16_t PlayerPushAngle = 0;
+inline double PlayerPushExtraX = 0.0;
+
+// ---- life and death --------------------------------------------------------
+
+// Frames the wreck has lain on the ground.
+inline int32_t PlayerStateAux = 0;
+inline double PlayerDeathX = 0.0;
+inline double PlayerDeathY = 0.0;
+// 0 alive; 1 at death; counts up once the wreck has exploded, and the stage
+// ends with game over when it passes 64.
+inline int32_t PlayerDeathCounter = 0;
+// Frames left on the stage clock, 18000 at each stage start.
+inline int16_t StageTimer = 18000;
+// Panel flash while the time-over drain runs, 0-63.
+inline int32_t TimeOverFlash = 0;
+inline double PlayerWalkSpeed = 3.0;
+inline int16_t PlayerAimAnim = 3;
+inline int16_t PlayerAimAnimStep = 0;
+// Hit points 0-200.
+inline int32_t PlayerHp = 200;
+
+// ---- legs and pose ---------------------------------------------------------
+
+inline int16_t PlayerJointAngleA = 256;
+inline int16_t PlayerJointAngleB = 768;
+inline int16_t PlayerLegLiftA = 0;
+inline int16_t PlayerLegLiftB = 0;
+inline int16_t PlayerLegFrameA = 6;
+inline int16_t PlayerLegFrameB = 7;
+inline double PlayerHipHeight = 0.0;
+inline int16_t PlayerFacingLean = 48;
+// 0 facing left, 1 and 2 turning, 3 facing right, 100 exploded wreck.
+inline int16_t PlayerPose = 3;
+inline int16_t PlayerTurnCounter = 16;
+inline double PlayerRecoil = 0.0;
+inline int16_t PlayerMoveMode = 0;
+inline int16_t PlayerBob = 0;
+
+// ---- snapshots ---------------------------------------------------------------
+
+// Taken when a stage begins; restored by RESTART and RETRY, written to the
+// player's save slots.
+inline int32_t StageStartScore = 0;
+inline int32_t StageStartTotalTime = 0;
+inline int32_t StageStartAreaScore = 0;
+inline int32_t StageStartAreaTime = 0;
+inline int32_t StageStartHp = 200;
+inline int16_t StageStartWeapon = 0;
+inline int16_t StageStartAmmo[8] = {};
+inline int16_t StageStartLevel[8] = {};
+
+// Taken when an AREA begins; restored by AREA RESTART, part of every save slot.
+inline int32_t AreaStartScore = 0;
+inline int32_t AreaStartTotalTime = 0;
+inline int32_t AreaStartHp = 200;
+inline int16_t AreaStartWeapon = 0;
+inline int16_t AreaStartAmmo[8] = {};
+inline int16_t AreaStartLevel[8] = {};
+
+// ---- routines --------------------------------------------------------------
+
+int16_t GetPlayerBodyBob();
+int16_t GetPlayerHitCircleOffsetY(int index);
+double GetPlayerHitCircleX(int index);
+double GetPlayerHitCircleY(int index);
+void DamagePlayer(int16_t amount, bool silent);
+void KillPlayerIfDepleted(bool silent);
+void ApplyTimeOverDrain();
