@@ -103,6 +103,26 @@ int main() {
               kFrames, kSprites, kMinScale, kMaxScale);
   std::printf("  median %.3f ms per frame (fastest %.3f, slowest %.3f); goal under 4 ms\n", ms[ms.size() / 2],
               ms.front(), ms.back());
+
+  // The present of the large screen mode: the 640x480 frame picture
+  // stretched to 1024x768 with bilinear sampling, once per frame.
+  if (!platform::SetScreenMode(1024, 768)) return 1;
+  const int frame = platform::CreateDrawablePicture(640, 480);
+  platform::SetDrawTarget(frame);
+  for (int i = 0; i < 4; ++i) platform::DrawPicture(0, 40, layers[i], true);
+  platform::SetDrawTarget(platform::kScreen);
+  std::vector<double> stretchMs;
+  for (int i = 0; i < 100; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    platform::SetBilinear(true);
+    platform::DrawPictureStretched(0, 0, 1024, 768, frame, false);
+    platform::SetBilinear(false);
+    const auto end = std::chrono::steady_clock::now();
+    stretchMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  std::sort(stretchMs.begin(), stretchMs.end());
+  std::printf("render_bench: bilinear stretch of the 640x480 frame to 1024x768: median %.3f ms\n",
+              stretchMs[stretchMs.size() / 2]);
   platform::StopPlatform();
   return 0;
 }

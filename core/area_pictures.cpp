@@ -20,7 +20,7 @@ void FreeTable(int32_t (&table)[Rows][Frames]) {
 
 }  // namespace
 
-int16_t GetAreaOfStage(int stage) {
+int16_t GetAreaIndexOfStage(int stage) {
   if (stage >= 37) return 3;
   if (stage >= 25) return 2;
   if (stage >= 13) return 1;
@@ -28,7 +28,7 @@ int16_t GetAreaOfStage(int stage) {
 }
 
 void LoadAreaEnemyGraphics(int16_t stage) {
-  const int16_t area = GetAreaOfStage(stage);
+  const int16_t area = GetAreaIndexOfStage(stage);
   if (AreaIndex >= 0) {
     if (AreaIndex == area) return;
     FreeAreaEnemyGraphics();

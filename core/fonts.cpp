@@ -7,13 +7,14 @@
 namespace {
 
 // The glyph a text character shows, or -1 for an empty cell: bytes of 128 or
-// more count as 0, a-z as A-Z, and 91-96 all as 91; only 17-91 are drawn.
+// more count as 0, a-z as A-Z, and 91-96 all as 91; only 17-91 are drawn,
+// and a space always leaves its cell empty.
 int GlyphOfCharacter(char c) {
   int code = static_cast<unsigned char>(c);
   if (code >= 128) code = 0;
   if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
   if (code >= 91 && code <= 96) code = 91;
-  if (code < 17 || code > 91) return -1;
+  if (code < 17 || code > 91 || code == ' ') return -1;
   return code;
 }
 
@@ -166,7 +167,8 @@ void DrawSmallText(int x, int y, const char* text, bool highlighted) {
 }
 
 void DrawBigNumber(int x, int y, int64_t value, int lastPosition, bool highlighted) {
-  DrawNumber(highlighted ? BigFontPictures : BigFont2Pictures, x, y, value, lastPosition, 16, 8, 10);
+  DrawNumber(highlighted ? BigFontPictures : BigFont2Pictures, x, y, value, lastPosition, 16, 8,
+             10);
 }
 
 void DrawSmallNumber(int x, int y, int64_t value, int lastPosition, bool highlighted) {

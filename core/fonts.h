@@ -11,7 +11,7 @@
 
 // Character i of the text centred at (x + 16 i + 8, y + 10). Lower case shows
 // as upper case; only codes 17-91 are drawn (codes 91-96 all as glyph 91),
-// every other character leaves its cell empty.
+// every other character and the space leave their cell empty.
 void DrawBigText(int x, int y, const char* text, bool highlighted);
 // The same with an advance of 11 and the centre at (x + 11 i + 5, y + 8).
 void DrawSmallText(int x, int y, const char* text, bool highlighted);

@@ -207,7 +207,11 @@ void RunStageFrame(int16_t& pendingAreaRestartStage) {
   // Pause toggle; no pause once the stage-clear count has reached 160.
   const bool pausePressed = IsKeyPressed(BoundKey(kPauseKeyBinding)) ||
                             IsPadPressed(kPausePadBinding) || IsKeyPressed(kKeyEsc);
-  if (pausePressed && StageClearCounter < kClearCountBooked) {
+  if (pausePressed && StageClearCounter >= kClearCountBooked) {
+    // Too late to pause: the pointer stays confined and nothing toggles.
+    Paused = 0;
+    SwallowFireUntilRelease = 0;
+  } else if (pausePressed) {
     Paused = Paused ? 0 : 1;
     platform::SetCursorConfined(Paused == 0);
     if (Paused == 1) {

@@ -136,7 +136,8 @@ constexpr PictureLoad kCommonLoads[] = {
     Whole(HudPanelPicture, 0, 0, "data/waku.bmp"),
     Whole(HudPanelTopPicture, 0, 0, "data/waku1_.png"),
     Whole(HudCursorPicture, 0, 0, "data/waku_cursor.bmp"),
-    Grid(WeaponStatusPictures, 0, 0, "data/jiki/jiki_weapon/item_weapons_status.bmp", 2, 12, 61, 36),
+    Grid(WeaponStatusPictures, 0, 0, "data/jiki/jiki_weapon/item_weapons_status.bmp", 2, 12, 61,
+         36),
     Grid(WeaponLabelPictures, 0, 0, "data/jiki/jiki_weapon/weapon.bmp", 2, 12, 128, 16),
     Whole(BossGaugePicture, 0, 0, "data/bossgeji.png"),
     Whole(BossGaugeFramePicture, 0, 0, "data/bossgeji_frame.bmp"),
@@ -1214,7 +1215,8 @@ constexpr bool LoadIsWellFormed(const PictureLoad& load) {
     case PictureCut::HandCut:
       if (load.cells != 1 || load.rects.empty()) return false;
       for (const PictureCutRect& rect : load.rects) {
-        if (rect.entry < 0 || rect.entry >= shape.rowLength || rect.entry == load.first) return false;
+        if (rect.entry < 0 || rect.entry >= shape.rowLength) return false;
+        if (rect.entry == load.first) return false;
         if (rect.x < 0 || rect.y < 0 || rect.w < 1 || rect.h < 1) return false;
       }
       return true;

@@ -138,14 +138,24 @@ int32_t GetSpriteAt(const int32_t (&table)[Rows][Frames], int row, int frame) {
   return table[row][frame];
 }
 
-inline int32_t GetEnemySprite(int type, int frame) { return GetSpriteAt(EnemySpriteTable, type, frame); }
-inline int32_t GetPartSprite(int type, int frame) { return GetSpriteAt(PartSpriteTable, type, frame); }
-inline int32_t GetBulletSprite(int kind, int frame) { return GetSpriteAt(BulletSpriteTable, kind, frame); }
+inline int32_t GetEnemySprite(int type, int frame) {
+  return GetSpriteAt(EnemySpriteTable, type, frame);
+}
+inline int32_t GetPartSprite(int type, int frame) {
+  return GetSpriteAt(PartSpriteTable, type, frame);
+}
+inline int32_t GetBulletSprite(int kind, int frame) {
+  return GetSpriteAt(BulletSpriteTable, kind, frame);
+}
 inline int32_t GetMissileSprite(int type, int frame) {
   return GetSpriteAt(MissileSpriteTable, type, frame);
 }
-inline int32_t GetEffectSprite(int kind, int frame) { return GetSpriteAt(EffectSpriteTable, kind, frame); }
-inline int32_t GetShotSprite(int kind, int frame) { return GetSpriteAt(ShotSpriteTable, kind, frame); }
+inline int32_t GetEffectSprite(int kind, int frame) {
+  return GetSpriteAt(EffectSpriteTable, kind, frame);
+}
+inline int32_t GetShotSprite(int kind, int frame) {
+  return GetSpriteAt(ShotSpriteTable, kind, frame);
+}
 inline int32_t GetInfoMarkerSprite(int type, int frame) {
   return GetSpriteAt(InfoMarkerSpriteTable, type, frame);
 }

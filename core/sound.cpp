@@ -291,7 +291,9 @@ void LoadStageSoundEffects(int stage) {
 }
 
 void FreeStageSoundEffects() {
-  for (int id = kCommonSoundEffects; id < kSoundEffectSlots; ++id) StopAndDeleteSound(SeHandles[id]);
+  for (int id = kCommonSoundEffects; id < kSoundEffectSlots; ++id) {
+    StopAndDeleteSound(SeHandles[id]);
+  }
 }
 
 void ApplySoundEffectVolumes(int firstId, bool resetPercent) {

@@ -24,6 +24,8 @@ namespace {
 
 // The line naming the first data file that failed to load, "" while none did.
 char g_failedDataFile[256] = {};
+// The failure was already named on standard error where it happened.
+bool g_failurePrinted = false;
 
 void SetDisplayMode() {
   platform::SetWindowed(Windowed == 1);
@@ -76,10 +78,12 @@ void ReportDataFileFailure(const char* path) {
 
 void NoteStageLoadFailure(int16_t stage) {
   if (g_failedDataFile[0] != '\0') return;
-  // The stage load says which map file failed and why.
+  // The stage load names the map file that failed in its own line on
+  // standard error; the program then only ends with the failure status.
   if (StageLoadMessage[0] != '\0') {
     std::snprintf(g_failedDataFile, sizeof g_failedDataFile, "%.*s",
                   static_cast<int>(sizeof StageLoadMessage), StageLoadMessage);
+    g_failurePrinted = true;
     return;
   }
   char folder[64];
@@ -89,7 +93,10 @@ void NoteStageLoadFailure(int16_t stage) {
 
 const char* GetDataFileFailure() { return g_failedDataFile; }
 
-void ClearDataFileFailure() { g_failedDataFile[0] = '\0'; }
+void ClearDataFileFailure() {
+  g_failedDataFile[0] = '\0';
+  g_failurePrinted = false;
+}
 
 void InitGameState() {
   BuildSinCosTables();
@@ -173,7 +180,7 @@ int WinMain() {
 
   platform::StopPlatform();
   if (g_failedDataFile[0] != '\0') {
-    std::fprintf(stderr, "KELVARIN: %s\n", g_failedDataFile);
+    if (!g_failurePrinted) std::fprintf(stderr, "KELVARIN: %s\n", g_failedDataFile);
     return 1;
   }
   return 0;

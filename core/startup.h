@@ -15,11 +15,12 @@ int WinMain();
 // builds the sine and cosine tables.
 void InitGameState();
 
-// A data file the game cannot run without failed to load: the first failure
-// reported is named in one line on standard error when the program ends, and
-// the program ends with status 1. ReportDataFileFailure names a file;
+// A data file the game cannot run without failed to load: the program shuts
+// down in order and ends with status 1, and the failure is named in one line
+// on standard error. ReportDataFileFailure names a file (printed at the end);
 // NoteStageLoadFailure takes the stage load's own message (StageLoadMessage),
-// or names the stage's map folder when the load left none.
+// which the stage load has already printed, or names the stage's map folder
+// when the load left none.
 void ReportDataFileFailure(const char* path);
 void NoteStageLoadFailure(int16_t stage);
 // The line to print ("cannot load data/..."), or "" when nothing failed.

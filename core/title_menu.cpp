@@ -94,7 +94,8 @@ void DrawBlackBox(int alpha) {
   platform::SetBlend(platform::Blend::None, 0);
 }
 
-// The logo, its zoom, the noise and the glitch copies: steps 4-9 of a frame.
+// The intro under the pages: background, overlay, the zooming logo, then the
+// noise with its glitching copies of the logo clearing to the plain logo.
 void DrawTitleIntro(TitleMenuState& menu) {
   if (menu.logoTimer <= kLogoZoomEnd) platform::DrawPicture(0, 0, menu.titleBackPicture, true);
   if (menu.logoTimer < kLogoZoomEnd) {
@@ -169,7 +170,9 @@ void UpdateTopPage(TitleMenuState& menu) {
       break;
     case 1: {
       bool cancelled = true;
-      if (!RunLoadGameScreen(cancelled)) {
+      const bool running = RunLoadGameScreen(cancelled);
+      menu.escapeReleased = false;
+      if (!running) {
         LeaveWithoutGame(menu);
       } else if (!cancelled) {
         menu.done = true;
@@ -284,6 +287,7 @@ bool RunTitleMenuFrame(TitleMenuState& menu) {
   // On KEY CONFIG only the arrow keys move the cursor, so that a bound key
   // can be pressed to capture it.
   PollInput(menu.page != PAGE_KEY_CONFIG);
+  if (GetKeyHoldCount(kKeyEscape) == 0) menu.escapeReleased = true;
 
   DrawTitleIntro(menu);
 
@@ -306,7 +310,8 @@ bool RunTitleMenuFrame(TitleMenuState& menu) {
   ScreenFade = static_cast<int16_t>(ApproachInt(ScreenFade, 8, 0));
 
   const bool running = PresentFrame(true);
-  if (!running || GetKeyHoldCount(kKeyEscape) > 0 || RestartRequest == 1) {
+  const bool escape = menu.escapeReleased && GetKeyHoldCount(kKeyEscape) > 0;
+  if (!running || escape || RestartRequest == 1) {
     LeaveStageLoop = 1;
     StageNumber = 0;
     menu.result = false;

@@ -37,6 +37,10 @@ struct TitleMenuState {
   bool result = true;
   bool done = false;       // a game was started or loaded
   bool leaveNow = false;   // QUIT, or the window closed inside LOAD
+  // ESC leaves the menu only once it has been up during the menu: an ESC
+  // still held from the logo, or the one that backed out of the LOAD screen,
+  // does not also end the program.
+  bool escapeReleased = false;
   int32_t textX = 96;      // the column of the rows
   int32_t heldKey = 0;        // first key held this frame (key capture)
   int32_t heldPadButton = 0;  // lowest pad button held, as a VirtualPad index 4-11

@@ -68,7 +68,8 @@ bool IsScreenYOutsideView(double sy, double margin) {
 
 bool IsOffScreenWrapped(double x, double y, double margin) {
   if (margin < 0) return false;
-  const int16_t wrapMargin = static_cast<int16_t>(TruncateToInt(margin));
+  const int32_t whole = TruncateToInt(margin);
+  const int16_t wrapMargin = static_cast<int16_t>(whole > INT16_MAX ? INT16_MAX : whole);
   const int sx = ConvertWrappedWorldToScreenX(x, wrapMargin);
   const int sy = ConvertWrappedWorldToScreenY(y, wrapMargin);
   return IsOutside(sx, margin, kViewWidth) || IsOutside(sy, margin, kViewHeight);

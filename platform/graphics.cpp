@@ -39,6 +39,12 @@
 #else
 #define KELVARIN_VECTOR 0
 #endif
+#if KELVARIN_VECTOR && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define KELVARIN_AVX2 1
+#else
+#define KELVARIN_AVX2 0
+#endif
 
 #include "platform/files.h"
 #include "platform/graphics_internal.h"
@@ -244,7 +250,10 @@ void Record(const char* op, int handle, double x, double y, double x2 = 0, doubl
 // blended at once; the vector and the plain loops give the very same pixels.
 
 enum class Mode { None, Alpha, Add, AddFull };
-enum class Sampler { Copy, AxisX, Affine, Bilinear, Solid };
+// Copy: unscaled rows; AxisX: scaled along rows only; Affine: any turn;
+// Bilinear: any turn, mixed; BilinearAxis: unturned, mixed, drawn plainly
+// (the final stretch of the frame); Solid: one colour.
+enum class Sampler { Copy, AxisX, Affine, Bilinear, BilinearAxis, Solid };
 
 struct Source {
   const Color* px = nullptr;
@@ -252,15 +261,39 @@ struct Source {
   int w = 0, h = 0;
 };
 
+// Everything a row kernel needs that stays the same over one draw.
 struct Paint {
   uint32_t param = 255;
   Color solid = 0;
   const uint8_t* lutR = nullptr;
   const uint8_t* lutG = nullptr;
   const uint8_t* lutB = nullptr;
+  Source src;
+  int64_t du = 0, dv = 0;                                // step from one target pixel to the next
+  alignas(32) int64_t laneU[4] = {}, laneV[4] = {};      // 0, 1, 2, 3 steps
+
+  void SetSource(const Source& source, int64_t stepU, int64_t stepV) {
+    src = source;
+    du = stepU;
+    dv = stepV;
+    for (int k = 0; k < 4; ++k) {
+      laneU[k] = k * stepU;
+      laneV[k] = k * stepV;
+    }
+  }
 };
 
-bool g_vectorKernels = true;
+// 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight).
+int DetectKernelLevel() {
+#if KELVARIN_AVX2
+  if (__builtin_cpu_supports("avx2")) return 2;
+#endif
+  return KELVARIN_VECTOR ? 1 : 0;
+}
+const int g_bestKernelLevel = DetectKernelLevel();
+int g_kernelLevel = g_bestKernelLevel;
+
+inline int FixedToInt(int64_t f) { return static_cast<int>(f >> 32); }
 
 inline Color Brighten(Color s, const Paint& paint) {
   return (s & kOpaque) | (Color{paint.lutR[(s >> 16) & 255]} << 16) | (Color{paint.lutG[(s >> 8) & 255]} << 8) |
@@ -309,7 +342,7 @@ struct Put4 {
   __m128i param;  // p in the low 16 bits of each 32-bit lane
   explicit Put4(const Paint& paint) : param(_mm_set1_epi32(static_cast<int>(paint.param))) {}
 
-  void operator()(Color* d, __m128i s) const {
+  __attribute__((always_inline)) void operator()(Color* d, __m128i s) const {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     auto* dp = reinterpret_cast<__m128i*>(d);
@@ -364,10 +397,167 @@ struct Put4 {
 };
 #endif
 
-inline int FixedToInt(int64_t f) { return static_cast<int>(f >> 32); }
+#if KELVARIN_AVX2
+// The same kernels eight pixels at a time, for processors with AVX2 (chosen
+// when the program starts; results are identical to the narrower loops).
+#define KELVARIN_AVX2_FN __attribute__((target("avx2")))
+
+KELVARIN_AVX2_FN inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Eight source pixels over eight target pixels `dv`; returns the new target.
+template <Mode M, bool T>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv, __m256i s, __m256i param) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  __m256i w8;
+  if constexpr (T) {
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    if constexpr (M == Mode::Alpha || M == Mode::Add) {
+      w8 = Div255x16(_mm256_mullo_epi16(a, param));
+    } else {
+      w8 = a;
+    }
+  } else {
+    if constexpr (M == Mode::None) {
+      return _mm256_or_si256(s, opaque);
+    } else if constexpr (M == Mode::AddFull) {
+      return _mm256_adds_epu8(dv, _mm256_or_si256(s, opaque));
+    } else {
+      w8 = param;
+    }
+  }
+  s = _mm256_or_si256(s, opaque);
+  const __m256i pairs = _mm256_or_si256(w8, _mm256_slli_epi32(w8, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(pairs, pairs);
+  const __m256i wHi = _mm256_unpackhi_epi32(pairs, pairs);
+  const __m256i sLo = _mm256_unpacklo_epi8(s, zero);
+  const __m256i sHi = _mm256_unpackhi_epi8(s, zero);
+  if constexpr (M == Mode::Add || M == Mode::AddFull) {
+    const __m256i add =
+        _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(sLo, wLo)), Div255x16(_mm256_mullo_epi16(sHi, wHi)));
+    return _mm256_adds_epu8(dv, add);
+  } else {
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i dLo = _mm256_unpacklo_epi8(dv, zero);
+    const __m256i dHi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i rLo = Div255x16(
+        _mm256_add_epi16(_mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, wLo)), _mm256_mullo_epi16(sLo, wLo)));
+    const __m256i rHi = Div255x16(
+        _mm256_add_epi16(_mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, wHi)), _mm256_mullo_epi16(sHi, wHi)));
+    return _mm256_packus_epi16(rLo, rHi);
+  }
+}
+
+// Blend8 onto d[0..8), skipping the work where all eight are transparent or,
+// drawing plainly, all opaque.
+template <Mode M, bool T>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m256i s, __m256i param) {
+  auto* dp = reinterpret_cast<__m256i*>(d);
+  if constexpr (T) {
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())) == -1) return;
+    if constexpr (M == Mode::None) {
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) {
+        _mm256_storeu_si256(dp, s);
+        return;
+      }
+    }
+  }
+  if constexpr (!T && M == Mode::None) {
+    _mm256_storeu_si256(dp, Blend8<M, T>(s, s, param));
+  } else {
+    _mm256_storeu_si256(dp, Blend8<M, T>(_mm256_loadu_si256(dp), s, param));
+  }
+}
+
+// The last `rest` (1-7) pixels of a row: masked loads and stores keep the
+// pixels beyond the row untouched.
+template <Mode M, bool T>
+KELVARIN_AVX2_FN inline void PutTail(Color* d, __m256i sv, int rest, __m256i param) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, Blend8<M, T>(dv, sv, param));
+}
+
+template <Mode M, bool T, Sampler S>
+KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
+  const Source& src = paint.src;
+  const int64_t du = paint.du, dv = paint.dv;
+  const __m256i param = _mm256_set1_epi32(static_cast<int>(paint.param));
+  int i = 0;
+  if constexpr (S == Sampler::Solid) {
+    const __m256i s = _mm256_set1_epi32(static_cast<int>(paint.solid));
+    for (; i + 8 <= n; i += 8) Put8<M, false>(d + i, s, param);
+    if (i < n) PutTail<M, false>(d + i, s, n - i, param);
+  } else if constexpr (S == Sampler::Copy) {
+    const Color* row = src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride + FixedToInt(u);
+    for (; i + 8 <= n; i += 8) Put8<M, T>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param);
+    if (i < n) {
+      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      PutTail<M, T>(d + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), mask), n - i, param);
+    }
+  } else {
+    // A chunk of the row at a time: the picture offsets of its pixels are
+    // worked out eight at a time in vector registers, the samples fetched
+    // with plain loads (which beat the gather instruction), and then blended
+    // eight at a time. Offsets of lanes past the end of the row are clamped
+    // into the picture, so whole groups of eight can be fetched.
+    constexpr int kChunk = 64;
+    alignas(32) Color samples[kChunk];
+    alignas(32) uint32_t offsets[kChunk];
+    const Color* base = S == Sampler::AxisX ? src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride : src.px;
+    __m256i u0 = _mm256_add_epi64(_mm256_set1_epi64x(u), _mm256_load_si256(reinterpret_cast<const __m256i*>(paint.laneU)));
+    __m256i u1 = _mm256_add_epi64(u0, _mm256_set1_epi64x(4 * du));
+    __m256i v0 = _mm256_add_epi64(_mm256_set1_epi64x(v), _mm256_load_si256(reinterpret_cast<const __m256i*>(paint.laneV)));
+    __m256i v1 = _mm256_add_epi64(v0, _mm256_set1_epi64x(4 * dv));
+    const __m256i stepU = _mm256_set1_epi64x(8 * du);
+    const __m256i stepV = _mm256_set1_epi64x(8 * dv);
+    const __m256i stride = _mm256_set1_epi64x(src.stride);
+    const __m256i evenLanes = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const int lastOffset = S == Sampler::AxisX ? src.w - 1 : (src.h - 1) * src.stride + src.w - 1;
+    const __m256i maxOffset = _mm256_set1_epi32(lastOffset);
+    while (i < n) {
+      const int count = std::min(n - i, kChunk);
+      for (int k = 0; k < count; k += 8) {
+        __m256i at0 = _mm256_srli_epi64(u0, 32);
+        __m256i at1 = _mm256_srli_epi64(u1, 32);
+        if constexpr (S == Sampler::Affine) {
+          at0 = _mm256_add_epi64(at0, _mm256_mul_epu32(_mm256_srli_epi64(v0, 32), stride));
+          at1 = _mm256_add_epi64(at1, _mm256_mul_epu32(_mm256_srli_epi64(v1, 32), stride));
+          v0 = _mm256_add_epi64(v0, stepV);
+          v1 = _mm256_add_epi64(v1, stepV);
+        }
+        u0 = _mm256_add_epi64(u0, stepU);
+        u1 = _mm256_add_epi64(u1, stepU);
+        const __m256i low0 = _mm256_permutevar8x32_epi32(at0, evenLanes);
+        const __m256i low1 = _mm256_permutevar8x32_epi32(at1, evenLanes);
+        const __m256i at = _mm256_min_epu32(_mm256_permute2x128_si256(low0, low1, 0x20), maxOffset);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + k), at);
+        for (int j = 0; j < 8; ++j) samples[k + j] = base[offsets[k + j]];
+      }
+      int k = 0;
+      for (; k + 8 <= count; k += 8) {
+        Put8<M, T>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param);
+      }
+      if (k < count) {
+        PutTail<M, T>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), count - k, param);
+      }
+      i += count;
+    }
+  }
+}
+#endif
+
+// One step of bilinear mixing on spread pixels: a + (b - a) * f / 256.
+inline uint64_t LerpLanes(uint64_t a, uint64_t b, uint32_t f) {
+  return ((a * (256 - f) + b * f + kLaneRound) >> 8) & kLaneLow;
+}
 
 // Bilinear sample at picture point (u, v) (32.32, pixel centres at +0.5):
-// across, then down, each step rounded to 8 bits. With `Weighted` (drawing
+// down, then across, each step rounded to 8 bits. With `Weighted` (drawing
 // with transparency) and neighbours of differing alpha, colours are weighted
 // by their alpha so the transparent colour never bleeds into the edge.
 template <bool Weighted>
@@ -384,9 +574,9 @@ Color SampleBilinear(const Source& src, int64_t u, int64_t v) {
   const Color* r1 = src.px + static_cast<size_t>(y1) * src.stride;
   const Color p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
   if (!Weighted || ((p[0] ^ p[1]) | (p[0] ^ p[2]) | (p[0] ^ p[3])) >> 24 == 0) {
-    const uint64_t top = ((Spread(p[0]) * (256 - fx) + Spread(p[1]) * fx + kLaneRound) >> 8) & kLaneLow;
-    const uint64_t bottom = ((Spread(p[2]) * (256 - fx) + Spread(p[3]) * fx + kLaneRound) >> 8) & kLaneLow;
-    return Pack(((top * (256 - fy) + bottom * fy + kLaneRound) >> 8) & kLaneLow);
+    const uint64_t left = LerpLanes(Spread(p[0]), Spread(p[2]), fy);
+    const uint64_t right = LerpLanes(Spread(p[1]), Spread(p[3]), fy);
+    return Pack(LerpLanes(left, right, fx));
   }
   const uint64_t wt[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
   uint64_t alphaSum = 0;
@@ -403,11 +593,32 @@ Color SampleBilinear(const Source& src, int64_t u, int64_t v) {
 
 // Draws n target pixels from d on; the first samples picture point (u, v)
 // and each next one steps by (du, dv).
-using RowFn = void (*)(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t du, int64_t dv,
-                       const Paint& paint);
+using RowFn = void (*)(Color* d, int n, int64_t u, int64_t v, const Paint& paint);
+
+// The picture's rows around v mixed column by column, for the columns a row
+// of n pixels from u (stepping du) reaches. Spread pixels, indexed by column.
+std::vector<uint64_t> g_mixedColumns;  // grows to the widest picture, then stays
+
+const uint64_t* MixColumns(const Source& src, int64_t u, int64_t v, int64_t du, int n) {
+  if (g_mixedColumns.size() < static_cast<size_t>(src.w)) g_mixedColumns.resize(static_cast<size_t>(src.w));
+  const int64_t vs = v - (int64_t{1} << 31);
+  const int y0 = std::clamp(FixedToInt(vs), 0, src.h - 1);
+  const int y1 = std::clamp(FixedToInt(vs) + 1, 0, src.h - 1);
+  const uint32_t fy = static_cast<uint32_t>(vs >> 24) & 255;
+  const int64_t firstU = u - (int64_t{1} << 31), lastU = firstU + (n - 1) * du;
+  const int from = std::clamp(FixedToInt(std::min(firstU, lastU)), 0, src.w - 1);
+  const int to = std::clamp(FixedToInt(std::max(firstU, lastU)) + 1, 0, src.w - 1);
+  const Color* r0 = src.px + static_cast<ptrdiff_t>(y0) * src.stride;
+  const Color* r1 = src.px + static_cast<ptrdiff_t>(y1) * src.stride;
+  uint64_t* out = g_mixedColumns.data();
+  for (int x = from; x <= to; ++x) out[x] = LerpLanes(Spread(r0[x]), Spread(r1[x]), fy);
+  return out;
+}
 
 template <Mode M, bool T, bool Br, Sampler S>
-void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t du, int64_t dv, const Paint& paint) {
+void DrawRow(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
+  const Source& src = paint.src;
+  const int64_t du = paint.du, dv = paint.dv;
   if constexpr (S == Sampler::Solid && M == Mode::None) {
     std::fill(d, d + n, paint.solid | kOpaque);
     return;
@@ -416,8 +627,13 @@ void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t d
                                    ? static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride
                                    : 0);
   if constexpr (S == Sampler::Copy) row += FixedToInt(u);
+  // Unturned bilinear rows mix the two picture rows once per column into
+  // g_mixedColumns (the same first step SampleBilinear takes), then each
+  // target pixel mixes two neighbouring columns.
+  const uint64_t* columns = nullptr;
+  if constexpr (S == Sampler::BilinearAxis) columns = MixColumns(src, u, v, du, n);
   // The next sample, stepping along the span.
-  auto fetch = [&]() -> Color {
+  auto fetch = [&]() __attribute__((always_inline)) -> Color {
     Color c;
     if constexpr (S == Sampler::Copy) {
       c = *row++;
@@ -432,15 +648,22 @@ void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t d
       c = SampleBilinear<T>(src, u, v);
       u += du;
       v += dv;
+    } else if constexpr (S == Sampler::BilinearAxis) {
+      const int64_t us = u - (int64_t{1} << 31);
+      const int x = FixedToInt(us);
+      const uint32_t fx = static_cast<uint32_t>(us >> 24) & 255;
+      const int x0 = std::clamp(x, 0, src.w - 1);
+      const int x1 = std::clamp(x + 1, 0, src.w - 1);
+      c = Pack(LerpLanes(columns[x0], columns[x1], fx));
+      u += du;
     } else {
       c = paint.solid;
     }
-    if constexpr (Br) c = Brighten(c, paint);
     return c;
   };
   int i = 0;
 #if KELVARIN_VECTOR
-  if (g_vectorKernels) {
+  if (g_kernelLevel >= 1) {
     const Put4<M, T> put4(paint);
     for (; i + 4 <= n; i += 4) {
       __m128i s;
@@ -450,10 +673,16 @@ void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t d
       } else if constexpr (S == Sampler::Solid) {
         s = _mm_set1_epi32(static_cast<int>(paint.solid));
       } else {
-        const Color c0 = fetch();
-        const Color c1 = fetch();
-        const Color c2 = fetch();
-        const Color c3 = fetch();
+        Color c0 = fetch();
+        Color c1 = fetch();
+        Color c2 = fetch();
+        Color c3 = fetch();
+        if constexpr (Br) {
+          c0 = Brighten(c0, paint);
+          c1 = Brighten(c1, paint);
+          c2 = Brighten(c2, paint);
+          c3 = Brighten(c3, paint);
+        }
         s = _mm_setr_epi32(static_cast<int>(c0), static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3));
       }
       put4(d + i, s);
@@ -465,11 +694,25 @@ void DrawRow(Color* d, int n, const Source& src, int64_t u, int64_t v, int64_t d
 
 template <Mode M, bool T, bool Br>
 RowFn PickSampler(Sampler s) {
+#if KELVARIN_AVX2
+  if (g_kernelLevel >= 2 && !Br) {
+    switch (s) {
+      case Sampler::Copy: return &DrawRowAvx2<M, T, Sampler::Copy>;
+      case Sampler::AxisX: return &DrawRowAvx2<M, T, Sampler::AxisX>;
+      case Sampler::Affine: return &DrawRowAvx2<M, T, Sampler::Affine>;
+      case Sampler::Solid: return &DrawRowAvx2<M, false, Sampler::Solid>;
+      case Sampler::Bilinear:
+      case Sampler::BilinearAxis:
+        break;
+    }
+  }
+#endif
   switch (s) {
     case Sampler::Copy: return &DrawRow<M, T, Br, Sampler::Copy>;
     case Sampler::AxisX: return &DrawRow<M, T, Br, Sampler::AxisX>;
     case Sampler::Affine: return &DrawRow<M, T, Br, Sampler::Affine>;
     case Sampler::Bilinear: return &DrawRow<M, T, Br, Sampler::Bilinear>;
+    case Sampler::BilinearAxis: return &DrawRow<M, false, Br, Sampler::BilinearAxis>;
     case Sampler::Solid: return &DrawRow<M, false, false, Sampler::Solid>;
   }
   return nullptr;
@@ -522,35 +765,37 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-// Narrows [*lo, *hi] to the steps i with minV <= start + i * step <= maxV.
-// The bounds are estimated with the step's reciprocal and then made exact
-// with integer tests, which is much cheaper than dividing on every row.
-void NarrowSteps(int64_t start, int64_t step, double invStep, int64_t minV, int64_t maxV, int64_t* lo,
-                 int64_t* hi) {
-  if (*lo > *hi) return;
-  if (step == 0) {
-    if (start < minV || start > maxV) *hi = *lo - 1;
-    return;
-  }
-  const int64_t l = *lo, h = *hi;
-  auto at = [&](int64_t i) { return start + i * step; };
+// The steps i in [0, n) with minV <= start + i * step <= maxV, as [*lo, *hi]
+// (empty when *lo > *hi). Each end is estimated with the step's reciprocal
+// (within one step of the truth) and then settled exactly by two integer
+// tests, without branches: this runs twice on every row of every sprite.
+template <bool Rising>
+inline void StepsInsideToward(int64_t start, int64_t step, double invStep, int64_t minV, int64_t maxV, int64_t n,
+                              int64_t* lo, int64_t* hi) {
+  const double lowest = -1.0, highest = static_cast<double>(n);
   auto estimate = [&](int64_t target) {
-    const double q = static_cast<double>(target - start) * invStep;
-    return q < static_cast<double>(l - 1) ? l - 1 : q > static_cast<double>(h + 1) ? h + 1 : static_cast<int64_t>(q);
+    return static_cast<int64_t>(std::min(std::max(static_cast<double>(target - start) * invStep, lowest), highest));
   };
-  // With a rising sequence the low end is set by minV and the high end by
-  // maxV; a falling one swaps them.
-  const bool rising = step > 0;
-  auto inside = [&](int64_t i) { return rising ? at(i) >= minV : at(i) <= maxV; };
-  auto belowTop = [&](int64_t i) { return rising ? at(i) <= maxV : at(i) >= minV; };
-  int64_t first = estimate(rising ? minV : maxV);
-  while (first > l && inside(first - 1)) --first;
-  while (first <= h && !inside(first)) ++first;
-  int64_t last = estimate(rising ? maxV : minV);
-  while (last < h && belowTop(last + 1)) ++last;
-  while (last >= l && !belowTop(last)) --last;
-  *lo = std::max(l, first);
-  *hi = std::min(h, last);
+  // `enters`: the sequence has reached the range by step i; `stays`: it has
+  // not yet left it.
+  auto enters = [&](int64_t i) { return Rising ? start + i * step >= minV : start + i * step <= maxV; };
+  auto stays = [&](int64_t i) { return Rising ? start + i * step <= maxV : start + i * step >= minV; };
+  const int64_t c = estimate(Rising ? minV : maxV);
+  const int64_t e = estimate(Rising ? maxV : minV);
+  *lo = std::max<int64_t>(0, c - 1 + !enters(c - 1) + !enters(c));
+  *hi = std::min<int64_t>(n - 1, e + 1 - !stays(e + 1) - !stays(e));
+}
+
+inline void StepsInside(int64_t start, int64_t step, double invStep, int64_t minV, int64_t maxV, int64_t n, int64_t* lo,
+                        int64_t* hi) {
+  if (step > 0) {
+    StepsInsideToward<true>(start, step, invStep, minV, maxV, n, lo, hi);
+  } else if (step < 0) {
+    StepsInsideToward<false>(start, step, invStep, minV, maxV, n, lo, hi);
+  } else {
+    *lo = 0;
+    *hi = (start < minV || start > maxV) ? -1 : n - 1;
+  }
 }
 
 // The picture as a draw source, and the range of picture points worth
@@ -593,30 +838,98 @@ double Reciprocal(int64_t step) { return step == 0 ? 0.0 : 1.0 / static_cast<dou
 
 // Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
 // the canvas (already inside the clip).
+// floor(n_r / s) for n_r = n0 - r * dn, r = 0, 1, 2, ..., kept as quotient
+// and remainder so that each next row costs a few additions, not a division.
+struct FloorStepper {
+  int64_t q = 0, rem = 0, s = 1, dq = 0, drem = 0;
+
+  void Start(int64_t n0, int64_t dn, int64_t divisor) {
+    s = divisor;
+    q = FloorDiv(n0, s);
+    rem = n0 - q * s;
+    dq = FloorDiv(dn, s);
+    drem = dn - dq * s;
+  }
+  void Next() {  // without a branch: the carry pattern is not predictable
+    q -= dq;
+    rem -= drem;
+    const int64_t borrow = rem >> 63;  // -1 when the remainder went below 0
+    rem += s & borrow;
+    q += borrow;
+  }
+};
+
+// The steps i of one row with minV <= start_r + i * step <= maxV, row after
+// row, where start_r grows by rowStep: the first and last such i follow
+// exactly from two floor divisions carried from row to row.
+class RowRange {
+ public:
+  RowRange(int64_t start, int64_t step, int64_t rowStep, int64_t minV, int64_t maxV)
+      : start_(start), rowStep_(rowStep), minV_(minV), maxV_(maxV), flat_(step == 0) {
+    if (flat_) return;
+    if (step < 0) {  // count along the reversed sequence
+      start = -start;
+      step = -step;
+      rowStep = -rowStep;
+      std::swap(minV, maxV);
+      minV = -minV;
+      maxV = -maxV;
+    }
+    // first = ceil((minV - start_r) / step), last = floor((maxV - start_r) / step)
+    first_.Start(minV - start + step - 1, rowStep, step);
+    last_.Start(maxV - start, rowStep, step);
+  }
+
+  // The range of the current row (clamped to [0, n)), then on to the next.
+  void Take(int64_t n, int64_t* lo, int64_t* hi) {
+    if (flat_) {
+      const bool inside = start_ >= minV_ && start_ <= maxV_;
+      *lo = 0;
+      *hi = inside ? n - 1 : -1;
+      start_ += rowStep_;
+      return;
+    }
+    *lo = std::max<int64_t>(first_.q, 0);
+    *hi = std::min<int64_t>(last_.q, n - 1);
+    first_.Next();
+    last_.Next();
+  }
+
+ private:
+  int64_t start_, rowStep_, minV_, maxV_;
+  bool flat_;
+  FloorStepper first_, last_;
+};
+
+// Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
+// the canvas (already inside the clip).
 void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int y1, int x2, int y2,
                   bool transparent) {
   Sampler s = Sampler::Affine;
   if (g.bilinear) {
-    s = Sampler::Bilinear;
+    s = (a.dvx == 0 && a.duy == 0 && !transparent) ? Sampler::BilinearAxis : Sampler::Bilinear;
   } else if (a.dvx == 0) {
     s = a.dux == (int64_t{1} << 32) ? Sampler::Copy : Sampler::AxisX;
   }
   RowFn fn = nullptr;
   Paint paint;
   if (!PreparePaint(transparent, s, &fn, &paint)) return;
-  const double invDux = Reciprocal(a.dux), invDvx = Reciprocal(a.dvx);
-  for (int y = y1; y < y2; ++y) {
-    const int64_t rows = y - a.oy;
-    const int64_t cols = x1 - a.ox;
-    const int64_t u = a.u0 + rows * a.duy + cols * a.dux;
-    const int64_t v = a.v0 + rows * a.dvy + cols * a.dvx;
-    int64_t lo = 0;
-    int64_t hi = x2 - x1 - 1;
-    NarrowSteps(u, a.dux, invDux, m.uMin, m.uMax, &lo, &hi);
-    NarrowSteps(v, a.dvx, invDvx, m.vMin, m.vMax, &lo, &hi);
+  paint.SetSource(m.src, a.dux, a.dvx);
+  const int64_t rows = y1 - a.oy;
+  const int64_t cols = x1 - a.ox;
+  int64_t u = a.u0 + rows * a.duy + cols * a.dux;
+  int64_t v = a.v0 + rows * a.dvy + cols * a.dvx;
+  RowRange uRange(u, a.dux, a.duy, m.uMin, m.uMax);
+  RowRange vRange(v, a.dvx, a.dvy, m.vMin, m.vMax);
+  const int64_t n = x2 - x1;
+  Color* rowStart = c.px + static_cast<size_t>(y1) * c.stride + x1;
+  for (int y = y1; y < y2; ++y, u += a.duy, v += a.dvy, rowStart += c.stride) {
+    int64_t uLo, uHi, vLo, vHi;
+    uRange.Take(n, &uLo, &uHi);
+    vRange.Take(n, &vLo, &vHi);
+    const int64_t lo = std::max(uLo, vLo), hi = std::min(uHi, vHi);
     if (lo > hi) continue;
-    fn(c.px + static_cast<size_t>(y) * c.stride + x1 + lo, static_cast<int>(hi - lo + 1), m.src, u + lo * a.dux,
-       v + lo * a.dvx, a.dux, a.dvx, paint);
+    fn(rowStart + lo, static_cast<int>(hi - lo + 1), u + lo * a.dux, v + lo * a.dvx, paint);
   }
 }
 
@@ -633,7 +946,7 @@ struct Vertex {
 
 // One triangle of the four-corner draw.
 void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vertex p2, bool transparent,
-                    RowFn fn, const Paint& paint) {
+                    RowFn fn, Paint paint) {
   int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (area == 0) return;
   if (area < 0) {
@@ -660,6 +973,7 @@ void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vert
   const int ox = c.x1;
   const int64_t dux = ToFixed(dudx);
   const int64_t dvx = ToFixed(dvdx);
+  paint.SetSource(m.src, dux, dvx);
   const double invDux = Reciprocal(dux), invDvx = Reciprocal(dvx);
   for (int64_t py = rowFirst; py <= rowLast; ++py) {
     const int64_t yc = 2 * py + 1;
@@ -691,13 +1005,13 @@ void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vert
     const int64_t vRow = ToFixed(p0.v + dvdx * cx + dvdy * cy);
     const int64_t u = uRow + (lo - ox) * dux;
     const int64_t v = vRow + (lo - ox) * dvx;
-    int64_t first = 0;
-    int64_t last = hi - lo;
-    NarrowSteps(u, dux, invDux, m.uMin, m.uMax, &first, &last);
-    NarrowSteps(v, dvx, invDvx, m.vMin, m.vMax, &first, &last);
+    int64_t uLo, uHi, vLo, vHi;
+    StepsInside(u, dux, invDux, m.uMin, m.uMax, hi - lo + 1, &uLo, &uHi);
+    StepsInside(v, dvx, invDvx, m.vMin, m.vMax, hi - lo + 1, &vLo, &vHi);
+    const int64_t first = std::max(uLo, vLo), last = std::min(uHi, vHi);
     if (first > last) continue;
-    fn(c.px + static_cast<size_t>(py) * c.stride + lo + first, static_cast<int>(last - first + 1), m.src,
-       u + first * dux, v + first * dvx, dux, dvx, paint);
+    fn(c.px + static_cast<size_t>(py) * c.stride + lo + first, static_cast<int>(last - first + 1), u + first * dux,
+       v + first * dvx, paint);
   }
 }
 
@@ -708,7 +1022,7 @@ void FillSpan(const Canvas& c, int y, int x1, int x2, RowFn fn, const Paint& pai
   x1 = std::max(x1, c.x1);
   x2 = std::min(x2, c.x2);
   if (x1 >= x2) return;
-  fn(c.px + static_cast<size_t>(y) * c.stride + x1, x2 - x1, Source{}, 0, 0, 0, 0, paint);
+  fn(c.px + static_cast<size_t>(y) * c.stride + x1, x2 - x1, 0, 0, paint);
 }
 
 int64_t ISqrt(int64_t v) {
@@ -740,10 +1054,10 @@ void DrawPixelsAt(int x, int y, const Color* pixels, int w, int h) {
   RowFn fn = nullptr;
   Paint paint;
   if (!PreparePaint(true, Sampler::Copy, &fn, &paint)) return;
-  const Source src{pixels, w, w, h};
+  paint.SetSource(Source{pixels, w, w, h}, 0, 0);
   for (int row = y1; row < y2; ++row) {
-    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, src, (int64_t{x1 - x} << 32),
-       (int64_t{row - y} << 32), 0, 0, paint);
+    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, (int64_t{x1 - x} << 32),
+       (int64_t{row - y} << 32), paint);
   }
 }
 
@@ -917,9 +1231,10 @@ void DrawPicture(int x, int y, int handle, bool transparent) {
   RowFn fn = nullptr;
   Paint paint;
   if (!PreparePaint(transparent, Sampler::Copy, &fn, &paint)) return;
+  paint.SetSource(m.src, 0, 0);
   for (int row = y1; row < y2; ++row) {
-    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, m.src, (int64_t{x1} - x) << 32,
-       (int64_t{row} - y) << 32, 0, 0, paint);
+    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, (int64_t{x1} - x) << 32, (int64_t{row} - y) << 32,
+       paint);
   }
 }
 
@@ -1171,6 +1486,13 @@ bool SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path, int 
       gfx::EncodeBmp(g.back.data() + static_cast<size_t>(y1) * g.backW + x1, x2 - x1, y2 - y1, g.backW, bits);
   return !bmp.empty() && WriteFileAtomically(path, bmp);
 }
+
+namespace gfx {
+
+int BestKernelLevel() { return g_bestKernelLevel; }
+void SetKernelLevel(int level) { g_kernelLevel = std::clamp(level, 0, g_bestKernelLevel); }
+
+}  // namespace gfx
 
 namespace internal {
 

@@ -41,6 +41,13 @@ bool ReadPictureFile(const std::string& path, Image* out);
 // `stride` pixels apart). Empty for other depths or sizes.
 std::string EncodeBmp(const Color* pixels, int w, int h, int stride, int bits);
 
+// The row kernels the renderer runs: 0 plain loops, 1 four pixels a step
+// (SSE2), 2 eight pixels a step (AVX2). Every level draws the very same
+// pixels; the best the processor has is chosen at start. Tests switch levels
+// to compare them.
+int BestKernelLevel();
+void SetKernelLevel(int level);  // clamped to 0..BestKernelLevel()
+
 // Text coverage of one string in the default font, one byte per pixel.
 struct TextCoverage {
   int w = 0;

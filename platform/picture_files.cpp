@@ -207,6 +207,9 @@ void ReadPngBytes(png_structp png, png_bytep dst, png_size_t count) {
 }
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
+// A bad file is an expected event, not worth a message: straight back to
+// the setjmp.
+void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // What DecodePngInto fills. Kept outside the setjmp frame so nothing with a
 // destructor lives in the frames a libpng error jumps over.
@@ -253,7 +256,7 @@ bool DecodePngInto(png_structp png, png_infop info, PngDecode* job) {
 
 bool DecodePng(const uint8_t* data, size_t size, Image* out) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, IgnorePngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

@@ -46,6 +46,8 @@ struct SystemState {
   bool closeRequested = false;  // RequestClose (or a window close) seen
   int displayAspect = 0;
   std::string title;
+  // The back buffer's size: the kit's 640x480 until the game sets its mode.
+  int screenW = 640, screenH = 480;
 
   // Flips, frames and draw records (kept through StopPlatform so a test can
   // look at the end of a run).
@@ -168,6 +170,8 @@ bool StartWindowed() {
   SDL_SetRenderDrawColor(g_sys.renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_sys.renderer);
   SDL_RenderPresent(g_sys.renderer);
+  // The game reads keys, not typed text: no input-method windows.
+  SDL_StopTextInput();
   return true;
 }
 
@@ -184,8 +188,7 @@ bool StartPlatform() {
   if (g_sys.started) return true;
   g_sys.closed = false;
   g_sys.closeRequested = false;
-  // The kit starts in 640x480 until the game sets its screen mode.
-  if (ScreenWidth() <= 0 || ScreenHeight() <= 0) internal::ResizeBackBuffer(640, 480);
+  internal::ResizeBackBuffer(g_sys.screenW, g_sys.screenH);
   if (!g_sys.headless) {
     if (!StartWindowed()) return false;
     if (!internal::StartAudioDevice()) SDL_Log("No audio device: sound stays silent");
@@ -217,6 +220,8 @@ void SetWindowTitle(const std::string& title) {
 bool SetScreenMode(int width, int height) {
   const bool known = (width == 640 && height == 480) || (width == 1024 && height == 768);
   if (!known) return false;
+  g_sys.screenW = width;
+  g_sys.screenH = height;
   internal::ResizeBackBuffer(width, height);
   DestroyTexture();
   ApplyWindowMode();
@@ -319,6 +324,9 @@ bool ProcessWindowMessages() {
         g_sys.closeRequested = true;
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
         g_sys.closeRequested = true;
+      } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+        // The texture's contents went with the device; the next flip makes a new one.
+        DestroyTexture();
       }
       internal::HandleInputEvent(&event);
     }
@@ -372,6 +380,8 @@ void UseHeadless(const HeadlessConfig& config) {
   g_sys.closed = false;
   g_sys.closeRequested = false;
   g_sys.displayAspect = 0;
+  g_sys.screenW = 640;
+  g_sys.screenH = 480;
   g_sys.flips = 0;
   g_sys.lastFrame.clear();
   g_sys.lastFrameW = g_sys.lastFrameH = 0;
@@ -395,6 +405,9 @@ void UseWindowed() {
   g_sys.config = HeadlessConfig{};
   g_sys.closed = false;
   g_sys.closeRequested = false;
+  g_sys.displayAspect = 0;
+  g_sys.screenW = 640;
+  g_sys.screenH = 480;
   g_sys.flips = 0;
   g_sys.lastFrame.clear();
   g_sys.lastFrameW = g_sys.lastFrameH = 0;

@@ -30,6 +30,7 @@ constexpr int kOneWay = 33;
 // Terrain chips (layer 1): the chip of a shape is the shape's number, so
 // the chip sheet shows the collision shapes; deep ground has its own chip.
 constexpr int kDeepGroundChip = 48;
+constexpr int kCeilingChip = 49;  // a full block lit from below
 // Back-tile chips (layer 0): the frame behind a one-way platform.
 constexpr int kBackFrameChip = 1;
 constexpr int kBackPillarChip = 2;
@@ -142,8 +143,9 @@ bool StageHasEasyMap(int stage) {
 const std::vector<CourseEnemyKind>& AreaCourseEnemies(int area) {
   using enum CoursePlacement;
   // Troopers and walkers in band 1, flyers in band 2 (drawn over the
-  // player), background spawners in band 0; the floor mine (15) and the
-  // item placer (23) behave alike in every AREA.
+  // player), background spawners in band 0; the floor mine (15, which has
+  // no picture in the fourth AREA) and the item placer (23) behave alike in
+  // every AREA.
   static const std::vector<CourseEnemyKind> kAreas[4] = {
       {{Band(1, 0), Ground}, {Band(1, 1), Ground}, {Band(2, 7), Air}, {Band(1, 3), Ground},
        {Band(1, 6), Ground}, {Band(1, 23), Ground}, {Band(1, 2), Ground}, {Band(2, 10), Air},
@@ -206,6 +208,7 @@ struct Builder {
   // A column with a slope cell of `s` in row `row` and solid ground below.
   void SlopeColumn(int col, int row, int s) {
     FloorColumn(col, row + 1);
+    if (Inside(col, row + 1)) terrain[At(col, row + 1)] = kDeepGroundChip;
     SetShape(col, row, s);
     course.floorRow[static_cast<size_t>(col)] = -1;  // no flat footing here
   }
@@ -228,7 +231,7 @@ struct Builder {
     marker[At(col, row)] = code;
   }
 
-  bool BuildTerrain(const char* terrain) {
+  bool BuildTerrain(const char* letters) {
     int level = kCourseStartFloor;
     const auto clampLevel = [&](int wanted) {
       if (wanted < kCourseHighestFloor || wanted > kCourseLowestFloor) {
@@ -238,10 +241,10 @@ struct Builder {
       }
       return wanted;
     };
-    const int segments = static_cast<int>(std::char_traits<char>::length(terrain));
+    const int segments = static_cast<int>(std::char_traits<char>::length(letters));
     for (int s = 0; s < segments; ++s) {
       const int c0 = s * kCourseSegmentWidth;
-      switch (terrain[s]) {
+      switch (letters[s]) {
         case '_':
           for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
           break;
@@ -281,6 +284,7 @@ struct Builder {
           SlopeColumn(c0, level - 1, 2);
           SlopeColumn(c0 + 1, level - 2, 2);
           SetShape(c0 + 1, level - 1, kBlock);
+          terrain[At(c0 + 1, level - 1)] = kDeepGroundChip;
           level = clampLevel(level - 2);
           FloorColumn(c0 + 2, level);
           FloorColumn(c0 + 3, level);
@@ -333,14 +337,18 @@ struct Builder {
           if (bottom < 2) Fail("an overhang too high");
           for (int i = 0; i < 4; ++i) {
             FloorColumn(c0 + i, level);
-            for (int row = 1; row < bottom; ++row) SetShape(c0 + i, row, kBlock);
+            for (int row = 1; row < bottom; ++row) {
+              SetShape(c0 + i, row, kBlock);
+              terrain[At(c0 + i, row)] = kDeepGroundChip;
+            }
             SetShape(c0 + i, bottom, i == 0 ? 18 : i == 3 ? 19 : kBlock);
+            if (i == 1 || i == 2) terrain[At(c0 + i, bottom)] = kCeilingChip;
             if (i == 1 || i == 2) ceilingRow[static_cast<size_t>(c0 + i)] = bottom;
           }
           break;
         }
         default:
-          Fail(std::string("unknown terrain letter '") + terrain[s] + "'");
+          Fail(std::string("unknown terrain letter '") + letters[s] + "'");
           for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
           break;
       }
@@ -429,14 +437,23 @@ FmfImage BuildScenery(int stage) {
 }  // namespace
 
 StageCourse BuildStageCourse(int stage, bool easy) {
-  StageCourse course;
-  course.stage = stage;
-  course.easy = easy;
   const StageLayout* layout = FindStageLayout(stage);
   if (layout == nullptr) {
+    StageCourse course;
+    course.stage = stage;
+    course.easy = easy;
     course.error = "no course for stage " + std::to_string(stage);
     return course;
   }
+  return BuildCourse(*layout, easy);
+}
+
+StageCourse BuildCourse(const StageLayout& line, bool easy) {
+  StageCourse course;
+  const int stage = line.stage;
+  course.stage = stage;
+  course.easy = easy;
+  const StageLayout* layout = &line;
   const int segments = static_cast<int>(std::char_traits<char>::length(layout->terrain));
   course.width = segments * kCourseSegmentWidth;
   course.height = kCourseRows;
@@ -510,6 +527,24 @@ StageCourse BuildStageCourse(int stage, bool easy) {
     course.checkpoints.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row)});
   }
 
+  // The stage's own set pieces first: at their column when the floor there
+  // is flat, else at the nearest flat footing.
+  for (const SetPiece& piece : layout->setPieces) {
+    int col = piece.col < 0 ? W + piece.col : piece.col;
+    if (col < 0 || col >= W) {
+      b.Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
+      continue;
+    }
+    col = b.FindFooting(col, piece.height, kCourseStartCol + 2, W - kCourseGoalCols);
+    if (col < 0) {
+      b.Fail("no footing for set piece " + std::to_string(piece.spawnCode));
+      continue;
+    }
+    const int row = course.floorRow[static_cast<size_t>(col)] - 1 - piece.height;
+    const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
+    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill);
+  }
+
   // Standard enemies: three to a scene (two in the first, well ahead of
   // the start), taking the AREA's list in turn so that every type appears.
   const int area = stage >= 37 ? 3 : stage >= 25 ? 2 : stage >= 13 ? 1 : 0;
@@ -525,6 +560,7 @@ StageCourse BuildStageCourse(int stage, bool easy) {
     const int lo = scene == 1 ? kCourseStartCol + 11 : edges[scene - 1];
     const int hi = scene == 6 ? goalLeft - 2 : edges[scene];
     const int count = scene == 1 ? 2 : 3;
+    if (hi - lo < 4) continue;  // a scene too short to hold enemies (small test courses)
     for (int k = 0; k < count; ++k) {
       const CourseEnemyKind kind = kinds[next % kinds.size()];
       ++next;
@@ -547,24 +583,6 @@ StageCourse BuildStageCourse(int stage, bool easy) {
       const int row = course.floorRow[static_cast<size_t>(col)] - 1 - height;
       b.PlaceEnemy(col, row, kind.spawnCode, scene, -1, false);
     }
-  }
-
-  // The stage's own set pieces: at their column when the floor there is
-  // flat, else at the nearest flat footing to the left.
-  for (const SetPiece& piece : layout->setPieces) {
-    int col = piece.col < 0 ? W + piece.col : piece.col;
-    if (col < 0 || col >= W) {
-      b.Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
-      continue;
-    }
-    col = b.FindFooting(col, piece.height, kCourseStartCol + 2, goalLeft);
-    if (col < 0) {
-      b.Fail("no footing for set piece " + std::to_string(piece.spawnCode));
-      continue;
-    }
-    const int row = course.floorRow[static_cast<size_t>(col)] - 1 - piece.height;
-    const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
-    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill);
   }
 
   // Write the layers.

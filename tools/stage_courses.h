@@ -124,6 +124,9 @@ struct StageCourse {
 // Builds the course of a stage (1-43); `easy` gives the easier variant: the
 // same ground with half of the standard enemies.
 StageCourse BuildStageCourse(int stage, bool easy);
+// Builds the course of one table line (its stage number chooses the AREA's
+// enemies and the scenery).
+StageCourse BuildCourse(const StageLayout& layout, bool easy);
 
 // The rows of a near-scenery chip sheet that hold the skyline (its first
 // row; the next two are filled below it), for a sheet of `chipRows` rows of

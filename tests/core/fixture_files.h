@@ -23,7 +23,7 @@
 #include "platform/headless.h"
 #include "platform/system.h"
 
-namespace fixture {
+namespace fixture_files {
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   const std::filesystem::path p(path);
@@ -178,8 +178,8 @@ inline void WritePictureFiles(std::span<const PictureLoad> loads, int setNumber 
 // Checks that the entries of a load hold the right cells of its file.
 inline void ExpectLoadFilled(const PictureLoad& load, int setNumber = 0) {
   const std::string path = GetPicturePath(load, setNumber);
-  SCOPED_TRACE(std::string(GetPictureTargetName(load.target)) + " row " +
-               std::to_string(load.row) + " from " + path);
+  SCOPED_TRACE(std::string(GetPictureTargetName(load.target)) + " row " + std::to_string(load.row) +
+               " from " + path);
   const int32_t* row = GetPictureTargetEntries(load.target, load.row);
   ASSERT_NE(row, nullptr);
   const PictureFileShape* shape = FindPictureFile(path);
@@ -305,4 +305,4 @@ class GameFolderTest : public ::testing::Test {
   std::filesystem::path oldFolder_;
 };
 
-}  // namespace fixture
+}  // namespace fixture_files

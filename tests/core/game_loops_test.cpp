@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -57,7 +60,7 @@ struct StageStart {
 };
 
 class GameLoopsTest : public CoreFilesTest {
- protected:
+ public:
   void TearDown() override {
     platform::UseWindowed();
     CoreFilesTest::TearDown();
@@ -96,8 +99,14 @@ class GameLoopsTest : public CoreFilesTest {
 
   // ---- scripting ---------------------------------------------------------
 
-  // Holds a key for exactly one frame: it reads as pressed once.
+  // Holds a key for exactly one frame: it reads as pressed once. A key
+  // released at this very flip is pressed again one frame later, so two taps
+  // never merge into one hold.
   void Tap(int code) {
+    if (std::find(justReleased_.begin(), justReleased_.end(), code) != justReleased_.end()) {
+      deferred_.push_back(code);
+      return;
+    }
     platform::SetScriptedKey(code, true);
     releases_.push_back(code);
   }
@@ -134,7 +143,11 @@ class GameLoopsTest : public CoreFilesTest {
 
   void OnFrame(int frame) {
     for (int code : releases_) platform::SetScriptedKey(code, false);
+    justReleased_.swap(releases_);
     releases_.clear();
+    std::vector<int> deferred;
+    deferred.swap(deferred_);
+    for (int code : deferred) Tap(code);
     if (StoryLineDrawn(storyPrefix_)) storySeen_ = true;
     // The first frame of a frame loop.
     if (InStage() && FrameCounter == 1 && Paused == 0) {
@@ -144,13 +157,50 @@ class GameLoopsTest : public CoreFilesTest {
     if (script_) script_(frame);
   }
 
+  // While the story of stage 1 is being typed, switches the game to another
+  // stage and ends the story: that stage is loaded next. Returns true once done.
+  bool JumpFromStoryTo(int stage) {
+    if (jumped_) return true;
+    if (StageNumber == 1 && StageResourcesLoaded == 0 && storySeen_) {
+      StageNumber = static_cast<int16_t>(stage);
+      Tap(kKeySpace);
+      jumped_ = true;
+    }
+    return jumped_;
+  }
+
+  // Frames of the current frame loop, 0 outside a running stage.
+  static int StageFrame() { return InStage() ? FrameCounter : 0; }
+
+  // Starts a new game on NORMAL from the title and jumps to `stage`.
+  void NewGameAt(int frame, int stage) {
+    TapSequence(frame, kTitleReadyFrame, NewGameKeys(1));
+    if (stage != 1) JumpFromStoryTo(stage);
+  }
+
+  // The program is back at the title loop after a stage loop ended.
+  static bool AtTitle() {
+    return StageNumber == 0 && StageResourcesLoaded == 0 && StageEndState == EndState::NONE;
+  }
+
+  // Kills the mech at once: the wreck has exploded and the death count runs.
+  static void KillPlayer() {
+    PlayerHp = 0;
+    PlayerDeathCounter = 1;
+    PlayerPose = 100;
+  }
+
   std::function<void(int)> script_;
   std::vector<StageStart> starts_;
   std::string storyPrefix_ = "STORY";
   bool storySeen_ = false;
+  bool jumped_ = false;
+  int caseStep_ = 0;
 
  private:
   std::vector<int> releases_;
+  std::vector<int> justReleased_;
+  std::vector<int> deferred_;
 };
 
 TEST_F(GameLoopsTest, StartingAGameOnEachDifficultyReachesTheStoryAndTheStageLoad) {
@@ -175,6 +225,708 @@ TEST_F(GameLoopsTest, StartingAGameOnEachDifficultyReachesTheStoryAndTheStageLoa
     EXPECT_TRUE(Exists("Option/screen.dat"));
     EXPECT_FALSE(platform::PlatformStarted());
   }
+}
+
+// Every screen ends at its next present once the window is closed, and every
+// loop above it unwinds to the orderly shutdown.
+TEST_F(GameLoopsTest, ClosedWindowInAnyScreenUnwindsToShutdown) {
+  WriteStory(1, "STORY ONE");
+  for (int stage : {1, 2, 12, 43}) WriteStageMaps(stage);
+  struct Case {
+    const char* screen;
+    int stage;  // stage to play, 0 for the title screens
+    // Drives toward the screen; returns true while the program is in it.
+    std::function<bool(GameLoopsTest&, int frame)> inScreen;
+  };
+  const Case cases[] = {
+      {"logo", 0, [](GameLoopsTest&, int frame) { return frame == 5; }},
+      {"title menu", 0, [](GameLoopsTest&, int frame) { return frame == kTitleReadyFrame; }},
+      {"story", 1,
+       [](GameLoopsTest& t, int) { return StageNumber == 1 && StageResourcesLoaded == 0 && t.storySeen_; }},
+      {"stage", 1, [](GameLoopsTest&, int) { return StageFrame() == 40; }},
+      {"pause menu", 1,
+       [](GameLoopsTest& t, int) {
+         if (StageFrame() == 10) t.Tap(kKeyLeftControl);
+         return InStage() && Paused == 1;
+       }},
+      {"save screen", 2,
+       [](GameLoopsTest& t, int) {
+         // Pause, DOWN to row 3 (SAVE) and confirm; close 10 frames on.
+         int& step = t.caseStep_;
+         if (StageFrame() == 10 && Paused == 0 && step == 0) {
+           t.Tap(kKeyLeftControl);
+           step = 1;
+         } else if (step >= 1 && step <= 3 && InStage() && Paused == 1 && PauseCursor == step - 1) {
+           t.Tap(kKeyDown);
+           ++step;
+         } else if (step == 4 && InStage() && Paused == 1 && PauseCursor == 3) {
+           t.Tap(kKeyReturn);
+           step = 5;
+         } else if (step >= 5) {
+           ++step;
+         }
+         return step == 15;
+       }},
+      {"load screen", 2,
+       [](GameLoopsTest& t, int) {
+         // Pause, DOWN to row 4 (LOAD) and confirm; close 10 frames on.
+         int& step = t.caseStep_;
+         if (StageFrame() == 10 && Paused == 0 && step == 0) {
+           t.Tap(kKeyLeftControl);
+           step = 1;
+         } else if (step >= 1 && step <= 4 && InStage() && Paused == 1 && PauseCursor == step - 1) {
+           t.Tap(kKeyDown);
+           ++step;
+         } else if (step == 5 && InStage() && Paused == 1 && PauseCursor == 4) {
+           t.Tap(kKeyReturn);
+           step = 6;
+         } else if (step >= 6) {
+           ++step;
+         }
+         return step == 16;
+       }},
+      {"game over", 1,
+       [](GameLoopsTest& t, int) {
+         if (StageFrame() == 5) KillPlayer();
+         if (StageEndState == EndState::GAME_OVER) ++t.caseStep_;
+         return t.caseStep_ == 30;
+       }},
+      {"AREA result", 12,
+       [](GameLoopsTest&, int) {
+         if (StageFrame() == 5) StageClearFlag = 1;
+         return StageNumber == 12 && StageClearCounter > 9999 && LeaveStageLoop == 0;
+       }},
+      {"ending", 43,
+       [](GameLoopsTest&, int) {
+         if (StageFrame() == 5) StageClearFlag = 1;
+         return StageEndState == EndState::ENDING && StageResourcesLoaded == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    starts_.clear();
+    storySeen_ = false;
+    jumped_ = false;
+    caseStep_ = 0;
+    bool closedInScreen = false;
+    int framesAfterClose = 0;
+    script_ = [&](int frame) {
+      if (closedInScreen) {
+        ++framesAfterClose;
+        return;
+      }
+      if (c.stage > 0) NewGameAt(frame, c.stage);
+      if (c.inScreen(*this, frame)) {
+        closedInScreen = true;
+        platform::RequestClose();
+      }
+    };
+    std::filesystem::remove("Option/screen.dat");
+    EXPECT_EQ(Run(4000), 0);
+    EXPECT_TRUE(closedInScreen);
+    // The screen ended at its next present (whose frame is still shown);
+    // nothing was drawn after that.
+    EXPECT_EQ(framesAfterClose, 1);
+    EXPECT_EQ(RunningFlag, 0);
+    EXPECT_TRUE(Exists("Option/screen.dat"));
+    EXPECT_FALSE(platform::PlatformStarted());
+    if (c.stage > 0) {
+      EXPECT_EQ(starts_.size(), std::string(c.screen) == "story" ? 0u : 1u);
+    }
+  }
+}
+
+TEST_F(GameLoopsTest, PauseMenuHasSixRowsWhereSavingIsAllowedAndTwoElsewhere) {
+  struct Case {
+    int stage;
+    int downs;
+    int16_t wantCursor;
+  };
+  const Case cases[] = {
+      {1, 1, 1}, {1, 2, 0},   // RESUME, RETURN
+      {2, 5, 5}, {2, 6, 0},   // RESUME ... RETURN
+      {43, 2, 0}, {24, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    SCOPED_TRACE(c.downs);
+    WriteStory(1, "STORY ONE");
+    WriteStageMaps(c.stage);
+    WriteStageMaps(1);
+    starts_.clear();
+    storySeen_ = false;
+    jumped_ = false;
+    int16_t cursor = -2;
+    int paused = 0;
+    script_ = [&](int frame) {
+      NewGameAt(frame, c.stage);
+      if (StageFrame() == 5 && Paused == 0 && paused == 0) Tap(kKeyLeftControl);
+      if (InStage() && Paused == 1) {
+        ++paused;
+        // One DOWN every other paused frame, then read the cursor.
+        if (paused % 2 == 0 && paused / 2 <= c.downs) Tap(kKeyDown);
+        if (paused == 2 * c.downs + 3) {
+          cursor = PauseCursor;
+          platform::RequestClose();
+        }
+      }
+    };
+    EXPECT_EQ(Run(3000), 0);
+    ASSERT_EQ(starts_.size(), 1u);
+    EXPECT_EQ(starts_[0].stage, c.stage);
+    EXPECT_EQ(cursor, c.wantCursor);
+  }
+}
+
+// The short menu's second row is RETURN: back to the title, the program goes on.
+TEST_F(GameLoopsTest, ReturnOnTheShortPauseMenuGoesBackToTheTitle) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(1);
+  int step = 0;
+  bool titleAgain = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 1);
+    if (StageFrame() == 5 && step == 0) {
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step == 1 && Paused == 1) {
+      Tap(kKeyDown);
+      step = 2;
+    } else if (step == 2 && PauseCursor == 1) {
+      Tap(kKeyReturn);
+      step = 3;
+    } else if (step == 3 && AtTitle()) {
+      titleAgain = true;
+      step = 4;
+    } else if (step == 4) {
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  EXPECT_TRUE(titleAgain);
+  EXPECT_EQ(starts_.size(), 1u);
+  EXPECT_EQ(Paused, 0);
+}
+
+// RESTART reloads the stage from its start snapshot, without the story.
+TEST_F(GameLoopsTest, PauseRestartReloadsTheStageFromItsSnapshotWithoutTheStory) {
+  WriteStory(1, "STORY ONE");
+  WriteStory(6, "STORY SIX");
+  WriteStageMaps(6);
+  int step = 0;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 6);
+    if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      Score = 4321;
+      PlayerHp = 77;
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step == 1 && Paused == 1) {
+      Tap(kKeyDown);
+      step = 2;
+    } else if (step == 2 && PauseCursor == 1) {
+      Tap(kKeyReturn);
+      step = 3;
+    } else if (starts_.size() == 2) {
+      platform::RequestClose();
+    }
+  };
+  storyPrefix_ = "STORY";
+  EXPECT_EQ(Run(3000), 0);
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(starts_[1].stage, 6);
+  EXPECT_EQ(starts_[1].score, 0);
+  EXPECT_EQ(starts_[1].hp, 200);
+  EXPECT_EQ(starts_[1].continueUsed, 1);
+  EXPECT_FALSE(starts_[1].storyShownBefore);
+}
+
+// AREA RESTART on stage 40 goes back to stage 37 from the AREA snapshot, with
+// the AREA totals at 0 and no story.
+TEST_F(GameLoopsTest, PauseAreaRestartGoesBackToTheAreasFirstStage) {
+  WriteStory(1, "STORY ONE");
+  WriteStory(37, "STORY AREA FOUR");
+  WriteStageMaps(40);
+  WriteStageMaps(37);
+  int step = 0;
+  int32_t areaScoreAtRestart = -1;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 40);
+    if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      AreaStartScore = 5555;
+      AreaStartHp = 120;
+      Score = 999;
+      AreaScore = 444;
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step == 1 && Paused == 1) {
+      Tap(kKeyDown);
+      step = 2;
+    } else if (step == 2 && PauseCursor == 1) {
+      Tap(kKeyDown);
+      step = 3;
+    } else if (step == 3 && PauseCursor == 2) {
+      Tap(kKeyReturn);
+      step = 4;
+    } else if (starts_.size() == 2) {
+      areaScoreAtRestart = AreaScore;
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(starts_[0].stage, 40);
+  EXPECT_EQ(starts_[1].stage, 37);
+  EXPECT_EQ(starts_[1].score, 5555);
+  EXPECT_EQ(starts_[1].hp, 120);
+  EXPECT_EQ(areaScoreAtRestart, 0);
+  EXPECT_FALSE(starts_[1].storyShownBefore);
+}
+
+// Game over: RETRY restarts the stage (a continue, no story, no automatic
+// save); QUIT goes back to the title.
+TEST_F(GameLoopsTest, GameOverRetryRestartsTheStageAndQuitReturnsToTheTitle) {
+  WriteStory(1, "STORY ONE");
+  WriteStory(6, "STORY SIX");
+  WriteStageMaps(5);
+  WriteStageMaps(6);
+  std::filesystem::create_directories("Option/sav");
+  int overFrames = 0;
+  int deaths = 0;
+  bool autoSaveAtFirstStart = false;
+  bool titleAfterQuit = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 5);
+    // Clear stage 5, so stage 6 starts after a cleared stage.
+    if (starts_.size() == 1 && StageFrame() == 3) StageClearFlag = 1;
+    if (starts_.size() >= 2 && StageFrame() == 3 && deaths < static_cast<int>(starts_.size()) - 1) {
+      if (starts_.size() == 2) {
+        autoSaveAtFirstStart = Exists("Option/sav/save00.dat");
+        std::filesystem::remove("Option/sav/save00.dat");
+      }
+      Score = 3000;
+      KillPlayer();
+      ++deaths;
+      overFrames = 0;
+    }
+    if (StageEndState == EndState::GAME_OVER) {
+      ++overFrames;
+      if (deaths == 1 && overFrames == 30) Tap(kKeyReturn);  // RETRY
+      if (deaths == 2 && overFrames == 30) Tap(kKeyDown);
+      if (deaths == 2 && overFrames == 36) Tap(kKeyReturn);  // QUIT
+    }
+    if (deaths == 2 && AtTitle()) {
+      titleAfterQuit = true;
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(5000), 0);
+  ASSERT_EQ(starts_.size(), 3u);
+  EXPECT_TRUE(autoSaveAtFirstStart);
+  EXPECT_EQ(starts_[1].stage, 6);
+  EXPECT_TRUE(starts_[1].storyShownBefore);
+  EXPECT_EQ(starts_[2].stage, 6);
+  EXPECT_EQ(starts_[2].score, starts_[1].score);
+  EXPECT_EQ(starts_[2].continueUsed, 1);
+  EXPECT_FALSE(starts_[2].storyShownBefore);
+  EXPECT_FALSE(Exists("Option/sav/save00.dat"));
+  EXPECT_TRUE(titleAfterQuit);
+  // The game-over screen kept the run's score as the best of NORMAL.
+  EXPECT_EQ(ScoreTable[1][4], 3000);
+}
+
+// The RESET key leaves the stage while it is held, not only on the frame it
+// is pressed: held through a RESTART, it ends the reloaded stage at its first
+// frame, with a hold count above 1.
+TEST_F(GameLoopsTest, HeldResetKeyLeavesTheStageForTheTitle) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(2);
+  int step = 0;
+  int32_t resetCountWhenLeft = 0;
+  int32_t lastFrameOfReload = -1;
+  bool titleAgain = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 2);
+    if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step == 1 && Paused == 1) {
+      Tap(kKeyDown);
+      step = 2;
+    } else if (step == 2 && PauseCursor == 1) {
+      Tap(kKeyReturn);  // RESTART
+      Hold(kKeyM, true);
+      step = 3;
+    } else if (step == 3 && StageNumber == 0) {
+      resetCountWhenLeft = GetKeyHoldCount(kKeyM);
+      step = 4;
+    } else if (step == 3 && starts_.size() == 2) {
+      lastFrameOfReload = FrameCounter;
+    } else if (step == 4 && AtTitle()) {
+      Hold(kKeyM, false);
+      titleAgain = true;
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  // The reloaded stage ran one frame only.
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(lastFrameOfReload, 1);
+  EXPECT_GT(resetCountWhenLeft, 1);
+  EXPECT_TRUE(titleAgain);
+}
+
+// While paused the clear count stands still; the pause opens while the count
+// is below 160 and never from 160 on; at 160 the stage time is booked; after
+// the blackout the stage is left as cleared.
+TEST_F(GameLoopsTest, StageClearCountStandsStillInThePauseAndLeavesTheStageAfterTheBlackout) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(1);
+  WriteStageMaps(2);
+  std::set<int32_t> countsWhilePaused;
+  int pausedFrames = 0;
+  bool pausedFrom160 = false;
+  int32_t frameWhenBooked = -1;
+  int32_t totalWhenBooked = -1;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 1);
+    if (starts_.size() != 1) {
+      if (starts_.size() == 2) platform::RequestClose();
+      return;
+    }
+    if (StageFrame() == 2) StageClearFlag = 1;
+    // The count seen here is the one the next frame starts with.
+    if (StageClearCounter == 100 && Paused == 0 && pausedFrames == 0) Tap(kKeyLeftControl);
+    if (Paused == 1) {
+      countsWhilePaused.insert(StageClearCounter);
+      if (++pausedFrames == 20) Tap(kKeyLeftControl);
+    }
+    if (StageClearCounter == 160) Tap(kKeyLeftControl);
+    if (StageClearCounter >= 160 && Paused == 1) pausedFrom160 = true;
+    // The count reached 160 at the end of the previous frame, which booked
+    // its own frame counter.
+    if (StageClearCounter == 160 && frameWhenBooked < 0) {
+      frameWhenBooked = FrameCounter - 1;
+      totalWhenBooked = TotalPlayTime;
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  EXPECT_EQ(pausedFrames, 20);
+  EXPECT_EQ(countsWhilePaused.size(), 1u);
+  EXPECT_FALSE(pausedFrom160);
+  EXPECT_GT(frameWhenBooked, 100);
+  EXPECT_EQ(totalWhenBooked, frameWhenBooked);
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(starts_[1].stage, 2);
+}
+
+// The last chance to pause is a count of 159.
+TEST_F(GameLoopsTest, PauseOpensBelowClearCount160Only) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(1);
+  struct Case {
+    int32_t countAtPress;  // count the frame that reads the key starts with
+    bool wantPaused;
+  };
+  for (const Case c : {Case{159, true}, Case{160, false}}) {
+    SCOPED_TRACE(c.countAtPress);
+    starts_.clear();
+    storySeen_ = false;
+    jumped_ = false;
+    bool paused = false;
+    script_ = [&](int frame) {
+      NewGameAt(frame, 1);
+      if (starts_.size() == 1 && StageFrame() == 2) StageClearFlag = 1;
+      // The count seen at a flip is raised once more before the next frame
+      // reads the key.
+      if (StageClearCounter == c.countAtPress - 1 && Paused == 0) Tap(kKeyLeftControl);
+      if (Paused == 1) paused = true;
+      if (StageClearCounter > 170 || paused) platform::RequestClose();
+    };
+    EXPECT_EQ(Run(3000), 0);
+    EXPECT_EQ(paused, c.wantPaused);
+  }
+}
+
+// Clearing stage 12 shows the AREA result (with its bonuses) before stage 13.
+TEST_F(GameLoopsTest, ClearingStage12ShowsTheAreaResultBeforeStage13) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(12);
+  WriteStageMaps(13);
+  int resultFrames = 0;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 12);
+    if (starts_.size() == 1 && StageFrame() == 3) StageClearFlag = 1;
+    if (StageNumber == 12 && StageClearCounter > 9999 && LeaveStageLoop == 0) {
+      if (++resultFrames == 40) Tap(kKeyReturn);
+    }
+    if (StageNumber == 13 && StageResourcesLoaded == 0 && frame % 8 == 0) Tap(kKeySpace);
+    if (starts_.size() == 2) platform::RequestClose();
+  };
+  EXPECT_EQ(Run(4000), 0);
+  EXPECT_GT(resultFrames, 40);
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(starts_[1].stage, 13);
+  // At least the no-continue and HP bonuses were added.
+  EXPECT_GT(starts_[1].score, 0);
+}
+
+// Clearing the last stage leads to the ending, which records the run's score
+// as the difficulty's best game score, and then to the title.
+TEST_F(GameLoopsTest, ClearingTheLastStageShowsTheEndingRecordsTheScoreAndReturnsToTheTitle) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(43);
+  WriteFixture("data/end/staff.txt", "STAFF ONE\nSTAFF TWO\n+++\nPART TWO\n");
+  std::filesystem::create_directories("Option");
+  bool staffSeen = false;
+  int endingFrames = 0;
+  bool titleAfterEnding = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 43);
+    if (starts_.size() == 1 && StageFrame() == 3) {
+      Score = 777777;
+      StageClearFlag = 1;
+    }
+    if (StageEndState == EndState::ENDING && StageResourcesLoaded == 0) {
+      for (const platform::DrawRecord& draw : platform::LastFrameDraws()) {
+        if (draw.op == "text" && draw.text == "STAFF ONE") staffSeen = true;
+      }
+      if (++endingFrames == 30) Tap(kKeyReturn);
+    }
+    if (endingFrames > 0 && AtTitle()) {
+      titleAfterEnding = true;
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(4000), 0);
+  EXPECT_TRUE(staffSeen);
+  EXPECT_TRUE(titleAfterEnding);
+  EXPECT_GT(endingFrames, 30);
+  EXPECT_LT(endingFrames, 100);
+  EXPECT_EQ(ScoreTable[1][4], 777777);
+  EXPECT_NE(ReadBack("Option/score1.dat").find("777777"), std::string::npos);
+}
+
+// The automatic save at the first stage of an AREA stores that AREA's start:
+// loading it later in the AREA must not bring back the previous AREA's score,
+// HP and weapons.
+TEST_F(GameLoopsTest, AutomaticSaveAtTheFirstStageOfAnAreaStoresThatAreasStart) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(24);
+  WriteStageMaps(25);
+  std::filesystem::create_directories("Option/sav");
+  int resultFrames = 0;
+  int32_t fields[kSaveSlotFieldCount] = {};
+  bool slotRead = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 24);
+    if (starts_.size() == 1 && StageFrame() == 3) {
+      Score = 1000;
+      PlayerHp = 50;
+      WeaponAmmo[1] = 100;
+      StageClearFlag = 1;
+    }
+    if (StageNumber == 24 && StageClearCounter > 9999 && LeaveStageLoop == 0 &&
+        ++resultFrames == 40) {
+      Tap(kKeyReturn);
+    }
+    if (StageNumber == 25 && StageResourcesLoaded == 0 && frame % 8 == 0) Tap(kKeySpace);
+    if (starts_.size() == 2) {
+      slotRead = ReadSaveSlotFields(0, fields);
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(4000), 0);
+  ASSERT_EQ(starts_.size(), 2u);
+  ASSERT_EQ(starts_[1].stage, 25);
+  ASSERT_TRUE(slotRead);
+  // The AREA snapshot taken by stage 25's load...
+  EXPECT_EQ(AreaStartScore, starts_[1].score);
+  EXPECT_EQ(AreaStartHp, 150);
+  EXPECT_EQ(AreaStartAmmo[1], 400);
+  // ...is what the automatic save holds as the AREA's start.
+  EXPECT_EQ(fields[6], 25);              // stage
+  EXPECT_EQ(fields[7], starts_[1].score);  // score
+  EXPECT_EQ(fields[27], AreaStartScore);
+  EXPECT_EQ(fields[28], AreaStartTotalTime);
+  EXPECT_EQ(fields[29], AreaStartHp);
+  EXPECT_EQ(fields[30], AreaStartWeapon);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(fields[31 + i], AreaStartAmmo[i]);
+    EXPECT_EQ(fields[39 + i], AreaStartLevel[i]);
+  }
+}
+
+// LOAD from the pause menu of a save of the stage being played reloads that
+// stage with the saved values, without the story.
+TEST_F(GameLoopsTest, PauseLoadOfTheStageBeingPlayedReloadsItWithTheSavedValues) {
+  WriteStory(1, "STORY ONE");
+  WriteStory(6, "STORY SIX");
+  WriteStageMaps(6);
+  std::filesystem::create_directories("Option/sav");
+  int step = 0;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 6);
+    if (starts_.size() == 1 && StageFrame() == 3 && step == 0) {
+      // A player slot holds the state at the start of the stage.
+      StageStartScore = 2468;
+      StageStartHp = 99;
+      ASSERT_TRUE(WriteSaveSlot(1));
+      Score = 50;
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step >= 1 && step <= 4 && Paused == 1 && PauseCursor == step - 1) {
+      Tap(kKeyDown);
+      ++step;
+    } else if (step == 5 && PauseCursor == 4) {
+      Tap(kKeyReturn);  // LOAD
+      step = 6;
+    } else if (step >= 6 && step < 40) {
+      // On the LOAD screen: entry 1 is the slot written above.
+      ++step;
+      if (step == 20) Tap(kKeyDown);
+      if (step == 30) Tap(kKeyReturn);
+    } else if (starts_.size() == 2) {
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  ASSERT_EQ(starts_.size(), 2u);
+  EXPECT_EQ(starts_[1].stage, 6);
+  EXPECT_EQ(starts_[1].score, 2468);
+  EXPECT_EQ(starts_[1].hp, 99);
+  EXPECT_EQ(starts_[1].continueUsed, 1);
+  EXPECT_FALSE(starts_[1].storyShownBefore);
+}
+
+// A stage whose maps cannot be read ends the program in order, with one line
+// on standard error naming the file, and a non-zero status.
+TEST_F(GameLoopsTest, MissingStageMapEndsTheProgramInOrderNamingTheFile) {
+  WriteStory(1, "STORY ONE");
+  script_ = [&](int frame) { TapSequence(frame, kTitleReadyFrame, NewGameKeys(1)); };
+  ::testing::internal::CaptureStderr();
+  const int status = Run(3000);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(starts_.empty());
+  EXPECT_NE(errors.find("stage01"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(Exists("Option/screen.dat"));
+  EXPECT_FALSE(platform::PlatformStarted());
+
+  // The next run that works ends with status 0 again.
+  script_ = [&](int frame) {
+    if (frame == 5) platform::RequestClose();
+  };
+  EXPECT_EQ(Run(100), 0);
+}
+
+// Changing the window mode on the DISPLAY page ends the pass of the outer
+// loop; the settings are written, read back and the game state is reset.
+TEST_F(GameLoopsTest, DisplayChangeRunsTheOuterLoopAgain) {
+  int framesAfterRestart = 0;
+  uint8_t windowedAfter = 0;
+  uint8_t sentinelAfter = 0xFF;
+  script_ = [&](int frame) {
+    if (frame == kTitleReadyFrame - 1) ContinueUsed = 7;  // InitGameState clears it
+    // CONFIG, DISPLAY, then LEFT on WINDOW MODE.
+    TapSequence(frame, kTitleReadyFrame,
+                {kKeyDown, kKeyDown, kKeyReturn, kKeyDown, kKeyDown, kKeyDown, kKeyDown,
+                 kKeyReturn, kKeyLeft});
+    if (Windowed == 1 && ++framesAfterRestart == 10) {
+      windowedAfter = Windowed;
+      sentinelAfter = ContinueUsed;
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(1500), 0);
+  EXPECT_EQ(windowedAfter, 1);
+  EXPECT_EQ(sentinelAfter, 0);
+  EXPECT_EQ(ReadBack("Option/screen.dat").substr(0, 1), "1");
+}
+
+TEST_F(GameLoopsTest, QuitOnTheTitleMenuEndsTheProgram) {
+  int lastFrame = 0;
+  script_ = [&](int frame) {
+    lastFrame = frame;
+    TapSequence(frame, kTitleReadyFrame, {kKeyDown, kKeyDown, kKeyDown, kKeyReturn});
+  };
+  EXPECT_EQ(Run(3000), 0);
+  EXPECT_LT(lastFrame, kTitleReadyFrame + 60);
+  EXPECT_TRUE(Exists("Option/screen.dat"));
+}
+
+// Leaving the AREA result with ESC (or RESET) goes back to the title; the
+// cleared stage must not lead on to a "next stage" after stage 0.
+TEST_F(GameLoopsTest, LeavingTheAreaResultGoesToTheTitleNotToANextStage) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(1);
+  WriteStageMaps(12);
+  WriteStageMaps(13);
+  int resultFrames = 0;
+  int titleFrames = 0;
+  bool wrongStage = false;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 12);
+    if (starts_.size() == 1 && StageFrame() == 3) StageClearFlag = 1;
+    if (StageNumber == 12 && StageClearCounter > 9999 && LeaveStageLoop == 0 &&
+        ++resultFrames == 40) {
+      Hold(kKeyEsc, true);
+    }
+    // From the result screen only the title may follow (stage 0).
+    if (resultFrames >= 40 && StageNumber != 12 && StageNumber != 0) wrongStage = true;
+    if (resultFrames >= 40 && LeaveStageLoop == 0 && StageNumber == 0) {
+      if (titleFrames == 0) Hold(kKeyEsc, false);
+      // Long enough for a wrongly started stage to show up.
+      if (++titleFrames == 200) platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(4000), 0);
+  EXPECT_GE(resultFrames, 40);
+  EXPECT_GE(titleFrames, 200);
+  EXPECT_FALSE(wrongStage);
+  EXPECT_EQ(starts_.size(), 1u);
+  EXPECT_EQ(LastClearedStage, 0);
+}
+
+class StaffTextTest : public CoreFilesTest {};
+
+TEST_F(StaffTextTest, ReadsUpToTheFirstEmptyLineAndSplitsAtThePlusLine) {
+  WriteFixture("no_plus.txt", "ONE\nTWO\n\nAFTER THE GAP\n");
+  WriteFixture("plus.txt", "ONE\n+++ PART TWO\nNAME\n");
+  WriteFixture("long.txt", std::string(100, 'X') + "\nNEXT\n");
+  std::string many;
+  for (int i = 0; i < 130; ++i) many += "LINE " + std::to_string(i) + "\n";
+  WriteFixture("many.txt", many);
+
+  struct Case {
+    const char* path;
+    int lines;
+    int partOneEnd;
+    const char* last;  // the last line read
+  };
+  const Case cases[] = {
+      {"no_plus.txt", 2, -1, "TWO"},
+      {"plus.txt", 3, 1, "NAME"},
+      {"long.txt", 2, -1, "NEXT"},
+      {"many.txt", 115, -1, "LINE 114"},
+      {"missing.txt", 0, -1, nullptr},
+  };
+  static StaffText staff;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReadStaffText(c.path, staff);
+    EXPECT_EQ(staff.lineCount, c.lines);
+    EXPECT_EQ(staff.partOneEnd, c.partOneEnd);
+    if (c.last != nullptr) {
+      EXPECT_STREQ(staff.lines[staff.lineCount - 1], c.last);
+    }
+  }
+  ReadStaffText("plus.txt", staff);
+  EXPECT_STREQ(staff.lines[1], "");  // the plus line shows as an empty line
+  ReadStaffText("long.txt", staff);
+  EXPECT_EQ(std::string(staff.lines[0]), std::string(63, 'X'));
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(ScriptedInputTest, AKeyHeldForTwoHundredSecondsReadsNineThousandNineHundr
   platform::ReleaseAllScriptedKeys();
   PollInput(true);
   EXPECT_EQ(GetKeyHoldCount(30), 0);
-  EXPECT_EQ(GetKeyHoldCount(kMouseLeftCode), 9999 == 9999 ? 9999 : 0);  // buttons still held
+  EXPECT_EQ(GetKeyHoldCount(kMouseLeftCode), 9999);  // the buttons are still held
 }
 
 TEST_F(ScriptedInputTest, MouseAndJoypadHeldTogetherCountTheLongerHold) {

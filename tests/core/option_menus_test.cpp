@@ -10,6 +10,8 @@
 
 #include "core/game_state.h"
 #include "core/settings.h"
+#include "core/sound.h"
+#include "core/startup.h"
 #include "core/title_menu.h"
 #include "screen_fixture.h"
 
@@ -76,7 +78,8 @@ TEST_F(OptionMenusTest, KeyConfigHoldsOffScreenshotsAndDefaultRestoresTheKeys) {
   script_.Tap(kKeyEnter);   // DEFAULT
   script_.Tap(kKeyDown);    // RETURN
   script_.Tap(kKeyEnter);
-  const int backOnConfig = script_.NextFrame() + 2;
+  const int backOnConfig = script_.NextFrame();
+  script_.Wait(2);
   script_.Tap(kKeyEsc);
   for (int f : {onPage, backOnConfig}) {
     script_.At(f, [&seen, f] { seen.emplace_back(f, IsControlConfigOpen()); });
@@ -159,9 +162,14 @@ TEST_F(OptionMenusTest, SoundVolumesStepOnRepeatAndStayWithin0To100) {
     Start(300);
     SeVolume = c.start;
     MusicVolume = c.start;
+    for (int16_t& percent : SeVolumePercent) percent = -1;
     EXPECT_FALSE(RunTitleMenu());
     EXPECT_EQ(SeVolume, c.wantSe);
     EXPECT_EQ(MusicVolume, c.wantMusic);
+    // A new effect volume applies to the effects at once.
+    const bool seChanged = c.wantSe != c.start;
+    EXPECT_EQ(SeVolumePercent[0], seChanged ? c.wantSe : -1);
+    EXPECT_EQ(SeVolumePercent[48], seChanged ? c.wantSe : -1);
     platform::StopPlatform();
   }
 }
@@ -228,8 +236,10 @@ TEST_F(OptionMenusTest, DisplayChangesAskTheOuterLoopToRestartTheDisplay) {
       {"resolution down takes 4:3", 0, 1, 2, 1, kKeyRight, true, 0, 0, 0},
       {"16:9 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyLeft, true, 0, 1, 2},
       {"16:10 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyRight, true, 0, 1, 1},
-      {"4:3 at 1024*768 keeps 1024*768", 0, 1, 1, 2, kKeyLeft, false, 0, 1, 0},
-      {"16:9 wraps to 4:3", 1, 1, 2, 2, kKeyRight, false, 1, 1, 0},
+      // Without a restart both steps are seen: 16:10, 4:3, 16:9.
+      {"4:3 at 1024*768 keeps 1024*768", 0, 1, 1, 2, kKeyLeft, false, 0, 1, 2},
+      // 16:9, 4:3, 16:10.
+      {"16:9 wraps to 4:3", 1, 1, 2, 2, kKeyRight, false, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,15 +257,37 @@ TEST_F(OptionMenusTest, DisplayChangesAskTheOuterLoopToRestartTheDisplay) {
     EXPECT_EQ(RestartRequest, c.restart ? 1 : 0);
     EXPECT_EQ(LeaveStageLoop, 1);
     EXPECT_EQ(StageNumber, 0);
-    if (c.restart) {
-      EXPECT_EQ(Windowed, c.wantWindowed);
-      EXPECT_EQ(HiRes, c.wantHiRes);
-      EXPECT_EQ(AspectSetting, c.wantAspect);
-    } else {
-      // Two aspect steps without a restart.
-      EXPECT_EQ(Windowed, c.wantWindowed);
-      EXPECT_EQ(HiRes, c.wantHiRes);
-    }
+    EXPECT_EQ(Windowed, c.wantWindowed);
+    EXPECT_EQ(HiRes, c.wantHiRes);
+    EXPECT_EQ(AspectSetting, c.wantAspect);
+    platform::StopPlatform();
+  }
+}
+
+TEST_F(OptionMenusTest, DisplayArrowsAnswerTheMouse) {
+  struct Case {
+    const char* name;
+    int x, y;
+    bool restart;
+    uint8_t wantHiRes;
+    int16_t wantAspect;
+  };
+  const Case cases[] = {
+      {"either arrow toggles the resolution", 460, 236, true, 1, 0},
+      {"the left arrow turns the aspect back", 300, 272, true, 1, 2},
+      {"between the arrows nothing changes", 400, 236, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script_ = InputScript{};
+    OpenOptionPage(kDisplayRow, 0);
+    script_.Click(c.x, c.y);
+    script_.Tap(kKeyEsc);
+    Start(300);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_EQ(RestartRequest, c.restart ? 1 : 0);
+    EXPECT_EQ(HiRes, c.wantHiRes);
+    EXPECT_EQ(AspectSetting, c.wantAspect);
     platform::StopPlatform();
   }
 }
@@ -291,10 +323,47 @@ TEST_F(OptionMenusTest, MenuReopensOnDisplayAfterARestartWithTheNewEntryValues) 
   EXPECT_EQ(RestartRequest, 0);
 }
 
+// The whole program: the logo, the title menu's intro, CONFIG, DISPLAY and
+// WINDOW MODE on. The outer loop runs again and reopens the menu on DISPLAY,
+// where the mode is switched back (another pass), and ESC then ends the run.
+TEST_F(OptionMenusTest, DisplayChangeRunsTheOuterLoopAgainOnTheDisplayPage) {
+  script_.SetNextFrame(0);
+  script_.Tap(kKeyEnter);  // skips the logo: 32 frames
+  // The menu opens at frame 32 after the logo; its pages react from its
+  // frame 80, when the intro has cleared.
+  script_.SetNextFrame(32 + 80);
+  OpenOptionPage(kDisplayRow, 0);
+  script_.Tap(kKeyRight);
+
+  int phase = 0;  // 1 once the first pass switched the window mode on, 2 once the second switched it off
+  platform::HeadlessConfig config;
+  config.frameLimit = 2000;
+  config.onFrame = [this, &phase](int flips) {
+    script_.OnFlip(flips);
+    if (phase == 0 && Windowed == 1) phase = 1;
+    if (phase == 1 && Windowed == 0) phase = 2;
+    const bool down = flips % 4 == 0;
+    if (phase == 1) platform::SetScriptedKey(kKeyRight, down);
+    if (phase == 2) {
+      platform::SetScriptedKey(kKeyRight, false);
+      platform::SetScriptedKey(kKeyEsc, down);
+    }
+  };
+  platform::UseHeadless(config);
+  script_.Apply(0);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(phase, 2);
+  EXPECT_LT(platform::FlipCount(), 2000);
+  // Every pass writes the settings as it ends; the last pass left it off.
+  EXPECT_EQ(ReadBack("Option/screen.dat").substr(0, 1), "0");
+  EXPECT_EQ(Windowed, 0);
+}
+
 TEST_F(OptionMenusTest, KeyConfigPageShowsKeyNamesAndTheArrowKeyNotes) {
   OpenOptionPage(kKeyConfigRow, 1);
-  const int shown = script_.NextFrame() + 1;
+  const int shown = script_.NextFrame();
   script_.CaptureDraws(shown);
+  script_.Wait(2);
   script_.Tap(kKeyEsc);
   Start(300);
   InstallGlyphs();

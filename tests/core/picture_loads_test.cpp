@@ -21,7 +21,8 @@ using Entry = std::tuple<PictureTarget, int, int>;  // target, row, entry
 std::vector<Entry> EntriesOf(const PictureLoad& load) {
   std::vector<Entry> entries;
   for (int k = 0; k < load.cells; ++k) entries.emplace_back(load.target, load.row, load.first + k);
-  for (const PictureCutRect& rect : load.rects) entries.emplace_back(load.target, load.row, rect.entry);
+  for (const PictureCutRect& rect : load.rects)
+    entries.emplace_back(load.target, load.row, rect.entry);
   return entries;
 }
 
@@ -43,12 +44,12 @@ std::vector<NamedSet> EverySet() {
   sets.push_back({"common", Concat({CommonPictureLoads()})});
   sets.push_back({"scenery", Concat({SceneryPictureLoads()})});
   for (int stage : kSpecialSceneryStages) {
-    sets.push_back({"special scenery " + std::to_string(stage),
-                    Concat({SpecialSceneryPictureLoads(stage)})});
+    sets.push_back(
+        {"special scenery " + std::to_string(stage), Concat({SpecialSceneryPictureLoads(stage)})});
   }
   for (int area = 0; area < 4; ++area) {
-    sets.push_back(
-        {"AREA " + std::to_string(area), Concat({AreaSharedPictureLoads(), AreaPictureLoads(area)})});
+    sets.push_back({"AREA " + std::to_string(area),
+                    Concat({AreaSharedPictureLoads(), AreaPictureLoads(area)})});
   }
   for (int stage = 1; stage <= 43; ++stage) {
     sets.push_back({"stage " + std::to_string(stage), Concat({StagePictureLoads(stage)})});
@@ -63,8 +64,8 @@ TEST(PictureLoads, NoLoadOfASetOverwritesAnotherOfTheSameSet) {
     for (const PictureLoad* load : set.loads) {
       for (const Entry& entry : EntriesOf(*load)) {
         // Only the scenery's spotlight replaces a chip on purpose: terrain chip 511.
-        const bool spotlight = set.name == "scenery" &&
-                               entry == Entry{PictureTarget::TerrainTilePictures, 0, 511};
+        const bool spotlight =
+            set.name == "scenery" && entry == Entry{PictureTarget::TerrainTilePictures, 0, 511};
         if (!spotlight) {
           EXPECT_TRUE(seen.insert(entry).second)
               << load->path << " refills " << GetPictureTargetName(std::get<0>(entry)) << " row "
@@ -78,25 +79,35 @@ TEST(PictureLoads, NoLoadOfASetOverwritesAnotherOfTheSameSet) {
 // Which rows a set may fill.
 bool AreaMayFill(PictureTarget target, int row) {
   switch (target) {
-    case PictureTarget::EnemySpriteTable: return row <= 19 || row == 23;
-    case PictureTarget::PartSpriteTable: return row <= 23;
+    case PictureTarget::EnemySpriteTable:
+      return row <= 19 || row == 23;
+    case PictureTarget::PartSpriteTable:
+      return row <= 23;
     case PictureTarget::BulletSpriteTable:
       return row <= 15 && row != 2 && row != 7 && row != 14 && row != 15;
     case PictureTarget::MissileSpriteTable:
-    case PictureTarget::EnemyBeamPicture: return true;
-    case PictureTarget::ShotSpriteTable: return row == 3 || row == 15;
-    case PictureTarget::EffectSpriteTable: return row == 16 || row == 17;
-    default: return false;
+    case PictureTarget::EnemyBeamPicture:
+      return true;
+    case PictureTarget::ShotSpriteTable:
+      return row == 3 || row == 15;
+    case PictureTarget::EffectSpriteTable:
+      return row == 16 || row == 17;
+    default:
+      return false;
   }
 }
 
 bool StageMayFill(PictureTarget target, int row) {
   switch (target) {
     case PictureTarget::EnemySpriteTable:
-    case PictureTarget::PartSpriteTable: return row >= 24 && row <= 34;
-    case PictureTarget::BulletSpriteTable: return row >= 16 && row <= 25;
-    case PictureTarget::EffectSpriteTable: return row >= 30 && row <= 32;
-    default: return false;
+    case PictureTarget::PartSpriteTable:
+      return row >= 24 && row <= 34;
+    case PictureTarget::BulletSpriteTable:
+      return row >= 16 && row <= 25;
+    case PictureTarget::EffectSpriteTable:
+      return row >= 30 && row <= 32;
+    default:
+      return false;
   }
 }
 
@@ -112,10 +123,14 @@ bool CommonMayFill(PictureTarget target, int row) {
     case PictureTarget::FarSceneryPictures:
     case PictureTarget::NearSceneryPictures:
     case PictureTarget::SmokePicture:
-    case PictureTarget::None: return false;
-    case PictureTarget::ShotSpriteTable: return row != 3 && row != 15;
-    case PictureTarget::EffectSpriteTable: return row != 16 && row != 17 && row < 30;
-    default: return true;
+    case PictureTarget::None:
+      return false;
+    case PictureTarget::ShotSpriteTable:
+      return row != 3 && row != 15;
+    case PictureTarget::EffectSpriteTable:
+      return row != 16 && row != 17 && row < 30;
+    default:
+      return true;
   }
 }
 
@@ -125,8 +140,10 @@ bool SceneryMayFill(PictureTarget target, int) {
     case PictureTarget::TerrainTilePictures:
     case PictureTarget::FarSceneryPictures:
     case PictureTarget::NearSceneryPictures:
-    case PictureTarget::SmokePicture: return true;
-    default: return false;
+    case PictureTarget::SmokePicture:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -137,12 +154,16 @@ TEST(PictureLoads, EachSetFillsOnlyTheRowsItOwns) {
     SCOPED_TRACE(set.name);
     for (const PictureLoad* load : set.loads) {
       bool allowed = false;
-      if (set.name == "common") allowed = CommonMayFill(load->target, load->row);
-      else if (set.name.find("scenery") != std::string::npos) allowed = SceneryMayFill(load->target, load->row);
-      else if (set.name.rfind("AREA", 0) == 0) allowed = AreaMayFill(load->target, load->row);
-      else allowed = StageMayFill(load->target, load->row);
-      EXPECT_TRUE(allowed) << load->path << " into " << GetPictureTargetName(load->target) << " row "
-                           << load->row;
+      if (set.name == "common")
+        allowed = CommonMayFill(load->target, load->row);
+      else if (set.name.find("scenery") != std::string::npos)
+        allowed = SceneryMayFill(load->target, load->row);
+      else if (set.name.rfind("AREA", 0) == 0)
+        allowed = AreaMayFill(load->target, load->row);
+      else
+        allowed = StageMayFill(load->target, load->row);
+      EXPECT_TRUE(allowed) << load->path << " into " << GetPictureTargetName(load->target)
+                           << " row " << load->row;
     }
   }
   for (const PictureLoad& load : ScreenPictureLoads()) {
@@ -166,7 +187,7 @@ TEST(PictureLoads, StagesShareListsWhereTheGameDoes) {
   for (int stage : {1, 13, 20, 43}) EXPECT_TRUE(SpecialSceneryPictureLoads(stage).empty());
 }
 
-TEST(PictureLoads, OnlyStage42FillsBulletRows19To22AndNoStageRows23To25) {
+TEST(PictureLoads, Stage42FillsBulletRows16To22AndNoStageFillsRows23To25) {
   std::map<int, std::set<int>> stagesByRow;
   for (int stage = 1; stage <= 43; ++stage) {
     for (const PictureLoad& load : StagePictureLoads(stage)) {
@@ -284,12 +305,13 @@ TEST(PictureLoads, ListedLoadsCoverEverySetWithItsNumbers) {
     paths.insert(use.path);
     EXPECT_EQ(use.path.find('%'), std::string::npos) << use.path;
   }
-  EXPECT_EQ(counts[{PictureSet::Common, 0}], CommonPictureLoads().size());
+  EXPECT_EQ((counts[{PictureSet::Common, 0}]), CommonPictureLoads().size());
   for (int set : kScenerySets) {
     EXPECT_EQ((counts[{PictureSet::Scenery, set}]), SceneryPictureLoads().size());
   }
   for (int stage : kSpecialSceneryStages) {
-    EXPECT_EQ((counts[{PictureSet::SpecialScenery, stage}]), SpecialSceneryPictureLoads(stage).size());
+    EXPECT_EQ((counts[{PictureSet::SpecialScenery, stage}]),
+              SpecialSceneryPictureLoads(stage).size());
   }
   for (int area = 0; area < 4; ++area) {
     EXPECT_EQ((counts[{PictureSet::Area, area}]), AreaPictureLoads(area).size());

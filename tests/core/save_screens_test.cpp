@@ -228,18 +228,29 @@ TEST_F(SaveScreensTest, BackingOutOfTheScreens) {
   }
 }
 
+// With the cursor keys in use and the pointer left on CANCEL, confirm
+// cancels instead of loading the cursor row (CANCEL is tested first).
 TEST_F(SaveScreensTest, CancelButtonUnderThePointerWinsOverTheCursorRow) {
-  script_.MoveMouse(580, 450);  // on CANCEL: the pointer is on no list row
-  script_.Taps(kKeyDown, 2);    // cursor keys: entry 1, the pointer stays on CANCEL
-  script_.Tap(kKeyEnter);
-  Start(200);
-  SetRunState(9, 1, 4242);
-  ASSERT_TRUE(WriteSaveSlot(1));
-  StageNumber = 4;
-  bool cancelled = false;
-  EXPECT_TRUE(RunLoadGameScreen(cancelled));
-  EXPECT_TRUE(cancelled);
-  EXPECT_EQ(StageNumber, 4);
+  struct Case {
+    int pointerX;  // CANCEL spans x 536-644 at y 450
+    bool wantCancelled;
+  };
+  for (const Case& c : {Case{580, true}, Case{520, false}}) {
+    SCOPED_TRACE(c.pointerX);
+    script_ = InputScript{};
+    script_.MoveMouse(c.pointerX, 450);  // below the list's rows: no entry
+    script_.Taps(kKeyDown, 3);           // the keys take over: entry 1
+    script_.Tap(kKeyEnter);
+    Start(200);
+    SetRunState(9, 1, 4242);
+    ASSERT_TRUE(WriteSaveSlot(1));
+    StageNumber = 4;
+    bool cancelled = !c.wantCancelled;
+    EXPECT_TRUE(RunLoadGameScreen(cancelled));
+    EXPECT_EQ(cancelled, c.wantCancelled);
+    EXPECT_EQ(StageNumber, c.wantCancelled ? 4 : 9);
+    platform::StopPlatform();
+  }
 }
 
 TEST_F(SaveScreensTest, WheelUpFromTheTopOfTheLoadListShowsTheLastEntries) {

@@ -211,7 +211,11 @@ class ScreenTest : public ::testing::Test {
       if (static_cast<int>(d.y) != y + offsetY) continue;
       const int dx = static_cast<int>(d.x) - (x + offsetX);
       if (dx < 0 || dx % advance != 0) continue;
-      cells[dx / advance] = it->second.character;
+      // Texts drawn over each other (a key name under "AND LEFT"): a space
+      // glyph never hides a character.
+      const char c = it->second.character;
+      auto [cell, added] = cells.emplace(dx / advance, c);
+      if (!added && c != ' ') cell->second = c;
     }
     std::string text;
     for (const auto& [cell, c] : cells) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "core/input.h"
 #include "core/title_menu.h"
 #include "core_files_fixture.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -291,6 +295,95 @@ TEST_F(SettingsTest, ReadLeadingIntTakesTheFirstNumberOnly) {
       EXPECT_EQ(p, c.text);
     }
   }
+}
+
+// ---- screenshots ---------------------------------------------------------------
+
+class ScreenshotTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    platform::UseHeadless(platform::HeadlessConfig{});
+    ASSERT_TRUE(platform::StartPlatform());
+    ASSERT_TRUE(platform::SetScreenMode(640, 480));
+    ClearKeyCounters();
+    for (int32_t& v : VirtualPad) v = 0;
+  }
+  void TearDown() override {
+    platform::StopPlatform();
+    platform::UseWindowed();
+    ClearKeyCounters();
+    for (int32_t& v : VirtualPad) v = 0;
+    SettingsTest::TearDown();
+  }
+
+  // One frame of the present step with the screenshot key held or not.
+  static void Frame(bool keyHeld) {
+    platform::SetScriptedKey(KeyBindings[KEY_SCREEN_SHOT], keyHeld);
+    PollInput(true);
+    TakeScreenshotIfRequested();
+  }
+};
+
+TEST_F(ScreenshotTest, APressSavesTheNextNumberedPictureAndCountsOn) {
+  platform::DrawBox(0, 0, 640, 480, platform::PackColor(10, 200, 30), true);
+  ScreenshotCounter = 41;
+  Frame(true);
+  EXPECT_TRUE(Exists("ScreenShots/SS0041.bmp"));  // the folder is made for it
+  EXPECT_EQ(ScreenshotCounter, 42);
+  // Holding the key takes no more pictures; a new press does.
+  Frame(true);
+  Frame(true);
+  EXPECT_EQ(ScreenshotCounter, 42);
+  Frame(false);
+  Frame(true);
+  EXPECT_TRUE(Exists("ScreenShots/SS0042.bmp"));
+  EXPECT_EQ(ScreenshotCounter, 43);
+  // The counter is stored for the next run.
+  ASSERT_TRUE(SaveScreenshotCounter());
+  EXPECT_EQ(ReadBack("Option/savess.dat"), "43\r\n");
+  // A 640x480 picture of the screen.
+  const std::string bmp = ReadBack("ScreenShots/SS0041.bmp");
+  ASSERT_GE(bmp.size(), 26u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  const auto le32 = [&](size_t at) {
+    return static_cast<int32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                static_cast<uint8_t>(bmp[at + 2]) << 16 |
+                                static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24);
+  };
+  EXPECT_EQ(le32(18), 640);
+  EXPECT_EQ(std::abs(le32(22)), 480);
+}
+
+TEST_F(ScreenshotTest, ANegativeCounterNeverSaves) {
+  ScreenshotCounter = -1;
+  Frame(true);
+  Frame(false);
+  Frame(true);
+  EXPECT_EQ(ScreenshotCounter, -1);
+  EXPECT_FALSE(Exists("ScreenShots"));
+}
+
+TEST_F(ScreenshotTest, NoPicturesWhileTheControlConfigurationIsOpen) {
+  ScreenshotCounter = 0;
+  ControlConfigOpen = 1;
+  Frame(true);
+  EXPECT_EQ(ScreenshotCounter, 0);
+  EXPECT_FALSE(Exists("ScreenShots/SS0000.bmp"));
+  ControlConfigOpen = 0;
+  Frame(false);
+  Frame(true);
+  EXPECT_EQ(ScreenshotCounter, 1);
+  EXPECT_TRUE(Exists("ScreenShots/SS0000.bmp"));
+}
+
+TEST_F(ScreenshotTest, ThePadButtonBoundToScreenShotTakesPicturesToo) {
+  ScreenshotCounter = 7;
+  platform::SetScriptedPad(1u << PadBindings[PAD_SCREEN_SHOT]);
+  PollInput(true);
+  TakeScreenshotIfRequested();
+  EXPECT_TRUE(Exists("ScreenShots/SS0007.bmp"));
+  platform::SetScriptedPad(0);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/save_slots.h"
 #include "core/settings.h"
 #include "screen_fixture.h"
+#include "world/player.h"
 #include "world/status_panel.h"
 
 namespace {
@@ -47,6 +49,71 @@ TEST_F(TitleMenuTest, ReturnOnTheDifficultyPageGoesBackToTop) {
   EXPECT_TRUE(RunTitleMenu());
   EXPECT_EQ(StageNumber, 1);
   EXPECT_EQ(CurrentDifficulty, 1);
+}
+
+TEST_F(TitleMenuTest, LoadFromTheTitleResumesTheSavedGame) {
+  script_.Tap(kKeyDown);   // LOAD
+  script_.Tap(kKeyEnter);  // the LOAD screen opens at frame 6 and reacts from its frame 2
+  script_.Tap(kKeyDown);   // file 1
+  script_.Tap(kKeyEnter);
+  Start(200);
+  // A save of stage 20 on INSANE in file 1.
+  StageNumber = 20;
+  CurrentDifficulty = 3;
+  StageStartScore = 31337;
+  StageStartTotalTime = 100;
+  StageStartHp = 120;
+  StageStartWeapon = 0;
+  AreaStartScore = 300;
+  AreaStartTotalTime = 50;
+  AreaStartHp = 200;
+  AreaStartWeapon = 0;
+  for (int w = 0; w < 8; ++w) {
+    StageStartAmmo[w] = w == 0 ? 10 : -1;
+    AreaStartAmmo[w] = w == 0 ? 10 : -1;
+    StageStartLevel[w] = 0;
+    AreaStartLevel[w] = 0;
+  }
+  ASSERT_TRUE(WriteSaveSlot(1));
+  StageNumber = 0;
+  CurrentDifficulty = 1;
+  ContinueUsed = 0;
+
+  EXPECT_TRUE(RunTitleMenu());
+  EXPECT_EQ(StageNumber, 20);
+  EXPECT_EQ(CurrentDifficulty, 3);
+  EXPECT_EQ(Score, 31337);
+  EXPECT_EQ(ContinueUsed, 1);
+  EXPECT_EQ(LeaveStageLoop, 0);
+}
+
+// ESC ends the menu, but not an ESC that was meant for something else: the
+// one that backed out of the LOAD screen, or one still held from the logo.
+TEST_F(TitleMenuTest, EscMeantForAnotherScreenDoesNotEndTheMenu) {
+  struct Case {
+    const char* name;
+    bool heldAtEntry;
+    std::vector<int> taps;
+  };
+  const Case cases[] = {
+      {"ESC backing out of LOAD", false,
+       {kKeyDown, kKeyEnter, kKeyEsc, kKeyUp, kKeyEnter, kKeyEnter}},
+      {"ESC held from the logo", true, {kKeyEnter, kKeyEnter}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script_ = InputScript{};
+    if (c.heldAtEntry) {
+      script_.SetNextFrame(0);
+      script_.Hold(kKeyEsc, 10);
+    }
+    for (int key : c.taps) script_.Tap(key);
+    Start(200);
+    EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(StageNumber, 1);
+    EXPECT_EQ(CurrentDifficulty, 0);
+    platform::StopPlatform();
+  }
 }
 
 TEST_F(TitleMenuTest, QuitEscAndAClosedWindowLeaveWithoutAGame) {

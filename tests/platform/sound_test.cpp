@@ -286,13 +286,20 @@ TEST_F(SoundTest, WavFilesOfEveryPcmLayoutLoadAsStereoAt44100) {
   }
 }
 
-// A sine of `seconds` at 440 Hz and amplitude 0.25, as Ogg Vorbis.
-std::string MakeOgg(int rate, int channels, double seconds) {
+// A sine of `seconds` at 440 Hz and amplitude 0.25 (or noise, which needs
+// many pages), as Ogg Vorbis.
+std::string MakeOgg(int rate, int channels, double seconds, bool noise = false) {
   const int frames = static_cast<int>(rate * seconds);
   std::vector<float> samples;
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      samples.push_back(0.25f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
+  uint32_t seed = 1;
+  for (int i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) {
+      seed = seed * 214013u + 2531011u;
+      const float hiss = static_cast<float>((seed >> 16) & 0x7FFF) / 32768.0f - 0.5f;
+      samples.push_back(noise ? hiss
+                              : 0.25f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate)));
+    }
+  }
   return tools::EncodeOggVorbis(rate, channels, samples, 0.4f);
 }
 
@@ -326,8 +333,12 @@ size_t LastOggPageStart(const std::string& ogg) { return ogg.rfind("OggS"); }
 
 TEST_F(SoundTest, BrokenSoundFilesFailWithoutHarm) {
   const std::string good = ConstantWav(100, 5);
-  const std::string ogg = MakeOgg(22050, 1, 0.3);
+  const std::string ogg = MakeOgg(22050, 1, 1.0, true);
   ASSERT_GT(ogg.size(), 200u);
+  // Two pages of headers, then at least two pages of sound.
+  int pages = 0;
+  for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 1)) ++pages;
+  ASSERT_GE(pages, 4);
   auto replaced = [](std::string s, size_t at, const std::string& with) {
     s.replace(at, with.size(), with);
     return s;

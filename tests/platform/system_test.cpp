@@ -168,6 +168,7 @@ TEST_F(SystemTest, UseHeadlessStartsEverythingAfresh) {
   const platform::Color white = platform::PackColor(255, 255, 255);
   const int picture = platform::CreatePictureFromPixels(1, 1, &white);
   ASSERT_GT(picture, 0);
+  ASSERT_TRUE(platform::SetScreenMode(1024, 768));
   platform::WaitUntilMs(500);
   platform::SetScriptedKey(57, true);
   platform::SetScriptedPad(0x13);
@@ -192,6 +193,8 @@ TEST_F(SystemTest, UseHeadlessStartsEverythingAfresh) {
   EXPECT_FALSE(platform::PlatformStarted());
   ASSERT_TRUE(platform::StartPlatform());
   EXPECT_TRUE(platform::ProcessWindowMessages()) << "the old close request is forgotten";
+  EXPECT_EQ(platform::ScreenWidth(), 640) << "the kit starts in 640x480";
+  EXPECT_EQ(platform::ScreenHeight(), 480);
 }
 
 TEST_F(SystemTest, RunRecordsOutliveStopPlatform) {

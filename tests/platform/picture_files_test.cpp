@@ -1,0 +1,429 @@
+// Picture files: every BMP and PNG kind the game's data may hold, the
+// transparent colour, cut pictures, bad files and the screenshot round trip.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+#include "platform/scratch_folder.h"
+
+namespace platform {
+namespace {
+
+// ---- fixture writers ----------------------------------------------------------
+
+void PutU16(std::string* s, uint32_t v) {
+  s->push_back(static_cast<char>(v & 0xFF));
+  s->push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void PutU32(std::string* s, uint32_t v) {
+  PutU16(s, v & 0xFFFF);
+  PutU16(s, v >> 16);
+}
+
+struct BmpSpec {
+  int w = 0, h = 0, bits = 24;
+  bool topDown = false;
+  uint32_t compression = 0;
+  std::vector<uint32_t> masks;   // BITFIELDS: R, G, B (and A with a V4 header)
+  std::vector<Color> palette;    // written as B, G, R, 0
+  uint32_t colorsUsed = 0;
+  std::vector<uint32_t> values;  // per pixel, top row first: palette index or packed value
+};
+
+// A BMP as the usual writers lay it out: 40-byte header (108 when four masks
+// are given), masks, palette, rows padded to four bytes.
+std::string Bmp(const BmpSpec& b) {
+  const bool v4 = b.masks.size() == 4;
+  const uint32_t dib = v4 ? 108 : 40;
+  const uint32_t maskBytes = (!v4 && !b.masks.empty()) ? 12 : 0;
+  const uint32_t paletteBytes = static_cast<uint32_t>(b.palette.size()) * 4;
+  const uint32_t offset = 14 + dib + maskBytes + paletteBytes;
+  const uint32_t stride = ((b.w * b.bits + 31) / 32) * 4;
+  std::string rows;
+  for (int r = 0; r < b.h; ++r) {
+    const int y = b.topDown ? r : b.h - 1 - r;
+    std::string row(stride, '\0');
+    for (int x = 0; x < b.w; ++x) {
+      const uint32_t v = b.values[static_cast<size_t>(y) * b.w + x];
+      if (b.bits < 8) {
+        const int bitPos = x * b.bits;
+        row[bitPos / 8] = static_cast<char>(row[bitPos / 8] | (v << (8 - b.bits - bitPos % 8)));
+      } else {
+        for (int k = 0; k < b.bits / 8; ++k) row[x * (b.bits / 8) + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+      }
+    }
+    rows += row;
+  }
+  std::string s = "BM";
+  PutU32(&s, offset + static_cast<uint32_t>(rows.size()));
+  PutU32(&s, 0);
+  PutU32(&s, offset);
+  PutU32(&s, dib);
+  PutU32(&s, static_cast<uint32_t>(b.w));
+  PutU32(&s, static_cast<uint32_t>(b.topDown ? -b.h : b.h));
+  PutU16(&s, 1);
+  PutU16(&s, static_cast<uint32_t>(b.bits));
+  PutU32(&s, b.compression);
+  PutU32(&s, static_cast<uint32_t>(rows.size()));
+  PutU32(&s, 2835);
+  PutU32(&s, 2835);
+  PutU32(&s, b.colorsUsed);
+  PutU32(&s, 0);
+  for (uint32_t m : b.masks) PutU32(&s, m);
+  if (v4) s.append(108 - 56, '\0');
+  for (Color c : b.palette) PutU32(&s, c & 0x00FFFFFF);
+  return s + rows;
+}
+
+struct PngSpec {
+  int w = 0, h = 0;
+  int colorType = PNG_COLOR_TYPE_RGB;
+  int depth = 8;
+  bool interlaced = false;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> paletteAlpha;  // tRNS of a palette picture
+  bool colourTrns = false;            // tRNS naming one RGB colour
+  png_color_16 trnsColour{};
+  std::vector<std::vector<uint8_t>> rows;  // raw bytes per row
+};
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void FlushNothing(png_structp) {}
+
+std::string Png(PngSpec p) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, p.w, p.h, p.depth, p.colorType, p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
+  if (!p.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
+  }
+  if (p.colourTrns) png_set_tRNS(png, info, nullptr, 0, &p.trnsColour);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (auto& r : p.rows) rows.push_back(r.data());
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// The same PNG with its header claiming another size (CRC made right, so
+// only the size check can refuse it).
+std::string WithPngSize(std::string png, uint32_t w, uint32_t h) {
+  auto put = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) png[at + k] = static_cast<char>((v >> (24 - 8 * k)) & 0xFF);
+  };
+  put(16, w);
+  put(20, h);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  put(29, static_cast<uint32_t>(crc));
+  return png;
+}
+
+const std::vector<Color> kFour = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+
+// ---- BMP kinds ------------------------------------------------------------------
+
+TEST(PictureFilesTest, BmpKindsDecodeToTheSamePixels) {
+  struct Case {
+    const char* name;
+    BmpSpec spec;
+    std::vector<Color> want;  // 3 x 2, top row first
+  };
+  const Color k = 0xFF000000, w = 0xFFFFFFFF;
+  const Case cases[] = {
+      {"1-bit palette", {3, 2, 1, false, 0, {}, {k, w}, 0, {1, 0, 1, 0, 1, 1}}, {w, k, w, k, w, w}},
+      {"4-bit palette", {3, 2, 4, false, 0, {}, kFour, 0, {3, 2, 1, 0, 1, 2}},
+       {kFour[3], kFour[2], kFour[1], kFour[0], kFour[1], kFour[2]}},
+      {"8-bit palette top-down", {3, 2, 8, true, 0, {}, kFour, 0, {0, 1, 2, 3, 3, 0}},
+       {kFour[0], kFour[1], kFour[2], kFour[3], kFour[3], kFour[0]}},
+      {"8-bit index beyond a short palette is black", {3, 2, 8, false, 0, {}, {w, w}, 2, {0, 1, 7, 1, 0, 200}},
+       {w, w, k, w, w, k}},
+      {"16-bit 5-5-5", {3, 2, 16, false, 0, {}, {}, 0, {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0, 0x4210}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, w, k, 0xFF848484}},
+      {"16-bit 5-6-5 bit fields", {3, 2, 16, false, 3, {0xF800, 0x07E0, 0x001F}, {}, 0, {0xF800, 0x07E0, 0x001F, 0xFFFF, 0, 0}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, w, k, k}},
+      {"24-bit bottom-up padded rows", {3, 2, 24, false, 0, {}, {}, 0, {0x123456, 0x654321, 0xABCDEF, 1, 2, 3}},
+       {0xFF123456, 0xFF654321, 0xFFABCDEF, 0xFF000001, 0xFF000002, 0xFF000003}},
+      {"32-bit ignores the unused byte", {3, 2, 32, false, 0, {}, {}, 0, {0x00123456, 0x80654321, 0xFFABCDEF, 1, 2, 3}},
+       {0xFF123456, 0xFF654321, 0xFFABCDEF, 0xFF000001, 0xFF000002, 0xFF000003}},
+      {"32-bit with an alpha mask",
+       {3, 2, 32, false, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {}, 0,
+        {0x00123456, 0x80654321, 0xFFABCDEF, 1, 2, 3}},
+       {0x00123456, 0x80654321, 0xFFABCDEF, 0x00000001, 0x00000002, 0x00000003}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Bmp(c.spec);
+    gfx::Image image;
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &image));
+    EXPECT_EQ(image.w, 3);
+    EXPECT_EQ(image.h, 2);
+    EXPECT_EQ(image.pixels, c.want);
+  }
+}
+
+// Every shorter piece of a good BMP is refused (it cannot hold every pixel).
+TEST(PictureFilesTest, EveryTruncationOfABmpIsRefused) {
+  BmpSpec spec{5, 3, 24, false, 0, {}, {}, 0, std::vector<uint32_t>(15, 0x112233)};
+  const std::string file = Bmp(spec);
+  gfx::Image image;
+  // The last row's padding may be missing; anything shorter is not.
+  const size_t shortest = file.size() - 1;
+  for (size_t size = 0; size < shortest; ++size) {
+    ASSERT_FALSE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), size, &image)) << size;
+  }
+  EXPECT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size() - 1, &image));
+}
+
+// ---- PNG kinds ------------------------------------------------------------------
+
+TEST(PictureFilesTest, PngKindsExpandToRgbaWithTheirTransparency) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    std::vector<Color> want;  // 2 x 2
+  };
+  const Case cases[] = {
+      {"RGBA keeps its alpha",
+       {2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, false, {},
+        {{255, 0, 0, 255, 0, 255, 0, 128}, {0, 0, 255, 0, 1, 2, 3, 255}}},
+       {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF010203}},
+      {"RGB is opaque",
+       {2, 2, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, false, {}, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 9, 8, 7}}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF090807}},
+      {"palette with tRNS",
+       {2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {{10, 20, 30}, {40, 50, 60}}, {0, 200}, false, {}, {{0, 1}, {1, 0}}},
+       {0x000A141E, 0xC828323C, 0xC828323C, 0x000A141E}},
+      {"2-bit palette",
+       {2, 2, PNG_COLOR_TYPE_PALETTE, 2, false, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, {}, false, {}, {{0x90}, {0x20}}},
+       {0xFF030303, 0xFF020202, 0xFF010101, 0xFF030303}},
+      {"gray", {2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, false, {}, {{0, 255}, {128, 7}}},
+       {0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF070707}},
+      {"1-bit gray", {2, 2, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, false, {}, {{0x80}, {0x40}}},
+       {0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF}},
+      {"gray with alpha", {2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}, {}, false, {}, {{9, 0, 9, 255}, {9, 64, 9, 1}}},
+       {0x00090909, 0xFF090909, 0x40090909, 0x01090909}},
+      {"16-bit RGB drops to 8",
+       {2, 2, PNG_COLOR_TYPE_RGB, 16, false, {}, {}, false, {},
+        {{0xFF, 0xFF, 0, 0, 0x12, 0x34, 0, 0, 0, 0, 0xFF, 0xFF}, {0, 0, 0, 0, 0, 0, 0x80, 0, 0x80, 0, 0x80, 0}}},
+       {0xFFFF0012, 0xFF0000FF, 0xFF000000, 0xFF808080}},
+      {"RGB with a transparent colour",
+       {2, 2, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, true, {0, 5, 6, 7, 0}, {{5, 6, 7, 1, 1, 1}, {1, 1, 1, 5, 6, 7}}},
+       {0x00050607, 0xFF010101, 0xFF010101, 0x00050607}},
+      {"interlaced",
+       {2, 2, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, false, {}, {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 9, 8, 7}}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF090807}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Png(c.spec);
+    ASSERT_FALSE(file.empty());
+    gfx::Image image;
+    ASSERT_TRUE(gfx::DecodePng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &image));
+    EXPECT_EQ(image.w, 2);
+    EXPECT_EQ(image.h, 2);
+    EXPECT_EQ(image.pixels, c.want);
+  }
+}
+
+// ---- files through the picture store ---------------------------------------------
+
+class PictureLoadTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    UseHeadless(HeadlessConfig{});
+    ASSERT_TRUE(StartPlatform());
+  }
+  void TearDown() override {
+    StopPlatform();
+    ScratchFolderTest::TearDown();
+  }
+};
+
+TEST_F(PictureLoadTest, TransparentColourBecomesAlphaZeroInBothFormats) {
+  const Color magenta = 0xFFFF00FF;
+  WriteFile("key.bmp", Bmp({2, 1, 24, false, 0, {}, {}, 0, {0xFF00FF, 0x00FF00}}));
+  WriteFile("key.png", Png({2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, false, {}, {{255, 0, 255, 0, 255, 0}}}));
+  for (const char* name : {"key.bmp", "key.png"}) {
+    SCOPED_TRACE(name);
+    const int pic = LoadPicture(name);
+    ASSERT_GT(pic, 0);
+    EXPECT_EQ(GetPicturePixel(pic, 0, 0), kTransparentKey);
+    EXPECT_EQ(GetPicturePixel(pic, 1, 0), 0xFF00FF00u);
+    ClearDrawTarget();
+    DrawPicture(0, 0, pic, true);
+    EXPECT_EQ(ScreenPixels()[0], 0xFF000000u);  // left alone
+    DrawPicture(0, 0, pic, false);
+    EXPECT_EQ(ScreenPixels()[0], magenta);  // drawn plainly, the key colour shows
+  }
+}
+
+TEST_F(PictureLoadTest, NamesAreFoundWhateverTheirLetterCase) {
+  WriteFile("data/B16.PNG", Png({2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, false, {}, {{1, 2, 3, 4, 5, 6}}}));
+  const int pic = LoadPicture("data/b16.png");
+  ASSERT_GT(pic, 0);
+  EXPECT_EQ(GetPicturePixel(pic, 1, 0), 0xFF040506u);
+}
+
+// A 4 x 2 sheet of 2 x 2 cells, each one colour: cell k is read from column
+// k mod 4, row k div 4.
+TEST_F(PictureLoadTest, CellsAreHandedOutInReadingOrder) {
+  std::vector<uint32_t> values(8 * 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) values[y * 8 + x] = static_cast<uint32_t>(0x10 * ((y / 2) * 4 + x / 2) + 1);
+  }
+  WriteFile("sheet.bmp", Bmp({8, 4, 24, false, 0, {}, {}, 0, values}));
+  int cells[8];
+  ASSERT_EQ(LoadPictureCells("sheet.bmp", 8, 4, 2, 2, 2, cells), 0);
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_GT(cells[k], 0);
+    for (int j = 0; j < k; ++j) EXPECT_NE(cells[k], cells[j]);
+    int w = 0, h = 0;
+    EXPECT_TRUE(GetPictureSize(cells[k], &w, &h));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    const Color want = 0xFF000000u | static_cast<Color>(0x10 * k + 1);
+    EXPECT_EQ(GetPicturePixel(cells[k], 0, 0), want);
+    EXPECT_EQ(GetPicturePixel(cells[k], 1, 1), want);
+  }
+  // Cells live on after their neighbours go.
+  DeletePicture(cells[0]);
+  EXPECT_EQ(GetPicturePixel(cells[7], 1, 1), 0xFF000071u);
+}
+
+TEST_F(PictureLoadTest, CellRequestsThatDoNotFitFailWhole) {
+  WriteFile("sheet.bmp", Bmp({8, 4, 24, false, 0, {}, {}, 0, std::vector<uint32_t>(32, 5)}));
+  struct Case {
+    const char* name;
+    const char* path;
+    int count, across, down, cellW, cellH;
+  };
+  const Case cases[] = {
+      {"more cells than the grid", "sheet.bmp", 9, 4, 2, 2, 2},
+      {"cells wider than the picture", "sheet.bmp", 4, 4, 1, 3, 2},
+      {"rows below the picture", "sheet.bmp", 8, 2, 4, 2, 2},
+      {"no grid", "sheet.bmp", 1, 0, 1, 2, 2},
+      {"missing file", "none.bmp", 2, 2, 1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int out[12];
+    for (int& h : out) h = 99;
+    EXPECT_EQ(LoadPictureCells(c.path, c.count, c.across, c.down, c.cellW, c.cellH, out), -1);
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(out[i], -1);
+  }
+  // Fewer cells than the grid holds are fine.
+  int out[3];
+  EXPECT_EQ(LoadPictureCells("sheet.bmp", 3, 4, 2, 2, 2, out), 0);
+}
+
+TEST_F(PictureLoadTest, BadFilesGiveAFailedHandleAndNoCrash) {
+  const std::string goodBmp = Bmp({4, 4, 24, false, 0, {}, {}, 0, std::vector<uint32_t>(16, 7)});
+  const std::string goodPng =
+      Png({4, 2, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, false, {}, {std::vector<uint8_t>(12, 9), std::vector<uint8_t>(12, 9)}});
+  std::string hugeBmp = goodBmp;
+  hugeBmp[18] = '\x00';  // width 0x00A00000
+  hugeBmp[20] = '\xA0';
+  std::string rleBmp = Bmp({4, 4, 8, false, 1, {}, kFour, 0, std::vector<uint32_t>(16, 1)});
+  std::string zeroWide = goodBmp;
+  zeroWide[18] = 0;
+  std::string badOffset = goodBmp;
+  badOffset[10] = '\xFF';
+  badOffset[11] = '\xFF';
+  std::string badCrc = goodPng;
+  badCrc[30] = static_cast<char>(badCrc[30] ^ 1);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"wrong magic", "GIF89a not a picture at all"},
+      {"BMP header only", goodBmp.substr(0, 54)},
+      {"truncated BMP", goodBmp.substr(0, goodBmp.size() - 10)},
+      {"truncated PNG", goodPng.substr(0, goodPng.size() / 2)},
+      {"PNG signature only", goodPng.substr(0, 8)},
+      {"BMP claiming a huge width", hugeBmp},
+      {"BMP of width 0", zeroWide},
+      {"run-length BMP", rleBmp},
+      {"BMP pixels beyond the file", badOffset},
+      {"PNG with a broken header CRC", badCrc},
+      {"PNG claiming 100000 x 100000", WithPngSize(goodPng, 100000, 100000)},
+      {"PNG claiming 0 x 2", WithPngSize(goodPng, 0, 2)},
+      {"PNG claiming more rows than it has", WithPngSize(goodPng, 4, 5000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.pic", c.bytes);
+    EXPECT_EQ(LoadPicture("bad.pic"), -1);
+  }
+  EXPECT_EQ(LoadPicture("missing.bmp"), -1);
+  EXPECT_EQ(LoadPicture(""), -1);
+  // The store still works afterwards.
+  WriteFile("good.bmp", goodBmp);
+  EXPECT_GT(LoadPicture("good.bmp"), 0);
+}
+
+// ---- screenshots ----------------------------------------------------------------------
+
+TEST_F(PictureLoadTest, ScreenshotsLoadBackAsTheSamePixels) {
+  for (int i = 0; i < 40; ++i) {
+    DrawBox(i * 13 % 600, i * 7 % 440, i * 13 % 600 + 40, i * 7 % 440 + 30, PackColor(i * 6, 255 - i * 5, i * 3), true);
+  }
+  DrawText(20, 300, "SS0001", PackColor(250, 240, 10), PackColor(0, 0, 90));
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2, bits;
+    int left, top, w, h;  // the part of the screen expected in the file
+  };
+  const Case cases[] = {
+      {"24-bit part", 10, 20, 111, 71, 24, 10, 20, 101, 51},
+      {"32-bit part", 3, 4, 50, 9, 32, 3, 4, 47, 5},
+      {"whole screen, rectangle clamped", -5, -5, 700, 500, 24, 0, 0, 640, 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SaveScreenBmp(c.x1, c.y1, c.x2, c.y2, "shot.bmp", c.bits));
+    const int pic = LoadPicture("shot.bmp");
+    ASSERT_GT(pic, 0);
+    int w = 0, h = 0;
+    GetPictureSize(pic, &w, &h);
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        differing += GetPicturePixel(pic, x, y) != ScreenPixels()[(c.top + y) * 640 + c.left + x];
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    DeletePicture(pic);
+  }
+  EXPECT_FALSE(SaveScreenBmp(10, 10, 10, 20, "empty.bmp"));
+  EXPECT_FALSE(SaveScreenBmp(0, 0, 10, 10, "sixteen.bmp", 16));
+  EXPECT_FALSE(SaveScreenBmp(0, 0, 10, 10, "no/such/folder/shot.bmp"));
+}
+
+}  // namespace
+}  // namespace platform

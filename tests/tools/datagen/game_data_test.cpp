@@ -1,0 +1,359 @@
+// The generated game folder (the one the build writes for the game and the
+// tests): every picture of the load table loads through the game's own
+// loaders with the cells it is cut into, every sound decodes, the texts fit
+// their readers, and every stage loads with its start, bounds, triggers,
+// goal and enemies where the course table put them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/angles.h"
+#include "core/balance.h"
+#include "core/game_state.h"
+#include "core/picture_loads.h"
+#include "core/pictures.h"
+#include "core/settings.h"
+#include "core/sound.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "tools/stage_courses.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+#include "world/stage_load.h"
+#include "world/terrain.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lines without their line ends.
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Runs each test inside the generated game folder, the platform headless.
+class GameDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldFolder_ = std::filesystem::current_path();
+    ASSERT_TRUE(std::filesystem::is_directory(KELVARIN_GAME_DIR)) << KELVARIN_GAME_DIR;
+    std::filesystem::current_path(KELVARIN_GAME_DIR);
+    platform::UseHeadless(platform::HeadlessConfig{});
+    ASSERT_TRUE(platform::StartPlatform());
+    ASSERT_TRUE(platform::SetScreenMode(640, 480));
+    BuildSinCosTables();
+    SeVolume = 0;
+    MusicVolume = 0;
+  }
+  void TearDown() override {
+    FreeStageResources(true);
+    FreeCommonGraphics();
+    platform::StopPlatform();
+    std::filesystem::current_path(oldFolder_);
+  }
+  std::filesystem::path oldFolder_;
+};
+
+// ---- pictures ------------------------------------------------------------------
+
+TEST_F(GameDataTest, EveryPictureLoadFillsItsEntriesWithCellsOfItsGrid) {
+  const std::vector<PictureLoadUse> uses = ListPictureLoads();
+  ASSERT_GT(uses.size(), 600u);
+  std::vector<int32_t> row;
+  for (const PictureLoadUse& use : uses) {
+    const PictureLoad& load = *use.load;
+    SCOPED_TRACE(use.path);
+    const int rowLength = std::max<int>(GetPictureTargetShape(load.target).rowLength, 16);
+    row.assign(static_cast<size_t>(rowLength), 0);
+    LoadPictureInto(load, use.setNumber, row.data(), rowLength);
+    std::vector<int> filled;
+    for (int k = 0; k < load.cells; ++k) filled.push_back(load.first + k);
+    for (const PictureCutRect& rect : load.rects) filled.push_back(rect.entry);
+    int firstW = 0, firstH = 0;
+    for (size_t k = 0; k < filled.size(); ++k) {
+      const int32_t handle = row[static_cast<size_t>(filled[k])];
+      ASSERT_GT(handle, 0) << "entry " << filled[k];
+      int w = 0, h = 0;
+      ASSERT_TRUE(platform::GetPictureSize(handle, &w, &h));
+      if (load.cut == PictureCut::Grid) {
+        EXPECT_EQ(w, load.cellW);
+        EXPECT_EQ(h, load.cellH);
+      }
+      if (load.cut == PictureCut::EqualRow) {
+        if (k == 0) {
+          firstW = w;
+          firstH = h;
+        }
+        EXPECT_EQ(w, firstW);
+        EXPECT_EQ(h, firstH);
+      }
+      if (load.cut == PictureCut::HandCut && k > 0) {
+        EXPECT_EQ(w, load.rects[k - 1].w);
+        EXPECT_EQ(h, load.rects[k - 1].h);
+      }
+    }
+    FreePictureEntries(row.data(), rowLength);
+  }
+}
+
+TEST_F(GameDataTest, EveryPictureFileHasTheShapeItsLoadsNeed) {
+  for (const PictureFileShape& file : ListPictureFiles()) {
+    SCOPED_TRACE(file.path);
+    const int picture = platform::LoadPicture(file.path);
+    ASSERT_GT(picture, 0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::GetPictureSize(picture, &w, &h));
+    if (file.width > 0) {
+      EXPECT_EQ(w, file.width);
+      EXPECT_EQ(h, file.height);
+    }
+    if (file.equalRowCells > 0) {
+      EXPECT_EQ(w % file.equalRowCells, 0);
+    }
+    EXPECT_GE(w, file.minWidth);
+    EXPECT_GE(h, file.minHeight);
+    // Not a blank sheet: something is drawn on the transparent colour.
+    bool drawn = false;
+    for (int y = 0; y < h && !drawn; y += std::max(1, h / 64)) {
+      for (int x = 0; x < w && !drawn; ++x) drawn = (platform::GetPicturePixel(picture, x, y) >> 24) != 0;
+    }
+    EXPECT_TRUE(drawn);
+    platform::DeletePicture(picture);
+  }
+}
+
+// Cell k of a font sheet is character k: letters and digits are drawn and
+// all differ, the space is empty.
+TEST_F(GameDataTest, FontSheetsHoldReadableGlyphs) {
+  LoadCommonGraphics();
+  const std::pair<const char*, const int32_t*> fonts[] = {
+      {"big", BigFontPictures},      {"big normal", BigFont2Pictures}, {"small", SmallFontPictures},
+      {"small normal", SmallFont2Pictures}, {"mini", MiniFontPictures}};
+  const std::string codes = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:-/.!?";
+  for (const auto& [name, glyphs] : fonts) {
+    SCOPED_TRACE(name);
+    std::set<std::string> seen;
+    for (char ch : codes) {
+      SCOPED_TRACE(ch);
+      const int32_t glyph = glyphs[static_cast<unsigned char>(ch)];
+      int w = 0, h = 0;
+      ASSERT_TRUE(platform::GetPictureSize(glyph, &w, &h));
+      std::string shape;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) shape.push_back((platform::GetPicturePixel(glyph, x, y) >> 24) ? '#' : '.');
+      }
+      EXPECT_NE(shape.find('#'), std::string::npos);
+      EXPECT_TRUE(seen.insert(shape).second) << "looks like another glyph";
+    }
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::GetPictureSize(glyphs[' '], &w, &h));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) EXPECT_EQ(platform::GetPicturePixel(glyphs[' '], x, y) >> 24, 0u);
+    }
+  }
+}
+
+// ---- the shared asset list ----------------------------------------------------------
+
+// Every picture, sound, music, text and map file of the project's asset list
+// is written under the name the game asks for.
+TEST_F(GameDataTest, EveryFileOfTheAssetListIsWritten) {
+  const std::string list = std::string(KELVARIN_SOURCE_DIR) + "/../shared/assets/manifest.tsv";
+  std::ifstream in(list);
+  if (!in) GTEST_SKIP() << "no asset list beside the source folder";
+  std::string line;
+  std::getline(in, line);  // heading
+  int checked = 0;
+  while (std::getline(in, line)) {
+    const std::string path = line.substr(0, line.find('\t'));
+    const size_t kindStart = line.find('\t') + 1;
+    const std::string kind = line.substr(kindStart, line.find('\t', kindStart) - kindStart);
+    if (kind != "picture" && kind != "sound" && kind != "music" && kind != "text" && kind != "map") {
+      continue;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    ++checked;
+  }
+  EXPECT_GT(checked, 900);
+  EXPECT_TRUE(std::filesystem::is_directory("Option/sav"));
+  EXPECT_TRUE(std::filesystem::is_directory("ScreenShots"));
+}
+
+// ---- sounds ----------------------------------------------------------------------------
+
+TEST_F(GameDataTest, EverySoundDecodesAndNoTwoAreAlike) {
+  const std::vector<SoundFileUse> files = ListSoundFiles();
+  ASSERT_GT(files.size(), 90u);
+  std::map<std::string, std::string> byContent;
+  for (const SoundFileUse& file : files) {
+    SCOPED_TRACE(file.path);
+    const int sound = platform::LoadSound(file.path);
+    ASSERT_GT(sound, 0);
+    const int ms = platform::GetSoundLengthMs(sound);
+    EXPECT_GT(ms, 30);
+    if (file.music) {
+      EXPECT_GE(ms, 2000);
+      EXPECT_LE(ms, 20000);  // short loops keep the folder small
+    } else {
+      EXPECT_LE(ms, 1000);
+    }
+    platform::DeleteSound(sound);
+    const std::string bytes = ReadText(file.path);
+    const auto [it, fresh] = byContent.emplace(bytes, file.path);
+    EXPECT_TRUE(fresh) << "sounds the same as " << it->second;
+  }
+}
+
+// ---- texts ---------------------------------------------------------------------------
+
+TEST_F(GameDataTest, TheCommonSetReadsEveryHelpTextAndTheTrappedMessage) {
+  LoadCommonGraphics();
+  for (int item = 0; item < 6; ++item) {
+    SCOPED_TRACE(item);
+    EXPECT_GT(std::strlen(PauseHelpText[item][0]), 0u);
+  }
+  EXPECT_EQ(TrappedTextHeight, 3 * 64);
+  for (int line = 0; line < 3; ++line) EXPECT_GT(std::strlen(TrappedText[line]), 0u);
+}
+
+TEST_F(GameDataTest, StoryAndStaffTextsAreReadToTheirEnd) {
+  struct Case {
+    std::string path;
+    size_t maxLines;
+  };
+  std::vector<Case> cases;
+  for (int stage : {1, 6, 11, 13, 18, 22, 25, 27, 35, 37, 40, 42}) {
+    cases.push_back({"data/demo/demo" + std::to_string(stage) + ".txt", 120});
+  }
+  cases.push_back({"data/end/staff.txt", 115});
+  for (int item = 1; item <= 6; ++item) {
+    cases.push_back({"data/demo/PauseMenu" + std::to_string(item) + ".txt", 4});
+  }
+  cases.push_back({"data/demo/trapped.txt", 3});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<std::string> lines = ReadLines(c.path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), c.maxLines);
+    for (const std::string& line : lines) {
+      // The readers stop at an empty line and keep 63 characters.
+      EXPECT_FALSE(line.empty());
+      EXPECT_LE(line.size(), 63u) << line;
+    }
+  }
+  // The staff roll has its part-two separator with lines after it.
+  const std::vector<std::string> staff = ReadLines("data/end/staff.txt");
+  const auto separator = std::find_if(staff.begin(), staff.end(),
+                                      [](const std::string& l) { return l.rfind("+++", 0) == 0; });
+  ASSERT_NE(separator, staff.end());
+  EXPECT_GT(staff.end() - separator, 2);
+  EXPECT_GT(separator - staff.begin(), 2);
+}
+
+TEST_F(GameDataTest, TheBalanceFileHoldsTheBuiltInFactors) {
+  for (auto& table : BalanceTable) {
+    for (auto& row : table) {
+      for (int32_t& value : row) value = -1;
+    }
+  }
+  BalanceAltPercent = -1;
+  LoadBalanceTable();
+  for (int d = 0; d < 4; ++d) {
+    for (int c = 0; c < 6; ++c) {
+      SCOPED_TRACE(testing::Message() << "difficulty " << d << " column " << c);
+      EXPECT_EQ(BalanceTable[0][d][c], kBuiltInBalance[d][c]);
+    }
+  }
+  EXPECT_EQ(BalanceAltPercent, kBuiltInAltPercent);
+  EXPECT_EQ(ReadLines("data/balance.txt").size(), 38u);
+}
+
+// ---- stages ------------------------------------------------------------------------------
+
+void ExpectStageAsBuilt(const tools::StageCourse& course) {
+  ASSERT_EQ(course.error, "");
+  EXPECT_EQ(MapWidth, course.width);
+  EXPECT_EQ(MapHeight, course.height);
+  EXPECT_EQ(CheckpointX[0], course.start.col * 32 + 16);
+  EXPECT_EQ(CheckpointY[0], course.start.row * 32 + 16);
+  for (size_t i = 0; i < course.checkpoints.size(); ++i) {
+    EXPECT_EQ(CheckpointX[i + 1], course.checkpoints[i].col * 32 + 16);
+    EXPECT_EQ(CheckpointY[i + 1], course.checkpoints[i].row * 32 + 16);
+  }
+  EXPECT_EQ(PlayerAimAngle, course.startAim);
+  EXPECT_EQ(CameraBoundLeft, course.bounds.x1);
+  EXPECT_EQ(CameraBoundTop, course.bounds.y1);
+  EXPECT_EQ(CameraBoundRight, course.bounds.x2);
+  EXPECT_EQ(CameraBoundBottom, course.bounds.y2);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(testing::Message() << "trigger " << i);
+    EXPECT_EQ(SceneTriggerX[i][0], course.triggers[i].x1);
+    EXPECT_EQ(SceneTriggerY[i][0], course.triggers[i].y1);
+    EXPECT_EQ(SceneTriggerX[i][1], course.triggers[i].x2);
+    EXPECT_EQ(SceneTriggerY[i][1], course.triggers[i].y2);
+  }
+  EXPECT_EQ(GoalLeft, course.goal.x1);
+  EXPECT_EQ(GoalTop, course.goal.y1);
+  EXPECT_EQ(GoalRight, course.goal.x2);
+  EXPECT_EQ(GoalBottom, course.goal.y2);
+  EXPECT_EQ(ExitDirection, course.exitDirection);
+  // The ground: flat floors are full blocks with air above.
+  for (int col = 0; col < course.width; ++col) {
+    const int floor = course.floorRow[static_cast<size_t>(col)];
+    if (floor < 0) continue;
+    EXPECT_EQ(TileMap[floor][col], 1) << "column " << col;
+    EXPECT_EQ(TileMap[floor - 1][col], 0) << "column " << col;
+  }
+  // Every enemy in its cell and scene list.
+  for (const tools::PlacedEnemy& enemy : course.enemies) {
+    SCOPED_TRACE(testing::Message() << "enemy " << enemy.spawnCode << " at " << enemy.col << "," << enemy.row);
+    EXPECT_EQ(MapEnemyLayer[enemy.row][enemy.col], enemy.spawnCode);
+    const int h = MapHintGrid[enemy.row][enemy.col];
+    EXPECT_EQ(h % 100, enemy.scene);
+    EXPECT_EQ(h % 1000 >= 100, enemy.mustKill);
+    EXPECT_EQ(h / 1000, enemy.param > 0 ? enemy.param : 0);
+    bool listed = false;
+    for (int k = 0; k < kSceneSpawnMax && SceneSpawnCol[enemy.scene - 1][k] >= 0; ++k) {
+      listed = listed || (SceneSpawnCol[enemy.scene - 1][k] == enemy.col &&
+                          SceneSpawnRow[enemy.scene - 1][k] == enemy.row);
+    }
+    EXPECT_TRUE(listed);
+  }
+}
+
+TEST_F(GameDataTest, EveryStageLoadsWithEverythingWhereTheCourseTablePutIt) {
+  for (int stage = 1; stage <= 43; ++stage) {
+    for (bool easy : {false, true}) {
+      if (easy && !tools::StageHasEasyMap(stage)) continue;
+      SCOPED_TRACE(testing::Message() << "stage " << stage << (easy ? " easy map" : ""));
+      CurrentDifficulty = easy ? 1 : 2;  // NORMAL reads the easier map where there is one
+      StageNumber = stage;
+      ASSERT_TRUE(LoadStage(static_cast<int16_t>(stage))) << StageLoadMessage;
+      ExpectStageAsBuilt(tools::BuildStageCourse(stage, easy));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
