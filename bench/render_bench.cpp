@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -60,7 +61,8 @@ int MakeLayer(int index) {
 
 }  // namespace
 
-int main() {
+// Usage: bench_render_bench [frames]   (default 200)
+int main(int argc, char** argv) {
   platform::HeadlessConfig config;
   platform::UseHeadless(config);
   if (!platform::StartPlatform() || !platform::SetScreenMode(640, 480)) {
@@ -72,7 +74,7 @@ int main() {
   int layers[4];
   for (int i = 0; i < 4; ++i) layers[i] = MakeLayer(i);
 
-  constexpr int kFrames = 200;
+  const int kFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   constexpr int kSprites = 1000;
   constexpr double kMinScale = 0.5, kMaxScale = 1.5;
   std::vector<double> ms;

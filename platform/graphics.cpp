@@ -9,8 +9,9 @@
 //   on every machine. A target pixel is drawn when its centre maps inside the
 //   picture, so a picture never leaves gaps or double-draws at its edges.
 //   Bilinear sampling (for the final stretch of the frame) mixes the four
-//   pixels around the point, weighting colours by their alpha so the
-//   transparent colour never bleeds in.
+//   pixels around the point (down, then across, each step rounded), and
+//   with transparency weights colours by their alpha so the transparent
+//   colour never bleeds in.
 // - Mirroring flips the picture column index (w - 1 - column), so a mirrored
 //   sprite covers exactly the pixels the unmirrored one does.
 // - The four-corner draw splits the quadrilateral along the top-left to
@@ -24,13 +25,19 @@
 //       add:           dst = min(255, dst + src * w / 255)
 //   every division by 255 rounded to nearest. The target's alpha gathers
 //   coverage the same way (as if the source alpha were 255), so a drawable
-//   picture drawn into can later be drawn with its own transparency.
+//   picture drawn into can later be drawn with its own transparency; like a
+//   graphics card's blending, colours drawn into a transparent picture mix
+//   with the black it starts as.
+// - Speed: each draw picks one row kernel for its blend, transparency,
+//   brightness and sampling; rows run four or eight pixels at a time with
+//   SSE2/AVX2 where the processor has them, with results identical to the
+//   plain loops. Rows of turned pictures are limited exactly to the part
+//   that lands inside the picture's non-transparent bounding box, carried
+//   from row to row without dividing.
 #include "platform/graphics.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -269,23 +276,19 @@ struct Paint {
   const uint8_t* lutG = nullptr;
   const uint8_t* lutB = nullptr;
   Source src;
-  int64_t du = 0, dv = 0;                                // step from one target pixel to the next
-  alignas(32) int64_t laneU[4] = {}, laneV[4] = {};      // 0, 1, 2, 3 steps
+  int64_t du = 0, dv = 0;  // step from one target pixel to the next
 
   void SetSource(const Source& source, int64_t stepU, int64_t stepV) {
     src = source;
     du = stepU;
     dv = stepV;
-    for (int k = 0; k < 4; ++k) {
-      laneU[k] = k * stepU;
-      laneV[k] = k * stepV;
-    }
   }
 };
 
 // 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight).
 int DetectKernelLevel() {
 #if KELVARIN_AVX2
+  __builtin_cpu_init();  // this runs from a static initialiser
   if (__builtin_cpu_supports("avx2")) return 2;
 #endif
   return KELVARIN_VECTOR ? 1 : 0;
@@ -331,9 +334,10 @@ inline void Put(Color* d, Color s, const Paint& paint) {
 }
 
 #if KELVARIN_VECTOR
+// Div255 in 16-bit lanes: ((x + 128) * 257) >> 16 equals the
+// (t + (t >> 8)) >> 8 of Div255 for every t = x + 128 below 65536.
 inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Put for four pixels at once, the same arithmetic in 16-bit lanes.
@@ -403,22 +407,32 @@ struct Put4 {
 #define KELVARIN_AVX2_FN __attribute__((target("avx2")))
 
 KELVARIN_AVX2_FN inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
+
+// Byte shuffles that copy one byte of each pixel into the four 16-bit
+// channel lanes of that pixel, for the pixels that unpacklo (`kLowHalf`) and
+// unpackhi take from each 128-bit half. `from` is the byte within the pixel.
+#define KELVARIN_SPREAD_BYTE(from, first)                                                                   \
+  _mm256_setr_epi8(first + from, -1, first + from, -1, first + from, -1, first + from, -1, first + 4 + from, \
+                   -1, first + 4 + from, -1, first + 4 + from, -1, first + 4 + from, -1, first + from, -1,     \
+                   first + from, -1, first + from, -1, first + from, -1, first + 4 + from, -1, first + 4 + from, \
+                   -1, first + 4 + from, -1, first + 4 + from, -1)
 
 // Eight source pixels over eight target pixels `dv`; returns the new target.
 template <Mode M, bool T>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv, __m256i s, __m256i param) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-  __m256i w8;
+  __m256i wLo, wHi;  // the weight of each pixel in its four channel lanes
   if constexpr (T) {
-    const __m256i a = _mm256_srli_epi32(s, 24);
     if constexpr (M == Mode::Alpha || M == Mode::Add) {
-      w8 = Div255x16(_mm256_mullo_epi16(a, param));
+      const __m256i w8 = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), param));
+      wLo = _mm256_shuffle_epi8(w8, KELVARIN_SPREAD_BYTE(0, 0));
+      wHi = _mm256_shuffle_epi8(w8, KELVARIN_SPREAD_BYTE(0, 8));
     } else {
-      w8 = a;
+      wLo = _mm256_shuffle_epi8(s, KELVARIN_SPREAD_BYTE(3, 0));
+      wHi = _mm256_shuffle_epi8(s, KELVARIN_SPREAD_BYTE(3, 8));
     }
   } else {
     if constexpr (M == Mode::None) {
@@ -426,13 +440,12 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv
     } else if constexpr (M == Mode::AddFull) {
       return _mm256_adds_epu8(dv, _mm256_or_si256(s, opaque));
     } else {
-      w8 = param;
+      const __m256i pairs = _mm256_or_si256(param, _mm256_slli_epi32(param, 16));
+      wLo = pairs;
+      wHi = pairs;
     }
   }
   s = _mm256_or_si256(s, opaque);
-  const __m256i pairs = _mm256_or_si256(w8, _mm256_slli_epi32(w8, 16));
-  const __m256i wLo = _mm256_unpacklo_epi32(pairs, pairs);
-  const __m256i wHi = _mm256_unpackhi_epi32(pairs, pairs);
   const __m256i sLo = _mm256_unpacklo_epi8(s, zero);
   const __m256i sHi = _mm256_unpackhi_epi8(s, zero);
   if constexpr (M == Mode::Add || M == Mode::AddFull) {
@@ -509,32 +522,30 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
     alignas(32) Color samples[kChunk];
     alignas(32) uint32_t offsets[kChunk];
     const Color* base = S == Sampler::AxisX ? src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride : src.px;
-    __m256i u0 = _mm256_add_epi64(_mm256_set1_epi64x(u), _mm256_load_si256(reinterpret_cast<const __m256i*>(paint.laneU)));
-    __m256i u1 = _mm256_add_epi64(u0, _mm256_set1_epi64x(4 * du));
-    __m256i v0 = _mm256_add_epi64(_mm256_set1_epi64x(v), _mm256_load_si256(reinterpret_cast<const __m256i*>(paint.laneV)));
-    __m256i v1 = _mm256_add_epi64(v0, _mm256_set1_epi64x(4 * dv));
-    const __m256i stepU = _mm256_set1_epi64x(8 * du);
-    const __m256i stepV = _mm256_set1_epi64x(8 * dv);
-    const __m256i stride = _mm256_set1_epi64x(src.stride);
-    const __m256i evenLanes = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    // Picture points in 16.16 (their low 16 bits are always zero, see
+    // ToFixed), exact for every pixel inside the row; lanes past its end
+    // may wrap, which the clamp below makes harmless.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int32_t du16 = static_cast<int32_t>(du >> 16), dv16 = static_cast<int32_t>(dv >> 16);
+    __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(u >> 16)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du16)));
+    __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(v >> 16)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv16)));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du16) * 8u));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv16) * 8u));
+    const __m256i stride = _mm256_set1_epi32(src.stride);
     const int lastOffset = S == Sampler::AxisX ? src.w - 1 : (src.h - 1) * src.stride + src.w - 1;
     const __m256i maxOffset = _mm256_set1_epi32(lastOffset);
     while (i < n) {
       const int count = std::min(n - i, kChunk);
       for (int k = 0; k < count; k += 8) {
-        __m256i at0 = _mm256_srli_epi64(u0, 32);
-        __m256i at1 = _mm256_srli_epi64(u1, 32);
+        __m256i at = _mm256_srli_epi32(u8, 16);
         if constexpr (S == Sampler::Affine) {
-          at0 = _mm256_add_epi64(at0, _mm256_mul_epu32(_mm256_srli_epi64(v0, 32), stride));
-          at1 = _mm256_add_epi64(at1, _mm256_mul_epu32(_mm256_srli_epi64(v1, 32), stride));
-          v0 = _mm256_add_epi64(v0, stepV);
-          v1 = _mm256_add_epi64(v1, stepV);
+          at = _mm256_add_epi32(at, _mm256_mullo_epi32(_mm256_srli_epi32(v8, 16), stride));
+          v8 = _mm256_add_epi32(v8, stepV);
         }
-        u0 = _mm256_add_epi64(u0, stepU);
-        u1 = _mm256_add_epi64(u1, stepU);
-        const __m256i low0 = _mm256_permutevar8x32_epi32(at0, evenLanes);
-        const __m256i low1 = _mm256_permutevar8x32_epi32(at1, evenLanes);
-        const __m256i at = _mm256_min_epu32(_mm256_permute2x128_si256(low0, low1, 0x20), maxOffset);
+        u8 = _mm256_add_epi32(u8, stepU);
+        at = _mm256_min_epu32(at, maxOffset);
         _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + k), at);
         for (int j = 0; j < 8; ++j) samples[k + j] = base[offsets[k + j]];
       }
@@ -595,23 +606,62 @@ Color SampleBilinear(const Source& src, int64_t u, int64_t v) {
 // and each next one steps by (du, dv).
 using RowFn = void (*)(Color* d, int n, int64_t u, int64_t v, const Paint& paint);
 
-// The picture's rows around v mixed column by column, for the columns a row
-// of n pixels from u (stepping du) reaches. Spread pixels, indexed by column.
+#if KELVARIN_AVX2
+// LerpLanes(Spread(r0[k]), Spread(r1[k]), fy) for k in [0, count), count a
+// multiple of four: four columns a step.
+KELVARIN_AVX2_FN void MixColumnsAvx2(const Color* r0, const Color* r1, uint64_t* out, int count, uint32_t fy) {
+  // Bytes B, G, R, A of each pixel into the 16-bit lanes B, R, G, A of Spread.
+  const __m256i spread = _mm256_setr_epi8(0, -1, 2, -1, 1, -1, 3, -1, 4, -1, 6, -1, 5, -1, 7, -1,  //
+                                          8, -1, 10, -1, 9, -1, 11, -1, 12, -1, 14, -1, 13, -1, 15, -1);
+  const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(256 - fy));
+  const __m256i take = _mm256_set1_epi16(static_cast<int16_t>(fy));
+  const __m256i round = _mm256_set1_epi16(128);
+  for (int k = 0; k < count; k += 4) {
+    const __m256i a = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k))), spread);
+    const __m256i b = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k))), spread);
+    const __m256i mixed = _mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, take));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_srli_epi16(_mm256_add_epi16(mixed, round), 8));
+  }
+}
+#endif
+
+// The picture's two rows around v mixed column by column (the first step of
+// SampleBilinear), for the columns a row of n pixels from u (stepping du)
+// reaches. Entry x + 1 holds column x, clamped into the picture, for x from
+// -1 to w, so a pixel's two columns are entries x + 1 and x + 2 whatever its
+// place.
 std::vector<uint64_t> g_mixedColumns;  // grows to the widest picture, then stays
 
 const uint64_t* MixColumns(const Source& src, int64_t u, int64_t v, int64_t du, int n) {
-  if (g_mixedColumns.size() < static_cast<size_t>(src.w)) g_mixedColumns.resize(static_cast<size_t>(src.w));
+  if (g_mixedColumns.size() < static_cast<size_t>(src.w) + 2) g_mixedColumns.resize(static_cast<size_t>(src.w) + 2);
   const int64_t vs = v - (int64_t{1} << 31);
   const int y0 = std::clamp(FixedToInt(vs), 0, src.h - 1);
   const int y1 = std::clamp(FixedToInt(vs) + 1, 0, src.h - 1);
   const uint32_t fy = static_cast<uint32_t>(vs >> 24) & 255;
   const int64_t firstU = u - (int64_t{1} << 31), lastU = firstU + (n - 1) * du;
-  const int from = std::clamp(FixedToInt(std::min(firstU, lastU)), 0, src.w - 1);
-  const int to = std::clamp(FixedToInt(std::max(firstU, lastU)) + 1, 0, src.w - 1);
+  const int from = std::clamp(FixedToInt(std::min(firstU, lastU)), -1, src.w) + 1;
+  const int to = std::clamp(FixedToInt(std::max(firstU, lastU)) + 1, -1, src.w) + 1;
   const Color* r0 = src.px + static_cast<ptrdiff_t>(y0) * src.stride;
   const Color* r1 = src.px + static_cast<ptrdiff_t>(y1) * src.stride;
   uint64_t* out = g_mixedColumns.data();
-  for (int x = from; x <= to; ++x) out[x] = LerpLanes(Spread(r0[x]), Spread(r1[x]), fy);
+  auto mixOne = [&](int entry) {
+    const int x = std::clamp(entry - 1, 0, src.w - 1);
+    out[entry] = LerpLanes(Spread(r0[x]), Spread(r1[x]), fy);
+  };
+  int entry = from;
+  if (entry == 0 && entry <= to) mixOne(entry++);
+#if KELVARIN_AVX2
+  if (g_kernelLevel >= 2) {
+    const int run = (std::min(to, src.w) - entry + 1) / 4 * 4;
+    if (run > 0) {
+      MixColumnsAvx2(r0 + entry - 1, r1 + entry - 1, out + entry, run, fy);
+      entry += run;
+    }
+  }
+#endif
+  while (entry <= to) mixOne(entry++);
   return out;
 }
 
@@ -627,9 +677,8 @@ void DrawRow(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
                                    ? static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride
                                    : 0);
   if constexpr (S == Sampler::Copy) row += FixedToInt(u);
-  // Unturned bilinear rows mix the two picture rows once per column into
-  // g_mixedColumns (the same first step SampleBilinear takes), then each
-  // target pixel mixes two neighbouring columns.
+  // Unturned bilinear rows mix the two picture rows once per column (see
+  // MixColumns), then each target pixel mixes two neighbouring columns.
   const uint64_t* columns = nullptr;
   if constexpr (S == Sampler::BilinearAxis) columns = MixColumns(src, u, v, du, n);
   // The next sample, stepping along the span.
@@ -650,11 +699,9 @@ void DrawRow(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
       v += dv;
     } else if constexpr (S == Sampler::BilinearAxis) {
       const int64_t us = u - (int64_t{1} << 31);
-      const int x = FixedToInt(us);
+      const int x = FixedToInt(us);  // -1 to w - 1 inside the span
       const uint32_t fx = static_cast<uint32_t>(us >> 24) & 255;
-      const int x0 = std::clamp(x, 0, src.w - 1);
-      const int x1 = std::clamp(x + 1, 0, src.w - 1);
-      c = Pack(LerpLanes(columns[x0], columns[x1], fx));
+      c = Pack(LerpLanes(columns[x + 1], columns[x + 2], fx));
       u += du;
     } else {
       c = paint.solid;
@@ -755,8 +802,16 @@ bool PrepareSolid(Color color, RowFn* fn, Paint* paint) {
 
 // ---- mapped draws ---------------------------------------------------------------------
 
-constexpr double kFixedOne = 4294967296.0;
-int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(v * kFixedOne)); }
+// Picture points are 32.32 fixed point with the low 16 bits always zero:
+// 16 bits of fraction are ample (a 640-pixel span drifts by under 1/100 of a
+// pixel) and let the eight-pixel kernels step in 32-bit lanes.
+constexpr int kFractionBits = 16;
+constexpr int64_t kFixedGrain = int64_t{1} << (32 - kFractionBits);
+int64_t ToFixed(double v) {
+  return static_cast<int64_t>(std::llround(v * static_cast<double>(int64_t{1} << kFractionBits))) * kFixedGrain;
+}
+// The point a mirror maps u to: its column c becomes size - 1 - c.
+int64_t Mirrored(int64_t u, int size) { return (int64_t{size} << 32) - kFixedGrain - u; }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -901,6 +956,12 @@ class RowRange {
   FloorStepper first_, last_;
 };
 
+// The part of one row a draw covers, [lo, hi] from the row's first column.
+struct Span {
+  int32_t lo, hi;
+};
+std::vector<Span> g_spans;  // grows to the tallest draw, then stays
+
 // Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
 // the canvas (already inside the clip).
 void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int y1, int x2, int y2,
@@ -919,17 +980,26 @@ void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int
   const int64_t cols = x1 - a.ox;
   int64_t u = a.u0 + rows * a.duy + cols * a.dux;
   int64_t v = a.v0 + rows * a.dvy + cols * a.dvx;
+  // All the rows' spans first, in a tight loop that keeps the four running
+  // divisions in registers; then the rows themselves.
   RowRange uRange(u, a.dux, a.duy, m.uMin, m.uMax);
   RowRange vRange(v, a.dvx, a.dvy, m.vMin, m.vMax);
   const int64_t n = x2 - x1;
-  Color* rowStart = c.px + static_cast<size_t>(y1) * c.stride + x1;
-  for (int y = y1; y < y2; ++y, u += a.duy, v += a.dvy, rowStart += c.stride) {
+  const int rowCount = y2 - y1;
+  if (g_spans.size() < static_cast<size_t>(rowCount)) g_spans.resize(static_cast<size_t>(rowCount));
+  Span* spans = g_spans.data();
+  for (int r = 0; r < rowCount; ++r) {
     int64_t uLo, uHi, vLo, vHi;
     uRange.Take(n, &uLo, &uHi);
     vRange.Take(n, &vLo, &vHi);
-    const int64_t lo = std::max(uLo, vLo), hi = std::min(uHi, vHi);
+    spans[r].lo = static_cast<int32_t>(std::max(uLo, vLo));
+    spans[r].hi = static_cast<int32_t>(std::min(uHi, vHi));
+  }
+  Color* rowStart = c.px + static_cast<size_t>(y1) * c.stride + x1;
+  for (int r = 0; r < rowCount; ++r, u += a.duy, v += a.dvy, rowStart += c.stride) {
+    const int lo = spans[r].lo, hi = spans[r].hi;
     if (lo > hi) continue;
-    fn(rowStart + lo, static_cast<int>(hi - lo + 1), u + lo * a.dux, v + lo * a.dvx, paint);
+    fn(rowStart + lo, hi - lo + 1, u + lo * a.dux, v + lo * a.dvx, paint);
   }
 }
 
@@ -945,15 +1015,10 @@ struct Vertex {
 };
 
 // One triangle of the four-corner draw.
-void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vertex p2, bool transparent,
-                    RowFn fn, Paint paint) {
-  int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vertex p2, RowFn fn, Paint paint) {
+  const int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (area == 0) return;
-  if (area < 0) {
-    std::swap(p1, p2);
-    area = -area;
-  }
-  (void)transparent;
+  if (area < 0) std::swap(p1, p2);  // the same turning sense for every triangle
   // Picture point at a target point, from the three corners.
   const double x0 = p0.x / 2.0, y0 = p0.y / 2.0;
   const double ex1 = p1.x / 2.0 - x0, ey1 = p1.y / 2.0 - y0;
@@ -970,7 +1035,9 @@ void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vert
   // Rows whose centre line 2 py + 1 lies within the triangle's span.
   const int64_t rowFirst = std::max<int64_t>(CeilDiv(minY2 - 1, 2), c.y1);
   const int64_t rowLast = std::min<int64_t>(FloorDiv(maxY2 - 1, 2), c.y2 - 1);
-  const int ox = c.x1;
+  // Rows are sampled from the triangle's own left edge, not the clip's, so
+  // clipping never moves a sample.
+  const int64_t ox = FloorDiv(std::min({p0.x, p1.x, p2.x}), 2);
   const int64_t dux = ToFixed(dudx);
   const int64_t dvx = ToFixed(dvdx);
   paint.SetSource(m.src, dux, dvx);
@@ -1083,13 +1150,13 @@ int LoadPicture(const std::string& path) {
 int LoadPictureCells(const std::string& path, int count, int across, int down, int cellW, int cellH, int* out) {
   if (out == nullptr || count <= 0) return -1;
   for (int i = 0; i < count; ++i) out[i] = -1;
-  if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || count > across * down) return -1;
+  if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || count > int64_t{across} * down) return -1;
   gfx::Image image;
   if (!gfx::ReadPictureFile(ResolvePath(path), &image)) return -1;
   // Every cell asked for must lie inside the picture.
-  const int rowsUsed = (count + across - 1) / across;
-  const int colsUsed = std::min(count, across);
-  if (int64_t{colsUsed} * cellW > image.w || int64_t{rowsUsed} * cellH > image.h) return -1;
+  const int64_t rowsUsed = (int64_t{count} + across - 1) / across;
+  const int64_t colsUsed = std::min(count, across);
+  if (colsUsed * cellW > image.w || rowsUsed * cellH > image.h) return -1;
   auto store = std::make_shared<PixelStore>();
   store->w = image.w;
   store->h = image.h;
@@ -1255,17 +1322,17 @@ void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool trans
   Affine a;
   a.ox = static_cast<int>(left);
   a.oy = static_cast<int>(top);
-  a.dux = (int64_t{p->w} << 32) / (right - left);
-  a.dvy = (int64_t{p->h} << 32) / (bottom - top);
-  a.u0 = a.dux / 2;
-  a.v0 = a.dvy / 2;
+  a.dux = ((int64_t{p->w} << kFractionBits) / (right - left)) * kFixedGrain;
+  a.dvy = ((int64_t{p->h} << kFractionBits) / (bottom - top)) * kFixedGrain;
+  a.u0 = a.dux / 2 / kFixedGrain * kFixedGrain;
+  a.v0 = a.dvy / 2 / kFixedGrain * kFixedGrain;
   // Reversed corners mirror: column c becomes w - 1 - c.
   if (x2 < x1) {
-    a.u0 = (int64_t{p->w} << 32) - 1 - a.u0;
+    a.u0 = Mirrored(a.u0, p->w);
     a.dux = -a.dux;
   }
   if (y2 < y1) {
-    a.v0 = (int64_t{p->h} << 32) - 1 - a.v0;
+    a.v0 = Mirrored(a.v0, p->h);
     a.dvy = -a.dvy;
   }
   RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent);
@@ -1320,7 +1387,7 @@ void DrawPictureRotated(double cx, double cy, double scale, double radians, int 
   a.dvx = ToFixed(dvx);
   a.dvy = ToFixed(dvy);
   if (mirror) {
-    a.u0 = (int64_t{p->w} << 32) - 1 - a.u0;
+    a.u0 = Mirrored(a.u0, p->w);
     a.dux = -a.dux;
     a.duy = -a.duy;
   }
@@ -1345,8 +1412,8 @@ void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
   const Vertex tr{2 * int64_t{x2}, 2 * int64_t{y2}, w, 0};
   const Vertex br{2 * int64_t{x3}, 2 * int64_t{y3}, w, h};
   const Vertex bl{2 * int64_t{x4}, 2 * int64_t{y4}, 0, h};
-  RasterTriangle(c, m, tl, tr, br, transparent, fn, paint);
-  RasterTriangle(c, m, tl, br, bl, transparent, fn, paint);
+  RasterTriangle(c, m, tl, tr, br, fn, paint);
+  RasterTriangle(c, m, tl, br, bl, fn, paint);
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled) {
@@ -1433,8 +1500,10 @@ void DrawLine(int x1, int y1, int x2, int y2, Color color) {
 
 int DrawText(int x, int y, const std::string& text, Color color, Color edge) {
   Record("text", 0, x, y, 0, 0, color, &text);
-  gfx::TextCoverage cov;
-  if (!gfx::RenderTextCoverage(text, &cov)) return 0;
+  const gfx::TextCoverage* rendered = gfx::RenderTextCoverage(text);
+  if (rendered == nullptr) return 0;
+  const gfx::TextCoverage& cov = *rendered;
+  if (!CoordinateOk(x) || !CoordinateOk(y)) return cov.advance;
   // The glyphs over their edge: the edge is the glyph coverage spread by one
   // pixel in the eight directions, so the buffer grows by one on each side.
   const int w = cov.w + 2, h = cov.h + 2;

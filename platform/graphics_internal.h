@@ -55,8 +55,9 @@ struct TextCoverage {
   int advance = 0;  // width the string takes on the line
   std::vector<uint8_t> alpha;
 };
-// false when the font cannot be opened or the string draws nothing.
-bool RenderTextCoverage(const std::string& text, TextCoverage* out);
+// Strings are rendered once and kept; the result stays valid until the next
+// call. nullptr when the font cannot be opened or the string draws nothing.
+const TextCoverage* RenderTextCoverage(const std::string& text);
 // Advance width of a string in the default font (0 without a font).
 int MeasureText(const std::string& text);
 // Closes the font (it reopens on the next use).

@@ -48,17 +48,14 @@ SDL_Surface* RenderWhite(TTF_Font* font, const std::string& text) {
 
 }  // namespace
 
-bool RenderTextCoverage(const std::string& text, TextCoverage* out) {
-  if (text.empty()) return false;
+const TextCoverage* RenderTextCoverage(const std::string& text) {
+  if (text.empty()) return nullptr;
   const auto cached = g_cache.find(text);
-  if (cached != g_cache.end()) {
-    *out = cached->second;
-    return true;
-  }
+  if (cached != g_cache.end()) return &cached->second;
   TTF_Font* font = Font();
-  if (font == nullptr) return false;
+  if (font == nullptr) return nullptr;
   SDL_Surface* surface = RenderWhite(font, text);
-  if (surface == nullptr) return false;
+  if (surface == nullptr) return nullptr;
   TextCoverage coverage;
   if (surface->format->BytesPerPixel == 4 && surface->w > 0 && surface->h > 0 && SDL_LockSurface(surface) == 0) {
     const uint32_t alphaMask = surface->format->Amask;
@@ -77,12 +74,10 @@ bool RenderTextCoverage(const std::string& text, TextCoverage* out) {
     SDL_UnlockSurface(surface);
   }
   SDL_FreeSurface(surface);
-  if (coverage.alpha.empty()) return false;
+  if (coverage.alpha.empty()) return nullptr;
   coverage.advance = MeasureText(text);
   if (g_cache.size() >= kCacheSize) g_cache.clear();
-  g_cache.emplace(text, coverage);
-  *out = std::move(coverage);
-  return true;
+  return &g_cache.emplace(text, std::move(coverage)).first->second;
 }
 
 int MeasureText(const std::string& text) {

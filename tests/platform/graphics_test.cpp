@@ -245,10 +245,19 @@ TEST_F(GraphicsTest, EveryKernelWidthDrawsTheSamePixels) {
           break;
       }
     }
+    // The final stretch of the frame: bilinear, unturned, drawn plainly.
     SetBlend(Blend::None, 255);
     SetBrightness(255, 255, 255);
+    SetBilinear(true);
+    const int stretchTarget = Target(150, 90, 0xFF000000);
+    SetBilinear(true);
+    DrawPictureStretched(-3, 1, 149, 88, layer, false);
+    DrawPictureStretched(140, 80, 10, 5, sprite, false);
     SetBilinear(false);
-    results.push_back(Pixels(target));
+    std::vector<Color> both = Pixels(target);
+    const std::vector<Color> stretched = Pixels(stretchTarget);
+    both.insert(both.end(), stretched.begin(), stretched.end());
+    results.push_back(both);
     DeleteAllPictures();
   }
   for (size_t level = 1; level < results.size(); ++level) {
@@ -366,6 +375,45 @@ TEST_F(GraphicsTest, BilinearStretchBlendsNeighboursWithoutTheKeyColour) {
   EXPECT_NE(p, 0xFF000000u);
   EXPECT_EQ(p & 0xFF, (p >> 8) & 0xFF);
   EXPECT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+}
+
+// The clip rectangle only hides pixels: what shows inside it is exactly what
+// the unclipped draw put there, for every kind of mapped draw.
+TEST_F(GraphicsTest, ClippingHidesPixelsWithoutShiftingTheSampling) {
+  g_seed = 11;
+  const int pic = Picture(13, 9, RandomPixels(13, 9));
+  struct Case {
+    const char* name;
+    void (*draw)(int pic);
+  };
+  const Case cases[] = {
+      {"plain", [](int p) { DrawPicture(7, 5, p, true); }},
+      {"stretched", [](int p) { DrawPictureStretched(31, 2, 3, 27, p, true); }},
+      {"turned and scaled", [](int p) { DrawPictureRotated(17.3, 15.6, 1.7, 0.9, p, true, true); }},
+      {"corners", [](int p) { DrawPictureCorners(4, 3, 30, 9, 26, 28, 1, 20, p, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int whole = Target(34, 30, 0xFF000000);
+    c.draw(pic);
+    const std::vector<Color> want = Pixels(whole);
+    const int clipped = Target(34, 30, 0xFF000000);
+    SetClipRect(9, 8, 21, 19);
+    c.draw(pic);
+    const std::vector<Color> got = Pixels(clipped);
+    int drawnInside = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 34; ++x) {
+        const bool inside = x >= 9 && x < 21 && y >= 8 && y < 19;
+        const Color expected = inside ? want[y * 34 + x] : 0xFF000000u;
+        ASSERT_EQ(got[y * 34 + x], expected) << x << ", " << y;
+        drawnInside += inside && expected != 0xFF000000u;
+      }
+    }
+    EXPECT_GT(drawnInside, 20);
+    DeletePicture(whole);
+    DeletePicture(clipped);
+  }
 }
 
 // ---- primitives, clipping --------------------------------------------------------

@@ -379,6 +379,8 @@ TEST_F(PictureLoadTest, BadFilesGiveAFailedHandleAndNoCrash) {
     EXPECT_EQ(LoadPicture("bad.pic"), -1);
   }
   EXPECT_EQ(LoadPicture("missing.bmp"), -1);
+  std::filesystem::create_directories("folder.bmp");
+  EXPECT_EQ(LoadPicture("folder.bmp"), -1);
   EXPECT_EQ(LoadPicture(""), -1);
   // The store still works afterwards.
   WriteFile("good.bmp", goodBmp);
