@@ -222,7 +222,11 @@ void RunStageFrame(int16_t& pendingAreaRestartStage) {
   }
 
   bool open = true;
-  if (Paused == 1) {
+  // A frame that opened paused stays a paused frame even when RESUME ends
+  // the pause in it: only unpaused frames lead on to a cleared stage's exit
+  // and to the stage's music requests.
+  const bool pausedFrame = Paused == 1;
+  if (pausedFrame) {
     UpdateInputMode(true);
     const int16_t rows = IsSaveAllowedOnStage(StageNumber) ? 6 : 2;
     PauseCursor = UpdateMenuCursor(PauseCursor, rows, 110, 28, true, -1);
@@ -255,7 +259,7 @@ void RunStageFrame(int16_t& pendingAreaRestartStage) {
     if (!open) RunningFlag = 0;
   }
 
-  if (Paused == 0) {
+  if (!pausedFrame) {
     if (StageClearCounter > kClearCountLeave) LeaveClearedStage();
     // Stage objects start their tracks (a boss theme) by requesting a slot.
     if (StageTrack >= 0 && RequestedSlot >= 0) PlayMusicSlot(RequestedSlot);

@@ -167,6 +167,8 @@ void UpdateKeyConfigPage(TitleMenuState& menu) {
   menu.cursor = UpdateMenuCursor(menu.cursor, kKeyRows, kKeyRowsY, kKeyRowPitch, true, kKeyRowPitch);
   if (IsMenuConfirmPressed()) {
     if (menu.cursor == kKeyReturnRow) {
+      // Leaving ends this frame's work here: the cursor is back on row 0, and
+      // the RETURN that chose RETURN must not be captured as LEFT's key.
       GoToPage(menu, PAGE_CONFIG);
       return;
     }

@@ -16,7 +16,6 @@
 #include "platform/input.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
-#include "world/weapons.h"
 
 namespace {
 
@@ -469,16 +468,7 @@ void SaveAutoSlot() {
     keptAmmo[i] = AreaStartAmmo[i];
     keptLevel[i] = AreaStartLevel[i];
   }
-  if (areaStart) {
-    AreaStartScore = Score;
-    AreaStartTotalTime = TotalPlayTime;
-    AreaStartHp = PlayerHp;
-    AreaStartWeapon = CurrentWeapon;
-    for (int i = 0; i < 8; ++i) {
-      AreaStartAmmo[i] = WeaponAmmo[i];
-      AreaStartLevel[i] = WeaponLevel[i];
-    }
-  }
+  if (areaStart) TakeAreaSnapshot();
   WriteSaveSlot(0);
   if (areaStart) {
     AreaStartScore = keptScore;

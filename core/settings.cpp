@@ -14,9 +14,6 @@
 
 namespace {
 
-// Best scores are capped at this by the score routine.
-constexpr int32_t kMaxScore = 99999999;
-
 // Settings files of the key bindings, in file order: confKey0 is LEFT,
 // confKey1 RIGHT, confKey2 UP, confKey3 DOWN, then the rest in action order.
 constexpr int kKeyFileAction[kKeyBindingCount] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN,
@@ -172,7 +169,10 @@ void LoadScoreFiles() {
     for (int entry = 0; entry < 5; ++entry) {
       int32_t v = 0;
       if (!ReadLeadingInt(p, v)) break;  // the rest of the line keeps its values
-      if (v >= 0 && v <= kMaxScore) ScoreTable[d][entry] = v;
+      // An AREA result is the AREA score with its bonuses, multiplied up to
+      // 5/2 on INSANE: it can lie far above the 99,999,999 that the running
+      // score stops at, so only a negative number is refused.
+      if (v >= 0) ScoreTable[d][entry] = v;
     }
   }
 }
@@ -201,7 +201,7 @@ bool SaveScreenshotCounter() { return WriteIntFile("Option/savess.dat", Screensh
 void TakeScreenshotIfRequested() {
   // The screenshot input can be rebound on the configuration pages without
   // taking pictures.
-  if (ControlConfigOpen != 0) return;
+  if (IsControlConfigOpen()) return;
   if (GetPadHoldCount(PadBindings[PAD_SCREEN_SHOT]) != 1) return;
   if (ScreenshotCounter < 0) return;
   char name[48];

@@ -371,12 +371,11 @@ int GetPlatformRandom(int maxInclusive) {
 
 // ---- headless mode ----------------------------------------------------------
 
-void UseHeadless(const HeadlessConfig& config) {
-  if (g_sys.started && !g_sys.headless) StopPlatform();
-  const bool windowed = g_sys.windowed;
-  const std::string title = g_sys.title;
-  g_sys.config = HeadlessConfig{};  // drop the old script before the state goes
-  g_sys.started = false;
+namespace {
+
+// What one run of the platform leaves behind, back to the start: the window
+// open, the 640 x 480 screen, no frames shown and no draws kept.
+void ResetRunState() {
   g_sys.closed = false;
   g_sys.closeRequested = false;
   g_sys.displayAspect = 0;
@@ -387,6 +386,17 @@ void UseHeadless(const HeadlessConfig& config) {
   g_sys.lastFrameW = g_sys.lastFrameH = 0;
   g_sys.currentDraws.clear();
   g_sys.lastDraws.clear();
+}
+
+}  // namespace
+
+void UseHeadless(const HeadlessConfig& config) {
+  if (g_sys.started && !g_sys.headless) StopPlatform();
+  const bool windowed = g_sys.windowed;
+  const std::string title = g_sys.title;
+  g_sys.config = HeadlessConfig{};  // drop the old script before the state goes
+  g_sys.started = false;
+  ResetRunState();
   g_sys.virtualMs = 0;
   g_sys.audioSyncedMs = 0;
   g_sys.random.seed(kHeadlessRandomSeed);
@@ -403,16 +413,7 @@ void UseWindowed() {
   if (g_sys.started) StopPlatform();
   g_sys.headless = false;
   g_sys.config = HeadlessConfig{};
-  g_sys.closed = false;
-  g_sys.closeRequested = false;
-  g_sys.displayAspect = 0;
-  g_sys.screenW = 640;
-  g_sys.screenH = 480;
-  g_sys.flips = 0;
-  g_sys.lastFrame.clear();
-  g_sys.lastFrameW = g_sys.lastFrameH = 0;
-  g_sys.currentDraws.clear();
-  g_sys.lastDraws.clear();
+  ResetRunState();
   g_sys.random.seed(std::random_device{}());
   internal::ResetGraphics();
   internal::ResetSound(false);

@@ -3,18 +3,37 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/little_endian.h"
+
 namespace tools {
 
 namespace {
 
-void PutU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
+// The file and info headers of an uncompressed bottom-up bitmap at 72 dpi
+// whose palette of `paletteColors` entries (none for 24 bits) and pixel rows
+// of `imageBytes` follow.
+std::string StartBmp(int w, int h, uint16_t bitsPerPixel, uint32_t paletteColors, uint32_t imageBytes) {
+  const uint32_t headerBytes = 14 + 40 + paletteColors * 4;
+  std::string out;
+  out.reserve(headerBytes + imageBytes);
+  // File header.
+  out += "BM";
+  PutU32(out, headerBytes + imageBytes);
+  PutU32(out, 0);
+  PutU32(out, headerBytes);
+  // Info header: no compression, 72 dpi.
+  PutU32(out, 40);
+  PutU32(out, static_cast<uint32_t>(w));
+  PutU32(out, static_cast<uint32_t>(h));
+  PutU16(out, 1);
+  PutU16(out, bitsPerPixel);
+  PutU32(out, 0);
+  PutU32(out, imageBytes);
+  PutU32(out, 2835);
+  PutU32(out, 2835);
+  PutU32(out, paletteColors);
+  PutU32(out, 0);
+  return out;
 }
 
 }  // namespace
@@ -23,26 +42,7 @@ std::string EncodeBmp24(int w, int h, const uint32_t* pixels) {
   if (w < 1 || h < 1 || pixels == nullptr) return {};
   const uint32_t rowBytes = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
   const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(h);
-  const uint32_t headerBytes = 14 + 40;
-  std::string out;
-  out.reserve(headerBytes + imageBytes);
-  // File header.
-  out += "BM";
-  PutU32(out, headerBytes + imageBytes);
-  PutU32(out, 0);
-  PutU32(out, headerBytes);
-  // Info header: 24 bits, no compression, 72 dpi.
-  PutU32(out, 40);
-  PutU32(out, static_cast<uint32_t>(w));
-  PutU32(out, static_cast<uint32_t>(h));
-  PutU16(out, 1);
-  PutU16(out, 24);
-  PutU32(out, 0);
-  PutU32(out, imageBytes);
-  PutU32(out, 2835);
-  PutU32(out, 2835);
-  PutU32(out, 0);
-  PutU32(out, 0);
+  std::string out = StartBmp(w, h, 24, 0, imageBytes);
   for (int y = h - 1; y >= 0; --y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
@@ -68,25 +68,7 @@ std::string EncodeBmp8(int w, int h, const uint32_t* pixels) {
   }
   const uint32_t rowBytes = (static_cast<uint32_t>(w) + 3) & ~3u;
   const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(h);
-  const uint32_t paletteBytes = static_cast<uint32_t>(colors.size()) * 4;
-  const uint32_t headerBytes = 14 + 40 + paletteBytes;
-  std::string out;
-  out.reserve(headerBytes + imageBytes);
-  out += "BM";
-  PutU32(out, headerBytes + imageBytes);
-  PutU32(out, 0);
-  PutU32(out, headerBytes);
-  PutU32(out, 40);
-  PutU32(out, static_cast<uint32_t>(w));
-  PutU32(out, static_cast<uint32_t>(h));
-  PutU16(out, 1);
-  PutU16(out, 8);
-  PutU32(out, 0);
-  PutU32(out, imageBytes);
-  PutU32(out, 2835);
-  PutU32(out, 2835);
-  PutU32(out, static_cast<uint32_t>(colors.size()));
-  PutU32(out, 0);
+  std::string out = StartBmp(w, h, 8, static_cast<uint32_t>(colors.size()), imageBytes);
   for (uint32_t rgb : colors) PutU32(out, rgb);  // blue, green, red, 0
   for (int y = h - 1; y >= 0; --y) {
     const uint32_t* row = pixels + static_cast<size_t>(y) * w;

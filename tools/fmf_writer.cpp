@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "tools/little_endian.h"
 
 namespace {
-
-void PutU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 bool InsideMap(const FmfImage& map, int layer, int64_t x, int64_t y) {
   return layer >= 0 && layer < static_cast<int>(map.layers.size()) && x >= 0 && y >= 0 &&
@@ -56,9 +53,9 @@ std::string EncodeFmfFile(const FmfImage& map) {
   std::string out;
   out.reserve(static_cast<size_t>(20 + dataSize));
   out += "FMF_";
-  PutU32(out, static_cast<uint32_t>(dataSize));
-  PutU32(out, map.width);
-  PutU32(out, map.height);
+  tools::PutU32(out, static_cast<uint32_t>(dataSize));
+  tools::PutU32(out, map.width);
+  tools::PutU32(out, map.height);
   out.push_back(static_cast<char>(map.chipWidth));
   out.push_back(static_cast<char>(map.chipHeight));
   out.push_back(static_cast<char>(map.layers.size()));

@@ -1,20 +1,8 @@
 #include "tools/wav_writer.h"
 
+#include "tools/little_endian.h"
+
 namespace tools {
-
-namespace {
-
-void PutU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-}  // namespace
 
 std::string EncodeWav16Mono(int sampleRate, const std::vector<int16_t>& samples) {
   if (sampleRate < 1) return {};

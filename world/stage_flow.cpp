@@ -40,6 +40,8 @@ void TakeStageSnapshot() {
   }
 }
 
+}  // namespace
+
 void TakeAreaSnapshot() {
   AreaStartScore = Score;
   AreaStartTotalTime = TotalPlayTime;
@@ -50,8 +52,6 @@ void TakeAreaSnapshot() {
     AreaStartLevel[i] = WeaponLevel[i];
   }
 }
-
-}  // namespace
 
 int16_t GetAreaOfStage(int16_t stage) {
   return static_cast<int16_t>((StageOrCurrent(stage) - 1) / 12 + 1);

@@ -120,6 +120,9 @@ void ArmScrollUnlock(int16_t direction);
 void ApplyScrollUnlock();
 void UpdateStageEvents();
 void InitNewGameState();
+// The AREA-start snapshot (score, total time, HP, weapon, ammo, levels) taken
+// from the current values; the stage reset takes it at each AREA's first stage.
+void TakeAreaSnapshot();
 void ResetPlayerForStage(int16_t stage);
 double ComputeCameraTargetX(int32_t cursorX);
 double ComputeCameraTargetY(int32_t cursorY);

@@ -67,7 +67,7 @@ TEST_F(BalanceFileTest, MissingFileGivesTheBuiltInTablesWithPercent55) {
 TEST_F(BalanceFileTest, ReadsEveryFactorWithEitherLineEnd) {
   for (const std::string end : {"\n", "\r\n"}) {
     SCOPED_TRACE(end.size() == 1 ? "LF" : "CR LF");
-    WriteFixture("data/balance.txt", Join(FileLines(100), end));
+    WriteFile("data/balance.txt", Join(FileLines(100), end));
     LoadBalanceTable();
     for (int d = 0; d < 4; ++d) {
       for (int c = 0; c < 6; ++c) {
@@ -80,7 +80,7 @@ TEST_F(BalanceFileTest, ReadsEveryFactorWithEitherLineEnd) {
 }
 
 TEST_F(BalanceFileTest, PercentZeroMakesTheAltTableInsaneInEveryRow) {
-  WriteFixture("data/balance.txt", Join(FileLines(0), "\r\n"));
+  WriteFile("data/balance.txt", Join(FileLines(0), "\r\n"));
   LoadBalanceTable();
   for (int d = 0; d < 4; ++d)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(BalanceTable[1][d][c], Factor(3, c));
@@ -94,7 +94,7 @@ TEST_F(BalanceFileTest, FactorsThatAreNotPositiveKeepTheBuiltInValue) {
   lines[19] = "";       // EASY column 3
   lines[22] = "99999999999";  // INSANE column 3: no 32-bit number
   lines[25] = "  725 per mille";  // EASY column 4: the leading number counts
-  WriteFixture("data/balance.txt", Join(lines, "\n"));
+  WriteFile("data/balance.txt", Join(lines, "\n"));
   LoadBalanceTable();
   EXPECT_EQ(BalanceTable[0][0][0], 6859);
   EXPECT_EQ(BalanceTable[0][1][1], 2560);
@@ -111,7 +111,7 @@ TEST_F(BalanceFileTest, PercentOutsideZeroToHundredKeeps55) {
     SCOPED_TRACE(p);
     std::vector<std::string> lines = FileLines(0);
     lines[37] = p;
-    WriteFixture("data/balance.txt", Join(lines, "\n"));
+    WriteFile("data/balance.txt", Join(lines, "\n"));
     LoadBalanceTable();
     EXPECT_EQ(BalanceAltPercent, 55);
     // Every derived factor stays positive.
@@ -123,7 +123,7 @@ TEST_F(BalanceFileTest, PercentOutsideZeroToHundredKeeps55) {
 TEST_F(BalanceFileTest, ShortFileKeepsBuiltInsForTheMissingLines) {
   std::vector<std::string> lines = FileLines(100);
   lines.resize(10);  // lines 0-9: column 0 whole, column 1 EASY to HARD
-  WriteFixture("data/balance.txt", Join(lines, "\n"));
+  WriteFile("data/balance.txt", Join(lines, "\n"));
   LoadBalanceTable();
   for (int d = 0; d < 4; ++d) EXPECT_EQ(BalanceTable[0][d][0], Factor(d, 0));
   for (int d = 0; d < 3; ++d) EXPECT_EQ(BalanceTable[0][d][1], Factor(d, 1));
@@ -132,7 +132,7 @@ TEST_F(BalanceFileTest, ShortFileKeepsBuiltInsForTheMissingLines) {
     for (int d = 0; d < 4; ++d) EXPECT_EQ(BalanceTable[0][d][c], kBuiltInBalance[d][c]);
   EXPECT_EQ(BalanceAltPercent, 55);
 
-  WriteFixture("data/balance.txt", "");
+  WriteFile("data/balance.txt", "");
   LoadBalanceTable();
   EXPECT_EQ(BalanceTable[0][0][0], 6859);
 }
@@ -141,7 +141,7 @@ TEST_F(BalanceFileTest, LongLinesAreCutAtTheReaderLimitWithoutHarm) {
   std::vector<std::string> lines = FileLines(100);
   lines[0] = std::string(300, '=');
   lines[1] = "2000" + std::string(200, ' ') + "7";
-  WriteFixture("data/balance.txt", Join(lines, "\r\n"));
+  WriteFile("data/balance.txt", Join(lines, "\r\n"));
   LoadBalanceTable();
   EXPECT_EQ(BalanceTable[0][0][0], 2000);
   EXPECT_EQ(BalanceTable[0][1][0], Factor(1, 0));

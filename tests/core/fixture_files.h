@@ -1,16 +1,14 @@
 // Small game folders made by the tests: a temporary folder the test runs in,
-// tiny BMP and WAV writers, and picture files written in the exact shape the
+// BMP and WAV fixtures made with the tools' writers, and picture files written in the exact shape the
 // picture-load lists expect, with colours that tell every file and cell apart.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,72 +20,31 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/scratch_folder.h"
+#include "tools/bmp_writer.h"
+#include "tools/wav_writer.h"
 
 namespace fixture_files {
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  const std::filesystem::path p(path);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::WriteFile;
 
-inline void PutLe(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A 24-bit bottom-up BMP of w x h pixels; pixel(x, y) gives 0x00RRGGBB.
+// A 24-bit BMP of w x h pixels; pixel(x, y) gives 0x00RRGGBB.
 template <typename PixelFn>
 std::string EncodeBmp(int w, int h, PixelFn pixel) {
-  const int rowBytes = (w * 3 + 3) & ~3;
-  const uint32_t dataBytes = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(h);
-  std::string s;
-  s.reserve(54 + dataBytes);
-  s += "BM";
-  PutLe(s, 54 + dataBytes, 4);
-  PutLe(s, 0, 4);
-  PutLe(s, 54, 4);
-  PutLe(s, 40, 4);
-  PutLe(s, static_cast<uint32_t>(w), 4);
-  PutLe(s, static_cast<uint32_t>(h), 4);
-  PutLe(s, 1, 2);
-  PutLe(s, 24, 2);
-  PutLe(s, 0, 4);
-  PutLe(s, dataBytes, 4);
-  PutLe(s, 2835, 4);
-  PutLe(s, 2835, 4);
-  PutLe(s, 0, 4);
-  PutLe(s, 0, 4);
-  for (int y = h - 1; y >= 0; --y) {
-    const size_t start = s.size();
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = pixel(x, y);
-      s.push_back(static_cast<char>(c & 0xFF));
-      s.push_back(static_cast<char>((c >> 8) & 0xFF));
-      s.push_back(static_cast<char>((c >> 16) & 0xFF));
-    }
-    while (s.size() - start < static_cast<size_t>(rowBytes)) s.push_back('\0');
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) pixels.push_back(pixel(x, y));
   }
-  return s;
+  return tools::EncodeBmp24(w, h, pixels.data());
 }
 
 // A 16-bit mono PCM WAV of `ms` milliseconds of a quiet square wave.
 inline std::string EncodeWav(int ms, int rate = 22050) {
-  const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(rate) * ms / 1000);
-  std::string s = "RIFF";
-  PutLe(s, 36 + samples * 2, 4);
-  s += "WAVEfmt ";
-  PutLe(s, 16, 4);
-  PutLe(s, 1, 2);
-  PutLe(s, 1, 2);
-  PutLe(s, static_cast<uint32_t>(rate), 4);
-  PutLe(s, static_cast<uint32_t>(rate) * 2, 4);
-  PutLe(s, 2, 2);
-  PutLe(s, 16, 2);
-  s += "data";
-  PutLe(s, samples * 2, 4);
-  for (uint32_t i = 0; i < samples; ++i) PutLe(s, (i / 20) % 2 ? 0x0400 : 0xFC00, 2);
-  return s;
+  const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(rate) * ms / 1000);
+  std::vector<int16_t> samples(count);
+  for (uint32_t i = 0; i < count; ++i) samples[i] = (i / 20) % 2 ? 1024 : -1024;
+  return tools::EncodeWav16Mono(rate, samples);
 }
 
 // ---- picture files in the shape the loads expect ------------------------------
@@ -274,15 +231,10 @@ inline void ResetPictureAndSoundGlobals() {
 
 // Runs each test in a fresh temporary game folder with a fresh headless
 // platform, and puts everything back afterwards.
-class GameFolderTest : public ::testing::Test {
+class GameFolderTest : public test_support::ScratchFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kelvarin_core_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    folder_ = made;
-    oldFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    ASSERT_NO_FATAL_FAILURE(ScratchFolderTest::SetUp());
     platform::HeadlessConfig config;
     config.recordDraws = true;
     platform::UseHeadless(config);
@@ -293,16 +245,11 @@ class GameFolderTest : public ::testing::Test {
   void TearDown() override {
     ResetPictureAndSoundGlobals();
     platform::StopPlatform();
-    std::filesystem::current_path(oldFolder_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    ScratchFolderTest::TearDown();
   }
 
   // Removes the data folder (to show that a kept set does not read its files again).
   void RemoveData() { std::filesystem::remove_all(folder_ / "data"); }
-
-  std::filesystem::path folder_;
-  std::filesystem::path oldFolder_;
 };
 
 }  // namespace fixture_files

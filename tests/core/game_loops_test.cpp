@@ -23,6 +23,7 @@
 #include "core/input.h"
 #include "core/save_slots.h"
 #include "core/settings.h"
+#include "core/sound.h"
 #include "core/startup.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -84,7 +85,7 @@ class GameLoopsTest : public CoreFilesTest {
   }
 
   static void WriteStory(int stage, const std::string& line) {
-    WriteFixture("data/demo/demo" + std::to_string(stage) + ".txt", line + "\n");
+    WriteFile("data/demo/demo" + std::to_string(stage) + ".txt", line + "\n");
   }
 
   // Runs the program until the script closes the window or the frame limit.
@@ -408,6 +409,41 @@ TEST_F(GameLoopsTest, ReturnOnTheShortPauseMenuGoesBackToTheTitle) {
   EXPECT_EQ(Paused, 0);
 }
 
+// The frame in which RESUME closes the pause is still a paused frame: the
+// music a stage object requested starts only with the next unpaused frame.
+// (A frame's music request is played after its present, so what a frame
+// did shows at the following flip.)
+TEST_F(GameLoopsTest, ResumeFrameIsStillAPausedFrame) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(2);
+  int step = 0;
+  std::vector<int16_t> slotsAfterResume;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 2);
+    if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step == 1 && Paused == 1) {
+      // A boss track requested while the pause menu is open.
+      MusicVolume = 50;
+      StageTrack = 0;
+      PlayingSlot = -1;
+      RequestedSlot = 1;
+      Tap(kKeyReturn);  // RESUME
+      step = 2;
+    } else if (step == 2 && Paused == 0) {
+      step = 3;  // the RESUME frame has been shown
+    } else if (step == 3 && slotsAfterResume.size() < 2) {
+      slotsAfterResume.push_back(PlayingSlot);
+      if (slotsAfterResume.size() == 2) platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  // After the RESUME frame nothing plays yet; after the first unpaused frame
+  // the requested slot does.
+  EXPECT_EQ(slotsAfterResume, (std::vector<int16_t>{-1, 1}));
+}
+
 // RESTART reloads the stage from its start snapshot, without the story.
 TEST_F(GameLoopsTest, PauseRestartReloadsTheStageFromItsSnapshotWithoutTheStory) {
   WriteStory(1, "STORY ONE");
@@ -676,7 +712,7 @@ TEST_F(GameLoopsTest, ClearingStage12ShowsTheAreaResultBeforeStage13) {
 TEST_F(GameLoopsTest, ClearingTheLastStageShowsTheEndingRecordsTheScoreAndReturnsToTheTitle) {
   WriteStory(1, "STORY ONE");
   WriteStageMaps(43);
-  WriteFixture("data/end/staff.txt", "STAFF ONE\nSTAFF TWO\n+++\nPART TWO\n");
+  WriteFile("data/end/staff.txt", "STAFF ONE\nSTAFF TWO\n+++\nPART TWO\n");
   std::filesystem::create_directories("Option");
   bool staffSeen = false;
   int endingFrames = 0;
@@ -704,7 +740,7 @@ TEST_F(GameLoopsTest, ClearingTheLastStageShowsTheEndingRecordsTheScoreAndReturn
   EXPECT_GT(endingFrames, 30);
   EXPECT_LT(endingFrames, 100);
   EXPECT_EQ(ScoreTable[1][4], 777777);
-  EXPECT_NE(ReadBack("Option/score1.dat").find("777777"), std::string::npos);
+  EXPECT_NE(ReadFile("Option/score1.dat").find("777777"), std::string::npos);
 }
 
 // The automatic save at the first stage of an AREA stores that AREA's start:
@@ -843,7 +879,7 @@ TEST_F(GameLoopsTest, DisplayChangeRunsTheOuterLoopAgain) {
   EXPECT_EQ(Run(1500), 0);
   EXPECT_EQ(windowedAfter, 1);
   EXPECT_EQ(sentinelAfter, 0);
-  EXPECT_EQ(ReadBack("Option/screen.dat").substr(0, 1), "1");
+  EXPECT_EQ(ReadFile("Option/screen.dat").substr(0, 1), "1");
 }
 
 TEST_F(GameLoopsTest, QuitOnTheTitleMenuEndsTheProgram) {
@@ -893,12 +929,12 @@ TEST_F(GameLoopsTest, LeavingTheAreaResultGoesToTheTitleNotToANextStage) {
 class StaffTextTest : public CoreFilesTest {};
 
 TEST_F(StaffTextTest, ReadsUpToTheFirstEmptyLineAndSplitsAtThePlusLine) {
-  WriteFixture("no_plus.txt", "ONE\nTWO\n\nAFTER THE GAP\n");
-  WriteFixture("plus.txt", "ONE\n+++ PART TWO\nNAME\n");
-  WriteFixture("long.txt", std::string(100, 'X') + "\nNEXT\n");
+  WriteFile("no_plus.txt", "ONE\nTWO\n\nAFTER THE GAP\n");
+  WriteFile("plus.txt", "ONE\n+++ PART TWO\nNAME\n");
+  WriteFile("long.txt", std::string(100, 'X') + "\nNEXT\n");
   std::string many;
   for (int i = 0; i < 130; ++i) many += "LINE " + std::to_string(i) + "\n";
-  WriteFixture("many.txt", many);
+  WriteFile("many.txt", many);
 
   struct Case {
     const char* path;

@@ -355,7 +355,7 @@ TEST_F(OptionMenusTest, DisplayChangeRunsTheOuterLoopAgainOnTheDisplayPage) {
   EXPECT_EQ(phase, 2);
   EXPECT_LT(platform::FlipCount(), 2000);
   // Every pass writes the settings as it ends; the last pass left it off.
-  EXPECT_EQ(ReadBack("Option/screen.dat").substr(0, 1), "0");
+  EXPECT_EQ(ReadFile("Option/screen.dat").substr(0, 1), "0");
   EXPECT_EQ(Windowed, 0);
 }
 

@@ -286,7 +286,7 @@ TEST_F(SaveScreensTest, SlotListShowsReadableSlotsAndEmptiesTheRest) {
   ASSERT_TRUE(WriteSaveSlot(0));
   // Unreadable slots list as empty, never half-filled.
   WriteFile("Option/sav/save02.dat", "2024 1 2 3 4 1 5 100 0\n");
-  std::string line = ReadBack("Option/sav/save00.dat");
+  std::string line = ReadFile("Option/sav/save00.dat");
   line.replace(0, line.find(' '), "99999");  // a year no save can carry
   WriteFile("Option/sav/save03.dat", line);
   RefreshSaveSlotList(false);

@@ -168,7 +168,7 @@ class SaveSlotsTest : public CoreFilesTest {
 
 TEST_F(SaveSlotsTest, EveryFieldOfAFileLandsInItsGlobal) {
   const std::vector<int32_t> f = DistinctFields();
-  WriteFixture("Option/sav/save12.dat", Line(f));
+  WriteFile("Option/sav/save12.dat", Line(f));
   Sample().Put();
   ASSERT_TRUE(LoadSaveSlot(12));
   EXPECT_EQ(CurrentDifficulty, f[5]);
@@ -234,7 +234,7 @@ TEST_F(SaveSlotsTest, AutomaticSaveRoundTripsTheCurrentState) {
   EXPECT_TRUE(got == want);
 
   // One line of 49 numbers separated by single blanks.
-  const std::string text = ReadBack("Option/sav/save00.dat");
+  const std::string text = ReadFile("Option/sav/save00.dat");
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 48);
@@ -293,7 +293,7 @@ TEST_F(SaveSlotsTest, EitherLineEndAndLooseWhiteSpaceAreRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFixture("Option/sav/save03.dat", c.text);
+    WriteFile("Option/sav/save03.dat", c.text);
     int32_t fields[kSaveSlotFieldCount] = {};
     ASSERT_TRUE(ReadSaveSlotFields(3, fields));
     for (int i = 0; i < kSaveSlotFieldCount; ++i) EXPECT_EQ(fields[i], f[i]) << i;
@@ -352,7 +352,7 @@ TEST_F(SaveSlotsTest, ABadSlotIsUnreadableAndNothingIsLoadedHalfWay) {
       text += i == c.field ? c.value : std::to_string(f[i]);
     }
     text += c.tail;
-    WriteFixture("Option/sav/save09.dat", text);
+    WriteFile("Option/sav/save09.dat", text);
     before.Put();
     int32_t year = -7, month = -7, day = -7, hour = -7, minute = -7, difficulty = -7, stage = -7,
             score = -7, hp = -7;
@@ -364,7 +364,7 @@ TEST_F(SaveSlotsTest, ABadSlotIsUnreadableAndNothingIsLoadedHalfWay) {
     EXPECT_TRUE(SlotGlobals::Take() == before);
   }
   // The unchanged line itself is a good slot (so each case above fails for its own fault).
-  WriteFixture("Option/sav/save09.dat", Line(DistinctFields()));
+  WriteFile("Option/sav/save09.dat", Line(DistinctFields()));
   EXPECT_TRUE(LoadSaveSlot(9));
 }
 
@@ -372,7 +372,7 @@ TEST_F(SaveSlotsTest, MissingSlotsAndSlotNumbersOutsideZeroToSixtyFail) {
   int32_t v[9];
   EXPECT_FALSE(ReadSaveSlotSummary(5, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
   EXPECT_FALSE(LoadSaveSlot(5));
-  WriteFixture("Option/sav/save60.dat", Line(DistinctFields()));
+  WriteFile("Option/sav/save60.dat", Line(DistinctFields()));
   EXPECT_TRUE(ReadSaveSlotSummary(60, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
   for (int slot : {-1, 61, 100}) {
     SCOPED_TRACE(slot);
@@ -386,7 +386,7 @@ TEST_F(SaveSlotsTest, MissingSlotsAndSlotNumbersOutsideZeroToSixtyFail) {
 
 TEST_F(SaveSlotsTest, OverwritingASlotReplacesItWhole) {
   // A longer old file must not leave its tail behind a shorter new one.
-  WriteFixture("Option/sav/save04.dat", Line(DistinctFields()) + std::string(200, '9'));
+  WriteFile("Option/sav/save04.dat", Line(DistinctFields()) + std::string(200, '9'));
   Sample().Put();
   ASSERT_TRUE(WriteSaveSlot(4));
   int32_t fields[kSaveSlotFieldCount];

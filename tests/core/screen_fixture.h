@@ -11,15 +11,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -32,6 +27,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "support/scratch_folder.h"
 #include "world/status_panel.h"
 
 namespace screen_test {
@@ -127,26 +123,18 @@ struct Glyph {
   bool big;
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public test_support::ScratchFolderTest {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kelvarin_screens_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "Option" / "sav");
-    std::filesystem::current_path(folder_);
+    ASSERT_NO_FATAL_FAILURE(ScratchFolderTest::SetUp());
+    std::filesystem::create_directories("Option/sav");
   }
 
   void TearDown() override {
     platform::StopPlatform();
     platform::UseWindowed();
     ClearPictureGlobals();
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    ScratchFolderTest::TearDown();
   }
 
   // Headless platform with the frame limit, the game state as a new pass of
@@ -233,18 +221,6 @@ class ScreenTest : public ::testing::Test {
     return TextAt(draws, x, y, false, highlighted);
   }
 
-  static void WriteFile(const std::string& path, const std::string& contents) {
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << contents;
-  }
-  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-  static std::string ReadBack(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
   InputScript script_;
 
  private:
@@ -264,8 +240,6 @@ class ScreenTest : public ::testing::Test {
   }
 
   std::map<int, Glyph> glyphs_;
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
 };
 
 }  // namespace screen_test

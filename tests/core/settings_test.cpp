@@ -96,15 +96,15 @@ TEST_F(SettingsTest, SaveMakesTheFolderAndLoadReadsEverySettingBack) {
   for (int i = 0; i < kPadBindingCount; ++i) EXPECT_EQ(PadBindings[i], 4 + i) << i;
 
   // The files keep the game's own numbering and one line each.
-  EXPECT_EQ(ReadBack("Option/screen.dat"), "110\r\n");
-  EXPECT_EQ(ReadBack("Option/confKey0.dat"), "100\r\n");  // LEFT
-  EXPECT_EQ(ReadBack("Option/confKey1.dat"), "102\r\n");  // RIGHT
-  EXPECT_EQ(ReadBack("Option/confKey2.dat"), "101\r\n");  // UP
-  EXPECT_EQ(ReadBack("Option/confKey3.dat"), "103\r\n");  // DOWN
-  EXPECT_EQ(ReadBack("Option/confKey17.dat"), "117\r\n");
-  EXPECT_EQ(ReadBack("Option/confPad0.dat"), "5\r\n");  // SHOT
-  EXPECT_EQ(ReadBack("Option/confPad1.dat"), "4\r\n");  // JUMP
-  EXPECT_EQ(ReadBack("Option/confPad6.dat"), "10\r\n");
+  EXPECT_EQ(ReadFile("Option/screen.dat"), "110\r\n");
+  EXPECT_EQ(ReadFile("Option/confKey0.dat"), "100\r\n");  // LEFT
+  EXPECT_EQ(ReadFile("Option/confKey1.dat"), "102\r\n");  // RIGHT
+  EXPECT_EQ(ReadFile("Option/confKey2.dat"), "101\r\n");  // UP
+  EXPECT_EQ(ReadFile("Option/confKey3.dat"), "103\r\n");  // DOWN
+  EXPECT_EQ(ReadFile("Option/confKey17.dat"), "117\r\n");
+  EXPECT_EQ(ReadFile("Option/confPad0.dat"), "5\r\n");  // SHOT
+  EXPECT_EQ(ReadFile("Option/confPad1.dat"), "4\r\n");  // JUMP
+  EXPECT_EQ(ReadFile("Option/confPad6.dat"), "10\r\n");
   // Nothing but the settings files is left in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator("Option")) {
@@ -135,7 +135,7 @@ TEST_F(SettingsTest, ScreenSettingDigitsDecode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
-    WriteFixture("Option/screen.dat", c.text);
+    WriteFile("Option/screen.dat", c.text);
     AspectSetting = 1;
     HiRes = 1;
     Windowed = 1;
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, OutOfRangeOrBrokenValuesKeepTheirDefaults) {
       {"Option/confKey7.dat", "seven"}, {"Option/confPad4.dat", ""},
       {"Option/volumese.dat", "101"},   {"Option/volumemusic.dat", "-5"},
   };
-  for (const Case& c : cases) WriteFixture(c.file, c.text);
+  for (const Case& c : cases) WriteFile(c.file, c.text);
   SeVolume = 20;
   MusicVolume = 30;
   LoadOptions();
@@ -181,13 +181,13 @@ TEST_F(SettingsTest, EachFileStandsOnItsOwnWithEitherLineEnd) {
   // confKey3 (DOWN) is missing; the later files are still read.
   for (int file = 0; file < kKeyBindingCount; ++file) {
     if (file == 3) continue;
-    WriteFixture("Option/confKey" + std::to_string(file) + ".dat",
+    WriteFile("Option/confKey" + std::to_string(file) + ".dat",
                  std::to_string(200 + file) + (file % 2 == 0 ? "\r\n" : "\n"));
   }
-  WriteFixture("Option/confPad5.dat", "11\n");
-  WriteFixture("Option/mouse.dat", "garbage");
-  WriteFixture("Option/volumese.dat", "  64\r\n");
-  WriteFixture("Option/volumemusic.dat", "\n\n7");
+  WriteFile("Option/confPad5.dat", "11\n");
+  WriteFile("Option/mouse.dat", "garbage");
+  WriteFile("Option/volumese.dat", "  64\r\n");
+  WriteFile("Option/volumemusic.dat", "\n\n7");
   LoadOptions();
   EXPECT_EQ(KeyBindings[KEY_LEFT], 200);
   EXPECT_EQ(KeyBindings[KEY_RIGHT], 201);
@@ -206,11 +206,11 @@ TEST_F(SettingsTest, ScoreFileRoundTripPerDifficulty) {
   const int32_t scores[5] = {1200, 0, 99999999, 45, 777777};
   for (int i = 0; i < 5; ++i) ScoreTable[2][i] = scores[i];
   ASSERT_TRUE(SaveScoreFile());
-  EXPECT_EQ(ReadBack("Option/score2.dat"), "1200 0 99999999 45 777777\r\n");
+  EXPECT_EQ(ReadFile("Option/score2.dat"), "1200 0 99999999 45 777777\r\n");
   EXPECT_FALSE(Exists("Option/score1.dat"));
 
-  WriteFixture("Option/score0.dat", "1 2 3 4 5\n");
-  WriteFixture("Option/score1.dat", "6 7 8 9 10\r\n");
+  WriteFile("Option/score0.dat", "1 2 3 4 5\n");
+  WriteFile("Option/score1.dat", "6 7 8 9 10\r\n");
   for (auto& row : ScoreTable)
     for (int32_t& v : row) v = 0;
   LoadScoreFiles();
@@ -225,8 +225,8 @@ TEST_F(SettingsTest, ScoreFileRoundTripPerDifficulty) {
 TEST_F(SettingsTest, ScoreReadingStopsAtTheFirstMissingFileAndKeepsMissingValues) {
   for (auto& row : ScoreTable)
     for (int32_t& v : row) v = 9;
-  WriteFixture("Option/score0.dat", "100 200");             // three values missing
-  WriteFixture("Option/score2.dat", "1 1 1 1 1\n");         // after the missing score1
+  WriteFile("Option/score0.dat", "100 200");             // three values missing
+  WriteFile("Option/score2.dat", "1 1 1 1 1\n");         // after the missing score1
   LoadScoreFiles();
   EXPECT_EQ(ScoreTable[0][0], 100);
   EXPECT_EQ(ScoreTable[0][1], 200);
@@ -235,19 +235,32 @@ TEST_F(SettingsTest, ScoreReadingStopsAtTheFirstMissingFileAndKeepsMissingValues
   for (int d = 1; d < 4; ++d)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ScoreTable[d][i], 9) << d << "," << i;
 
-  WriteFixture("Option/score1.dat", "-5 100000000 x 4 4\n");  // bad values keep the old ones
+  WriteFile("Option/score1.dat", "-5 2147483648 x 4 4\n");  // bad values keep the old ones
   LoadScoreFiles();
   EXPECT_EQ(ScoreTable[1][0], 9);
-  EXPECT_EQ(ScoreTable[1][1], 9);
+  EXPECT_EQ(ScoreTable[1][1], 9);  // no 32-bit number: reading stops here
   EXPECT_EQ(ScoreTable[1][2], 9);
-  EXPECT_EQ(ScoreTable[1][3], 9);  // reading stops at the broken value
+  EXPECT_EQ(ScoreTable[1][3], 9);
   EXPECT_EQ(ScoreTable[2][0], 1);  // the next file is read again
 }
 
+TEST_F(SettingsTest, AreaResultsAboveTheRunningScoreCapSurviveARoundTrip) {
+  // An INSANE AREA result is (AREA score + bonuses) x 5 / 2, which can pass
+  // the 99,999,999 that the running score stops at.
+  CurrentDifficulty = 3;
+  const int32_t best[5] = {258749997, 100000000, 0, 2147483647, 99999999};
+  for (int i = 0; i < 5; ++i) ScoreTable[3][i] = best[i];
+  ASSERT_TRUE(SaveScoreFile());
+  for (int d = 0; d < 3; ++d) WriteFile("Option/score" + std::to_string(d) + ".dat", "0 0 0 0 0\n");
+  for (int32_t& v : ScoreTable[3]) v = 0;
+  LoadScoreFiles();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ScoreTable[3][i], best[i]) << i;
+}
+
 TEST_F(SettingsTest, BestTimesAreReadAndCheckedEachOnItsOwn) {
-  WriteFixture("Option/time0.dat", "216000\r\n");
-  WriteFixture("Option/time2.dat", "-60\n");
-  WriteFixture("Option/time3.dat", "54321");
+  WriteFile("Option/time0.dat", "216000\r\n");
+  WriteFile("Option/time2.dat", "-60\n");
+  WriteFile("Option/time3.dat", "54321");
   BestTimes[1] = 5;
   BestTimes[2] = 6;
   LoadBestTimes();
@@ -263,10 +276,10 @@ TEST_F(SettingsTest, ScreenshotCounterRoundTrip) {
   ScreenshotCounter = 5;
   LoadScreenshotCounter();
   EXPECT_EQ(ScreenshotCounter, -1);
-  WriteFixture("Option/savess.dat", "junk");
+  WriteFile("Option/savess.dat", "junk");
   LoadScreenshotCounter();
   EXPECT_EQ(ScreenshotCounter, -1);
-  WriteFixture("Option/savess.dat", "41\r\n");
+  WriteFile("Option/savess.dat", "41\r\n");
   LoadScreenshotCounter();
   EXPECT_EQ(ScreenshotCounter, 41);
 }
@@ -341,9 +354,9 @@ TEST_F(ScreenshotTest, APressSavesTheNextNumberedPictureAndCountsOn) {
   EXPECT_EQ(ScreenshotCounter, 43);
   // The counter is stored for the next run.
   ASSERT_TRUE(SaveScreenshotCounter());
-  EXPECT_EQ(ReadBack("Option/savess.dat"), "43\r\n");
+  EXPECT_EQ(ReadFile("Option/savess.dat"), "43\r\n");
   // A 640x480 picture of the screen.
-  const std::string bmp = ReadBack("ScreenShots/SS0041.bmp");
+  const std::string bmp = ReadFile("ScreenShots/SS0041.bmp");
   ASSERT_GE(bmp.size(), 26u);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
   const auto le32 = [&](size_t at) {

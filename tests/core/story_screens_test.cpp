@@ -98,7 +98,7 @@ TEST_F(StoryScreensTest, AreaResultWorkedExampleAddsItsTotalAndRefillsForTheNext
   EXPECT_EQ(Score, 250000 + 1987499);
   EXPECT_EQ(AreaScore, 2087499);
   EXPECT_EQ(ScoreTable[1][0], 2087499);
-  EXPECT_EQ(ReadBack("Option/score1.dat").rfind("2087499 0 0 0 0", 0), 0u) << ReadBack("Option/score1.dat");
+  EXPECT_EQ(ReadFile("Option/score1.dat").rfind("2087499 0 0 0 0", 0), 0u) << ReadFile("Option/score1.dat");
   EXPECT_EQ(LeaveStageLoop, 0);
   EXPECT_EQ(StageNumber, 12);
   EXPECT_EQ(ScreenFade, 255);

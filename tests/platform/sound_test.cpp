@@ -11,19 +11,15 @@
 #include "platform/internal.h"
 #include "platform/system.h"
 #include "scratch_folder.h"
+#include "tools/little_endian.h"
 #include "tools/ogg_writer.h"
 
 namespace {
 
 constexpr int kRate = platform::internal::kMixRate;
 
-void PutU16(std::string* s, int v) {
-  s->push_back(static_cast<char>(v & 0xFF));
-  s->push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutU32(std::string* s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+using tools::PutU16;
+using tools::PutU32;
 
 struct WavSpec {
   int channels = 1;
@@ -37,18 +33,18 @@ struct WavSpec {
 // samples are given as their unsigned byte values).
 std::string MakeWav(const WavSpec& spec, const std::vector<int>& samples) {
   std::string fmt;
-  PutU16(&fmt, spec.extensible ? 0xFFFE : spec.formatTag);
-  PutU16(&fmt, spec.channels);
-  PutU32(&fmt, static_cast<uint32_t>(spec.rate));
+  PutU16(fmt, spec.extensible ? 0xFFFE : spec.formatTag);
+  PutU16(fmt, spec.channels);
+  PutU32(fmt, static_cast<uint32_t>(spec.rate));
   const int block = spec.channels * spec.bits / 8;
-  PutU32(&fmt, static_cast<uint32_t>(spec.rate * block));
-  PutU16(&fmt, block);
-  PutU16(&fmt, spec.bits);
+  PutU32(fmt, static_cast<uint32_t>(spec.rate * block));
+  PutU16(fmt, block);
+  PutU16(fmt, spec.bits);
   if (spec.extensible) {
-    PutU16(&fmt, 22);
-    PutU16(&fmt, spec.bits);
-    PutU32(&fmt, spec.channels == 2 ? 3 : 4);
-    PutU16(&fmt, spec.formatTag);  // the sub-format GUID begins with the tag
+    PutU16(fmt, 22);
+    PutU16(fmt, spec.bits);
+    PutU32(fmt, spec.channels == 2 ? 3 : 4);
+    PutU16(fmt, spec.formatTag);  // the sub-format GUID begins with the tag
     fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
   }
   std::string data;
@@ -56,20 +52,20 @@ std::string MakeWav(const WavSpec& spec, const std::vector<int>& samples) {
     if (spec.bits == 8)
       data.push_back(static_cast<char>(v));
     else
-      PutU16(&data, v & 0xFFFF);
+      PutU16(data, v & 0xFFFF);
   }
   std::string out = "RIFF";
-  PutU32(&out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size() + (data.size() & 1)));
+  PutU32(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size() + (data.size() & 1)));
   out += "WAVE";
   // An unknown chunk first: readers must step over it.
   out += "LIST";
-  PutU32(&out, 3);
+  PutU32(out, 3);
   out += std::string("abc\0", 4);
   out += "fmt ";
-  PutU32(&out, static_cast<uint32_t>(fmt.size()));
+  PutU32(out, static_cast<uint32_t>(fmt.size()));
   out += fmt;
   out += "data";
-  PutU32(&out, static_cast<uint32_t>(data.size()));
+  PutU32(out, static_cast<uint32_t>(data.size()));
   out += data;
   if (data.size() & 1) out.push_back('\0');
   return out;

@@ -24,7 +24,7 @@ TEST_F(BmpWriterTest, PixelsComeBackWithPaddedRowsAndTheKeyTransparent) {
     }
   }
   pixels[7] = 0xFFFF00FFu;  // the transparent colour
-  WriteBytes("p.bmp", tools::EncodeBmp24(w, h, pixels.data()));
+  WriteFile("p.bmp", tools::EncodeBmp24(w, h, pixels.data()));
   const int picture = platform::LoadPicture("p.bmp");
   ASSERT_GT(picture, 0);
   int pw = 0, ph = 0;
@@ -62,7 +62,7 @@ TEST_F(BmpWriterTest, FewColoursGoIntoAPaletteAndComeBackTheSame) {
   ASSERT_FALSE(bmp.empty());
   EXPECT_EQ(bmp.size(), 54u + 5u * 4u + 8u * 4u);
   EXPECT_EQ(tools::EncodeBmp(w, h, pixels.data()), bmp);
-  WriteBytes("i.bmp", bmp);
+  WriteFile("i.bmp", bmp);
   const int picture = platform::LoadPicture("i.bmp");
   ASSERT_GT(picture, 0);
   for (int i = 0; i < w * h; ++i) {

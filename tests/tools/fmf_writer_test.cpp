@@ -106,7 +106,7 @@ TEST_F(FmfWriterFileTest, WrittenFilesReadBackCellForCell) {
 TEST_F(FmfWriterFileTest, RewritingReplacesTheWholeFile) {
   ASSERT_TRUE(WriteFmfFile("m.fmf", MakeFmfImage(20, 20, 5)));
   ASSERT_TRUE(WriteFmfFile("m.fmf", MakeFmfImage(2, 2, 1)));
-  EXPECT_EQ(ReadBytes("m.fmf").size(), 20u + 8u);
+  EXPECT_EQ(ReadFile("m.fmf").size(), 20u + 8u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(OggWriterTest, DecodesWithTheLengthItWasGiven) {
     const std::string ogg = tools::EncodeOggVorbis(c.rate, c.channels, Tone(c.rate, c.channels, c.seconds));
     ASSERT_FALSE(ogg.empty());
     EXPECT_EQ(ogg.substr(0, 4), "OggS");
-    WriteBytes("m.ogg", ogg);
+    WriteFile("m.ogg", ogg);
     const int sound = platform::LoadSound("m.ogg");
     ASSERT_GT(sound, 0);
     EXPECT_NEAR(platform::GetSoundLengthMs(sound), c.seconds * 1000, 2);

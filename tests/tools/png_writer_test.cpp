@@ -25,7 +25,7 @@ std::vector<uint32_t> TestPixels(int w, int h) {
 TEST_F(PngWriterTest, RgbPixelsComeBackAndTheKeyIsTransparent) {
   std::vector<uint32_t> pixels = TestPixels(6, 4);
   pixels[5] = 0xFFFF00FFu;
-  WriteBytes("p.png", tools::EncodePng(6, 4, pixels.data()));
+  WriteFile("p.png", tools::EncodePng(6, 4, pixels.data()));
   const int picture = platform::LoadPicture("p.png");
   ASSERT_GT(picture, 0);
   for (int i = 0; i < 24; ++i) {
@@ -41,7 +41,7 @@ TEST_F(PngWriterTest, RgbPixelsComeBackAndTheKeyIsTransparent) {
 
 TEST_F(PngWriterTest, AlphaIsKeptWhenAsked) {
   const std::vector<uint32_t> pixels = {0x00000000u, 0x80000000u, 0xFF000000u, 0x40FFFFFFu};
-  WriteBytes("a.png", tools::EncodePng(2, 2, pixels.data(), true));
+  WriteFile("a.png", tools::EncodePng(2, 2, pixels.data(), true));
   const int picture = platform::LoadPicture("a.png");
   ASSERT_GT(picture, 0);
   EXPECT_EQ(platform::GetPicturePixel(picture, 1, 0) >> 24, 0x80u);

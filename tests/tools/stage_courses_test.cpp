@@ -133,6 +133,33 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
   }
 }
 
+TEST(StageCoursesTest, EachAreaListHoldsEveryMapPlacedTypeOfThatArea) {
+  // The behaviours each AREA gives its standard types (the lightning flash
+  // of AREA 3 and the drifting explosions of AREA 4 are spawned by other
+  // enemies, never by the map), plus the floor mine and the item placer that
+  // act the same everywhere; the mine has no picture in AREA 4.
+  struct Case {
+    int area;
+    std::set<int> types;
+  };
+  const Case cases[] = {
+      {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 15, 16, 23}},
+      {1, {1, 2, 3, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 23}},
+      {2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 23}},
+      {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 23}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AREA " << c.area + 1);
+    std::set<int> listed;
+    for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(c.area)) {
+      const int type = kind.spawnCode % 64;
+      EXPECT_TRUE(listed.insert(type).second) << "type " << type << " twice";
+      EXPECT_LT(kind.spawnCode, 256);
+    }
+    EXPECT_EQ(listed, c.types);
+  }
+}
+
 TEST(StageCoursesTest, TheEasierMapKeepsTheGroundAndHalfTheStandardEnemies) {
   for (int stage = 1; stage <= 43; ++stage) {
     if (!tools::StageHasEasyMap(stage)) continue;

@@ -37,7 +37,7 @@ TEST_F(WavWriterTest, HeaderDescribesSixteenBitMonoPcm) {
 
 TEST_F(WavWriterTest, ASecondOfSamplesPlaysForASecond) {
   const std::vector<int16_t> samples(22050, 1200);
-  WriteBytes("s.wav", tools::EncodeWav16Mono(22050, samples));
+  WriteFile("s.wav", tools::EncodeWav16Mono(22050, samples));
   const int sound = platform::LoadSound("s.wav");
   ASSERT_GT(sound, 0);
   EXPECT_EQ(platform::GetSoundLengthMs(sound), 1000);

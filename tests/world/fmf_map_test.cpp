@@ -38,7 +38,7 @@ TEST_F(FmfMapTest, ReadsHeaderAndLittleEndianCellsOfEveryLayer) {
   FmfImage image = SmallMap();
   image.chipWidth = 32;
   image.chipHeight = 24;
-  WriteBytes("a.fmf", EncodeFmfFile(image));
+  WriteFile("a.fmf", EncodeFmfFile(image));
   FmfMap map;
   ASSERT_TRUE(LoadFmfMap(map, "a.fmf"));
   EXPECT_EQ(map.dataSize, 24u);
@@ -58,7 +58,7 @@ TEST_F(FmfMapTest, ReadsHeaderAndLittleEndianCellsOfEveryLayer) {
 TEST_F(FmfMapTest, EightBitLayersHoldOneByteACell) {
   FmfImage image = MakeFmfImage(2, 2, 2, 0, 8);
   SetFmfImageCell(image, 1, 1, 1, 0xF5);
-  WriteBytes("b.fmf", EncodeFmfFile(image));
+  WriteFile("b.fmf", EncodeFmfFile(image));
   FmfMap map;
   ASSERT_TRUE(LoadFmfMap(map, "b.fmf"));
   EXPECT_EQ(GetFmfCell(map, 1, 1, 1), 0xF5);
@@ -67,7 +67,7 @@ TEST_F(FmfMapTest, EightBitLayersHoldOneByteACell) {
 }
 
 TEST_F(FmfMapTest, ReadsOutsideTheMapOrItsLayersGiveMinusOne) {
-  WriteBytes("a.fmf", EncodeFmfFile(SmallMap()));
+  WriteFile("a.fmf", EncodeFmfFile(SmallMap()));
   FmfMap map;
   ASSERT_TRUE(LoadFmfMap(map, "a.fmf"));
   struct Case {
@@ -127,10 +127,10 @@ TEST_F(FmfMapTest, BadHeadersFailWithNothingLoaded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("bad.fmf", c.bytes);
+    WriteFile("bad.fmf", c.bytes);
     FmfMap map;
     // A good file first, so a failure must also drop what was loaded.
-    WriteBytes("good.fmf", good);
+    WriteFile("good.fmf", good);
     ASSERT_TRUE(LoadFmfMap(map, "good.fmf"));
     EXPECT_FALSE(LoadFmfMap(map, "bad.fmf"));
     EXPECT_EQ(map.cells, nullptr);
@@ -145,14 +145,14 @@ TEST_F(FmfMapTest, MissingFileFails) {
 }
 
 TEST_F(FmfMapTest, ExtraBytesAfterTheDataAreIgnored) {
-  WriteBytes("a.fmf", EncodeFmfFile(SmallMap()) + "trailing");
+  WriteFile("a.fmf", EncodeFmfFile(SmallMap()) + "trailing");
   FmfMap map;
   ASSERT_TRUE(LoadFmfMap(map, "a.fmf"));
   EXPECT_EQ(GetFmfCell(map, 1, 2, 1), 0x0205);
 }
 
 TEST_F(FmfMapTest, FileNamesMatchWhateverTheirLetterCase) {
-  WriteBytes("Data/MAP.FMF", EncodeFmfFile(SmallMap()));
+  WriteFile("Data/MAP.FMF", EncodeFmfFile(SmallMap()));
   FmfMap map;
   EXPECT_TRUE(LoadFmfMap(map, "data/map.fmf"));
 }
@@ -161,7 +161,7 @@ TEST_F(FmfMapTest, EveryTruncationFailsCleanly) {
   const std::string good = EncodeFmfFile(SmallMap());
   for (size_t length = 0; length < good.size(); ++length) {
     SCOPED_TRACE(length);
-    WriteBytes("cut.fmf", good.substr(0, length));
+    WriteFile("cut.fmf", good.substr(0, length));
     FmfMap map;
     EXPECT_FALSE(LoadFmfMap(map, "cut.fmf"));
     EXPECT_EQ(map.cells, nullptr);
@@ -176,7 +176,7 @@ TEST_F(FmfMapTest, EveryBitFlipLoadsConsistentlyOrFails) {
       SCOPED_TRACE(testing::Message() << "byte " << at << " bit " << bit);
       std::string bytes = good;
       bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
-      WriteBytes("flip.fmf", bytes);
+      WriteFile("flip.fmf", bytes);
       FmfMap map;
       if (!LoadFmfMap(map, "flip.fmf")) {
         ++failed;

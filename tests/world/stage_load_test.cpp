@@ -487,7 +487,7 @@ TEST_F(StageLoadTest, MissingOrBadMapsFailNamingTheFile) {
     if (c.writeMap) {
       ASSERT_TRUE(WriteFmfFile(StageFolder(5) + "map.fmf", c.map));
     }
-    if (!c.damage.empty()) WriteBytes(StageFolder(5) + "map.fmf", c.damage);
+    if (!c.damage.empty()) WriteFile(StageFolder(5) + "map.fmf", c.damage);
     MapWidth = 77;
     SceneryWidth = 77;
     PlayerX = 55.0;

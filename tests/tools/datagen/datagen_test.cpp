@@ -2,15 +2,16 @@
 // for byte on every run, the player's files left alone, and files that are
 // already right left untouched.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
 #include <string>
 #include <system_error>
+
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -26,22 +27,18 @@ int RunGenerator(const fs::path& folder) {
   return std::system(command.c_str());
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// FNV-1a over the names and bytes of every file, in name order.
-uint64_t HashTree(const fs::path& root, size_t* files) {
+// FNV-1a over the names and bytes of every file (of those `keep` takes,
+// when given), in name order.
+uint64_t HashTree(const fs::path& root, size_t* files,
+                  const std::function<bool(const std::string&)>& keep = nullptr) {
   std::map<std::string, fs::path> sorted;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) sorted[fs::relative(entry.path(), root).string()] = entry.path();
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    if (!keep || keep(name)) sorted[name] = entry.path();
   }
   uint64_t h = 1469598103934665603ull;
   const auto mix = [&h](const std::string& bytes) {
@@ -54,7 +51,7 @@ uint64_t HashTree(const fs::path& root, size_t* files) {
   };
   for (const auto& [name, path] : sorted) {
     mix(name);
-    mix(ReadBytes(path));
+    mix(ReadFile(path));
   }
   *files = sorted.size();
   return h;
@@ -64,11 +61,11 @@ class DatagenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::is_regular_file(GeneratorPath())) << GeneratorPath();
-    std::string pattern = (fs::temp_directory_path() / "kelvarin-datagen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
+    scratch_ = test_support::MakeTempFolder();
+    ASSERT_FALSE(scratch_.empty());
   }
   void TearDown() override {
+    if (scratch_.empty()) return;
     std::error_code ignored;
     fs::remove_all(scratch_, ignored);
   }
@@ -86,6 +83,57 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByte) {
   EXPECT_EQ(a, b);
 }
 
+bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    const char c = name[name.size() - suffix.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+  }
+  return true;
+}
+
+// The recorded contents of a fresh tree, kind by kind, so that a change to
+// any generated file shows here. After an intended change (a new set piece
+// in the course table, other placeholder art, another text), run this test
+// and record the value it prints for the kind that moved. The PNG and Ogg
+// bytes also follow the libpng, zlib and libvorbis versions of the machine.
+TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
+  ASSERT_EQ(RunGenerator(scratch_ / "game"), 0);
+  struct Kind {
+    const char* name;
+    std::function<bool(const std::string&)> holds;
+    size_t files;
+    uint64_t hash;
+  };
+  const Kind kinds[] = {
+      {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
+       0x4f3e08eb66f9bc0eull},
+      {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
+       0xeeafe463519789fcull},
+      {"pictures",
+       [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
+       714, 0xf4eeaa4312773054ull},
+      {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
+       0xb0f31e0136983057ull},
+      {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
+       0x9616fd03fa55cf5eull},
+      {"player defaults", [](const std::string& n) { return n.rfind("Option/", 0) == 0; }, 3,
+       0xf287bb7f9501f37aull},
+  };
+  size_t total = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    size_t files = 0;
+    const uint64_t hash = HashTree(scratch_ / "game", &files, kind.holds);
+    EXPECT_EQ(files, kind.files);
+    EXPECT_EQ(hash, kind.hash) << "now 0x" << std::hex << hash << "ull";
+    total += files;
+  }
+  size_t all = 0;
+  HashTree(scratch_ / "game", &all);
+  EXPECT_EQ(total, all) << "a generated file of a kind not recorded here";
+}
+
 TEST_F(DatagenTest, ThePlayersFilesSurviveARunAndMissingDefaultsAreWritten) {
   const fs::path game = scratch_ / "game";
   const std::map<std::string, std::string> players = {
@@ -95,14 +143,14 @@ TEST_F(DatagenTest, ThePlayersFilesSurviveARunAndMissingDefaultsAreWritten) {
       {"Option/sav/save03.dat", "2024 1 2 3 4 1 15 1000 0 200 0 10 -1 -1 -1 -1 -1 -1 -1 0\n"},
       {"ScreenShots/SS0000.bmp", "not really a picture"},
   };
-  for (const auto& [name, bytes] : players) WriteBytes(game / name, bytes);
+  for (const auto& [name, bytes] : players) WriteFile(game / name, bytes);
   ASSERT_EQ(RunGenerator(game), 0);
   for (const auto& [name, bytes] : players) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(ReadBytes(game / name), bytes);
+    EXPECT_EQ(ReadFile(game / name), bytes);
   }
   // The one default the player did not have is written, quiet but audible.
-  const std::string music = ReadBytes(game / "Option/volumemusic.dat");
+  const std::string music = ReadFile(game / "Option/volumemusic.dat");
   EXPECT_GT(std::atoi(music.c_str()), 0);
   EXPECT_LT(std::atoi(music.c_str()), 60);
   EXPECT_TRUE(fs::is_directory(game / "Option/sav"));
@@ -113,9 +161,9 @@ TEST_F(DatagenTest, AFreshFolderStartsQuietButAudibleInAWindow) {
   const fs::path game = scratch_ / "game";
   ASSERT_EQ(RunGenerator(game), 0);
   // Without these files the first run would be silent and full screen.
-  EXPECT_EQ(ReadBytes(game / "Option/volumese.dat"), "40\r\n");
-  EXPECT_EQ(ReadBytes(game / "Option/volumemusic.dat"), "30\r\n");
-  EXPECT_EQ(ReadBytes(game / "Option/screen.dat"), "1\r\n");
+  EXPECT_EQ(ReadFile(game / "Option/volumese.dat"), "40\r\n");
+  EXPECT_EQ(ReadFile(game / "Option/volumemusic.dat"), "30\r\n");
+  EXPECT_EQ(ReadFile(game / "Option/screen.dat"), "1\r\n");
   // The rest is the game's to write; saves and screenshots start empty.
   EXPECT_FALSE(fs::exists(game / "Option/mouse.dat"));
   EXPECT_TRUE(fs::is_empty(game / "Option/sav"));
@@ -127,14 +175,14 @@ TEST_F(DatagenTest, ARerunLeavesRightFilesUntouchedAndMendsDamagedOnes) {
   ASSERT_EQ(RunGenerator(game), 0);
   const fs::path kept = game / "data/music/titl.ogg";
   const fs::path damaged = game / "data_noenc/map/stage07/map.fmf";
-  const std::string good = ReadBytes(damaged);
+  const std::string good = ReadFile(damaged);
   // An old time stamp shows whether a file was written again.
   const fs::file_time_type old = fs::last_write_time(kept) - std::chrono::hours(24);
   fs::last_write_time(kept, old);
-  WriteBytes(damaged, good.substr(0, good.size() / 2));
+  WriteFile(damaged, good.substr(0, good.size() / 2));
   ASSERT_EQ(RunGenerator(game), 0);
   EXPECT_EQ(fs::last_write_time(kept), old);
-  EXPECT_EQ(ReadBytes(damaged), good);
+  EXPECT_EQ(ReadFile(damaged), good);
 }
 
 TEST_F(DatagenTest, RefusesToRunWithoutAFolder) {

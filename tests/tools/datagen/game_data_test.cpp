@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "support/scratch_folder.h"
 #include "tools/stage_courses.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
@@ -35,15 +36,12 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
 
 // Lines without their line ends.
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::istringstream in(ReadText(path));
+  std::istringstream in(ReadFile(path));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -219,7 +217,7 @@ TEST_F(GameDataTest, EverySoundDecodesAndNoTwoAreAlike) {
       EXPECT_LE(ms, 1000);
     }
     platform::DeleteSound(sound);
-    const std::string bytes = ReadText(file.path);
+    const std::string bytes = ReadFile(file.path);
     const auto [it, fresh] = byContent.emplace(bytes, file.path);
     EXPECT_TRUE(fresh) << "sounds the same as " << it->second;
   }
