@@ -139,6 +139,13 @@ struct InputState {
   int wheel = 0;
   // The pointer in window coordinates (windowed) or picture coordinates (headless).
   int pointerX = 0, pointerY = 0;
+  // Where the game last put the pointer, in both coordinate systems. While the
+  // player has not moved the mouse since, reading it gives back exactly that
+  // picture point: the window-to-picture mapping of a squeezed picture is not
+  // one-to-one, and a one-pixel round-trip error would count as a mouse move.
+  bool placed = false;
+  int placedPictureX = 0, placedPictureY = 0;
+  int placedWindowX = 0, placedWindowY = 0;
   int scriptedButtons = 0;
   uint32_t scriptedPad = 0;
   bool cursorVisible = true;
@@ -388,6 +395,11 @@ void GetMousePosition(int* x, int* y) {
     if (y) *y = g_in.pointerY;
     return;
   }
+  if (g_in.placed && g_in.pointerX == g_in.placedWindowX && g_in.pointerY == g_in.placedWindowY) {
+    if (x) *x = g_in.placedPictureX;
+    if (y) *y = g_in.placedPictureY;
+    return;
+  }
   internal::WindowToPicture(internal::CurrentDisplayGeometry(), g_in.pointerX, g_in.pointerY, x,
                             y);
 }
@@ -402,6 +414,11 @@ void SetMousePosition(int x, int y) {
   internal::PictureToWindow(internal::CurrentDisplayGeometry(), x, y, &wx, &wy);
   g_in.pointerX = wx;
   g_in.pointerY = wy;
+  g_in.placed = true;
+  g_in.placedPictureX = x;
+  g_in.placedPictureY = y;
+  g_in.placedWindowX = wx;
+  g_in.placedWindowY = wy;
   if (SDL_Window* window = internal::GameWindow()) SDL_WarpMouseInWindow(window, wx, wy);
 }
 

@@ -208,3 +208,33 @@ TEST(PointerMapping, SetPositionThenGetPositionGivesThePointBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a real window (SDL's dummy video driver here) a 640x480 window showing the
+// picture squeezed to 16:9 maps window pixels onto picture pixels unevenly; the
+// point the game puts the pointer on must read back exactly, or the game would
+// take its own pointer placement for a mouse move.
+TEST(WindowedPointerTest, APlacedPointerReadsBackExactlyInSqueezedModes) {
+  platform::UseWindowed();
+  platform::SetWindowed(true);
+  if (!platform::StartPlatform()) GTEST_SKIP() << "no video driver for a window here";
+  ASSERT_TRUE(platform::SetScreenMode(640, 480));
+  for (int aspect = 0; aspect < 3; ++aspect) {
+    platform::SetDisplayAspect(aspect);
+    for (int y = 0; y < 480; y += 37) {
+      for (int x = 0; x < 640; x += 29) {
+        SCOPED_TRACE(testing::Message() << "aspect " << aspect << " at " << x << "," << y);
+        platform::SetMousePosition(x, y);
+        int gotX = -1, gotY = -1;
+        platform::GetMousePosition(&gotX, &gotY);
+        EXPECT_EQ(gotX, x);
+        EXPECT_EQ(gotY, y);
+      }
+    }
+  }
+  platform::StopPlatform();
+  platform::UseHeadless({});
+}
+
+}  // namespace
