@@ -1137,7 +1137,9 @@ Color PackColor(int r, int g_, int b) {
 
 // ---- pictures -------------------------------------------------------------------
 
-int LoadPicture(const std::string& path) {
+namespace {
+
+int ReadPictureIntoStore(const std::string& path) {
   gfx::Image image;
   if (!gfx::ReadPictureFile(ResolvePath(path), &image)) return -1;
   auto store = std::make_shared<PixelStore>();
@@ -1147,7 +1149,8 @@ int LoadPicture(const std::string& path) {
   return AddStore(std::move(store), false);
 }
 
-int LoadPictureCells(const std::string& path, int count, int across, int down, int cellW, int cellH, int* out) {
+int ReadPictureCells(const std::string& path, int count, int across, int down, int cellW, int cellH,
+                     int* out) {
   if (out == nullptr || count <= 0) return -1;
   for (int i = 0; i < count; ++i) out[i] = -1;
   if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || count > int64_t{across} * down) return -1;
@@ -1171,6 +1174,21 @@ int LoadPictureCells(const std::string& path, int count, int across, int down, i
     out[k] = AddPicture(std::move(p));
   }
   return 0;
+}
+
+}  // namespace
+
+int LoadPicture(const std::string& path) {
+  const int handle = ReadPictureIntoStore(path);
+  if (handle < 0) internal::RecordFailedLoad(path);
+  return handle;
+}
+
+int LoadPictureCells(const std::string& path, int count, int across, int down, int cellW, int cellH,
+                     int* out) {
+  const int result = ReadPictureCells(path, count, across, down, cellW, cellH, out);
+  if (result < 0) internal::RecordFailedLoad(path);
+  return result;
 }
 
 int CutPicture(int parent, int x, int y, int w, int h) {

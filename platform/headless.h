@@ -78,4 +78,9 @@ struct SoundStart {
 const std::vector<SoundStart>& SoundStarts();
 void ClearSoundStarts();
 
+// Picture and sound files that failed to load since UseHeadless (or the last
+// clear), as the game asked for them, oldest first.
+const std::vector<std::string>& FailedLoads();
+void ClearFailedLoads();
+
 }  // namespace platform

@@ -21,6 +21,8 @@ void ResetGraphics();
 // system: whether draw calls are being recorded, and the record itself.
 bool RecordingDraws();
 void RecordDraw(const DrawRecord& record);
+// system: notes a picture or sound file that could not be loaded.
+void RecordFailedLoad(const std::string& path);
 
 // sound: stops and frees everything; with `headless` the mixer runs without a
 // device and is advanced by AdvanceAudioMs from the virtual clock.

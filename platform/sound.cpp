@@ -385,7 +385,9 @@ int ComputeGainQ16(int volume) {
 
 // ---- the game's calls -------------------------------------------------------
 
-int LoadSound(const std::string& path) {
+namespace {
+
+int ReadSound(const std::string& path) {
   std::vector<uint8_t> file;
   if (!ReadWholeFile(path, &file)) return -1;
   auto sound = std::make_unique<Sound>();
@@ -398,6 +400,14 @@ int LoadSound(const std::string& path) {
   AudioLock lock;
   g_snd.sounds.push_back(std::move(sound));
   return static_cast<int>(g_snd.sounds.size());
+}
+
+}  // namespace
+
+int LoadSound(const std::string& path) {
+  const int handle = ReadSound(path);
+  if (handle < 0) internal::RecordFailedLoad(path);
+  return handle;
 }
 
 void PlaySound(int handle, bool loop) {

@@ -55,6 +55,7 @@ struct SystemState {
   std::vector<Color> lastFrame;
   int lastFrameW = 0, lastFrameH = 0;
   std::vector<DrawRecord> currentDraws, lastDraws;
+  std::vector<std::string> failedLoads;
 
   // Headless virtual clock, and how far the null audio device has followed it.
   int64_t virtualMs = 0;
@@ -386,6 +387,7 @@ void ResetRunState() {
   g_sys.lastFrameW = g_sys.lastFrameH = 0;
   g_sys.currentDraws.clear();
   g_sys.lastDraws.clear();
+  g_sys.failedLoads.clear();
 }
 
 }  // namespace
@@ -432,6 +434,8 @@ int LastPresentedHeight() { return g_sys.lastFrameH; }
 
 const std::vector<DrawRecord>& CurrentDraws() { return g_sys.currentDraws; }
 const std::vector<DrawRecord>& LastFrameDraws() { return g_sys.lastDraws; }
+const std::vector<std::string>& FailedLoads() { return g_sys.failedLoads; }
+void ClearFailedLoads() { g_sys.failedLoads.clear(); }
 
 namespace internal {
 
@@ -439,6 +443,11 @@ bool RecordingDraws() { return g_sys.headless && g_sys.config.recordDraws; }
 
 void RecordDraw(const DrawRecord& record) {
   if (RecordingDraws()) g_sys.currentDraws.push_back(record);
+}
+
+void RecordFailedLoad(const std::string& path) {
+  // Kept short: a game that fails every load in a loop must not grow it for ever.
+  if (g_sys.failedLoads.size() < 1024) g_sys.failedLoads.push_back(path);
 }
 
 }  // namespace internal

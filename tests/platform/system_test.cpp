@@ -274,3 +274,27 @@ TEST_F(SystemTest, LocalDateTimeIsAPlausibleDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tests and tools ask which files the game could not load; only failures are listed.
+TEST(FailedLoadsTest, OnlyPicturesAndSoundsThatFailedAreListed) {
+  platform::UseHeadless({});
+  ASSERT_TRUE(platform::StartPlatform());
+  const uint32_t pixel = 0xFF102030u;
+  ASSERT_GT(platform::CreatePictureFromPixels(1, 1, &pixel), 0);
+  int cells[4];
+  EXPECT_EQ(platform::LoadPicture("no/such/picture.png"), -1);
+  EXPECT_EQ(platform::LoadPictureCells("no/such/sheet.bmp", 4, 2, 2, 8, 8, cells), -1);
+  EXPECT_EQ(platform::LoadSound("no/such/sound.wav"), -1);
+  const std::vector<std::string> want = {"no/such/picture.png", "no/such/sheet.bmp",
+                                         "no/such/sound.wav"};
+  EXPECT_EQ(platform::FailedLoads(), want);
+  platform::StopPlatform();
+  EXPECT_EQ(platform::FailedLoads(), want) << "the list outlives the run, for the test to read";
+  platform::ClearFailedLoads();
+  EXPECT_TRUE(platform::FailedLoads().empty());
+  platform::UseHeadless({});
+}
+
+}  // namespace
