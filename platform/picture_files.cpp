@@ -229,6 +229,13 @@ bool DecodePngInto(png_structp png, png_infop info, PngDecode* job) {
   const png_uint_32 w = png_get_image_width(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
   if (!SizeAcceptable(w, h)) return false;
+  // Deflate packs at most 1032 bytes into one, so the rows the header
+  // promises (each with its filter byte) need at least that share of the
+  // file: a damaged header must not make us reserve the pixels of a huge
+  // picture for a file of a few bytes.
+  constexpr uint64_t kMaxDeflateRatio = 1032;
+  const uint64_t rowData = static_cast<uint64_t>(h) * (png_get_rowbytes(png, info) + 1);
+  if (rowData / kMaxDeflateRatio > job->source.size) return false;
   const int colorType = png_get_color_type(png, info);
   const int depth = png_get_bit_depth(png, info);
   // Every kind becomes 8-bit RGBA: palettes and low gray depths expand, tRNS

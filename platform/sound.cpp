@@ -292,27 +292,18 @@ size_t OggRead(void* ptr, size_t size, size_t count, void* source) {
   return items;
 }
 
-int OggSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* s = static_cast<MemoryStream*>(source);
-  const auto size = static_cast<ogg_int64_t>(s->bytes->size());
-  ogg_int64_t to = offset;
-  if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(s->pos);
-  if (whence == SEEK_END) to += size;
-  if (to < 0 || to > size) return -1;
-  s->pos = static_cast<size_t>(to);
-  return 0;
-}
-
-long OggTell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
-
 // A file cut short exactly between two pages would decode without an error,
 // so the pages are walked first: each must be whole, following the one
-// before it, and the last must close its stream.
+// before it, and the last must close its stream. A music file holds one
+// stream: every page carries the first page's serial number, and only the
+// first begins a stream.
 bool OggPagesWhole(const std::vector<uint8_t>& file) {
   constexpr size_t kPageHeader = 27;
+  constexpr uint8_t kBeginningOfStream = 0x02;
   constexpr uint8_t kEndOfStream = 0x04;
   size_t pos = 0;
   uint8_t lastFlags = 0;
+  uint32_t serial = 0;
   while (pos < file.size()) {
     if (file.size() - pos < kPageHeader || std::memcmp(file.data() + pos, "OggS", 4) != 0)
       return false;
@@ -323,35 +314,30 @@ bool OggPagesWhole(const std::vector<uint8_t>& file) {
     const size_t pageSize = kPageHeader + segments + body;
     if (file.size() - pos < pageSize) return false;
     lastFlags = file[pos + 5];
+    const bool first = pos == 0;
+    if (first) serial = ReadU32(file.data() + pos + 14);
+    if (((lastFlags & kBeginningOfStream) != 0) != first || ReadU32(file.data() + pos + 14) != serial)
+      return false;
     pos += pageSize;
   }
   return pos > 0 && (lastFlags & kEndOfStream) != 0;
 }
 
 // Ogg Vorbis, mono or stereo, decoded whole. Any decoding error fails the load.
+//
+// The file is opened as a stream that cannot seek: it is decoded from the
+// start to the end anyway, and the library's seekable open, which looks for
+// further chained streams ahead of time, loses memory on some damaged files.
 bool DecodeOgg(const std::vector<uint8_t>& file, Sound* sound) {
   if (!OggPagesWhole(file)) return false;
   MemoryStream stream{&file, 0};
-  const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+  const ov_callbacks callbacks{OggRead, nullptr, nullptr, nullptr};
   OggVorbis_File vf;
   if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
-  bool ok = true;
-  int channels = 0;
-  long rate = 0;
-  const long links = ov_streams(&vf);
-  for (long link = 0; link < links && ok; ++link) {
-    const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-    if (!info) {
-      ok = false;
-      break;
-    }
-    if (link == 0) {
-      channels = info->channels;
-      rate = info->rate;
-    }
-    ok = info->channels == channels && info->rate == rate;
-  }
-  ok = ok && channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 384000;
+  const vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info ? info->channels : 0;
+  const long rate = info ? info->rate : 0;
+  bool ok = channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 384000;
   std::vector<int16_t> pcm;
   const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   char buffer[8192];
@@ -359,13 +345,17 @@ bool DecodeOgg(const std::vector<uint8_t>& file, Sound* sound) {
     int bitstream = 0;
     const long got = ov_read(&vf, buffer, sizeof buffer, bigEndian, 2, 1, &bitstream);
     if (got == 0) break;
-    if (got < 0) {
+    // A stray stream inside the data would change the format under us.
+    info = ov_info(&vf, -1);
+    if (got < 0 || !info || info->channels != channels || info->rate != rate) {
       ok = false;
       break;
     }
     const size_t count = static_cast<size_t>(got) / sizeof(int16_t);
-    if (static_cast<int64_t>((pcm.size() + count) / channels) * kMixRate / rate >
-        kMaxSoundFrames) {
+    // Capped both as played (15 minutes) and as decoded, so a file declaring
+    // a very high rate cannot hold gigabytes of samples before resampling.
+    const int64_t sourceFrames = static_cast<int64_t>((pcm.size() + count) / channels);
+    if (sourceFrames * kMixRate / rate > kMaxSoundFrames || sourceFrames > kMaxSoundFrames) {
       ok = false;
       break;
     }

@@ -2,9 +2,12 @@
 // transparent colour, cut pictures, bad files and the screenshot round trip.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,56 @@ TEST(PictureFilesTest, PngKindsExpandToRgbaWithTheirTransparency) {
     EXPECT_EQ(image.h, 2);
     EXPECT_EQ(image.pixels, c.want);
   }
+}
+
+// Lets the calling process grow its address space by at most `extra` bytes
+// more: a bigger allocation then fails. Used inside death tests, whose child
+// process is the one limited.
+void LimitAddressSpaceGrowth(uint64_t extra) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  uint64_t sizeKb = 0;
+  while (status >> word) {
+    if (word == "VmSize:") {
+      status >> sizeKb;
+      break;
+    }
+  }
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = sizeKb * 1024 + extra;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST(PictureFilesTest, PngHeaderPromisingMorePixelsThanItsFileCanHoldReservesNothing) {
+  // 16384 x 2048 RGBA would be 128 MB of pixels; no 70-byte file can hold
+  // the rows, so the decoder refuses it before reserving them.
+  const std::string tiny = WithPngSize(
+      Png({4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, false, {}, {std::vector<uint8_t>(16, 9), std::vector<uint8_t>(16, 9)}}),
+      16384, 2048);
+  ASSERT_FALSE(tiny.empty());
+  EXPECT_EXIT(
+      {
+        LimitAddressSpaceGrowth(uint64_t{32} << 20);
+        gfx::Image image;
+        const bool decoded = gfx::DecodePng(reinterpret_cast<const uint8_t*>(tiny.data()), tiny.size(), &image);
+        std::_Exit(decoded ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  // A picture that deflate really packs that tightly still loads: 1024 x 512
+  // of 1-bit grey, one colour throughout.
+  PngSpec flat{1024, 512, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, false, {}, {}};
+  flat.rows.assign(512, std::vector<uint8_t>(128, 0xFF));
+  const std::string packed = Png(flat);
+  ASSERT_FALSE(packed.empty());
+  EXPECT_LT(packed.size() * 100, size_t{512} * 129);  // packed more than 100 to 1
+  gfx::Image image;
+  ASSERT_TRUE(gfx::DecodePng(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), &image));
+  EXPECT_EQ(image.w, 1024);
+  EXPECT_EQ(image.h, 512);
+  EXPECT_EQ(image.pixels.back(), 0xFFFFFFFFu);
 }
 
 // ---- files through the picture store ---------------------------------------------

@@ -327,6 +327,99 @@ TEST_F(SoundTest, OggVorbisDecodesWholeAndPlaysAtItsLevel) {
 // Where the last page of an Ogg file begins.
 size_t LastOggPageStart(const std::string& ogg) { return ogg.rfind("OggS"); }
 
+// The CRC of an Ogg page (its CRC field taken as zero).
+uint32_t OggPageCrc(const std::string& page) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const uint8_t byte = (i >= 22 && i < 26) ? 0 : static_cast<uint8_t>(page[i]);
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// An empty first page of another stream, whole and with its right CRC.
+std::string StrayBeginningPage() {
+  std::string page = "OggS";
+  page += std::string("\x00\x02", 2);  // version 0, beginning of a stream
+  page += std::string(8, '\0');         // granule position
+  PutU32(page, 0x12345678);              // another stream's serial number
+  PutU32(page, 0);                       // page sequence
+  PutU32(page, 0);                       // CRC, set below
+  page.push_back('\0');                  // no segments
+  const uint32_t crc = OggPageCrc(page);
+  for (int k = 0; k < 4; ++k) page[22 + k] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+  return page;
+}
+
+// The pages of an Ogg file: where each begins and how long it is.
+std::vector<std::pair<size_t, size_t>> OggPages(const std::string& ogg) {
+  std::vector<std::pair<size_t, size_t>> pages;
+  size_t at = 0;
+  while (at + 27 <= ogg.size()) {
+    const size_t segments = static_cast<uint8_t>(ogg[at + 26]);
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += static_cast<uint8_t>(ogg[at + 27 + i]);
+    pages.emplace_back(at, length);
+    at += length;
+  }
+  return pages;
+}
+
+// The same stream under another serial number, with the body of its second
+// page (the comment and setup headers) overwritten and every CRC made right.
+std::string WithBrokenSetup(std::string ogg) {
+  const auto pages = OggPages(ogg);
+  const size_t body = pages[1].first + 27 + static_cast<uint8_t>(ogg[pages[1].first + 26]);
+  ogg.replace(body + 10, 40, std::string(40, '\x55'));
+  for (const auto& [at, length] : pages) {
+    for (int k = 0; k < 4; ++k) ogg[at + 14 + k] = "ZZZZ"[k];
+    const uint32_t crc = OggPageCrc(ogg.substr(at, length));
+    for (int k = 0; k < 4; ++k) ogg[at + 22 + k] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+  }
+  return ogg;
+}
+
+TEST_F(SoundTest, MusicFileHoldsOneStreamAndChainsOrStrayPagesAreRefused) {
+  const std::string first = tools::EncodeOggVorbis(22050, 1, std::vector<float>(5512, 0.25f), 0.4f, 1);
+  const std::string same = tools::EncodeOggVorbis(22050, 1, std::vector<float>(5513, -0.25f), 0.4f, 2);
+  const std::string otherRate = tools::EncodeOggVorbis(44100, 1, std::vector<float>(11025, 0.25f), 0.4f, 3);
+  ASSERT_FALSE(first.empty() || same.empty() || otherRate.empty());
+  ASSERT_GE(OggPages(first).size(), 3u);
+  // A stray page of another stream, whole, inside the body of the last page
+  // (whose own CRC then no longer matches).
+  std::string stray = first;
+  const size_t last = LastOggPageStart(stray);
+  const size_t body = last + 27 + static_cast<uint8_t>(stray[last + 26]);
+  ASSERT_GT(stray.size(), body + 40);
+  stray.replace(body + 8, 27, StrayBeginningPage());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int wantMs;  // -1: refused
+  };
+  // The reader once lost memory on the last two: the library looked for the
+  // further streams of a chain ahead of time and leaked when their headers
+  // were broken.
+  const Case cases[] = {
+      {"one stream", first, 250},
+      {"two streams of the same rate and channels", first + same, -1},
+      {"a second stream at another rate", first + otherRate, -1},
+      {"a stray page inside the last page", stray, -1},
+      {"a second stream with broken setup headers", first + WithBrokenSetup(same), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int handle = LoadBytes("music.ogg", c.bytes);
+    if (c.wantMs < 0) {
+      EXPECT_EQ(handle, -1);
+    } else {
+      ASSERT_GT(handle, 0);
+      EXPECT_NEAR(platform::GetSoundLengthMs(handle), c.wantMs, 1);
+    }
+  }
+}
+
 TEST_F(SoundTest, BrokenSoundFilesFailWithoutHarm) {
   const std::string good = ConstantWav(100, 5);
   const std::string ogg = MakeOgg(22050, 1, 1.0, true);

@@ -165,9 +165,9 @@ TEST_F(GameDataTest, FontSheetsHoldReadableGlyphs) {
       EXPECT_TRUE(seen.insert(shape).second) << "looks like another glyph";
     }
     int w = 0, h = 0;
-    ASSERT_TRUE(platform::GetPictureSize(glyphs[' '], &w, &h));
+    ASSERT_TRUE(platform::GetPictureSize(glyphs[static_cast<unsigned char>(' ')], &w, &h));
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) EXPECT_EQ(platform::GetPicturePixel(glyphs[' '], x, y) >> 24, 0u);
+      for (int x = 0; x < w; ++x) EXPECT_EQ(platform::GetPicturePixel(glyphs[static_cast<unsigned char>(' ')], x, y) >> 24, 0u);
     }
   }
 }
