@@ -228,6 +228,27 @@ TEST_F(GameLoopsTest, StartingAGameOnEachDifficultyReachesTheStoryAndTheStageLoa
   }
 }
 
+// Drives the pause menu to `row` and confirms it, then reports the screen it
+// opened as reached 10 frames on.
+std::function<bool(GameLoopsTest&, int)> OpenPauseRowThenClose(int row) {
+  return [row](GameLoopsTest& t, int) {
+    int& step = t.caseStep_;
+    if (GameLoopsTest::StageFrame() == 10 && Paused == 0 && step == 0) {
+      t.Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step >= 1 && step <= row && GameLoopsTest::InStage() && Paused == 1 && PauseCursor == step - 1) {
+      t.Tap(kKeyDown);
+      ++step;
+    } else if (step == row + 1 && GameLoopsTest::InStage() && Paused == 1 && PauseCursor == row) {
+      t.Tap(kKeyReturn);
+      step = row + 2;
+    } else if (step >= row + 2) {
+      ++step;
+    }
+    return step == row + 12;
+  };
+}
+
 // Every screen ends at its next present once the window is closed, and every
 // loop above it unwinds to the orderly shutdown.
 TEST_F(GameLoopsTest, ClosedWindowInAnyScreenUnwindsToShutdown) {
@@ -250,42 +271,8 @@ TEST_F(GameLoopsTest, ClosedWindowInAnyScreenUnwindsToShutdown) {
          if (StageFrame() == 10) t.Tap(kKeyLeftControl);
          return InStage() && Paused == 1;
        }},
-      {"save screen", 2,
-       [](GameLoopsTest& t, int) {
-         // Pause, DOWN to row 3 (SAVE) and confirm; close 10 frames on.
-         int& step = t.caseStep_;
-         if (StageFrame() == 10 && Paused == 0 && step == 0) {
-           t.Tap(kKeyLeftControl);
-           step = 1;
-         } else if (step >= 1 && step <= 3 && InStage() && Paused == 1 && PauseCursor == step - 1) {
-           t.Tap(kKeyDown);
-           ++step;
-         } else if (step == 4 && InStage() && Paused == 1 && PauseCursor == 3) {
-           t.Tap(kKeyReturn);
-           step = 5;
-         } else if (step >= 5) {
-           ++step;
-         }
-         return step == 15;
-       }},
-      {"load screen", 2,
-       [](GameLoopsTest& t, int) {
-         // Pause, DOWN to row 4 (LOAD) and confirm; close 10 frames on.
-         int& step = t.caseStep_;
-         if (StageFrame() == 10 && Paused == 0 && step == 0) {
-           t.Tap(kKeyLeftControl);
-           step = 1;
-         } else if (step >= 1 && step <= 4 && InStage() && Paused == 1 && PauseCursor == step - 1) {
-           t.Tap(kKeyDown);
-           ++step;
-         } else if (step == 5 && InStage() && Paused == 1 && PauseCursor == 4) {
-           t.Tap(kKeyReturn);
-           step = 6;
-         } else if (step >= 6) {
-           ++step;
-         }
-         return step == 16;
-       }},
+      {"save screen", 2, OpenPauseRowThenClose(3)},
+      {"load screen", 2, OpenPauseRowThenClose(4)},
       {"game over", 1,
        [](GameLoopsTest& t, int) {
          if (StageFrame() == 5) KillPlayer();
