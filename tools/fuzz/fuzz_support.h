@@ -29,7 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics_internal.h"
 #include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 
 namespace fuzz_support {
@@ -117,6 +120,27 @@ inline void RemoveInput(const std::string& path) { std::remove(path.c_str()); }
 inline void StartHeadless(const platform::HeadlessConfig& config = {}) {
   platform::UseHeadless(config);
   if (!platform::StartPlatform() || !platform::SetScreenMode(640, 480)) Fail("cannot start the platform");
+}
+
+// A decoded picture must be whole: a size and exactly that many pixels.
+inline void CheckDecodedPicture(const platform::gfx::Image& image) {
+  Check(image.w > 0 && image.h > 0, "decoded picture has no size");
+  Check(image.pixels.size() == static_cast<size_t>(image.w) * image.h, "pixel count differs from size");
+}
+
+// Loads the input as the sound file `path` and, when it loads, plays it
+// through the mixer for a moment (looping sounds across one clock step).
+inline void LoadAndMixSound(const std::string& path, const uint8_t* data, size_t size, bool loop) {
+  WriteInput(path, data, size);
+  const int handle = platform::LoadSound(path);
+  if (handle <= 0) return;
+  Check(platform::GetSoundLengthMs(handle) > 0, "a loaded sound has no length");
+  platform::PlaySound(handle, loop);
+  int16_t out[2 * 700];
+  platform::internal::MixAudio(out, 700);
+  if (!loop) return;
+  platform::internal::AdvanceAudioMs(37);
+  platform::internal::MixAudio(out, 700);
 }
 
 inline bool IsEmptyFolder(const char* path) {

@@ -30,11 +30,6 @@ std::vector<fuzz_support::Seed> Seeds() {
   };
 }
 
-void CheckImage(const platform::gfx::Image& image) {
-  Check(image.w > 0 && image.h > 0, "decoded picture has no size");
-  Check(image.pixels.size() == static_cast<size_t>(image.w) * image.h, "pixel count differs from size");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -46,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::gfx::Image image;
-  if (platform::gfx::DecodeBmp(data, size, &image)) CheckImage(image);
+  if (platform::gfx::DecodeBmp(data, size, &image)) fuzz_support::CheckDecodedPicture(image);
 
   fuzz_support::ScratchFolderScope scratch;
   fuzz_support::WriteInput("data/pic.bmp", data, size);

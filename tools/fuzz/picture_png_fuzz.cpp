@@ -47,11 +47,6 @@ std::vector<uint8_t> WithChunkCrcsFixed(const uint8_t* data, size_t size) {
   return fixed;
 }
 
-void CheckImage(const platform::gfx::Image& image) {
-  Check(image.w > 0 && image.h > 0, "decoded picture has no size");
-  Check(image.pixels.size() == static_cast<size_t>(image.w) * image.h, "pixel count differs from size");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -63,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::gfx::Image image;
-  if (platform::gfx::DecodePng(data, size, &image)) CheckImage(image);
+  if (platform::gfx::DecodePng(data, size, &image)) fuzz_support::CheckDecodedPicture(image);
   const std::vector<uint8_t> fixed = WithChunkCrcsFixed(data, size);
 
   fuzz_support::ScratchFolderScope scratch;

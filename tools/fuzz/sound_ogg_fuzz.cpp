@@ -65,17 +65,6 @@ std::vector<uint8_t> WithPageCrcsFixed(const uint8_t* data, size_t size) {
   return fixed;
 }
 
-void LoadAndPlay(const uint8_t* data, size_t size) {
-  fuzz_support::WriteInput("data/music.ogg", data, size);
-  const int handle = platform::LoadSound("data/music.ogg");
-  if (handle > 0) {
-    Check(platform::GetSoundLengthMs(handle) > 0, "a loaded sound has no length");
-    platform::PlaySound(handle, false);
-    int16_t out[2 * 700];
-    platform::internal::MixAudio(out, 700);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -88,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::StartHeadless();
   fuzz_support::ScratchFolderScope scratch;
   const std::vector<uint8_t> fixed = WithPageCrcsFixed(data, size);
-  LoadAndPlay(fixed.data(), fixed.size());
+  fuzz_support::LoadAndMixSound("data/music.ogg", fixed.data(), fixed.size(), false);
   // The bytes as they came too, when their CRCs were not all right.
-  if (size > 0 && std::memcmp(fixed.data(), data, size) != 0) LoadAndPlay(data, size);
+  if (size > 0 && std::memcmp(fixed.data(), data, size) != 0) fuzz_support::LoadAndMixSound("data/music.ogg", data, size, false);
   return 0;
 }

@@ -42,15 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh mixer each time: sound handles keep counting up.
   fuzz_support::StartHeadless();
   fuzz_support::ScratchFolderScope scratch;
-  fuzz_support::WriteInput("data/se.wav", data, size);
-  const int handle = platform::LoadSound("data/se.wav");
-  if (handle > 0) {
-    Check(platform::GetSoundLengthMs(handle) > 0, "a loaded sound has no length");
-    platform::PlaySound(handle, true);
-    int16_t out[2 * 700];
-    platform::internal::MixAudio(out, 700);
-    platform::internal::AdvanceAudioMs(37);
-    platform::internal::MixAudio(out, 700);
-  }
+  fuzz_support::LoadAndMixSound("data/se.wav", data, size, true);
   return 0;
 }
