@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "platform/headless.h"
 #include "world/status_panel.h"
 

@@ -27,6 +27,8 @@ int32_t BalanceFactor(int column) {
 
 }  // namespace
 
+int16_t GetDifficulty() { return CurrentDifficulty; }
+
 bool UsesAltBalanceTable() {
   return AreaIndex == 3 || StageNumber == 11 || StageNumber == 15 || StageNumber == 21;
 }

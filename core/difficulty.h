@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The difficulty chosen for the run: 0 EASY, 1 NORMAL, 2 HARD, 3 INSANE.
+int16_t GetDifficulty();
+
 // True in the fourth AREA and on stages 11, 15 and 21: the scaling routines
 // then read the alternative table.
 bool UsesAltBalanceTable();

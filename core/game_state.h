@@ -60,6 +60,10 @@ inline int32_t LeaveStageLoop = 0;
 // 1 = the goal is reached; StageClearCounter counts the frames since.
 inline uint8_t StageClearFlag = 0;
 inline int32_t StageClearCounter = 0;
+// The mech's death count: 0 alive; 1 at death; counts up once the wreck has
+// exploded, and the stage ends with game over when it passes 64. A closed
+// window sets it to 1 so the stage-clear count stops.
+inline int32_t PlayerDeathCounter = 0;
 // Pause menu: open flag and its row.
 inline uint8_t Paused = 0;
 inline int16_t PauseCursor = 0;

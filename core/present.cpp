@@ -8,7 +8,6 @@
 #include "core/sound.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "world/player.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/title_menu.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 
@@ -197,6 +196,8 @@ void LoadScreenshotCounter() {
 }
 
 bool SaveScreenshotCounter() { return WriteIntFile("Option/savess.dat", ScreenshotCounter); }
+
+bool IsControlConfigOpen() { return ControlConfigOpen != 0; }
 
 void TakeScreenshotIfRequested() {
   // The screenshot input can be rebound on the configuration pages without

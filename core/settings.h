@@ -88,6 +88,11 @@ void LoadBestTimes();
 void LoadScreenshotCounter();
 bool SaveScreenshotCounter();
 
+// 1 during every frame in which KEY CONFIG or PAD CONFIG is on screen, so the
+// screenshot input can be rebound without taking pictures.
+inline uint8_t ControlConfigOpen = 0;
+bool IsControlConfigOpen();
+
 // The present step's screenshot: when the pad SCREEN SHOT input was pressed
 // this frame, the counter is not negative and no control configuration page
 // is open, saves the top-left 640x480 of the back buffer as the next

@@ -53,9 +53,6 @@ inline double PlayerPushExtraX = 0.0;
 inline int32_t PlayerStateAux = 0;
 inline double PlayerDeathX = 0.0;
 inline double PlayerDeathY = 0.0;
-// 0 alive; 1 at death; counts up once the wreck has exploded, and the stage
-// ends with game over when it passes 64.
-inline int32_t PlayerDeathCounter = 0;
 // Frames left on the stage clock, 18000 at each stage start.
 inline int16_t StageTimer = 18000;
 // Panel flash while the time-over drain runs, 0-63.

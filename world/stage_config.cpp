@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "core/difficulty.h"
 #include "core/sound.h"
-#include "core/title_menu.h"
-#include "enemies/enemy_pools.h"
+#include "world/enemy_pools.h"
 #include "world/stage_flow.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "world/player.h"
+#include "world/scroll.h"
 #include "world/stage_load.h"
 #include "world/weapons.h"
-#include "world/world_step.h"
 
 namespace {
 

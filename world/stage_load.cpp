@@ -9,16 +9,16 @@
 #include "core/pictures.h"
 #include "core/present.h"
 #include "core/sound.h"
-#include "enemies/enemy_pools.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "world/enemy_pools.h"
 #include "world/fmf_map.h"
 #include "world/player.h"
+#include "world/scroll.h"
 #include "world/stage_config.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"
 #include "world/terrain.h"
-#include "world/world_step.h"
 
 namespace {
 

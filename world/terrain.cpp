@@ -5,9 +5,9 @@
 
 #include "core/angles.h"
 #include "core/game_state.h"
-#include "core/view.h"
-#include "enemies/enemy_pools.h"
+#include "world/enemy_pools.h"
 #include "world/player.h"
+#include "world/view.h"
 
 namespace {
 

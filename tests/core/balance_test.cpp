@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core_files_fixture.h"
+#include "support/core_files_fixture.h"
 
 namespace {
 

@@ -3,15 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/core_files_fixture.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/settings.h"
-#include "core/title_menu.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
-#include "world/player.h"
+#include "support/core_files_fixture.h"
 
 namespace {
 

@@ -8,11 +8,10 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/title_menu.h"
-#include "core_files_fixture.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/core_files_fixture.h"
 
 namespace {
 

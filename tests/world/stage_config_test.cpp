@@ -6,7 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/sound.h"
-#include "enemies/enemy_pools.h"
+#include "world/enemy_pools.h"
 #include "world/stage_flow.h"
 
 namespace {

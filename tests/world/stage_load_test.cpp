@@ -14,16 +14,16 @@
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "enemies/enemy_pools.h"
 #include "platform/input.h"
 #include "tools/fmf_writer.h"
+#include "world/enemy_pools.h"
 #include "world/player.h"
+#include "world/scroll.h"
 #include "world/stage_config.h"
 #include "world/stage_fixture.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"
 #include "world/terrain.h"
-#include "world/world_step.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/angles.h"
 #include "core/game_state.h"
-#include "enemies/enemy_pools.h"
+#include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"

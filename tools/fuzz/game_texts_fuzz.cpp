@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_loops.h"
 #include "core/pictures.h"
+#include "game/game_loops.h"
 #include "platform/graphics.h"
 #include "tools/fuzz/fuzz_support.h"
 

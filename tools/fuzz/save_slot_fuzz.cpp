@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/save_slots.h"
 #include "tools/fuzz/fuzz_support.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/weapons.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/game_state.h"
 #include "core/settings.h"
-#include "core/startup.h"
-#include "core/story_screens.h"
+#include "game/startup.h"
+#include "game/story_screens.h"
 #include "platform/input.h"
 #include "tools/fuzz/fuzz_support.h"
 

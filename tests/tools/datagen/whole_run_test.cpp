@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/game_loops.h"
 #include "core/game_state.h"
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "core/startup.h"
-#include "core/story_screens.h"
-#include "core/title_menu.h"
+#include "game/game_loops.h"
+#include "game/startup.h"
+#include "game/story_screens.h"
+#include "game/title_menu.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "support/scratch_folder.h"

@@ -1,5 +1,5 @@
 // View transforms and off-screen tests.
-#include "core/view.h"
+#include "world/view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "core/angles.h"
 #include "core/present.h"
 #include "core/settings.h"
+#include "world/scroll.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
-#include "world/world_step.h"
 
 namespace {
 

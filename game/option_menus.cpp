@@ -1,14 +1,14 @@
 // The option pages of the title menu. Rows are drawn in the big font at the
 // menu's text column, the cursor row highlighted; volumes, sensitivity and
 // display values have a left and a right arrow that the mouse can click.
-#include "core/option_menus.h"
+#include "game/option_menus.h"
 
 #include "core/fonts.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/save_screens.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "game/save_screens.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The option pages driven through the real title menu, headless: key and
 // pad capture with the swap, the volumes and sensitivity, and the display
 // settings with their restart.
-#include "core/option_menus.h"
+#include "game/option_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "core/startup.h"
-#include "core/title_menu.h"
+#include "game/startup.h"
+#include "game/title_menu.h"
 #include "screen_fixture.h"
 
 namespace {

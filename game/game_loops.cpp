@@ -1,28 +1,29 @@
 // The title loop, the stage loop, the frame loop with the pause menu and the
 // stage-clear count, the game-over screen and the ending.
-#include "core/game_loops.h"
+#include "game/game_loops.h"
 
 #include <cstring>
 
 #include "core/angles.h"
+#include "core/area_pictures.h"
 #include "core/fonts.h"
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/area_pictures.h"
 #include "core/pictures.h"
 #include "core/present.h"
-#include "core/save_screens.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "core/startup.h"
-#include "core/story_screens.h"
-#include "core/title_menu.h"
-#include "enemies/enemy_pools.h"
+#include "game/save_screens.h"
+#include "game/startup.h"
+#include "game/story_screens.h"
+#include "game/title_menu.h"
+#include "game/world_step.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "world/effects.h"
+#include "world/enemy_pools.h"
 #include "world/info_markers.h"
 #include "world/player.h"
 #include "world/shots.h"
@@ -30,7 +31,6 @@
 #include "world/stage_load.h"
 #include "world/status_panel.h"
 #include "world/world_draw.h"
-#include "world/world_step.h"
 
 namespace {
 

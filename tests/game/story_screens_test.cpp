@@ -1,5 +1,5 @@
 // The logo, story and AREA result screens run headless.
-#include "core/story_screens.h"
+#include "game/story_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "enemies/enemy_pools.h"
+#include "world/enemy_pools.h"
 
 #include "world/stage_flow.h"
 

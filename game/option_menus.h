@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/title_menu.h"
+#include "game/title_menu.h"
 
 // KEY CONFIG: the KeyBindings entry each action row edits (DEFAULT puts back
 // the default keys of settings.h).

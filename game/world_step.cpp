@@ -1,5 +1,5 @@
 // The world step.
-#include "world/world_step.h"
+#include "game/world_step.h"
 
 #include "core/game_state.h"
 #include "world/player.h"

@@ -1,7 +1,7 @@
 // The title screen: its intro (the logo zooms in after the logo screen, then
 // noise and glitch clear to the menu) and the page machine of the menu. The
 // TOP and DIFFICULTY pages live here, the option pages in option_menus.cpp.
-#include "core/title_menu.h"
+#include "game/title_menu.h"
 
 #include <cstdio>
 
@@ -10,12 +10,12 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/option_menus.h"
 #include "core/pictures.h"
 #include "core/present.h"
-#include "core/save_screens.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "game/option_menus.h"
+#include "game/save_screens.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "world/status_panel.h"
@@ -379,6 +379,3 @@ int32_t GetFirstPressedKey() {
   return 0;
 }
 
-int16_t GetDifficulty() { return CurrentDifficulty; }
-
-bool IsControlConfigOpen() { return ControlConfigOpen != 0; }

@@ -1,6 +1,6 @@
 // The LOAD and SAVE screens, their slot list, the automatic save and the
 // menu cursor routine.
-#include "core/save_screens.h"
+#include "game/save_screens.h"
 
 #include <cstdio>
 
@@ -9,12 +9,12 @@
 #include "core/input.h"
 #include "core/pictures.h"
 #include "core/present.h"
-#include "core/save_slots.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/stage_flow.h"
 
 namespace {

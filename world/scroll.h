@@ -1,9 +1,8 @@
-// The world step: once per unpaused frame it updates and draws every object
-// of the world from back to front, moves the mech, runs the weapons, moves
-// the camera and the parallax scroll, and ends with the stage events.
+// Parallax scroll and wind: how far the scenery layers, the smoke overlay and
+// the tile layers have scrolled, and the wind that pushes the effects. The
+// world step moves them each frame; the view transforms and the drawing read
+// them.
 #pragma once
-
-#include <cstdint>
 
 // Parallax scroll of the far (0) and near (1) scenery layers, the smoke
 // overlay and the tile layers.
@@ -16,5 +15,3 @@ inline double TileScrollY = 0.0;
 // Wind vector that pushes effects, from WindAngle and WindStrength.
 inline double WindX = 0.0;
 inline double WindY = 0.0;
-
-void RunGameFrame();

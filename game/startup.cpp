@@ -1,5 +1,5 @@
 // Start-up, the restartable outer loop and shutdown.
-#include "core/startup.h"
+#include "game/startup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,12 +7,12 @@
 #include "core/angles.h"
 #include "core/area_pictures.h"
 #include "core/balance.h"
-#include "core/game_loops.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "game/game_loops.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"

@@ -1,4 +1,4 @@
 // The program's entry: everything happens in WinMain (core/startup.cpp).
-#include "core/startup.h"
+#include "game/startup.h"
 
 int main() { return WinMain(); }

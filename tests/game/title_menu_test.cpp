@@ -1,17 +1,18 @@
 // The title menu run headless: starting a game, leaving without one, when
 // the pages begin to react, the difficulty page's records, the key capture
 // order.
-#include "core/title_menu.h"
+#include "game/title_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/difficulty.h"
 #include "core/game_state.h"
-#include "core/save_slots.h"
 #include "core/settings.h"
 #include "screen_fixture.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/status_panel.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The save and load screens run headless, the slot list, the automatic save
 // and the menu cursor routine.
-#include "core/save_screens.h"
+#include "game/save_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/save_slots.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "screen_fixture.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/weapons.h"
 
 namespace {

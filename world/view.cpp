@@ -1,12 +1,12 @@
 // World-to-screen transforms and the off-screen tests: plain arithmetic,
 // called for every object every frame.
-#include "core/view.h"
+#include "world/view.h"
 
 #include "core/angles.h"
 #include "platform/graphics.h"
+#include "world/scroll.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
-#include "world/world_step.h"
 
 namespace {
 

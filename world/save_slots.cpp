@@ -1,4 +1,4 @@
-#include "core/save_slots.h"
+#include "world/save_slots.h"
 
 #include <cstdio>
 

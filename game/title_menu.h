@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// 1 during every frame in which KEY CONFIG or PAD CONFIG is on screen, so the
-// screenshot input can be rebound without taking pictures.
-inline uint8_t ControlConfigOpen = 0;
-
 // Menu pages. No page has the number 2.
 enum TitleMenuPage : int16_t {
   PAGE_TOP = 0,
@@ -74,6 +70,4 @@ bool RunTitleMenu();
 // never returned, so they can never be bound.
 int32_t GetFirstPressedKey();
 
-int16_t GetDifficulty();
-bool IsControlConfigOpen();
 

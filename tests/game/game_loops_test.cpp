@@ -6,7 +6,7 @@
 // maps for the stages it plays (pictures and sounds that are missing simply
 // draw and play nothing), story texts and a staff roll where it looks for
 // them.
-#include "core/game_loops.h"
+#include "game/game_loops.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "core/core_files_fixture.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/save_slots.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/core_files_fixture.h"
 #include "tools/fmf_writer.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/weapons.h"

@@ -1,4 +1,4 @@
-#include "core/save_slots.h"
+#include "world/save_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "core_files_fixture.h"
+#include "support/core_files_fixture.h"
 #include "world/player.h"
 #include "world/weapons.h"
 

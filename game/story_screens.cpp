@@ -1,18 +1,19 @@
 // The logo, the loading caption with the story, and the AREA result.
-#include "core/story_screens.h"
+#include "game/story_screens.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "core/angles.h"
+#include "core/difficulty.h"
 #include "core/fonts.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/present.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "core/title_menu.h"
+#include "game/title_menu.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
