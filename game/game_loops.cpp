@@ -30,7 +30,6 @@
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/status_panel.h"
-#include "world/world_draw.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
+#include "world/status_panel.h"
 
 // Stand-in until the world step is built: only the death count that ends the
 // stage with game over, and the stage events (which clear the stage at the goal).
@@ -14,4 +15,11 @@ void RunGameFrame() {
     StageEndState = EndState::GAME_OVER;
   }
   UpdateStageEvents();
+}
+
+// Stand-in until the pass table is built: the paused frame shows only the
+// shake borders, the panel and the overlays with the pause menu.
+void RedrawPausedFrame() {
+  DrawShakeBorders();
+  DrawHudAndOverlays();
 }

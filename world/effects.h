@@ -10,3 +10,7 @@ struct Effect {
 };
 
 inline Effect EffectTable[640];
+
+// Updates (and first draws) every effect of layer 0 (slots 0-255), 1
+// (256-599) or 2 (600-639).
+void UpdateEffects(int16_t layer);

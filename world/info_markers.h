@@ -16,3 +16,8 @@ struct ItemPickup {
 
 inline InfoMarker InfoMarkerPool[24];
 inline ItemPickup ItemPickupPool[16];
+
+// Updates (and first draws) marker `slot`; the world step calls it for all 24.
+void UpdateInfoMarker(int16_t slot);
+// Updates and draws the 16 item pickups.
+void UpdateAndDrawItemPickup();

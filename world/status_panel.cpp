@@ -79,3 +79,6 @@ void DrawHudAndOverlays() {
   DrawScoreHeader();
   if (Paused == 1) DrawPauseMenu();
 }
+
+// Stand-in until the status panel is built: no weapon caption yet.
+void DrawWeaponStatusText() {}

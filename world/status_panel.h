@@ -8,6 +8,8 @@
 // Black overlay of the menus and screens (0-255).
 inline int16_t ScreenFade = 0;
 
+// The weapon caption over the play view, drawn by the world step.
+void DrawWeaponStatusText();
 void DrawShakeBorders();
 void DrawScoreHeader();
 void DrawHudAndOverlays();

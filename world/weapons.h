@@ -11,3 +11,9 @@ inline int16_t WeaponMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
 inline int16_t WeaponAmmo[8] = {10, -1, -1, -1, -1, -1, -1, -1};
 // Level 0-2 (shown as LEVEL1-3).
 inline int16_t WeaponLevel[8] = {};
+
+// Brightness of the muzzle flash on the mech, falling by 8 a frame.
+inline int16_t WeaponFlash = 0;
+
+// One frame of weapon selection, firing and the blade.
+void UpdatePlayerWeapons();
