@@ -1,19 +1,72 @@
-// The mech's guns: which one is in hand, ammunition, maximum and level of
-// each. Weapon ids: 0 HANDGUN, 1 RIFLE, 2 SHOTGUN, 3 GRENADE, 4 ROCKET,
-// 5 MISSILE, 6 LIGHTNING GUN, 7 RAILGUN.
+// The mech's guns and blade: which gun is in hand, ammunition, maximum and
+// level of each, cooldowns and bursts, the switch animation, the gun mount
+// and the blade's slash. Weapon ids: 0 HANDGUN, 1 RIFLE, 2 SHOTGUN,
+// 3 GRENADE, 4 ROCKET, 5 MISSILE, 6 LIGHTNING GUN, 7 RAILGUN; a weapon code
+// is id + 8 x level (0-23).
 #pragma once
 
 #include <cstdint>
 
 inline int16_t CurrentWeapon = 0;
 inline int16_t WeaponMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
-// Ammunition per weapon, -1 = not owned.
+// Ammunition per weapon, -1 = not owned; the handgun's is never used up.
 inline int16_t WeaponAmmo[8] = {10, -1, -1, -1, -1, -1, -1, -1};
 // Level 0-2 (shown as LEVEL1-3).
 inline int16_t WeaponLevel[8] = {};
 
-// Brightness of the muzzle flash on the mech, falling by 8 a frame.
+// ---- firing ----------------------------------------------------------------
+
+// Frames until each weapon code may fire again, and the shots of its burst.
+inline int16_t WeaponCooldown[24] = {};
+inline int16_t WeaponBurstCount[24] = {};
+// Frames until any shot may start.
+inline int16_t WeaponFireDelay = 0;
+// 0 none, 2 putting the old weapon away, 1 raising the new one.
+inline int16_t WeaponSwitchAnim = 0;
+// 32 at a switch; counts down once the switch animation is over; the trigger
+// is ignored while above 0.
+inline int16_t WeaponSwitchLock = 0;
+// 12 on every frame the SHOT input is accepted, -1 a frame; the gun fires
+// while it is above 0.
+inline int16_t TriggerHold = 0;
+// Code of the weapon being put away (shown during the switch), -1 none.
+inline int16_t PreviousWeaponCode = -1;
+// Flash of the weapon picture: 255 when the new weapon comes up, -8 a frame.
 inline int16_t WeaponFlash = 0;
+// The muzzle lies MuzzleFlashGraphic px along the aim from the gun pivot and
+// MuzzleFlashTime px to the side of the barrel line.
+inline int16_t MuzzleFlashGraphic = 32;
+inline int16_t MuzzleFlashTime = 6;
+// 128 after a lightning-gun shot; the beam lives while it is above 2.
+inline int16_t LightningCharge = 0;
+// Launch index 0-6 of the next missile.
+inline int16_t MissileLaunchIndex = 0;
+
+// ---- gun mount (computed each frame by the world step) ----------------------
+
+inline double ShoulderX = 0.0;
+inline double ShoulderY = 0.0;
+inline int16_t ShoulderOffset[2] = {3, -12};
+inline double GunPivotX = 0.0;
+inline double GunPivotY = 0.0;
+
+// ---- blade -----------------------------------------------------------------
+
+// 24 at a blade swing, -1 a frame; no gun fires while it runs.
+inline int16_t BladeTimer = 0;
+// Written by the slash: its direction -1/0/1 and its frame, -1 when none.
+inline int16_t BladeDirection = 0;
+inline int16_t BladeFrame = -1;
+// Start angle of a new slash (448 facing left, 64 facing right) and the
+// current slash angle.
+inline int16_t BladeArcAngle[2] = {};
+// Where the slash sits: the mech's first hit circle, 8 px lower.
+inline double BladeOriginX = 0.0;
+inline double BladeOriginY = 0.0;
+// The slash's eight hit rings (sides take the facing's sign).
+inline int16_t BladeRingRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};
+inline int16_t BladeRingDistance[8] = {-7, 21, 49, 74, 81, 79, 20, 48};
+inline int16_t BladeRingSide[8] = {55, 54, 45, 31, 16, 0, 34, 16};
 
 // One frame of weapon selection, firing and the blade.
 void UpdatePlayerWeapons();
