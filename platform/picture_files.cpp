@@ -1,5 +1,9 @@
 // Picture files: BMP (read and write) and PNG (read, through libpng).
 //
+// BMP is read in every form a paint program saves: 1, 4 and 8 bits with a
+// palette (8 and 4 also run-length coded), 16 and 32 bits with or without
+// channel masks, 24 bits, rows stored bottom-up or top-down.
+//
 // Every reader checks each size against the bytes it actually has before it
 // touches them, so a truncated or corrupt file is refused, never overrun.
 #include <png.h>
@@ -47,8 +51,79 @@ struct ChannelMask {
 };
 
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
+
+// Run-length pixels (RLE8 and RLE4), rows from the bottom up, as pairs of
+// bytes. A pair with a count above zero is a run of that many pixels of one
+// byte (RLE4: its two 4-bit indices in turn). A pair with count zero is an
+// escape: 0 ends the line, 1 ends the picture, 2 is followed by two bytes
+// that move the pen right and up, 3-255 are that many literal pixels padded
+// to an even number of bytes. Pixels the codes never reach (skipped by a
+// line end, a move or the end of the picture) keep palette entry 0, as
+// `image` comes in filled.
+//
+// The codes must stay inside the picture and end with the end-of-picture
+// mark: a file cut short or running past its rows is refused.
+bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const Color* palette,
+                           Image* image) {
+  const int64_t w = image->w;
+  const int64_t h = image->h;
+  int64_t x = 0;
+  int64_t y = 0;  // rows counted from the bottom
+  size_t at = 0;
+  // The i-th index of literal pixels: a byte each, or a nibble each, high first.
+  auto literal = [bits](const uint8_t* bytes, uint32_t i) -> uint32_t {
+    if (bits == 8) return bytes[i];
+    const uint8_t b = bytes[i / 2];
+    return (i & 1) ? (b & 15u) : (b >> 4);
+  };
+  auto put = [&](uint32_t paletteIndex) {
+    image->pixels[static_cast<size_t>((h - 1 - y) * w + x)] = palette[paletteIndex];
+    ++x;
+  };
+  for (;;) {
+    if (size - at < 2) return false;  // no end-of-picture mark
+    const uint32_t count = src[at];
+    const uint32_t value = src[at + 1];
+    at += 2;
+    if (count > 0) {
+      if (y >= h || count > w - x) return false;
+      // RLE4 alternates the two nibbles of `value`, high first.
+      for (uint32_t i = 0; i < count; ++i) put(bits == 8 ? value : ((i & 1) ? value & 15u : value >> 4));
+      continue;
+    }
+    switch (value) {
+      case 0:  // end of line
+        if (y >= h) return false;
+        x = 0;
+        ++y;
+        break;
+      case 1:  // end of picture
+        return true;
+      case 2: {  // move right and up
+        if (size - at < 2) return false;
+        const int64_t dx = src[at];
+        const int64_t dy = src[at + 1];
+        at += 2;
+        if (dx > w - x || dy > h - y) return false;
+        x += dx;
+        y += dy;
+        break;
+      }
+      default: {  // literal pixels, padded to a 16-bit boundary
+        const size_t bytes = bits == 8 ? value : (value + 1) / 2;
+        const size_t padded = bytes + (bytes & 1);
+        if (size - at < padded || y >= h || value > w - x) return false;
+        for (uint32_t i = 0; i < value; ++i) put(literal(src + at, i));
+        at += padded;
+        break;
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -82,6 +157,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out) {
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (!SizeAcceptable(width, height)) return false;
+  const bool runLength = compression == kBiRle8 || compression == kBiRle4;
+  // Run-length pictures are bottom-up by definition, at the depth their
+  // coding names.
+  if (runLength && (topDown || bits != (compression == kBiRle8 ? 8u : 4u))) return false;
 
   // Channel masks: BITFIELDS files give them after a 40-byte header or
   // inside a longer one; BI_RGB uses the fixed layouts.
@@ -105,8 +184,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out) {
     // longer, or ALPHABITFIELDS).
     if (maskCount == 4 || dibSize >= 56) alpha.Set(ReadU32(masks + 12));
     useMasks = true;
-  } else if (compression != kBiRgb) {
-    return false;  // run-length and embedded JPEG/PNG bitmaps are not ours
+  } else if (compression != kBiRgb && !runLength) {
+    return false;  // embedded JPEG/PNG bitmaps are not ours
   } else if (bits == 16) {
     red.Set(0x7C00);
     green.Set(0x03E0);
@@ -132,6 +211,17 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out) {
     for (uint32_t i = static_cast<uint32_t>(paletteCount); i < fullCount; ++i) palette[i] = 0xFF000000u;
   } else if (bits != 16 && bits != 24 && bits != 32) {
     return false;
+  }
+
+  if (runLength) {
+    if (pixelOffset > size) return false;
+    Image image;
+    image.w = static_cast<int>(width);
+    image.h = static_cast<int>(height);
+    image.pixels.assign(static_cast<size_t>(width * height), palette[0]);
+    if (!DecodeRunLengthPixels(data + pixelOffset, size - pixelOffset, bits, palette, &image)) return false;
+    *out = std::move(image);
+    return true;
   }
 
   const int64_t rowBytes = (width * bits + 7) / 8;

@@ -1,6 +1,7 @@
 // Sounds and our own small mixer.
 //
-// Every sound is decoded whole at load time into 44100 Hz 16-bit stereo, so
+// Every sound is decoded whole at load time (sound_files.h: WAV in every
+// common form, Ogg Vorbis) and turned into 44100 Hz 16-bit stereo, so
 // playing one is only a matter of walking through its samples. A handle owns
 // three voices: starting it while it plays adds a voice, and a fourth start
 // takes over the oldest. The mixer adds all voices at their handle's gain and
@@ -16,7 +17,6 @@
 #include "platform/sound.h"
 
 #include <SDL.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/internal.h"
+#include "platform/sound_files.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -38,8 +39,6 @@ namespace {
 using internal::kMixRate;
 
 constexpr int kVoicesPerSound = 3;
-// Nothing the game plays runs longer than this; a longer decode is a broken file.
-constexpr int64_t kMaxSoundFrames = int64_t{kMixRate} * 60 * 15;
 // Files larger than this are not sounds of ours.
 constexpr long kMaxSoundFileBytes = 256L * 1024 * 1024;
 constexpr int kMaxVolume = 255;
@@ -192,21 +191,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return ok;
 }
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Turns interleaved 16-bit samples of 1 or 2 channels at `rate` into the
+// Turns decoded 16-bit samples of 1 or 2 channels at their rate into the
 // mixer's stereo at kMixRate (linear interpolation between source frames).
-bool ConvertToMixFormat(const std::vector<int16_t>& src, int channels, int64_t rate,
-                        Sound* sound) {
+bool ConvertToMixFormat(const snd::DecodedSound& decoded, Sound* sound) {
+  const std::vector<int16_t>& src = decoded.samples;
+  const int channels = decoded.channels;
+  const int64_t rate = decoded.rate;
   if (channels < 1 || channels > 2 || rate <= 0) return false;
   const int64_t inFrames = static_cast<int64_t>(src.size()) / channels;
   if (inFrames <= 0) return false;
   const int64_t outFrames = std::max<int64_t>(1, inFrames * kMixRate / rate);
-  if (outFrames > kMaxSoundFrames) return false;
+  if (outFrames > snd::kMaxSoundFrames) return false;
   sound->samples.assign(static_cast<size_t>(outFrames) * 2, 0);
   auto at = [&](int64_t frame, int channel) -> int32_t {
     return src[static_cast<size_t>(frame * channels + (channels == 2 ? channel : 0))];
@@ -227,146 +222,6 @@ bool ConvertToMixFormat(const std::vector<int16_t>& src, int channels, int64_t r
   return true;
 }
 
-// RIFF WAVE with PCM samples, 8 or 16 bits, mono or stereo, any rate. Every
-// chunk must lie inside the file.
-bool DecodeWav(const std::vector<uint8_t>& file, Sound* sound) {
-  const size_t n = file.size();
-  const uint8_t* d = file.data();
-  if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
-    return false;
-  bool haveFormat = false;
-  int channels = 0, bits = 0;
-  uint32_t rate = 0;
-  const uint8_t* data = nullptr;
-  size_t dataBytes = 0;
-  size_t pos = 12;
-  while (pos + 8 <= n) {
-    const uint8_t* id = d + pos;
-    const size_t size = ReadU32(d + pos + 4);
-    const size_t body = pos + 8;
-    if (size > n - body) return false;  // a chunk running past the end: cut short
-    if (std::memcmp(id, "fmt ", 4) == 0) {
-      if (size < 16) return false;
-      const uint16_t tag = ReadU16(d + body);
-      channels = ReadU16(d + body + 2);
-      rate = ReadU32(d + body + 4);
-      const uint16_t blockAlign = ReadU16(d + body + 12);
-      bits = ReadU16(d + body + 14);
-      bool pcm = tag == 1;
-      // WAVE_FORMAT_EXTENSIBLE: the sub-format's first two bytes give the real tag.
-      if (tag == 0xFFFE && size >= 40) pcm = ReadU16(d + body + 24) == 1;
-      if (!pcm || channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return false;
-      if (rate < 1000 || rate > 384000) return false;
-      if (blockAlign != channels * bits / 8) return false;
-      haveFormat = true;
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      data = d + body;
-      dataBytes = size;
-    }
-    pos = body + size + (size & 1);  // chunks are padded to even sizes
-  }
-  if (!haveFormat || !data) return false;
-  const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
-  const size_t frames = dataBytes / frameBytes;
-  if (frames == 0) return false;
-  std::vector<int16_t> pcm(frames * channels);
-  for (size_t i = 0; i < pcm.size(); ++i) {
-    pcm[i] = bits == 8 ? static_cast<int16_t>((data[i] - 128) * 256)
-                       : static_cast<int16_t>(ReadU16(data + i * 2));
-  }
-  return ConvertToMixFormat(pcm, channels, rate, sound);
-}
-
-struct MemoryStream {
-  const std::vector<uint8_t>* bytes;
-  size_t pos;
-};
-
-size_t OggRead(void* ptr, size_t size, size_t count, void* source) {
-  auto* s = static_cast<MemoryStream*>(source);
-  if (size == 0) return 0;
-  const size_t left = s->bytes->size() - s->pos;
-  const size_t items = std::min(count, left / size);
-  std::memcpy(ptr, s->bytes->data() + s->pos, items * size);
-  s->pos += items * size;
-  return items;
-}
-
-// A file cut short exactly between two pages would decode without an error,
-// so the pages are walked first: each must be whole, following the one
-// before it, and the last must close its stream. A music file holds one
-// stream: every page carries the first page's serial number, and only the
-// first begins a stream.
-bool OggPagesWhole(const std::vector<uint8_t>& file) {
-  constexpr size_t kPageHeader = 27;
-  constexpr uint8_t kBeginningOfStream = 0x02;
-  constexpr uint8_t kEndOfStream = 0x04;
-  size_t pos = 0;
-  uint8_t lastFlags = 0;
-  uint32_t serial = 0;
-  while (pos < file.size()) {
-    if (file.size() - pos < kPageHeader || std::memcmp(file.data() + pos, "OggS", 4) != 0)
-      return false;
-    const size_t segments = file[pos + 26];
-    if (file.size() - pos - kPageHeader < segments) return false;
-    size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += file[pos + kPageHeader + i];
-    const size_t pageSize = kPageHeader + segments + body;
-    if (file.size() - pos < pageSize) return false;
-    lastFlags = file[pos + 5];
-    const bool first = pos == 0;
-    if (first) serial = ReadU32(file.data() + pos + 14);
-    if (((lastFlags & kBeginningOfStream) != 0) != first || ReadU32(file.data() + pos + 14) != serial)
-      return false;
-    pos += pageSize;
-  }
-  return pos > 0 && (lastFlags & kEndOfStream) != 0;
-}
-
-// Ogg Vorbis, mono or stereo, decoded whole. Any decoding error fails the load.
-//
-// The file is opened as a stream that cannot seek: it is decoded from the
-// start to the end anyway, and the library's seekable open, which looks for
-// further chained streams ahead of time, loses memory on some damaged files.
-bool DecodeOgg(const std::vector<uint8_t>& file, Sound* sound) {
-  if (!OggPagesWhole(file)) return false;
-  MemoryStream stream{&file, 0};
-  const ov_callbacks callbacks{OggRead, nullptr, nullptr, nullptr};
-  OggVorbis_File vf;
-  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
-  const vorbis_info* info = ov_info(&vf, -1);
-  const int channels = info ? info->channels : 0;
-  const long rate = info ? info->rate : 0;
-  bool ok = channels >= 1 && channels <= 2 && rate >= 1000 && rate <= 384000;
-  std::vector<int16_t> pcm;
-  const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  char buffer[8192];
-  while (ok) {
-    int bitstream = 0;
-    const long got = ov_read(&vf, buffer, sizeof buffer, bigEndian, 2, 1, &bitstream);
-    if (got == 0) break;
-    // A stray stream inside the data would change the format under us.
-    info = ov_info(&vf, -1);
-    if (got < 0 || !info || info->channels != channels || info->rate != rate) {
-      ok = false;
-      break;
-    }
-    const size_t count = static_cast<size_t>(got) / sizeof(int16_t);
-    // Capped both as played (15 minutes) and as decoded, so a file declaring
-    // a very high rate cannot hold gigabytes of samples before resampling.
-    const int64_t sourceFrames = static_cast<int64_t>((pcm.size() + count) / channels);
-    if (sourceFrames * kMixRate / rate > kMaxSoundFrames || sourceFrames > kMaxSoundFrames) {
-      ok = false;
-      break;
-    }
-    const size_t old = pcm.size();
-    pcm.resize(old + count);
-    std::memcpy(pcm.data() + old, buffer, count * sizeof(int16_t));
-  }
-  ov_clear(&vf);
-  return ok && ConvertToMixFormat(pcm, channels, rate, sound);
-}
-
 int ComputeGainQ16(int volume) {
   return static_cast<int>(std::lround(internal::VolumeGain(volume) * kGainOne));
 }
@@ -380,13 +235,14 @@ namespace {
 int ReadSound(const std::string& path) {
   std::vector<uint8_t> file;
   if (!ReadWholeFile(path, &file)) return -1;
-  auto sound = std::make_unique<Sound>();
+  snd::DecodedSound decoded;
   bool ok = false;
   if (file.size() >= 4 && std::memcmp(file.data(), "RIFF", 4) == 0)
-    ok = DecodeWav(file, sound.get());
+    ok = snd::DecodeWav(file.data(), file.size(), &decoded);
   else if (file.size() >= 4 && std::memcmp(file.data(), "OggS", 4) == 0)
-    ok = DecodeOgg(file, sound.get());
-  if (!ok) return -1;
+    ok = snd::DecodeOgg(file.data(), file.size(), &decoded);
+  auto sound = std::make_unique<Sound>();
+  if (!ok || !ConvertToMixFormat(decoded, sound.get())) return -1;
   AudioLock lock;
   g_snd.sounds.push_back(std::move(sound));
   return static_cast<int>(g_snd.sounds.size());
@@ -545,5 +401,15 @@ void StopAudioDevice() {
 }
 
 }  // namespace internal
+
+}  // namespace platform
+
+namespace platform {
+
+int GetSoundVolume(int handle) {
+  AudioLock lock;
+  const Sound* sound = FindSound(handle);
+  return sound ? sound->volume : -1;
+}
 
 }  // namespace platform

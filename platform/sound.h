@@ -17,6 +17,8 @@ void StopSound(int handle);
 bool IsSoundPlaying(int handle);
 // 0-255 on a logarithmic curve, 0 silent, 255 full.
 void SetSoundVolume(int handle, int volume);
+// The volume last set, 0-255 (255 until one is set); -1 for a bad handle.
+int GetSoundVolume(int handle);
 void DeleteSound(int handle);
 void DeleteAllSounds();
 

@@ -15,7 +15,7 @@ void AppendPage(std::string& out, const ogg_page& page) {
 
 std::string EncodeOggVorbis(int sampleRate, int channels, const std::vector<float>& samples,
                             float quality, int serialNumber) {
-  if (sampleRate < 1 || channels < 1 || channels > 2) return {};
+  if (sampleRate < 1 || channels < 1 || channels > 255) return {};
   vorbis_info vi;
   vorbis_info_init(&vi);
   if (vorbis_encode_init_vbr(&vi, channels, sampleRate, quality) != 0) {

@@ -6,7 +6,8 @@
 
 namespace tools {
 
-// Encodes interleaved float samples (-1..1, `channels` per frame) at the
+// Encodes interleaved float samples (-1..1, `channels` per frame, 1-255, in
+// Vorbis channel order) at the
 // given rate with variable bit rate `quality` (-0.1..1). The stream serial
 // number is fixed, so the same samples always give the same bytes. Empty
 // string on failure.

@@ -197,6 +197,206 @@ TEST(PictureFilesTest, EveryTruncationOfABmpIsRefused) {
   EXPECT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size() - 1, &image));
 }
 
+// ---- run-length and top-down BMPs -------------------------------------------------
+
+// A run-length BMP (compression 1 RLE8 or 2 RLE4) of the given codes, with a
+// 40-byte header and the palette.
+std::string RleBmp(int w, int h, int bits, const std::vector<Color>& palette, const std::vector<uint8_t>& codes) {
+  const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
+  std::string s = "BM";
+  PutU32(&s, offset + static_cast<uint32_t>(codes.size()));
+  PutU32(&s, 0);
+  PutU32(&s, offset);
+  PutU32(&s, 40);
+  PutU32(&s, static_cast<uint32_t>(w));
+  PutU32(&s, static_cast<uint32_t>(h));
+  PutU16(&s, 1);
+  PutU16(&s, static_cast<uint32_t>(bits));
+  PutU32(&s, bits == 8 ? 1 : 2);
+  PutU32(&s, static_cast<uint32_t>(codes.size()));
+  PutU32(&s, 2835);
+  PutU32(&s, 2835);
+  PutU32(&s, 0);
+  PutU32(&s, 0);
+  for (Color c : palette) PutU32(&s, c & 0x00FFFFFF);
+  return s + std::string(codes.begin(), codes.end());
+}
+
+// The codes of a 7 x 4 RLE8 picture using every kind of code, and the
+// palette indices they paint (top row first; pixels no code reaches keep
+// entry 0).
+const std::vector<uint8_t> kRle8Codes = {
+    // bottom row: a run of three 1s, three literal pixels (odd: a pad
+    // byte follows), a run of one 3, end of line
+    3, 1, 0, 3, 2, 3, 2, 0, 1, 3, 0, 0,
+    // second row: four literal pixels (even: no pad), a move 2 right 1 up
+    0, 4, 1, 2, 3, 1, 0, 2, 2, 1,
+    // third row from x = 6: one 2, end of line
+    1, 2, 0, 0,
+    // top row: two 1s, then the end of the picture
+    2, 1, 0, 1};
+const std::vector<uint32_t> kRle8Indices = {
+    1, 1, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 2,  //
+    1, 2, 3, 1, 0, 0, 0,  //
+    1, 1, 1, 2, 3, 2, 3};
+
+// The same for a 7 x 3 RLE4 picture: runs alternate the two nibbles of their
+// byte, literal pixels are nibbles padded to a whole 16-bit word.
+const std::vector<uint8_t> kRle4Codes = {
+    // bottom row: a run of four alternating 1 and 2, three literal pixels
+    // in two bytes (even: no pad), end of line
+    4, 0x12, 0, 3, 0x31, 0x20, 0, 0,
+    // second row: five literal pixels in three bytes (odd: a pad byte
+    // follows), a move 1 right 0 up, a run of one 3, end of line
+    0, 5, 0x12, 0x30, 0x10, 0, 0, 2, 1, 0, 1, 0x30, 0, 0,
+    // top row: a run of three alternating 2 and 1 (odd length), end of picture
+    3, 0x21, 0, 1};
+const std::vector<uint32_t> kRle4Indices = {
+    2, 1, 2, 0, 0, 0, 0,  //
+    1, 2, 3, 0, 1, 0, 3,  //
+    1, 2, 1, 2, 3, 1, 2};
+
+TEST(PictureFilesTest, RunLengthBmpsGiveThePixelsOfTheSamePictureUncompressed) {
+  struct Case {
+    const char* name;
+    int w, h, bits;
+    std::vector<uint8_t> codes;
+    std::vector<uint32_t> indices;
+  };
+  const Case cases[] = {
+      {"RLE8", 7, 4, 8, kRle8Codes, kRle8Indices},
+      {"RLE4", 7, 3, 4, kRle4Codes, kRle4Indices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rle = RleBmp(c.w, c.h, c.bits, kFour, c.codes);
+    const std::string plain = Bmp({c.w, c.h, c.bits, false, 0, {}, kFour, 0, c.indices});
+    gfx::Image fromRle, fromPlain;
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), &fromPlain));
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(rle.data()), rle.size(), &fromRle));
+    EXPECT_EQ(fromRle.w, c.w);
+    EXPECT_EQ(fromRle.h, c.h);
+    EXPECT_EQ(fromRle.pixels, fromPlain.pixels);
+    // And the colours themselves, so the two readers cannot agree on a mistake.
+    for (size_t i = 0; i < c.indices.size(); ++i) EXPECT_EQ(fromRle.pixels[i], kFour[c.indices[i]]) << i;
+  }
+}
+
+TEST(PictureFilesTest, TopDownBmpsGiveThePixelsOfTheSamePictureBottomUp) {
+  std::vector<uint32_t> indices(5 * 3), rgb(5 * 3);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    indices[i] = static_cast<uint32_t>(i * 7 % 4);
+    rgb[i] = static_cast<uint32_t>(0x102030 * (i + 1));
+  }
+  std::vector<uint32_t> bits16(indices.size()), bits32(indices.size());
+  for (size_t i = 0; i < indices.size(); ++i) {
+    bits16[i] = static_cast<uint32_t>(i * 0x0841);
+    bits32[i] = static_cast<uint32_t>(i * 0x11030507);
+  }
+  struct Case {
+    const char* name;
+    BmpSpec spec;
+  };
+  const Case cases[] = {
+      {"1-bit", {5, 3, 1, false, 0, {}, {0xFF000000, 0xFFFFFFFF}, 0, std::vector<uint32_t>{1, 0, 0, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 1}}},
+      {"4-bit", {5, 3, 4, false, 0, {}, kFour, 0, indices}},
+      {"8-bit", {5, 3, 8, false, 0, {}, kFour, 0, indices}},
+      {"16-bit 5-5-5", {5, 3, 16, false, 0, {}, {}, 0, bits16}},
+      {"16-bit 5-6-5 bit fields", {5, 3, 16, false, 3, {0xF800, 0x07E0, 0x001F}, {}, 0, bits16}},
+      {"24-bit", {5, 3, 24, false, 0, {}, {}, 0, rgb}},
+      {"32-bit", {5, 3, 32, false, 0, {}, {}, 0, bits32}},
+      {"32-bit with an alpha mask", {5, 3, 32, false, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {}, 0, bits32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpSpec topDown = c.spec;
+    topDown.topDown = true;
+    const std::string up = Bmp(c.spec);
+    const std::string down = Bmp(topDown);
+    ASSERT_NE(up, down);
+    gfx::Image fromUp, fromDown;
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(up.data()), up.size(), &fromUp));
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(down.data()), down.size(), &fromDown));
+    EXPECT_EQ(fromDown.w, 5);
+    EXPECT_EQ(fromDown.h, 3);
+    EXPECT_EQ(fromDown.pixels, fromUp.pixels);
+  }
+}
+
+// Every shorter piece of a run-length or top-down BMP is refused: a
+// run-length one must reach its end-of-picture code, a top-down one must
+// hold every row (only the last row's padding may be missing).
+TEST(PictureFilesTest, EveryTruncationOfARunLengthOrTopDownBmpIsRefused) {
+  struct Case {
+    const char* name;
+    std::string file;
+    size_t shortestWhole;
+  };
+  const std::string rle8 = RleBmp(7, 4, 8, kFour, kRle8Codes);
+  const std::string rle4 = RleBmp(7, 3, 4, kFour, kRle4Codes);
+  const std::string topDown24 = Bmp({5, 3, 24, true, 0, {}, {}, 0, std::vector<uint32_t>(15, 0x445566)});
+  const std::string topDown4 = Bmp({7, 3, 4, true, 0, {}, kFour, 0, kRle4Indices});
+  const Case cases[] = {
+      {"RLE8", rle8, rle8.size()},
+      {"RLE4", rle4, rle4.size()},
+      {"top-down 24-bit (rows of 15 bytes padded to 16)", topDown24, topDown24.size() - 1},
+      {"top-down 4-bit (rows of 4 bytes, no padding)", topDown4, topDown4.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gfx::Image image;
+    for (size_t size = 0; size < c.shortestWhole; ++size) {
+      ASSERT_FALSE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(c.file.data()), size, &image)) << size;
+    }
+    EXPECT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(c.file.data()), c.shortestWhole, &image));
+  }
+}
+
+TEST(PictureFilesTest, RunLengthCodesLeavingThePictureAreRefused) {
+  struct Case {
+    const char* name;
+    int w, h, bits;
+    std::vector<uint8_t> codes;
+  };
+  const Case cases[] = {
+      {"a run past the end of its row", 4, 2, 8, {3, 1, 2, 1, 0, 1}},
+      {"literal pixels past the end of their row", 4, 2, 8, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
+      {"a 4-bit run past the end of its row", 4, 2, 4, {5, 0x11, 0, 1}},
+      {"a move past the right edge", 4, 2, 8, {2, 1, 0, 2, 3, 0, 0, 1}},
+      {"a move above the top row", 4, 2, 8, {0, 2, 0, 3, 0, 1}},
+      {"pixels above the top row", 4, 2, 8, {0, 0, 0, 0, 1, 1, 0, 1}},
+      {"a line end above the top row", 4, 1, 8, {4, 1, 0, 0, 0, 0, 0, 1}},
+      {"no end-of-picture code", 4, 2, 8, {4, 1, 0, 0, 4, 2, 0, 0}},
+      {"a move cut short", 4, 2, 8, {0, 2, 1}},
+      {"literal pixels cut short", 4, 2, 8, {0, 4, 1, 1, 1}},
+      {"literal pixels without their pad byte", 4, 2, 8, {0, 3, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = RleBmp(c.w, c.h, c.bits, kFour, c.codes);
+    gfx::Image image;
+    image.w = 99;
+    EXPECT_FALSE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &image));
+    EXPECT_EQ(image.w, 99) << "untouched";
+  }
+  // The header must agree with the coding: RLE8 of 8 bits, RLE4 of 4, rows
+  // bottom-up.
+  const std::vector<uint8_t> fine = {4, 1, 0, 0, 4, 2, 0, 1};
+  std::string rle8Of4Bits = RleBmp(4, 2, 8, kFour, fine);
+  rle8Of4Bits[28] = 4;
+  std::string rle4Of8Bits = RleBmp(4, 2, 4, kFour, fine);
+  rle4Of8Bits[28] = 8;
+  std::string topDown = RleBmp(4, 2, 8, kFour, fine);
+  topDown.replace(22, 4, std::string("\xFE\xFF\xFF\xFF", 4));  // height -2
+  gfx::Image image;
+  const std::string good = RleBmp(4, 2, 8, kFour, fine);
+  EXPECT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(good.data()), good.size(), &image));
+  for (const std::string* bad : {&rle8Of4Bits, &rle4Of8Bits, &topDown}) {
+    EXPECT_FALSE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(bad->data()), bad->size(), &image));
+  }
+}
+
 // ---- PNG kinds ------------------------------------------------------------------
 
 TEST(PictureFilesTest, PngKindsExpandToRgbaWithTheirTransparency) {
@@ -419,7 +619,7 @@ TEST_F(PictureLoadTest, BadFilesGiveAFailedHandleAndNoCrash) {
       {"PNG signature only", goodPng.substr(0, 8)},
       {"BMP claiming a huge width", hugeBmp},
       {"BMP of width 0", zeroWide},
-      {"run-length BMP", rleBmp},
+      {"run-length BMP of uncoded rows", rleBmp},
       {"BMP pixels beyond the file", badOffset},
       {"PNG with a broken header CRC", badCrc},
       {"PNG claiming 100000 x 100000", WithPngSize(goodPng, 100000, 100000)},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -30,7 +31,8 @@ struct WavSpec {
 };
 
 // A RIFF/WAVE file of the given samples (one per channel per frame; 8-bit
-// samples are given as their unsigned byte values).
+// samples are given as their unsigned byte values, 24-bit ones whole, and
+// 32-bit float ones in 1/32768).
 std::string MakeWav(const WavSpec& spec, const std::vector<int>& samples) {
   std::string fmt;
   PutU16(fmt, spec.extensible ? 0xFFFE : spec.formatTag);
@@ -49,10 +51,16 @@ std::string MakeWav(const WavSpec& spec, const std::vector<int>& samples) {
   }
   std::string data;
   for (int v : samples) {
-    if (spec.bits == 8)
+    if (spec.bits == 8) {
       data.push_back(static_cast<char>(v));
-    else
+    } else if (spec.bits == 24) {
+      data.push_back(static_cast<char>(v & 0xFF));
+      PutU16(data, (v >> 8) & 0xFFFF);
+    } else if (spec.bits == 32 && spec.formatTag == 3) {
+      PutU32(data, std::bit_cast<uint32_t>(static_cast<float>(v / 32768.0)));
+    } else {
       PutU16(data, v & 0xFFFF);
+    }
   }
   std::string out = "RIFF";
   PutU32(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size() + (data.size() & 1)));
@@ -250,7 +258,7 @@ TEST_F(SoundTest, EveryStartIsRecordedWithItsTime) {
   EXPECT_TRUE(platform::SoundStarts().empty());
 }
 
-TEST_F(SoundTest, WavFilesOfEveryPcmLayoutLoadAsStereoAt44100) {
+TEST_F(SoundTest, WavFilesOfEverySampleLayoutLoadAsStereoAt44100) {
   struct Case {
     const char* name;
     WavSpec spec;
@@ -264,6 +272,10 @@ TEST_F(SoundTest, WavFilesOfEveryPcmLayoutLoadAsStereoAt44100) {
       {"16-bit mono 44100", {1, 16, 44100}, {-1234}, 441, -1234, -1234, 10},
       {"16-bit stereo 48000", {2, 16, 48000}, {1000, -1000}, 4800, 1000, -1000, 100},
       {"16-bit stereo extensible", {2, 16, 44100, true}, {77, -77}, 4410, 77, -77, 100},
+      {"24-bit stereo 22050", {2, 24, 22050}, {1000 * 256 + 255, -1000 * 256}, 2205, 1000, -1000, 100},
+      {"24-bit mono extensible", {1, 24, 44100, true}, {-5 * 256 + 3}, 441, -5, -5, 10},
+      {"32-bit float mono", {1, 32, 44100, false, 3}, {-1234}, 441, -1234, -1234, 10},
+      {"32-bit float stereo extensible", {2, 32, 44100, true, 3}, {32767, -32768}, 441, 32767, -32768, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,10 +467,10 @@ TEST_F(SoundTest, BrokenSoundFilesFailWithoutHarm) {
       {"no samples", ConstantWav(0, 0)},
       {"no format chunk", "RIFF" + std::string("\x10\x00\x00\x00", 4) + "WAVEdata" +
                               std::string("\x04\x00\x00\x00\x01\x02\x03\x04", 8)},
-      {"24-bit", MakeWav(WavSpec{1, 24}, std::vector<int>(30, 0))},
+      {"20-bit", MakeWav(WavSpec{1, 20}, std::vector<int>(30, 0))},
       {"three channels", MakeWav(WavSpec{3, 16}, std::vector<int>(30, 0))},
-      {"ADPCM", MakeWav(WavSpec{1, 16, kRate, false, 2}, std::vector<int>(30, 0))},
-      {"extensible float", MakeWav(WavSpec{1, 16, kRate, true, 3}, std::vector<int>(30, 0))},
+      {"ADPCM claiming 16-bit samples", MakeWav(WavSpec{1, 16, kRate, false, 2}, std::vector<int>(30, 0))},
+      {"extensible float of 16 bits", MakeWav(WavSpec{1, 16, kRate, true, 3}, std::vector<int>(30, 0))},
       {"zero rate", MakeWav(WavSpec{1, 16, 0}, std::vector<int>(30, 0))},
       {"Ogg magic then garbage", "OggS" + std::string(300, '\x5A')},
       {"Ogg cut in its headers", ogg.substr(0, 100)},

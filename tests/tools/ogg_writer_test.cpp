@@ -54,7 +54,8 @@ TEST_F(OggWriterTest, TheSameSamplesGiveTheSameBytes) {
 
 TEST_F(OggWriterTest, RefusesWhatVorbisCannotHold) {
   EXPECT_TRUE(tools::EncodeOggVorbis(0, 1, Tone(22050, 1, 0.1)).empty());
-  EXPECT_TRUE(tools::EncodeOggVorbis(22050, 3, Tone(22050, 3, 0.1)).empty());
+  EXPECT_TRUE(tools::EncodeOggVorbis(22050, 0, {}).empty());
+  EXPECT_TRUE(tools::EncodeOggVorbis(22050, 256, std::vector<float>(256, 0.0f)).empty());
 }
 
 }  // namespace

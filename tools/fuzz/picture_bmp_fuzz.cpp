@@ -9,10 +9,31 @@
 #include "platform/graphics_internal.h"
 #include "tools/bmp_writer.h"
 #include "tools/fuzz/fuzz_support.h"
+#include "tools/little_endian.h"
 
 namespace {
 
 using fuzz_support::Check;
+
+// A run-length BMP (RLE8 of 8 bits, RLE4 of 4) of a four-colour palette and
+// the given codes.
+std::string RunLengthBmp(int w, int h, int bits, const std::string& codes) {
+  const uint32_t offset = 14 + 40 + 4 * 4;
+  std::string s = "BM";
+  tools::PutU32(s, offset + static_cast<uint32_t>(codes.size()));
+  tools::PutU32(s, 0);
+  tools::PutU32(s, offset);
+  tools::PutU32(s, 40);
+  tools::PutU32(s, static_cast<uint32_t>(w));
+  tools::PutU32(s, static_cast<uint32_t>(h));
+  tools::PutU16(s, 1);
+  tools::PutU16(s, static_cast<uint32_t>(bits));
+  tools::PutU32(s, bits == 8 ? 1 : 2);
+  tools::PutU32(s, static_cast<uint32_t>(codes.size()));
+  for (int i = 0; i < 4; ++i) tools::PutU32(s, 0);
+  for (uint32_t c : {0xFF00FFu, 0x102030u, 0xC0C0C0u, 0x00FF00u}) tools::PutU32(s, c);
+  return s + codes;
+}
 
 std::vector<fuzz_support::Seed> Seeds() {
   // A few colours, so the 8-bit writer makes a palette, and a picture with
@@ -21,7 +42,21 @@ std::vector<fuzz_support::Seed> Seeds() {
   for (size_t i = 0; i < few.size(); ++i) few[i] = (i % 3 == 0) ? 0xFF00FF : 0x102030 * (i % 4);
   std::vector<uint32_t> many(17 * 17);
   for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<uint32_t>(i * 0x010305);
+  // Every kind of run-length code: runs, literal pixels of odd and even
+  // length (with and without a pad byte), line ends, a move, the end mark.
+  const std::string rle8Codes("\x03\x01\x00\x03\x02\x03\x02\x00\x01\x03\x00\x00"
+                              "\x00\x04\x01\x02\x03\x01\x00\x02\x02\x01\x01\x02\x00\x00"
+                              "\x02\x01\x00\x01", 30);
+  const std::string rle4Codes("\x04\x12\x00\x03\x31\x20\x00\x00"
+                              "\x00\x05\x12\x30\x10\x00\x00\x02\x01\x00\x01\x30\x00\x00"
+                              "\x03\x21\x00\x01", 26);
+  // Rows stored from the top: a negative height.
+  std::string topDown = tools::EncodeBmp24(5, 3, few.data());
+  topDown.replace(22, 4, std::string("\xFD\xFF\xFF\xFF", 4));
   return {
+      {"rle8.bmp", RunLengthBmp(7, 4, 8, rle8Codes)},
+      {"rle4.bmp", RunLengthBmp(7, 3, 4, rle4Codes)},
+      {"topdown24.bmp", topDown},
       {"few8.bmp", tools::EncodeBmp8(5, 3, few.data())},
       {"few24.bmp", tools::EncodeBmp24(5, 3, few.data())},
       {"many24.bmp", tools::EncodeBmp24(17, 17, many.data())},

@@ -26,6 +26,11 @@ std::vector<fuzz_support::Seed> Seeds() {
   return {
       {"mono.ogg", tools::EncodeOggVorbis(22050, 1, Tone(600, 1), 0.0f)},
       {"stereo.ogg", tools::EncodeOggVorbis(44100, 2, Tone(300, 2), -0.1f)},
+      // (5.1 at 22050 Hz: libvorbisenc's 5.1 setup for 44100 Hz loses an
+      // allocation, which the leak check would blame on the first input.)
+      {"three.ogg", tools::EncodeOggVorbis(22050, 3, Tone(300, 3), 0.0f)},
+      {"surround51.ogg", tools::EncodeOggVorbis(22050, 6, Tone(300, 6), 0.0f)},
+      {"surround71.ogg", tools::EncodeOggVorbis(44100, 8, Tone(300, 8), 0.0f)},
   };
 }
 
