@@ -449,7 +449,10 @@ bool RunGameOverScreen() {
       DrawBigText(45, 190, "RETRY", cursor == 0);
       DrawBigText(45, 226, "QUIT", cursor == 1);
       if (MouseMenuMode == 1) {
-        platform::DrawPicture(CursorX, CursorY, CursorPictures[(FrameCounter / 4) % 4], true);
+        // Centred on the pointer, as on the title and LOAD screens: the rows
+        // are chosen by the point under its centre.
+        platform::DrawPictureRotated(CursorX, CursorY, 1.0, 0.0,
+                                     CursorPictures[(FrameCounter / 4) % 4], true);
       }
     }
     if (!menuShown) ++t;

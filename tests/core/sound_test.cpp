@@ -134,15 +134,20 @@ TEST_F(SoundTest, NoRequestIsTakenAtVolumeZeroForBadIdsOrUnloadedEffects) {
   EXPECT_TRUE(platform::SoundStarts().empty());
 }
 
+// The effective volume 0-100 reaches the sound as that x 255 / 100 of the
+// platform's 0-255: at an effect volume of 50 a common effect plays at 127,
+// the stage-6 quake (50 %) at 25 x 255 / 100 = 63.
 TEST_F(SoundTest, EffectVolumesFollowTheSettingAndTheStagePercentages) {
   struct Case {
     int stage;
     int id;
     int effective;  // SeVolume 50
+    int level;      // what the sound is set to, of 255; -1 where no sound is loaded
   };
   const Case cases[] = {
-      {6, 0, 50},   {6, 48, 50},  {6, 49, 25},  {6, 52, 25}, {6, 53, 50}, {37, 50, 35},
-      {37, 51, 25}, {37, 52, 50}, {37, 53, 25}, {8, 51, 40}, {1, 51, 50},
+      {6, 0, 50, 127},  {6, 48, 50, 127}, {6, 49, 25, 63},  {6, 52, 25, 63},
+      {6, 53, 50, -1},  {37, 50, 35, 89}, {37, 51, 25, 63}, {37, 52, 50, 127},
+      {37, 53, 25, 63}, {8, 51, 40, 102}, {1, 51, 50, 127},
   };
   SeVolume = 50;
   WriteEffectFiles({1, 6, 8, 37});
@@ -151,6 +156,12 @@ TEST_F(SoundTest, EffectVolumesFollowTheSettingAndTheStagePercentages) {
     SCOPED_TRACE(std::to_string(c.stage) + " id " + std::to_string(c.id));
     LoadStageSoundEffects(c.stage);
     EXPECT_EQ(SeVolumePercent[c.id], c.effective);
+    if (c.level < 0) {
+      EXPECT_EQ(SeHandles[c.id], 0);
+    } else {
+      ASSERT_GT(SeHandles[c.id], 0);
+      EXPECT_EQ(platform::GetSoundVolume(SeHandles[c.id]), c.level);
+    }
   }
   // The option menu re-applies every effect at the plain setting.
   LoadStageSoundEffects(6);
@@ -158,6 +169,14 @@ TEST_F(SoundTest, EffectVolumesFollowTheSettingAndTheStagePercentages) {
   ApplySoundEffectVolumes(0, true);
   EXPECT_EQ(SeVolumePercent[49], 80);
   EXPECT_EQ(SeVolumePercent[3], 80);
+  EXPECT_EQ(platform::GetSoundVolume(SeHandles[49]), 204);
+  EXPECT_EQ(platform::GetSoundVolume(SeHandles[3]), 204);
+  // The ends of the scale: full and the quietest step above silence.
+  for (const auto& [setting, level] : {std::pair{100, 255}, std::pair{1, 2}}) {
+    SeVolume = static_cast<int16_t>(setting);
+    ApplySoundEffectVolumes(0, true);
+    EXPECT_EQ(platform::GetSoundVolume(SeHandles[0]), level) << setting;
+  }
 }
 
 TEST_F(SoundTest, EachStageReplacesTheStageEffects) {
@@ -210,6 +229,26 @@ TEST_F(SoundTest, StopAllAndReleaseAll) {
   for (int32_t handle : SeHandles) EXPECT_EQ(handle, 0);
   for (int32_t handle : MusicHandles) EXPECT_EQ(handle, 0);
   EXPECT_EQ(PlayingSlot, -1);
+}
+
+// Releasing the sounds empties the music slots, so the track counts as no
+// longer loaded: the next pass of the outer loop (after a display change)
+// loads the same track again instead of taking it for loaded and staying
+// silent.
+TEST_F(SoundTest, AfterReleasingAllSoundsTheSameTrackLoadsAgain) {
+  WriteTrackFiles(14, 1000);
+  LoadMusicTrack(14);
+  ASSERT_EQ(LoadedTrack, 14);
+  ASSERT_GT(MusicHandles[0], 0);
+  ReleaseAllSounds();
+  EXPECT_EQ(LoadedTrack, -1);
+  LoadMusicTrack(14);
+  EXPECT_EQ(LoadedTrack, 14);
+  ASSERT_GT(MusicHandles[0], 0);
+  platform::ClearSoundStarts();
+  PlayMusicSlot(0);
+  EXPECT_EQ(StartsOf(MusicHandles[0]), 1);
+  EXPECT_TRUE(platform::IsSoundPlaying(MusicHandles[0]));
 }
 
 // ---- music ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "game/screen_fixture.h"
 #include "support/core_files_fixture.h"
+#include "tools/bmp_writer.h"
 #include "tools/fmf_writer.h"
 #include "world/player.h"
 #include "world/save_slots.h"
@@ -399,18 +402,22 @@ TEST_F(GameLoopsTest, ReturnOnTheShortPauseMenuGoesBackToTheTitle) {
 // The frame in which RESUME closes the pause is still a paused frame: the
 // music a stage object requested starts only with the next unpaused frame.
 // (A frame's music request is played after its present, so what a frame
-// did shows at the following flip.)
+// did shows at the following flip.) RESUME confines the pointer to the
+// window again, as closing the pause with its key does.
 TEST_F(GameLoopsTest, ResumeFrameIsStillAPausedFrame) {
   WriteStory(1, "STORY ONE");
   WriteStageMaps(2);
   int step = 0;
   std::vector<int16_t> slotsAfterResume;
+  std::vector<bool> confined;  // before the pause, in it, after RESUME
   script_ = [&](int frame) {
     NewGameAt(frame, 2);
     if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      confined.push_back(platform::IsCursorConfined());
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step == 1 && Paused == 1) {
+      confined.push_back(platform::IsCursorConfined());
       // A boss track requested while the pause menu is open.
       MusicVolume = 50;
       StageTrack = 0;
@@ -419,6 +426,7 @@ TEST_F(GameLoopsTest, ResumeFrameIsStillAPausedFrame) {
       Tap(kKeyReturn);  // RESUME
       step = 2;
     } else if (step == 2 && Paused == 0) {
+      confined.push_back(platform::IsCursorConfined());
       step = 3;  // the RESUME frame has been shown
     } else if (step == 3 && slotsAfterResume.size() < 2) {
       slotsAfterResume.push_back(PlayingSlot);
@@ -429,6 +437,7 @@ TEST_F(GameLoopsTest, ResumeFrameIsStillAPausedFrame) {
   // After the RESUME frame nothing plays yet; after the first unpaused frame
   // the requested slot does.
   EXPECT_EQ(slotsAfterResume, (std::vector<int16_t>{-1, 1}));
+  EXPECT_EQ(confined, (std::vector<bool>{true, false, true}));
 }
 
 // RESTART reloads the stage from its start snapshot, without the story.
@@ -950,6 +959,463 @@ TEST_F(StaffTextTest, ReadsUpToTheFirstEmptyLineAndSplitsAtThePlusLine) {
   EXPECT_STREQ(staff.lines[1], "");  // the plus line shows as an empty line
   ReadStaffText("long.txt", staff);
   EXPECT_EQ(std::string(staff.lines[0]), std::string(63, 'X'));
+}
+
+// ---- game over and the ending, run on their own -------------------------------
+// Frame k is the k-th frame a screen runs (0 the first); the script sets the
+// input that frame k reads, and a frame's draws are logged at its flip.
+
+class EndScreensTest : public screen_test::ScreenTest {
+ protected:
+  // Keeps the draws of frames 0 to frames - 1, and what `extra` notes at each.
+  void LogFrames(int frames, std::function<void(int)> extra = {}) {
+    draws_.assign(static_cast<size_t>(frames), {});
+    for (int k = 0; k < frames; ++k) {
+      script_.At(k + 1, [this, k, extra] {
+        draws_[static_cast<size_t>(k)] = platform::LastFrameDraws();
+        if (extra) extra(k);
+      });
+    }
+  }
+  const std::vector<platform::DrawRecord>& DrawsOf(int frame) const {
+    return draws_.at(static_cast<size_t>(frame));
+  }
+
+  // A key held down for `frames` frames before the screen opens: its hold
+  // count is already above 1 when the screen first reads it.
+  static void HoldBeforeTheScreen(int code, int frames) {
+    platform::SetScriptedKey(code, true);
+    for (int i = 0; i < frames; ++i) PollInput(true);
+  }
+
+  // A fresh platform and game state for the next case of a table.
+  void Restart(int frameLimit) {
+    platform::StopPlatform();
+    script_ = screen_test::InputScript{};
+    Start(frameLimit);
+  }
+
+  std::vector<std::vector<platform::DrawRecord>> draws_;
+};
+
+class GameOverScreenTest : public EndScreensTest {
+ protected:
+  // The game-over screen as a death on stage 6 opens it, with glyphs for its
+  // texts and four cursor pictures.
+  void Open(int frameLimit) {
+    Start(frameLimit);
+    PrepareScreen();
+  }
+  void ReopenForNextCase(int frameLimit) {
+    Restart(frameLimit);
+    PrepareScreen();
+  }
+  void PrepareScreen() {
+    InstallGlyphs();
+    const platform::Color grey = platform::PackColor(128, 128, 128);
+    for (int32_t& cursor : CursorPictures) cursor = platform::CreatePictureFromPixels(1, 1, &grey);
+    StageNumber = 6;
+    StageEndState = EndState::GAME_OVER;
+  }
+
+  bool MenuShown(int frame) const {
+    const auto& draws = DrawsOf(frame);
+    return BigTextAt(draws, 45, 190, true) == "RETRY" || BigTextAt(draws, 45, 190, false) == "RETRY" ||
+           BigTextAt(draws, 45, 226, true) == "QUIT" || BigTextAt(draws, 45, 226, false) == "QUIT";
+  }
+};
+
+// "GAME OVER" stands alone for 16 frames; RETRY and QUIT then appear and stay
+// until a choice, however long that takes; a confirm before they appear
+// chooses nothing.
+TEST_F(GameOverScreenTest, RetryAndQuitAppearAfter16FramesAndWaitForAChoice) {
+  constexpr int kFrames = 1100;
+  Open(kFrames);
+  LogFrames(kFrames);
+  script_.At(10, [] { platform::SetScriptedKey(screen_test::kKeyEnter, true); });
+  script_.At(11, [] { platform::SetScriptedKey(screen_test::kKeyEnter, false); });
+  // Only the frame limit, closing the window, ends the wait.
+  EXPECT_FALSE(RunGameOverScreen());
+  EXPECT_GE(platform::FlipCount(), kFrames);
+  EXPECT_EQ(StageEndState, EndState::GAME_OVER);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(BigTextAt(DrawsOf(frame), 45, 136, true), "GAME OVER");
+    EXPECT_EQ(MenuShown(frame), frame >= 16);
+  }
+  // The cursor starts on RETRY.
+  EXPECT_EQ(BigTextAt(DrawsOf(16), 45, 190, true), "RETRY");
+  EXPECT_EQ(BigTextAt(DrawsOf(16), 45, 226, false), "QUIT");
+  EXPECT_EQ(BigTextAt(DrawsOf(kFrames - 1), 45, 190, true), "RETRY");
+}
+
+// A choice ends the screen eight frames later, with the menu gone: RETRY
+// restarts the stage, QUIT returns to the title.
+TEST_F(GameOverScreenTest, AChoiceEndsTheScreenEightFramesLater) {
+  struct Case {
+    const char* name;
+    int downFrame;     // -1: the cursor stays on RETRY
+    int choiceFrame;
+    bool pad;          // confirm with the pad input bound to SHOT instead of RETURN
+    EndState wantEnd;
+    int16_t wantStage;
+  };
+  const Case cases[] = {
+      {"RETRY as soon as it shows", -1, 16, false, EndState::RESTART_STAGE, 6},
+      {"RETRY much later", -1, 700, false, EndState::RESTART_STAGE, 6},
+      {"RETRY with the pad", -1, 40, true, EndState::RESTART_STAGE, 6},
+      {"QUIT", 20, 30, false, EndState::GAME_OVER, 0},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (first) {
+      Open(2000);
+      first = false;
+    } else {
+      ReopenForNextCase(2000);
+    }
+    LogFrames(c.choiceFrame + 9);
+    if (c.downFrame >= 0) {
+      script_.At(c.downFrame, [] { platform::SetScriptedKey(screen_test::kKeyDown, true); });
+      script_.At(c.downFrame + 1, [] { platform::SetScriptedKey(screen_test::kKeyDown, false); });
+    }
+    const uint32_t shot = screen_test::PadButtonBit(PadBindings[1]);
+    script_.At(c.choiceFrame, [&c, shot] {
+      if (c.pad) {
+        platform::SetScriptedPad(shot);
+      } else {
+        platform::SetScriptedKey(screen_test::kKeyEnter, true);
+      }
+    });
+    script_.At(c.choiceFrame + 1, [] {
+      platform::SetScriptedPad(0);
+      platform::SetScriptedKey(screen_test::kKeyEnter, false);
+    });
+    EXPECT_TRUE(RunGameOverScreen());
+    EXPECT_EQ(platform::FlipCount(), c.choiceFrame + 1 + 8);
+    EXPECT_EQ(StageEndState, c.wantEnd);
+    EXPECT_EQ(StageNumber, c.wantStage);
+    EXPECT_TRUE(MenuShown(c.choiceFrame));
+    for (int frame = c.choiceFrame + 1; frame <= c.choiceFrame + 8; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_FALSE(MenuShown(frame));
+      EXPECT_EQ(BigTextAt(DrawsOf(frame), 45, 136, true), "GAME OVER");
+    }
+  }
+}
+
+// ESC and the RESET key leave while held, not only in the frame they go down:
+// one already held when the screen opens ends it in its first frame.
+TEST_F(GameOverScreenTest, AHeldEscOrResetKeyLeavesForTheTitleAtOnce) {
+  struct Case {
+    const char* name;
+    bool reset;     // the RESET key binding, else ESC
+    int downFrame;  // -1: held since before the screen opened
+  };
+  const Case cases[] = {
+      {"ESC held before", false, -1},
+      {"RESET held before", true, -1},
+      {"ESC during the wait", false, 8},
+      {"RESET with the menu up", true, 300},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (first) {
+      Open(2000);
+      first = false;
+    } else {
+      ReopenForNextCase(2000);
+    }
+    const int key = c.reset ? KeyBindings[16] : screen_test::kKeyEsc;
+    if (c.downFrame < 0) {
+      HoldBeforeTheScreen(key, 5);
+      ASSERT_EQ(GetKeyHoldCount(static_cast<int16_t>(key)), 5);
+    } else {
+      script_.At(c.downFrame, [key] { platform::SetScriptedKey(key, true); });
+    }
+    EXPECT_TRUE(RunGameOverScreen());
+    EXPECT_EQ(platform::FlipCount(), c.downFrame < 0 ? 1 : c.downFrame + 1);
+    EXPECT_EQ(StageNumber, 0);
+    EXPECT_EQ(StageEndState, EndState::GAME_OVER);
+    platform::SetScriptedKey(key, false);
+  }
+}
+
+// In mouse-menu mode the cursor picture is centred on the pointer, as on the
+// title and LOAD screens, so the row it points at is the row chosen.
+TEST_F(GameOverScreenTest, TheMouseCursorIsCentredOnThePointer) {
+  Open(2000);
+  FrameCounter = 9;  // cursor picture (9 / 4) mod 4 = 2
+  struct Seen {
+    int32_t x, y;
+    uint8_t mouseMode;
+  };
+  std::map<int, Seen> seen;
+  LogFrames(200, [&seen](int frame) { seen[frame] = {CursorX, CursorY, MouseMenuMode}; });
+  script_.At(20, [] { platform::SetScriptedMouse(130, 205, 0); });
+  script_.At(80, [] { platform::SetScriptedMouse(130, 240, 0); });
+  script_.At(140, [] { platform::SetScriptedMouse(130, 240, platform::kMouseLeft); });
+  script_.At(141, [] { platform::SetScriptedMouse(130, 240, 0); });
+  EXPECT_TRUE(RunGameOverScreen());
+  EXPECT_EQ(StageNumber, 0);  // QUIT, under the pointer at y 240
+  for (int frame : {70, 130}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(seen[frame].mouseMode, 1);
+    int cursorDraws = 0;
+    for (const platform::DrawRecord& d : DrawsOf(frame)) {
+      const bool cursorPicture = std::count(std::begin(CursorPictures), std::end(CursorPictures), d.handle) > 0;
+      if (!cursorPicture) continue;
+      ++cursorDraws;
+      EXPECT_EQ(d.op, "rotated");
+      EXPECT_EQ(d.handle, CursorPictures[2]);
+      EXPECT_DOUBLE_EQ(d.x, seen[frame].x);
+      EXPECT_DOUBLE_EQ(d.y, seen[frame].y);
+      EXPECT_DOUBLE_EQ(d.scale, 1.0);
+      EXPECT_DOUBLE_EQ(d.angle, 0.0);
+    }
+    EXPECT_EQ(cursorDraws, 1);
+  }
+  EXPECT_EQ(seen[70].y, 205);
+  EXPECT_EQ(BigTextAt(DrawsOf(70), 45, 190, true), "RETRY");
+  EXPECT_EQ(seen[130].y, 240);
+  EXPECT_EQ(BigTextAt(DrawsOf(130), 45, 226, true), "QUIT");
+}
+
+class EndingTest : public EndScreensTest {
+ protected:
+  // The ending's pictures, each of its own size so a draw tells which it
+  // is: the sky 8 x 4, the NORMAL back picture 6 x 6 in white (its brightness
+  // over the black screen is its alpha), the blind 2 x 2.
+  void WritePictures() {
+    auto write = [](const char* path, int w, int h, uint32_t colour) {
+      const std::vector<uint32_t> pixels(static_cast<size_t>(w * h), colour);
+      test_support::WriteFile(path, tools::EncodeBmp24(w, h, pixels.data()));
+    };
+    write("data/end/sky.bmp", 8, 4, 0x204080);
+    write("data/end/ED_back02_.bmp", 6, 6, 0xFFFFFF);
+    write("data/demo/blind.bmp", 2, 2, 0x000000);
+  }
+
+  // What one frame of the ending drew.
+  struct EndingFrame {
+    std::optional<int> skyY;
+    std::optional<int> backX;
+    int backAlpha = -1;
+    std::vector<std::string> texts;  // plainly drawn lines
+    size_t draws = 0;
+  };
+
+  // Runs the ending on NORMAL with the staff text given, logging every frame.
+  bool RunEnding(const std::string& staff, int frameLimit) {
+    WritePictures();
+    test_support::WriteFile("data/end/staff.txt", staff);
+    CurrentDifficulty = 1;
+    StageNumber = 7;  // only leaving the ending clears it
+    frames_.assign(static_cast<size_t>(frameLimit), {});
+    for (int k = 0; k < frameLimit; ++k) {
+      script_.At(k + 1, [this, k] {
+        frames_[static_cast<size_t>(k)] = Observe();
+        if (keep_.count(k) > 0) keep_[k] = platform::LastFrameDraws();
+      });
+    }
+    return RunEndingSequence();
+  }
+
+  static EndingFrame Observe() {
+    EndingFrame frame;
+    const std::vector<platform::DrawRecord>& draws = platform::LastFrameDraws();
+    for (const platform::DrawRecord& d : draws) {
+      if (d.op == "clear") continue;
+      ++frame.draws;
+      if (d.op == "text") frame.texts.push_back(d.text);
+      if (d.op != "picture") continue;
+      int w = 0, h = 0;
+      if (!platform::GetPictureSize(d.handle, &w, &h)) continue;
+      if (w == 8 && h == 4) frame.skyY = static_cast<int>(d.y);
+      if (w == 6 && h == 6) {
+        frame.backX = static_cast<int>(d.x);
+        EXPECT_EQ(static_cast<int>(d.y), 96);
+        const std::vector<platform::Color>& pixels = platform::LastPresentedFrame();
+        const size_t at = static_cast<size_t>(98 * platform::LastPresentedWidth() + frame.backX.value() + 2);
+        frame.backAlpha = static_cast<int>(pixels.at(at) & 255);
+      }
+    }
+    return frame;
+  }
+
+  const EndingFrame& Frame(int k) const { return frames_.at(static_cast<size_t>(k)); }
+
+  // Six plain lines, the "+++" line (index 6), then four big lines; the last
+  // line has index 10.
+  static std::string StaffWithPartTwo() {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "LINE " + std::to_string(i) + "\n";
+    return text + "+++\nPART TWO A\nPART TWO B\nPART TWO C\nTHE END\n";
+  }
+
+  std::vector<EndingFrame> frames_;
+  std::map<int, std::vector<platform::DrawRecord>> keep_;  // whole draws of these frames
+};
+
+// The roll, frame by frame. Line i stands at y = 490 + 30 i - trunc(s), s
+// starting at 96 and growing 0.64 a frame, and shows while 0 < y < 460.
+// - the sky starts at y -117 and moves 1 toward 96 every 4th frame;
+// - line 7, the first big line, shows first in frame 227 (s 241.28): from the
+//   next frame the back picture fades in by 4 a frame (4 in frame 228 ... 252
+//   in frame 290, 255 in frame 291), starting at x 366 and moving 1 toward
+//   22 after every frame whose number is a multiple of 5;
+// - the sky is dropped once the back picture stands fully: drawn in frame 291
+//   for the last time;
+// - line 10, the last, shows first in frame 368 (s 331.52): the back picture
+//   fades out by 1 a frame from frame 369 on (254, 253, ...);
+// - line 10 reaches y 64 in frame 985 (s 726.4): the roll jumps to 15000 - 8
+//   and ends 7 frames later, after frame 992;
+// - the black close runs from t 15000 to 15017, jumps to 15992 and ends at
+//   16000: 25 frames that draw nothing. 1018 frames in all.
+TEST_F(EndingTest, TheRollShowsTheSkyThenFadesTheBackPictureInAndOut) {
+  constexpr int kFrames = 1100;
+  Start(kFrames);
+  InstallGlyphs();
+  keep_[226] = {};
+  keep_[227] = {};
+  EXPECT_TRUE(RunEnding(StaffWithPartTwo(), kFrames));
+  EXPECT_EQ(platform::FlipCount(), 1018);
+  EXPECT_EQ(StageNumber, 7);
+
+  const struct {
+    int frame, skyY;
+  } sky[] = {{0, -117}, {1, -116}, {4, -116}, {5, -115}, {8, -115}, {9, -114}, {291, -44}};
+  for (const auto& s : sky) {
+    SCOPED_TRACE(s.frame);
+    EXPECT_EQ(Frame(s.frame).skyY, s.skyY);
+  }
+  for (int k = 292; k < 993; ++k) EXPECT_FALSE(Frame(k).skyY.has_value()) << k;
+
+  for (int k = 0; k <= 227; ++k) EXPECT_FALSE(Frame(k).backX.has_value()) << k;
+  const struct {
+    int frame, x, alpha;
+  } back[] = {{228, 366, 4},   {229, 366, 8},   {230, 366, 12},  {231, 365, 16},
+              {236, 364, 36},  {290, 354, 252}, {291, 353, 255}, {368, 338, 255},
+              {369, 338, 254}, {370, 338, 253}, {500, 312, 123}, {622, 287, 1}};
+  for (const auto& b : back) {
+    SCOPED_TRACE(b.frame);
+    EXPECT_EQ(Frame(b.frame).backX, b.x);
+    EXPECT_EQ(Frame(b.frame).backAlpha, b.alpha);
+  }
+  for (int k = 623; k < 993; ++k) EXPECT_FALSE(Frame(k).backX.has_value()) << k;
+
+  // The first big line shows in frame 227 at y 459, not yet in frame 226;
+  // part one is drawn plainly, part two never.
+  EXPECT_EQ(BigTextAt(keep_[227], 45, 459, true), "PART TWO A");
+  EXPECT_EQ(BigTextAt(keep_[226], 45, 460, true), "");
+  auto plain = [this](int k, const std::string& line) {
+    const std::vector<std::string>& texts = Frame(k).texts;
+    return std::find(texts.begin(), texts.end(), line) != texts.end();
+  };
+  EXPECT_TRUE(plain(0, "LINE 0"));
+  EXPECT_TRUE(plain(227, "LINE 5"));
+  EXPECT_FALSE(plain(400, "PART TWO A"));
+
+  EXPECT_GT(Frame(992).draws, 0u);
+  for (int k = 993; k < 1018; ++k) EXPECT_EQ(Frame(k).draws, 0u) << k;
+}
+
+// RETURN (or the pad's SHOT) skips the rest of the roll once t has passed 16,
+// t counting the frames already run: the roll then ends 8 frames later and
+// the close's 25 frames follow. Frame k leaves t at k + 1, so a press in
+// frame 15 is too early and runs the whole roll (1018 frames, as above).
+TEST_F(EndingTest, ConfirmSkipsToTheRollsLastEightFramesOnceTPasses16) {
+  struct Case {
+    int pressFrame;
+    bool pad;
+    int wantFrames;
+  };
+  const Case cases[] = {{15, false, 1018}, {16, false, 16 + 1 + 8 + 25}, {400, true, 400 + 1 + 8 + 25}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressFrame);
+    if (first) {
+      Start(1100);
+      first = false;
+    } else {
+      Restart(1100);
+    }
+    const uint32_t shot = screen_test::PadButtonBit(PadBindings[1]);
+    script_.At(c.pressFrame, [&c, shot] {
+      if (c.pad) {
+        platform::SetScriptedPad(shot);
+      } else {
+        platform::SetScriptedKey(screen_test::kKeyEnter, true);
+      }
+    });
+    script_.At(c.pressFrame + 1, [] {
+      platform::SetScriptedPad(0);
+      platform::SetScriptedKey(screen_test::kKeyEnter, false);
+    });
+    EXPECT_TRUE(RunEnding(StaffWithPartTwo(), 1100));
+    EXPECT_EQ(platform::FlipCount(), c.wantFrames);
+    EXPECT_EQ(StageNumber, 7);
+    // The roll's last frame still draws; the close draws nothing.
+    EXPECT_GT(Frame(c.wantFrames - 26).draws, 0u);
+    EXPECT_EQ(Frame(c.wantFrames - 25).draws, 0u);
+  }
+}
+
+// ESC and the RESET key leave the ending while held, in the roll and in the
+// close alike, for the title.
+TEST_F(EndingTest, AHeldEscOrResetKeyLeavesForTheTitle) {
+  struct Case {
+    const char* name;
+    bool reset;     // the RESET key binding, else ESC
+    int downFrame;  // -1: held since before the ending began
+  };
+  const Case cases[] = {
+      {"ESC held before", false, -1},
+      {"RESET in the roll", true, 100},
+      {"ESC in the close", false, 1000},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (first) {
+      Start(1100);
+      first = false;
+    } else {
+      Restart(1100);
+    }
+    const int key = c.reset ? KeyBindings[16] : screen_test::kKeyEsc;
+    if (c.downFrame < 0) {
+      HoldBeforeTheScreen(key, 5);
+    } else {
+      script_.At(c.downFrame, [key] { platform::SetScriptedKey(key, true); });
+    }
+    EXPECT_TRUE(RunEnding(StaffWithPartTwo(), 1100));
+    EXPECT_EQ(platform::FlipCount(), c.downFrame < 0 ? 1 : c.downFrame + 1);
+    EXPECT_EQ(StageNumber, 0);
+    platform::SetScriptedKey(key, false);
+  }
+}
+
+// Without a "+++" line every line is plain text and the back picture never
+// fades in: the sky stays for the whole roll, which ends as before when the
+// last line (index 10) reaches y 64.
+TEST_F(EndingTest, WithoutAPlusLineTheBackPictureNeverFadesIn) {
+  Start(1100);
+  std::string staff;
+  for (int i = 0; i <= 10; ++i) staff += "LINE " + std::to_string(i) + "\n";
+  EXPECT_TRUE(RunEnding(staff, 1100));
+  EXPECT_EQ(platform::FlipCount(), 1018);
+  for (int k = 0; k < 993; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(Frame(k).backX.has_value());
+    EXPECT_TRUE(Frame(k).skyY.has_value());
+  }
+  // Line 10 is drawn plainly from frame 368 on (y 459), like the others.
+  const std::vector<std::string>& texts = Frame(368).texts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "LINE 10"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "LINE 7"), texts.end());
 }
 
 }  // namespace

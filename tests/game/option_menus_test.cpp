@@ -66,6 +66,9 @@ TEST_F(OptionMenusTest, KeyCaptureBindsThePressedKeyAndSwapsWithItsHolder) {
     for (int i = 0; i < kKeyBindingCount; ++i) want[i] = kDefaultKeyBindings[i];
     for (const auto& [index, value] : c.changed) want[index] = value;
     for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_EQ(KeyBindings[i], want[i]) << "binding " << i;
+    // ESC left the menu from KEY CONFIG itself: no configuration page is
+    // open any more, so the screenshot key works again.
+    EXPECT_FALSE(IsControlConfigOpen());
     platform::StopPlatform();
   }
 }

@@ -309,9 +309,13 @@ TEST_F(SaveScreensTest, HpBarWidthFollowsTheSavedHp) {
     int16_t hp;
     int width;  // 0: no bar
   };
-  const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {100, 48}, {199, 95}, {200, 96}};
+  // A file may hold any HP: above 200 the bar stays the frame's 96 pixels,
+  // at 0 or below there is none.
+  const Case cases[] = {{0, 0},    {1, 1},    {2, 1},     {100, 48},
+                        {199, 95}, {200, 96}, {250, 96}, {-5, 0}};
+  constexpr int kRows = static_cast<int>(std::size(cases));
   Start(10);
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRows; ++r) {
     SaveSlotHp[r] = cases[r].hp;
     SaveSlotScore[r] = -1;
     SaveSlotDateText[r][0] = '\0';
@@ -319,7 +323,7 @@ TEST_F(SaveScreensTest, HpBarWidthFollowsTheSavedHp) {
   }
   DrawSaveSlotList(0, -1, true, false);
   const auto& draws = platform::CurrentDraws();
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < kRows; ++r) {
     SCOPED_TRACE(cases[r].hp);
     const int y = 38 * r;
     int frames = 0;
