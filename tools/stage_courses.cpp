@@ -455,10 +455,11 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   course.easy = easy;
   const StageLayout* layout = &line;
   const int segments = static_cast<int>(std::char_traits<char>::length(layout->terrain));
-  course.width = segments * kCourseSegmentWidth;
+  course.end = segments * kCourseSegmentWidth;
+  course.width = course.end + kCourseRunoutCols;
   course.height = kCourseRows;
   course.exitDirection = layout->exitDirection;
-  if (course.width < 48 || course.width > 400) {
+  if (course.end < 48 || course.width > 400) {
     course.error = "stage " + std::to_string(stage) + ": a course of 12 to 100 segments";
     return course;
   }
@@ -478,11 +479,13 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   b.hint.assign(cells, -1);
   b.ceilingRow.assign(static_cast<size_t>(course.width), -1);
   course.floorRow.assign(static_cast<size_t>(course.width), -1);
-  b.BuildTerrain(layout->terrain);
+  const std::string terrain =
+      std::string(layout->terrain) + std::string(kCourseRunoutCols / kCourseSegmentWidth, '_');
+  b.BuildTerrain(terrain.c_str());
 
-  const int W = course.width, H = course.height;
+  const int W = course.end, H = course.height;
 
-  // Camera bounds: the whole map.
+  // Camera bounds: the whole course, the run-out beyond them.
   b.Mark(0, 0, kMarkBoundsTopLeft);
   b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
   course.bounds = {0, 0, W * 32, H * 32};
@@ -586,9 +589,10 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   }
 
   // Write the layers.
-  course.map = MakeFmfImage(static_cast<uint32_t>(W), static_cast<uint32_t>(H), kStageMapLayers);
+  course.map = MakeFmfImage(static_cast<uint32_t>(course.width), static_cast<uint32_t>(H),
+                            kStageMapLayers);
   for (int row = 0; row < H; ++row) {
-    for (int col = 0; col < W; ++col) {
+    for (int col = 0; col < course.width; ++col) {
       const size_t i = b.At(col, row);
       if (b.back[i] >= 0) SetFmfImageCell(course.map, kStageLayerBack, col, row, EncodeFmfChip(b.back[i]));
       if (b.terrain[i] >= 0) {

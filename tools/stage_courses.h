@@ -22,7 +22,10 @@
 //   c  a ceiling overhang 5 rows above the floor, sloped at both ends
 //      (ceiling slopes 18 and 19); ceiling walkers hang from it
 // A course starts and ends on two flat segments: the player starts in the
-// fourth column, the goal is the last five columns.
+// fourth column, the goal is the last five columns. Past the course's end the
+// floor runs on for kCourseRunoutCols more columns beyond the camera's right
+// bound: a cleared stage walks the mech out to the right (3 px a frame for
+// 160 frames) and it must not fall off the map on its way.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,7 @@ inline constexpr int kCourseHighestFloor = 6;
 inline constexpr int kCourseLowestFloor = kCourseRows - 3;
 inline constexpr int kCourseStartCol = 3;
 inline constexpr int kCourseGoalCols = 5;
+inline constexpr int kCourseRunoutCols = 16;
 
 // Where an enemy of a list stands.
 enum class CoursePlacement : uint8_t {
@@ -57,7 +61,7 @@ struct CourseEnemyKind {
 // One stage object put at a fixed spot.
 struct SetPiece {
   int16_t spawnCode;  // band x 64 + type
-  int16_t col;        // column; negative counts from the right end (-1 = last column)
+  int16_t col;        // column; negative counts from the course's end (-1 = its last column)
   int16_t height;     // cells above the floor of its column (0 = standing on it)
   int8_t scene;       // 1-6; 0 = the scene whose trigger covers its column
   int8_t param;       // spawn parameter 0-15 (16-19: 0-3 in the upper sub-range), -1 none
@@ -106,7 +110,8 @@ struct PlacedEnemy {
 struct StageCourse {
   int stage = 0;
   bool easy = false;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the map, run-out included
+  int end = 0;                 // the course's last column + 1: the camera's right bound
   FmfImage map;      // map.fmf / map_e.fmf
   FmfImage scenery;  // mapbg.fmf
   CourseCell start;

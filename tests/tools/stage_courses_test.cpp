@@ -67,7 +67,8 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     EXPECT_GE(startX, course.triggers[0].x1 + 16);
     EXPECT_LE(startX, course.triggers[0].x2 - 16);
     EXPECT_EQ(course.bounds.x1, 0);
-    EXPECT_EQ(course.bounds.x2, course.width * 32);
+    EXPECT_EQ(course.bounds.x2, course.end * 32);
+    EXPECT_EQ(course.width, course.end + tools::kCourseRunoutCols);
     EXPECT_EQ(course.bounds.y2, course.height * 32);
     // The triggers follow one another over the whole course and height.
     for (int i = 0; i < 6; ++i) {
@@ -81,7 +82,16 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     }
     // The goal is the end of the course, reachable standing on its floor.
     const int floor = course.floorRow.back();
-    EXPECT_EQ(course.goal.x2, course.width * 32);
+    EXPECT_EQ(course.goal.x2, course.end * 32);
+    // Past the camera's bound the floor runs on at the goal's height to the
+    // map's edge, far enough for the 160 frames a cleared stage walks the
+    // mech out at 3 px a frame.
+    EXPECT_GE((course.width - course.end) * 32, 160 * 3);
+    for (int col = course.end; col < course.width; ++col) {
+      SCOPED_TRACE(testing::Message() << "run-out column " << col);
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], floor);
+      EXPECT_EQ(Cell(course, kStageLayerMarker, col, floor), 1);
+    }
     EXPECT_EQ(course.goal.y2, floor * 32);
     EXPECT_LT(course.goal.y1, floor * 32 - 32);
     EXPECT_LT(course.triggers[5].x1, course.goal.x1);
