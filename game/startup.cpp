@@ -12,6 +12,7 @@
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "enemies/standard/standard_behaviours.h"
 #include "game/game_loops.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -157,6 +158,9 @@ int WinMain() {
   // Our platform keeps no log file; there is nothing to switch off.
   if (!platform::StartPlatform()) return -1;
   platform::SetWindowTitle("KELVARIN");
+  // Every enemy and part type finds its behaviour through the routing
+  // tables; they are filled once, before any stage runs.
+  RegisterStandardBehaviours();
 
   bool firstPass = true;
   for (;;) {

@@ -75,6 +75,10 @@ inline double PlayerHipHeight = 0.0;
 inline int16_t PlayerFacingLean = 48;
 // 0 facing left, 1 and 2 turning, 3 facing right, 100 exploded wreck.
 inline int16_t PlayerPose = 3;
+inline constexpr int16_t kPoseFacingLeft = 0;
+inline constexpr int16_t kPoseFacingRight = 3;
+inline constexpr int16_t kPoseExploded = 100;
+// 0-16; the pose is (counter - 4) / 2 held in 0-3.
 inline int16_t PlayerTurnCounter = 16;
 inline double PlayerRecoil = 0.0;
 inline int16_t PlayerMoveMode = 0;
@@ -101,12 +105,76 @@ inline int16_t AreaStartWeapon = 0;
 inline int16_t AreaStartAmmo[8] = {};
 inline int16_t AreaStartLevel[8] = {};
 
-// ---- routines --------------------------------------------------------------
+// ---- geometry, damage and death -----------------------------------------------
 
+// Vertical offset of the body: half the landing squash, plus the crouch depth
+// while crouching or else the hip lift of the walk cycle.
 int16_t GetPlayerBodyBob();
+// The y offset of hit circle 0-2, following the body bob by PlayerHitBob.
 int16_t GetPlayerHitCircleOffsetY(int index);
+// Centre of hit circle 0-2 (0 the upper one, which enemies aim at); once the
+// mech is dead, around the place where it died. The circles neither turn
+// nor mirror.
 double GetPlayerHitCircleX(int index);
 double GetPlayerHitCircleY(int index);
+// Takes |amount| hit points. Amounts 0 and 1 never hurt (blast carriers
+// touch with them); -1 takes one point without invulnerability, sound or
+// shake; any other positive amount grants 32 frames of invulnerability.
+// 201 kills whenever it gets through. On stage 17 a lethal hit that is not
+// silent only raises StageEventFlags[1].
 void DamagePlayer(int16_t amount, bool silent);
+// The death step: the mech dies once its hit points are gone. A silent death
+// (a fall out of the stage) leaves no wreck; otherwise an explosion marks the
+// death and the wreck falls, to blow up after lying on the ground.
 void KillPlayerIfDepleted(bool silent);
+// One frame of the time-over drain: the panel flashes and every tenth frame
+// takes one hit point.
 void ApplyTimeOverDrain();
+
+// ---- the mech's part of the world step ---------------------------------------
+
+// What the world step keeps of the mech from one of its steps to the next
+// within one frame.
+struct PlayerFrame {
+  // Where the mech stood and whether it was airborne when the frame began.
+  double startX = 0.0;
+  double startY = 0.0;
+  int16_t startAir = 0;
+  // The walk factor of the frame start (slopes and released keys act on the
+  // next frame's step).
+  double walkFactor = 0.0;
+  // The knock-back of this frame.
+  double pushX = 0.0;
+  double pushY = 0.0;
+  // Frames held of the jump input; 0 while the mech is not under control.
+  int32_t jump = 0;
+  // The working position that control, the wreck's fall and the collision
+  // move before it becomes the mech's position.
+  double nextX = 0.0;
+  double nextY = 0.0;
+  // A ridden solid enemy carried the mech sideways.
+  bool carried = false;
+  // Slope of the ground under the mech (0 flat).
+  int16_t groundAngle = 0;
+};
+
+// The books: the lagging x copies, the knock-back of the frame and its
+// decay, the input device in use, the take-off flame and invulnerability
+// timers; remembers where the frame starts.
+void BeginPlayerFrame(PlayerFrame& frame);
+// The death count runs once the wreck has exploded; past 64 frames the
+// stage ends with game over.
+void AdvancePlayerDeathCount();
+// Shoulder and gun pivot of this frame, from the facing, the legs, the body
+// tilt and the gun's recoil.
+void ComputeWeaponMount();
+// Control (from the stage's 30th frame while alive), the dead wreck's fall,
+// the collision with solid enemies and terrain (not in ControlMode 2) and
+// the vertical motion: jump, jet and gravity.
+void MovePlayer(PlayerFrame& frame);
+// After the move, while alive: turning, body tilt, legs, hip height and the
+// blade's reference.
+void FinishPlayerMove(const PlayerFrame& frame);
+// The camera follows the mech and the cursor inside its bounds, and the
+// scenery, smoke and tile layers scroll with it.
+void MoveCameraWithPlayer(const PlayerFrame& frame);

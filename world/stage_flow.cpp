@@ -1,6 +1,6 @@
-// Stage flow: AREA arithmetic, score, the new-game and per-stage resets with
-// their snapshots, the start position, the goal, the scroll unlock and the
-// screen shake.
+// Stage flow: AREA arithmetic, score, the stage events (goal, trigger
+// rectangles, scenes, drifting layers), the new-game and per-stage resets with
+// their snapshots, the start position, the scroll unlock and the screen shake.
 #include "world/stage_flow.h"
 
 #include <cstdlib>
@@ -8,12 +8,18 @@
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/sound.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/scroll.h"
+#include "world/stage_config.h"
 #include "world/stage_load.h"
+#include "world/stage_scripts.h"
+#include "world/terrain.h"
 #include "world/weapons.h"
+#include "world/world_draw.h"
 
 namespace {
 
@@ -130,20 +136,170 @@ void ApplyScrollUnlock() {
   ScrollUnlockArmed = 0;
 }
 
-// Stand-in until the stage events are built: the camera bounds follow their
-// targets and the goal zone clears the stage; triggers, scenes and scripts
-// come with the stage flow.
-void UpdateStageEvents() {
-  CameraBoundLeft = ApproachInt(CameraBoundLeft, 16, CameraTargetLeft);
-  CameraBoundRight = ApproachInt(CameraBoundRight, 16, CameraTargetRight);
-  if (FlightMode == 0 && PlayerHp > 0 && StageClearFlag == 0 && GoalLeft + 16 <= PlayerX &&
-      PlayerX <= GoalRight - 16 && GoalTop < PlayerY && PlayerY < GoalBottom) {
-    StageClearFlag = 1;
+// ---- stage events -------------------------------------------------------------
+
+namespace {
+
+// Stages whose first stage sound (id 49) loops from the stage's first frame;
+// the stage objects that own it stop it.
+bool StartsWithStageSoundLoop(int16_t stage) {
+  switch (stage) {
+    case 1:
+    case 12:
+    case 13:
+    case 19:
+    case 24:
+    case 25:
+    case 29:
+    case 30:
+    case 36:
+    case 37:
+      return true;
+    default:
+      return false;
   }
 }
 
-// Stand-in until the stage flow is built: the progress, the mech's body and
-// the weapons of a new game; the blade's ring table comes with the weapons.
+// A trigger rectangle is entered when the mech's centre lies 16 px inside
+// its sides and strictly between its top and bottom.
+bool IsMechInRect(const int32_t (&xs)[2], const int32_t (&ys)[2]) {
+  if (xs[0] < 0 || xs[1] < 0) return false;
+  return xs[0] + 16 <= PlayerX && PlayerX <= xs[1] - 16 && ys[0] < PlayerY && PlayerY < ys[1];
+}
+
+// Fires rectangle i of a list once: true when the mech is in it, and then the
+// rectangle is spent.
+bool FireTriggerRect(int32_t (&xs)[6][2], int32_t (&ys)[6][2], int i) {
+  if (!IsMechInRect(xs[i], ys[i])) return false;
+  xs[i][0] = xs[i][1] = -1;
+  ys[i][0] = ys[i][1] = -1;
+  return true;
+}
+
+int16_t RaiseTo(int16_t value, int i) {
+  return static_cast<int16_t>(value > i + 1 ? value : i + 1);
+}
+
+// The goal zone and the four lists of trigger rectangles, outside flight.
+void CheckGoalAndTriggerRects() {
+  if (GoalLeft + 16 <= PlayerX && PlayerX <= GoalRight - 16 && GoalTop < PlayerY &&
+      PlayerY < GoalBottom && StageClearFlag == 0) {
+    StageClearFlag = 1;
+  }
+  WakeDormantFlag = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (FireTriggerRect(SceneTriggerX, SceneTriggerY, i)) CurrentScene = RaiseTo(CurrentScene, i);
+    if (FireTriggerRect(WakeTriggerX, WakeTriggerY, i)) WakeDormantFlag = 1;
+    if (FireTriggerRect(CleanupTriggerX, CleanupTriggerY, i)) CleanupScene = RaiseTo(CleanupScene, i);
+    if (FireTriggerRect(ItemCleanupTriggerX, ItemCleanupTriggerY, i)) {
+      CleanupScene = RaiseTo(CleanupScene, i);
+      ItemCleanupScene = RaiseTo(ItemCleanupScene, i);
+    }
+  }
+}
+
+// The enemies the map places in `scene` enter the stage. A cell's hint holds
+// its scene (9-14 the vertical variant, 25-30 dormant), 100 for a must-kill
+// enemy and 1000 x its spawn parameter (16 and up: the band's upper
+// sub-range).
+void SpawnSceneEnemies(int16_t scene) {
+  const int16_t* cols = SceneSpawnCol[scene - 1];
+  const int16_t* rows = SceneSpawnRow[scene - 1];
+  for (int i = 0; i < kSceneSpawnMax && cols[i] >= 0; ++i) {
+    const int col = cols[i];
+    const int row = rows[i];
+    // Only cells of the grid hold enemies.
+    if (col >= kMapMaxCols || row < 0 || row >= kMapMaxRows) continue;
+    const int16_t hint = MapHintGrid[row][col];
+    const int32_t code = MapEnemyLayer[row][col];
+    if (hint <= 0 || code < 0) continue;
+    int cellScene = hint % 100;
+    uint8_t vertical = 0;
+    uint8_t dormant = 0;
+    if (cellScene >= 9 && cellScene <= 14) {
+      cellScene -= 8;
+      vertical = 1;
+    } else if (cellScene >= 25 && cellScene <= 30) {
+      cellScene -= 24;
+      dormant = 1;
+    }
+    if (cellScene != scene) continue;
+    const uint8_t mustKill = hint % 1000 >= 100 ? 1 : 0;
+    int16_t parameter = static_cast<int16_t>(hint / 1000);
+    uint8_t upper = 0;
+    if (parameter >= 16) {
+      parameter = static_cast<int16_t>(parameter - 16);
+      upper = 1;
+    }
+    SpawnEnemyBasic(code, col * 32 + 16, row * 32 + 16, 0, col, row, mustKill, parameter, vertical,
+                    dormant, upper, 0);
+  }
+}
+
+// Holds a scroll offset in (-span, 0]: one that has run a whole span left
+// starts again at 0, one past 0 at the far end.
+double WrapScroll(double value, double span) {
+  if (value <= -span) return 0.0;
+  if (value > 0) return 1 - span;
+  return value;
+}
+
+// The smoke overlay drifts on its own.
+void DriftSmokeOverlay() {
+  if (SceneryScrollSpeed == 0) return;
+  SmokeScrollX = WrapScroll(SmokeScrollX + SceneryScrollVX / SmokeLayerDivisor,
+                            256.0 * SceneryWidth);
+  SmokeScrollY = WrapScroll(SmokeScrollY + SceneryScrollVY / SmokeLayerDivisor,
+                            256.0 * SceneryHeight);
+}
+
+// The scenery and the tiles run under a forced scroll.
+void ApplyForcedScroll() {
+  if (AutoScrollMagnitude == 0) return;
+  const int16_t divisors[2] = {FarLayerDivisor, NearLayerDivisor};
+  for (int i = 0; i < 2; ++i) {
+    if (SceneryWrapX) {
+      SceneryScrollX[i] = WrapScroll(SceneryScrollX[i] + AutoScrollSpeed / divisors[i],
+                                     64.0 * SceneryWidth);
+    }
+    if (SceneryWrapY) {
+      SceneryScrollY[i] = WrapScroll(SceneryScrollY[i] + AutoScrollSpeedY / divisors[i],
+                                     64.0 * SceneryHeight);
+    }
+  }
+  TileScrollX += AutoScrollSpeed;
+  if (SceneryWrapX) TileScrollX = WrapScroll(TileScrollX, 32.0 * MapWidth);
+  if (SceneryWrapY) TileScrollY = WrapScroll(TileScrollY + AutoScrollSpeedY, 32.0 * MapHeight);
+}
+
+}  // namespace
+
+void UpdateStageEvents() {
+  CameraBoundLeft = ApproachInt(CameraBoundLeft, 16, CameraTargetLeft);
+  CameraBoundRight = ApproachInt(CameraBoundRight, 16, CameraTargetRight);
+  if (ControlMode != 0) platform::SetMousePosition(CursorX, CursorY);
+
+  const int16_t sceneBefore = CurrentScene;
+  if (FlightMode == 0) {
+    if (PlayerHp > 0) CheckGoalAndTriggerRects();
+  } else if (CurrentScene < 0) {
+    CurrentScene = 1;
+  }
+
+  if (FrameCounter == 1 && StartsWithStageSoundLoop(StageNumber)) SetSoundEffectLoop(49, true);
+
+  RunStageScript(StageNumber);
+
+  if (PlayerHp > 0 && CurrentScene != sceneBefore && CurrentScene >= 1 && CurrentScene <= 6) {
+    SpawnSceneEnemies(CurrentScene);
+  }
+
+  DriftSmokeOverlay();
+  ApplyForcedScroll();
+}
+
+// ---- new game and stage start --------------------------------------------------
+
 void InitNewGameState() {
   Score = 0;
   AreaScore = 0;
@@ -155,7 +311,9 @@ void InitNewGameState() {
   StageStartAreaTime = 0;
   AreaStartScore = 0;
   AreaStartTotalTime = 0;
+  // Par time of the first AREA: nine minutes.
   EstimatedAreaTime[0] = 32400;
+
   PlayerViewMargin = 32;
   static constexpr int16_t kRadius[3] = {10, 12, 10};
   static constexpr int16_t kOffsetY[3] = {-16, 2, 21};
@@ -184,6 +342,9 @@ void InitNewGameState() {
   StageStartHp = 200;
   AreaStartHp = 200;
   StageTimer = kStageTimerStart;
+
+  // A new mech carries the handgun with its endless clip; the other seven
+  // guns are found on the way.
   CurrentWeapon = 0;
   static constexpr int16_t kMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
   for (int i = 0; i < 8; ++i) {
@@ -199,10 +360,73 @@ void InitNewGameState() {
     StageStartLevel[i] = WeaponLevel[i];
     AreaStartLevel[i] = WeaponLevel[i];
   }
+
+  // The blade's eight hit rings along the slash.
+  static constexpr int16_t kBladeRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};
+  static constexpr int16_t kBladeDistance[8] = {-7, 21, 49, 74, 81, 79, 20, 48};
+  static constexpr int16_t kBladeSide[8] = {55, 54, 45, 31, 16, 0, 34, 16};
+  for (int i = 0; i < 8; ++i) {
+    BladeRingRadius[i] = kBladeRadius[i];
+    BladeRingDistance[i] = kBladeDistance[i];
+    BladeRingSide[i] = kBladeSide[i];
+  }
 }
 
-// Stand-in until the stage flow is built: the mech's reset and the snapshots;
-// the weapon timers come with the weapons.
+namespace {
+
+void RestoreAreaSnapshot() {
+  Score = AreaStartScore;
+  TotalPlayTime = AreaStartTotalTime;
+  AreaScore = 0;
+  AreaPlayTime = 0;
+  PlayerHp = AreaStartHp;
+  CurrentWeapon = AreaStartWeapon;
+  for (int i = 0; i < 8; ++i) {
+    WeaponAmmo[i] = AreaStartAmmo[i];
+    WeaponLevel[i] = AreaStartLevel[i];
+  }
+}
+
+void RestoreStageSnapshot() {
+  Score = StageStartScore;
+  TotalPlayTime = StageStartTotalTime;
+  AreaScore = StageStartAreaScore;
+  AreaPlayTime = StageStartAreaTime;
+  PlayerHp = StageStartHp;
+  CurrentWeapon = StageStartWeapon;
+  for (int i = 0; i < 8; ++i) {
+    WeaponAmmo[i] = StageStartAmmo[i];
+    WeaponLevel[i] = StageStartLevel[i];
+  }
+}
+
+// The guns' timers, the switch and the blade at rest; the gun mount and the
+// muzzle of a handgun.
+void ResetWeaponTimers() {
+  for (int i = 0; i < 24; ++i) {
+    WeaponCooldown[i] = 0;
+    WeaponBurstCount[i] = 0;
+  }
+  WeaponFireDelay = 0;
+  WeaponSwitchAnim = 0;
+  WeaponSwitchLock = 0;
+  TriggerHold = 0;
+  WeaponFlash = 0;
+  LightningCharge = 0;
+  MissileLaunchIndex = 0;
+  PreviousWeaponCode = -1;
+  BladeTimer = 0;
+  BladeDirection = 0;
+  BladeFrame = -1;
+  BladeArcAngle[1] = 0;
+  ShoulderOffset[0] = 3;
+  ShoulderOffset[1] = -12;
+  MuzzleFlashGraphic = 32;
+  MuzzleFlashTime = 6;
+}
+
+}  // namespace
+
 void ResetPlayerForStage(int16_t stage) {
   PlayerDeathCounter = 0;
   PlayerX = PlayerY = 0.0;
@@ -210,9 +434,11 @@ void ResetPlayerForStage(int16_t stage) {
   PlayerVX = PlayerVY = 0.0;
   PlayerWalkSpeed = 3.0;
   PlayerAirState = 0;
-  PlayerJetTime = 0;
-  PlayerRecoilTimer = 0;
   PlayerAirAux = 0;
+  PlayerJetTime = 0;
+  PlayerJetFlame = 0;
+  PlayerRecoilTimer = 0;
+  PlayerBulletHitOverride = 0;
   PlayerMoveFlag = 0;
   RiddenEnemy = -1;
   PlayerBoxDown = 32;
@@ -228,34 +454,23 @@ void ResetPlayerForStage(int16_t stage) {
   PlayerDeathX = PlayerDeathY = 0.0;
   PlayerAimAnim = 3;
   PlayerAimAnimStep = 0;
+  MuzzleClear = 1;
+  // Stand-in until the world drawing is built: the aim guide's end
+  // (AimGuideEndX, AimGuideEndY) goes back to 0 here.
 
   // The first two stages of AREAs 1 and 2 and the first of the others
   // forgive earlier continues.
   if (stage % 12 == 1 || stage == 2 || stage == 14) ContinueUsed = 0;
 
   if (AreaRestartFlag == 1) {
-    Score = AreaStartScore;
-    TotalPlayTime = AreaStartTotalTime;
-    AreaScore = 0;
-    AreaPlayTime = 0;
-    PlayerHp = AreaStartHp;
-    CurrentWeapon = AreaStartWeapon;
-    for (int i = 0; i < 8; ++i) {
-      WeaponAmmo[i] = AreaStartAmmo[i];
-      WeaponLevel[i] = AreaStartLevel[i];
-    }
+    RestoreAreaSnapshot();
     AreaRestartFlag = 0;
+    // The AREA's first stage begins again from the AREA's start: a save or a
+    // RESTART on it must bring back that state, not the start of the stage
+    // the player left.
+    TakeStageSnapshot();
   } else if (RestartFromStageSnapshot == 1) {
-    Score = StageStartScore;
-    TotalPlayTime = StageStartTotalTime;
-    AreaScore = StageStartAreaScore;
-    AreaPlayTime = StageStartAreaTime;
-    PlayerHp = StageStartHp;
-    CurrentWeapon = StageStartWeapon;
-    for (int i = 0; i < 8; ++i) {
-      WeaponAmmo[i] = StageStartAmmo[i];
-      WeaponLevel[i] = StageStartLevel[i];
-    }
+    RestoreStageSnapshot();
   } else {
     TakeStageSnapshot();
     if (stage % 12 == 1) TakeAreaSnapshot();
@@ -273,6 +488,7 @@ void ResetPlayerForStage(int16_t stage) {
   PlayerRecoil = 0.0;
   PlayerMoveMode = 0;
   PlayerBob = 0;
+  ResetWeaponTimers();
 }
 
 double ComputeCameraTargetX(int32_t cursorX) {
@@ -289,14 +505,16 @@ double ComputeCameraTargetY(int32_t cursorY) {
   return t;
 }
 
-// Stand-in until the stage flow is built: the mech stands at the checkpoint's
-// cell centre (no search for the ground below it) facing its start aim, with
-// the camera and scroll placed as at a real start.
+// The mech stands on the ground below the checkpoint cell, facing its start
+// aim, with the cursor ahead of it and the camera and every scroll layer
+// placed where the first frame expects them.
 void PlacePlayerAtCheckpoint() {
   const int k = CheckpointIndex;
   if (k < 0 || k > 8 || CheckpointX[k] < 0) return;
   PlayerX = PlayerLagX8 = PlayerLagX32 = CheckpointX[k];
-  PlayerY = CheckpointY[k];
+  int16_t hint = 0;
+  PlayerY = FindGroundY(PlayerX, CheckpointY[k] + 16 - PlayerBoxDown, PlayerBoxHalfWidth,
+                        PlayerBoxDown, hint, false);
   const bool aimsRight = PlayerAimAngle == 0;
   PlayerPose = aimsRight ? 3 : 0;
   PlayerTurnCounter = aimsRight ? 16 : 0;
@@ -307,8 +525,16 @@ void PlacePlayerAtCheckpoint() {
   const int16_t aim = WrapAngleInt(PlayerAimAngle);
   CameraX = ComputeCameraTargetX(TruncateToInt(280 * CosTable[aim]) + 320);
   CameraY = ComputeCameraTargetY(TruncateToInt(160 * SinTable[aim]) + 200);
+  const int16_t divisors[2] = {FarLayerDivisor, NearLayerDivisor};
+  for (int i = 0; i < 2; ++i) {
+    SceneryScrollX[i] = CameraX / divisors[i];
+    SceneryScrollY[i] = CameraY / divisors[i];
+  }
+  SmokeScrollX += CameraX / SmokeLayerDivisor;
+  SmokeScrollY += CameraY / SmokeLayerDivisor;
   TileScrollX = CameraX;
   TileScrollY = CameraY;
+  SelectMuzzleFlash();
   FrameCounter = 0;
 }
 

@@ -116,17 +116,35 @@ int16_t GetStageNumberInArea(int16_t stage);
 bool IsSaveAllowedOnStage(int16_t stage);
 // Adds to Score and AreaScore, each capped at 99,999,999.
 void AddScore(int32_t points);
+// Arms the exit in `direction` (0 right, 256 down, 512 left, 768 up, negative
+// = clear at once); it applies once no must-kill enemy is left.
 void ArmScrollUnlock(int16_t direction);
+// With no must-kill enemy left, an armed exit turns the whole map into the
+// goal and pins the exit side where the view stands (a negative direction
+// clears the stage); the arming is spent either way.
 void ApplyScrollUnlock();
+// The last step of every world step: camera bounds, goal zone, trigger
+// rectangles, the stage's sound loop and script, the new scene's map enemies,
+// the smoke drift and the forced scroll.
 void UpdateStageEvents();
+// Score, times, the mech's body and the handgun of a new game.
 void InitNewGameState();
 // The AREA-start snapshot (score, total time, HP, weapon, ammo, levels) taken
 // from the current values; the stage reset takes it at each AREA's first stage.
 void TakeAreaSnapshot();
+// The mech and its weapons at rest for the stage's start, with the snapshots:
+// taken at a new stage (the AREA's too at an AREA's first stage), the stage's
+// restored by RESTART, the AREA's by AREA RESTART (which then becomes the
+// stage's as well).
 void ResetPlayerForStage(int16_t stage);
+// The view halfway between the mech and the cursor, inside the camera bounds.
 double ComputeCameraTargetX(int32_t cursorX);
 double ComputeCameraTargetY(int32_t cursorY);
+// Stands the mech on the ground below checkpoint CheckpointIndex and places
+// cursor, camera and scroll layers for the first frame.
 void PlacePlayerAtCheckpoint();
+// A random value in [-x, x] from the platform's random numbers (the screen
+// shake's; the gameplay generator is left alone).
 double GetRandomSymmetric(double x);
 void StartScreenShake(int16_t frames);
 void UpdateScreenShake();

@@ -525,13 +525,17 @@ int16_t MoveBodyWithSolidEnemies(double& x, double& y, bool airborne, double hal
         x = cur.right + std::max(e->vx, 0.0);
         if (wallSide == -1) squeezed = true;
         wallSide = 1;
-      } else if (x - cur.left <= 5) {
-        x = cur.left;
-      } else if (cur.right - x <= 5) {
-        x = cur.right;
-      } else if (FrameCounter > 2) {
-        // Deep inside a block after the first frames: crushed.
-        squeezed = true;
+      } else if (prev.left <= prevX && prevX <= prev.right && cur.left <= x && x <= cur.right) {
+        // Inside the block in both frames. A body that stood on an edge and
+        // walks off it is outside now and must not be snapped back.
+        if (x - cur.left <= 5) {
+          x = cur.left;
+        } else if (cur.right - x <= 5) {
+          x = cur.right;
+        } else if (FrameCounter > 2) {
+          // Deep inside a block after the first frames: crushed.
+          squeezed = true;
+        }
       }
       continue;
     }

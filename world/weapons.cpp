@@ -1,5 +1,315 @@
 // The mech's guns and blade.
 #include "world/weapons.h"
 
-// Stand-in until the weapons are built: nothing fires yet.
-void UpdatePlayerWeapons() {}
+#include "core/angles.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "core/sound.h"
+#include "platform/input.h"
+#include "world/effects.h"
+#include "world/player.h"
+#include "world/shots.h"
+
+namespace {
+
+// By weapon code (id + 8 x level): frames between shots, and how far the
+// muzzle lies along the aim from the gun pivot.
+constexpr int16_t kCooldownTable[kWeaponCodeCount] = {
+    16, 36, 28, 44, 40, 100, 128, 64,  // level 0
+    13, 28, 24, 38, 36, 80,  114, 56,  // level 1
+    10, 20, 20, 32, 32, 60,  100, 48,  // level 2
+};
+constexpr int16_t kBarrelLength[kWeaponCodeCount] = {
+    34, 43, 38, 32, 32, 32, 36, 32,  // level 0
+    34, 42, 37, 32, 38, 32, 37, 28,  // level 1
+    34, 42, 37, 32, 38, 32, 32, 37,  // level 2
+};
+constexpr int16_t kCooldownOutsideTable = 64;
+constexpr int16_t kBarrelOutsideTable = 25;
+constexpr int16_t kMuzzleSide = 6;
+constexpr int16_t kMaxWeaponLevel = 2;
+
+// A press of SHOT keeps the trigger pulled this many frames, so a tap during
+// the cooldown still fires once it ends.
+constexpr int16_t kTriggerHoldFrames = 12;
+// A weapon switch: 24 frames putting the old weapon away, 8 raising the new.
+constexpr int16_t kSwitchFrames = 32;
+constexpr int16_t kSwitchRaiseFrames = 8;
+constexpr int16_t kBladeFrames = 24;
+// The mech takes no orders during a stage's first frames.
+constexpr int32_t kControlStartFrame = 30;
+// Shots a burst fires before the cooldown holds.
+constexpr int16_t kRifleBurst = 12;
+constexpr int16_t kMissileBurst = 8;
+constexpr int16_t kLightningCharge = 128;
+constexpr double kRecoil = 6.0;
+constexpr int16_t kEffectCasing = 8;
+
+bool IsPadPressed(int action) { return GetPadHoldCount(PadBindings[action]) == 1; }
+bool IsPadHeld(int action) { return GetPadHoldCount(PadBindings[action]) >= 1; }
+
+bool IsValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponIdCount; }
+
+// The weapon in hand has nothing left to fire. The handgun never runs dry,
+// and the lightning gun is kept until its beam has died.
+bool IsCurrentWeaponEmpty() {
+  if (!IsValidWeapon(CurrentWeapon)) return true;
+  if (CurrentWeapon == HANDGUN) return false;
+  if (WeaponAmmo[CurrentWeapon] > 0) return false;
+  return CurrentWeapon != LIGHTNING_GUN || LightningCharge < 1;
+}
+
+// Steps through the weapons (-1 previous, +1 next, wrapping) to the first with
+// ammunition. Unowned weapons (-1) are never reached. After one full round
+// without any, the handgun is taken.
+int16_t StepToWeaponWithAmmo(int16_t from, int step) {
+  int16_t weapon = from;
+  for (int tried = 0; tried < kWeaponIdCount; ++tried) {
+    weapon = static_cast<int16_t>((weapon + step + kWeaponIdCount) % kWeaponIdCount);
+    if (WeaponAmmo[weapon] >= 1) return weapon;
+  }
+  return HANDGUN;
+}
+
+int16_t WeaponCodeOf(int16_t weapon) {
+  if (!IsValidWeapon(weapon)) return -1;
+  const int16_t level = WeaponLevel[weapon];
+  if (level < 0 || level > kMaxWeaponLevel) return -1;
+  return static_cast<int16_t>(weapon + kWeaponIdCount * level);
+}
+
+void StartWeaponSwitch(int16_t oldWeapon) {
+  TriggerHold = 0;
+  WeaponFireDelay = kSwitchFrames;
+  if (WeaponSwitchAnim == 0) PreviousWeaponCode = WeaponCodeOf(oldWeapon);
+  WeaponSwitchAnim = 2;
+  WeaponSwitchLock = kSwitchFrames;
+  PlaySoundEffect(SE_WEAPON_CHANGE);
+}
+
+int16_t FindFreeShotSlot(int16_t first, int16_t end) {
+  for (int16_t slot = first; slot < end; ++slot) {
+    if (Shots.state[slot] == SHOT_FREE) return slot;
+  }
+  return -1;
+}
+
+// The first of the blocks of ten at 0, 10, 20, 30 and 40 whose slots are all
+// free (the last block reaches two slots into the grenades' range).
+int16_t FindFreeShotgunBlock() {
+  for (int16_t block = 0; block <= 40; block += 10) {
+    bool free = true;
+    for (int16_t slot = block; slot < block + 10 && free; ++slot) free = Shots.state[slot] == SHOT_FREE;
+    if (free) return block;
+  }
+  return -1;
+}
+
+// A spent case flies out behind the gun.
+void EjectCasing() {
+  const bool facingLeft = PlayerPose == 0;
+  const double x = facingLeft ? PlayerX + 8 : PlayerX - 8;
+  const int16_t toss = static_cast<int16_t>(GameRandom() % 17);
+  const int16_t angle = static_cast<int16_t>((facingLeft ? 824 : 696) + toss);
+  SpawnEffectAlignedAtFrame(kEffectCasing, x, PlayerY, angle, 3.6, 0, 0);
+}
+
+// One pull of the trigger with the gun in hand. Returns whether it fired.
+bool FireGun(int16_t weapon, int16_t level) {
+  const double barrel = MuzzleFlashGraphic;
+  const double side = MuzzleFlashTime;
+  switch (weapon) {
+    case HANDGUN: {
+      const int16_t slot = FindFreeShotSlot(0, kPlayerGunSlotsEnd);
+      if (slot < 0) return false;
+      FirePlayerShot(slot, HANDGUN_BULLET, level, barrel, side, 0);
+      return true;
+    }
+    case RIFLE: {
+      WeaponFireDelay = 4;
+      const int16_t slot = FindFreeShotSlot(0, kPlayerGunSlotsEnd);
+      if (slot < 0) return false;
+      FirePlayerShot(slot, RIFLE_BULLET, level, barrel, side, 0);
+      return true;
+    }
+    case SHOTGUN: {
+      const int16_t block = FindFreeShotgunBlock();
+      if (block < 0) return false;
+      // The spread: six pellets, two more at each level above the first.
+      struct Pellet {
+        int16_t modulus, offset;
+      };
+      static constexpr Pellet kPellets[10] = {{13, -41}, {13, 29}, {13, -27}, {13, 15}, {13, -13},
+                                              {13, 1},   {27, -27}, {27, 1},  {27, -41}, {27, 15}};
+      const int pellets = 6 + 2 * (level - 1);
+      for (int i = 0; i < pellets && i < 10; ++i) {
+        const int32_t r = GameRandom();
+        const auto offset = static_cast<int16_t>(r % kPellets[i].modulus + kPellets[i].offset);
+        FirePlayerShot(static_cast<int16_t>(block + i), SHOTGUN_PELLET, level, barrel, side, offset);
+      }
+      return true;
+    }
+    case GRENADE_LAUNCHER:
+    case ROCKET_LAUNCHER: {
+      const int16_t slot = FindFreeShotSlot(kHeavyShotSlotsFirst, kHeavyShotSlotsEnd);
+      if (slot < 0) return false;
+      FirePlayerShot(slot, weapon == GRENADE_LAUNCHER ? GRENADE : ROCKET, level, barrel, side, 0);
+      return true;
+    }
+    case MISSILE_LAUNCHER: {
+      const int16_t slot = FindFreeShotSlot(0, kPlayerGunSlotsEnd);
+      if (slot < 0) return false;
+      WeaponFireDelay = 8;
+      FirePlayerShot(slot, MISSILE, level, barrel, side, 0);
+      return true;
+    }
+    case LIGHTNING_GUN: {
+      // One beam at a time: a new one waits until the last has died.
+      if (LightningCharge > 0) return false;
+      const int16_t slot = FindFreeShotSlot(0, kPlayerGunSlotsEnd);
+      if (slot < 0) return false;
+      const int32_t r = GameRandom();
+      FirePlayerShot(slot, LIGHTNING_BEAM, level, barrel, side, static_cast<int16_t>(r % 13 - 41));
+      LightningCharge = kLightningCharge;
+      return true;
+    }
+    case RAILGUN: {
+      const int16_t slot = FindFreeShotSlot(0, kPlayerGunSlotsEnd);
+      if (slot < 0) return false;
+      FirePlayerShot(slot, RAIL_SHOT, level, barrel, side, 0);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void FireCurrentWeapon(int16_t code) {
+  const int16_t weapon = CurrentWeapon;
+  if (WeaponAmmo[weapon] < 1) return;
+  const auto level = static_cast<int16_t>(WeaponLevel[weapon] + 1);
+  if (!FireGun(weapon, level)) return;
+
+  PlayerRecoil = kRecoil;
+  WeaponCooldown[code] = GetWeaponCooldown(code);
+  if (weapon != HANDGUN) --WeaponAmmo[weapon];
+  // The rifle and the missile launcher fire bursts: the cooldown holds only
+  // once the burst is complete. A burst broken off resumes where it stopped.
+  if (weapon == RIFLE || weapon == MISSILE_LAUNCHER) {
+    ++WeaponBurstCount[code];
+    if (WeaponBurstCount[code] < (weapon == RIFLE ? kRifleBurst : kMissileBurst)) WeaponCooldown[code] = 0;
+  } else {
+    WeaponBurstCount[code] = 0;
+  }
+  if (weapon == HANDGUN || weapon == RIFLE || weapon == SHOTGUN) EjectCasing();
+}
+
+}  // namespace
+
+int16_t GetWeaponCooldown(int16_t code) {
+  if (code < 0 || code >= kWeaponCodeCount) return kCooldownOutsideTable;
+  return kCooldownTable[code];
+}
+
+void SelectMuzzleFlash() {
+  const int16_t code = GetCurrentWeaponCode();
+  MuzzleFlashGraphic = code < 0 ? kBarrelOutsideTable : kBarrelLength[code];
+  MuzzleFlashTime = kMuzzleSide;
+}
+
+int16_t GetCurrentWeaponCode() { return WeaponCodeOf(CurrentWeapon); }
+
+void UpdatePlayerWeapons() {
+  if (ControlMode != 0 || PlayerDeathCounter != 0) {
+    platform::TakeMouseWheel();
+    LightningCharge = ApproachShort(LightningCharge, 5, 0);
+    TriggerHold = 0;
+    return;
+  }
+
+  // Cooldown of the gun in hand; it pauses while the blade swings.
+  int16_t code = GetCurrentWeaponCode();
+  if (code >= 0 && WeaponCooldown[code] > 0 && BladeTimer == 0) {
+    --WeaponCooldown[code];
+    if (WeaponCooldown[code] == 0) WeaponBurstCount[code] = 0;
+  }
+
+  // The switch animation.
+  if (WeaponFireDelay > 0) --WeaponFireDelay;
+  if (WeaponSwitchAnim == 2 && WeaponFireDelay <= kSwitchRaiseFrames) {
+    WeaponSwitchAnim = 1;
+    SelectMuzzleFlash();
+    WeaponFlash = 255;
+  } else if (WeaponSwitchAnim == 1 && WeaponFireDelay <= 0) {
+    WeaponSwitchAnim = 0;
+  }
+
+  const bool chargeHeld = CurrentWeapon == LIGHTNING_GUN && BladeTimer == 0;
+  LightningCharge = ApproachShort(LightningCharge, chargeHeld ? 2 : 5, 0);
+  if (PlayerRecoil > 0) PlayerRecoil -= 0.5;
+
+  if (FrameCounter < kControlStartFrame) return;
+  if (TriggerHold > 0) --TriggerHold;
+
+  // Switching by wheel and buttons; an empty weapon gives way to the handgun.
+  const bool empty = IsCurrentWeaponEmpty();
+  const int wheel = platform::TakeMouseWheel();
+  int16_t before = CurrentWeapon;
+  if (empty) {
+    CurrentWeapon = HANDGUN;
+  } else if (StageClearFlag == 0) {
+    const bool previous = IsPadPressed(PAD_PREVIOUS_WEAPON);
+    if (previous || IsPadPressed(PAD_NEXT_WEAPON) || wheel != 0) {
+      CurrentWeapon = StepToWeaponWithAmmo(CurrentWeapon, (wheel > 0 || previous) ? -1 : 1);
+    }
+  }
+  if (CurrentWeapon != before) StartWeaponSwitch(before);
+
+  // Switching by number keys (keyboard only).
+  for (int16_t weapon = 0; weapon < kWeaponIdCount; ++weapon) {
+    if (GetKeyHoldCount(static_cast<int16_t>(KeyBindings[KEY_SELECT_HANDGUN + weapon])) != 1) continue;
+    if (weapon != CurrentWeapon) {
+      before = CurrentWeapon;
+      if (empty) {
+        CurrentWeapon = HANDGUN;
+      } else if (WeaponAmmo[weapon] > 0) {
+        CurrentWeapon = weapon;
+      }
+      if (CurrentWeapon != before) StartWeaponSwitch(before);
+    }
+    break;
+  }
+
+  // The blade.
+  if (IsPadPressed(PAD_BLADE) && StageClearFlag == 0 && BladeTimer == 0) {
+    const int32_t kind = PlayerPose < 2 ? BLADE_SLASH : BLADE_SLASH_REVERSE;
+    SpawnShotAt(kBladeSlot, kind, 1, BladeOriginX, BladeOriginY, BladeArcAngle[0], 0, 0, -1);
+    BladeTimer = kBladeFrames;
+    BladeFrame = 0;
+  }
+
+  if (BladeTimer != 0) {
+    // The guns are silent while the blade swings, and a moment after.
+    --BladeTimer;
+    if (BladeTimer == 0) {
+      TriggerHold = 0;
+      WeaponFireDelay = kSwitchFrames;
+    }
+    return;
+  }
+
+  // The trigger. After the pause menu's RESUME a held SHOT is ignored until
+  // it has been released.
+  const bool shotHeld = IsPadHeld(PAD_SHOT);
+  if (SwallowFireUntilRelease != 0 && !shotHeld) SwallowFireUntilRelease = 0;
+  if (WeaponSwitchLock > 0 && WeaponSwitchAnim == 0) --WeaponSwitchLock;
+  if (WeaponSwitchLock == 0 && SwallowFireUntilRelease == 0 && shotHeld && StageClearFlag == 0) {
+    TriggerHold = kTriggerHoldFrames;
+  }
+  code = GetCurrentWeaponCode();
+  if (TriggerHold >= 1 && WeaponFireDelay == 0 && code >= 0 && WeaponCooldown[code] == 0) {
+    FireCurrentWeapon(code);
+  }
+}

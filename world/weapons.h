@@ -7,6 +7,21 @@
 
 #include <cstdint>
 
+// The launchers carry the word so as not to share a name with the shots
+// they fire (GRENADE, ROCKET, MISSILE of the shot pool).
+enum WeaponId : int16_t {
+  HANDGUN = 0,
+  RIFLE = 1,
+  SHOTGUN = 2,
+  GRENADE_LAUNCHER = 3,
+  ROCKET_LAUNCHER = 4,
+  MISSILE_LAUNCHER = 5,
+  LIGHTNING_GUN = 6,
+  RAILGUN = 7,
+};
+inline constexpr int kWeaponIdCount = 8;
+inline constexpr int kWeaponCodeCount = 24;
+
 inline int16_t CurrentWeapon = 0;
 inline int16_t WeaponMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
 // Ammunition per weapon, -1 = not owned; the handgun's is never used up.
@@ -68,5 +83,14 @@ inline int16_t BladeRingRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};
 inline int16_t BladeRingDistance[8] = {-7, 21, 49, 74, 81, 79, 20, 48};
 inline int16_t BladeRingSide[8] = {55, 54, 45, 31, 16, 0, 34, 16};
 
-// One frame of weapon selection, firing and the blade.
+// One frame of weapon selection, firing and the blade (while the mech has
+// hit points).
 void UpdatePlayerWeapons();
+// Frames a weapon code waits after a shot; 64 for codes outside 0-23.
+int16_t GetWeaponCooldown(int16_t code);
+// MuzzleFlashGraphic := the barrel length of the weapon in hand (25 for a
+// code outside 0-23), MuzzleFlashTime := 6.
+void SelectMuzzleFlash();
+// The code of the weapon in hand, id + 8 x level; -1 when the record holds no
+// valid weapon.
+int16_t GetCurrentWeaponCode();

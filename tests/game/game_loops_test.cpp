@@ -515,6 +515,78 @@ TEST_F(GameLoopsTest, PauseAreaRestartGoesBackToTheAreasFirstStage) {
   EXPECT_FALSE(starts_[1].storyShownBefore);
 }
 
+// After AREA RESTART the AREA's first stage begins from the AREA's start: a
+// save made on it and a RESTART of it bring that state back, not the start of
+// the stage the player left.
+TEST_F(GameLoopsTest, SaveAndRestartAfterAreaRestartKeepTheAreasStart) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(40);
+  WriteStageMaps(37);
+  std::filesystem::create_directories("Option/sav");
+  int step = 0;
+  bool saved = false;
+  int32_t fields[kSaveSlotFieldCount] = {};
+  script_ = [&](int frame) {
+    NewGameAt(frame, 40);
+    if (starts_.size() == 1 && StageFrame() == 5 && step == 0) {
+      // Stage 40 began with the new game's values (score 0, HP 200, the
+      // handgun); the AREA began elsewhere.
+      AreaStartScore = 5555;
+      AreaStartTotalTime = 7777;
+      AreaStartHp = 120;
+      AreaStartWeapon = 1;
+      AreaStartAmmo[1] = 300;
+      AreaStartLevel[1] = 2;
+      Score = 999;
+      Tap(kKeyLeftControl);
+      step = 1;
+    } else if (step >= 1 && step <= 2 && Paused == 1 && PauseCursor == step - 1) {
+      Tap(kKeyDown);
+      ++step;
+    } else if (step == 3 && PauseCursor == 2) {
+      Tap(kKeyReturn);  // AREA RESTART
+      step = 4;
+    } else if (starts_.size() == 2 && StageFrame() == 5 && step == 4) {
+      saved = WriteSaveSlot(1) && ReadSaveSlotFields(1, fields);
+      Score = 4242;
+      PlayerHp = 33;
+      WeaponAmmo[1] = 7;
+      Tap(kKeyLeftControl);
+      step = 5;
+    } else if (step == 5 && Paused == 1 && PauseCursor == 0) {
+      Tap(kKeyDown);
+      step = 6;
+    } else if (step == 6 && PauseCursor == 1) {
+      Tap(kKeyReturn);  // RESTART
+      step = 7;
+    } else if (starts_.size() == 3) {
+      platform::RequestClose();
+    }
+  };
+  EXPECT_EQ(Run(4000), 0);
+  ASSERT_EQ(starts_.size(), 3u);
+  EXPECT_EQ(starts_[1].stage, 37);
+  EXPECT_EQ(starts_[1].score, 5555);
+  // The save holds stage 37's start: the AREA's.
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(fields[6], 37);     // stage
+  EXPECT_EQ(fields[7], 5555);   // score
+  EXPECT_EQ(fields[8], 7777);   // total time
+  EXPECT_EQ(fields[9], 120);    // HP
+  EXPECT_EQ(fields[10], 1);     // weapon in hand
+  EXPECT_EQ(fields[12], 300);   // rifle ammunition
+  EXPECT_EQ(fields[20], 2);     // rifle level
+  EXPECT_EQ(fields[47], 0);     // AREA score
+  EXPECT_EQ(fields[48], 0);     // AREA time
+  // RESTART brings the same state back.
+  EXPECT_EQ(starts_[2].stage, 37);
+  EXPECT_EQ(starts_[2].score, 5555);
+  EXPECT_EQ(starts_[2].hp, 120);
+  EXPECT_EQ(CurrentWeapon, 1);
+  EXPECT_EQ(WeaponAmmo[1], 300);
+  EXPECT_EQ(WeaponLevel[1], 2);
+}
+
 // Game over: RETRY restarts the stage (a continue, no story, no automatic
 // save); QUIT goes back to the title.
 TEST_F(GameLoopsTest, GameOverRetryRestartsTheStageAndQuitReturnsToTheTitle) {

@@ -430,6 +430,10 @@ TEST_F(TerrainTest, BlocksPushBodiesOutOfTheirSides) {
       {"a block moving right shoves the body on", 3, 197, 216, 224, 223, 1},
       {"inside near the left face", 0, 200, 183, 183, 180, 0},
       {"inside near the right face", 0, 200, 217, 217, 220, 0},
+      // Standing exactly on a face and walking away is not a contact that
+      // holds the body: it leaves at its own speed.
+      {"walking away from the left face", 0, 200, 177, 180, 177, 0},
+      {"walking away from the right face", 0, 200, 223, 220, 223, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,451 @@
+// Gates, breakable walls, mines, the trapped-message trigger and the item
+// placer.
+#include "enemies/standard/gates_and_placers.h"
+
+#include <algorithm>
+
+#include "core/angles.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/pictures.h"
+#include "core/sound.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/player.h"
+#include "world/shots.h"
+#include "world/stage_flow.h"
+#include "world/stage_load.h"
+#include "world/status_panel.h"
+#include "world/terrain.h"
+#include "world/view.h"
+
+namespace {
+
+// Tile values written by the furniture: an empty cell, a full block, and a
+// full block placed at run time (which the walls watch).
+constexpr int16_t kEmptyCell = 0;
+constexpr int16_t kFullBlock = 1;
+constexpr int16_t kPlacedBlock = kPlacedTile + 1;
+// Walker hints: jump over the mine, stop at a wall's foot, a wall two cells high.
+constexpr int16_t kHintJumpMine = 71;
+constexpr int16_t kHintWallFoot = 72;
+constexpr int16_t kHintTallWall = 65;
+constexpr int16_t kHintClearedAlso = 45;
+
+// The stages with the second set of gate and wall pictures.
+bool UsesSecondFurniturePictures() { return StageNumber == 26 || StageNumber == 27; }
+
+bool IsCell(int32_t col, int32_t row) {
+  return col >= 0 && row >= 0 && col < kMapMaxCols && row < kMapMaxRows;
+}
+
+// Objects spawned by code have no map cell (-1): they write no tiles and no
+// walker hints, so nothing lands in the cells around (0, 0).
+bool HasMapCell(const Enemy& enemy) { return enemy.mapCol >= 0 && enemy.mapRow >= 0; }
+
+// Tile reads and writes of map cells given as 32-bit numbers: cells outside
+// the grid are empty and never written.
+int16_t ReadTile(int32_t col, int32_t row) {
+  return IsCell(col, row) ? GetTile(static_cast<int16_t>(col), static_cast<int16_t>(row)) : 0;
+}
+
+void WriteTile(const Enemy& owner, int32_t col, int32_t row, int16_t value) {
+  if (HasMapCell(owner) && IsCell(col, row)) {
+    SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), value);
+  }
+}
+
+void WriteHint(int32_t col, int32_t row, int16_t hint) {
+  if (IsCell(col, row)) MapHintGrid[row][col] = hint;
+}
+
+int16_t ReadHint(int32_t col, int32_t row) { return IsCell(col, row) ? MapHintGrid[row][col] : 0; }
+
+bool IsOnScreen(const Enemy& enemy) { return !IsOffScreen(enemy.x, enemy.y, enemy.viewMargin, 1); }
+
+// ---- gate -------------------------------------------------------------------
+
+constexpr int kGateOpenSound = 47;
+constexpr int kGateCloseSound = 48;
+constexpr double kGateRise = 96.0;
+
+void ShowGateMarkers(Enemy& gate) {
+  SpawnInfoMarker(0, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
+  SpawnInfoMarker(1, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
+}
+
+void SetUpGate(Enemy& gate) {
+  const int16_t p = gate.frame;
+  gate.subState = 0;
+  if (p == 2) {
+    // Only a marker spot.
+    gate.frame = -1;
+    gate.contactMode = 0;
+  } else {
+    gate.work0 = p % 2;
+    gate.work2 = p / 4;
+    if (p / 4 > 1) {
+      gate.subState = 1;
+      gate.work2 = p / 4 - 2;
+    }
+    gate.frame = UsesSecondFurniturePictures() ? 1 : 0;
+    SetEnemyBodyBox(gate, 16, 48, 48, -1);
+    RegisterSolidEnemy(gate, kSolidKindBlock);
+  }
+  // A gate the full solid list refused lives on unlisted.
+  gate.state = ENEMY_ACTIVE;
+  SetEnemyHitPoints(gate, -1, 0);
+  gate.speed = 0;
+  gate.viewMargin = 48;
+  gate.despawnMargin = -1;
+  gate.point0X = gate.y;
+  gate.point0Y = gate.y - kGateRise;
+  gate.point1X = gate.lastSeenX = gate.x;
+  gate.point1Y = gate.lastSeenY = gate.y;
+}
+
+// The shut gate keeps the camera from passing it.
+void PinCameraAtGate(const Enemy& gate) {
+  const int32_t x = TruncateToInt(gate.x);
+  if (gate.work0 == 1) {
+    CameraTargetLeft = std::max(CameraTargetLeft, x);
+    if (CameraTargetRight - 640 < CameraTargetLeft) CameraTargetLeft = CameraTargetRight - 640;
+    CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
+  } else {
+    CameraTargetRight = std::min(CameraTargetRight, x);
+    if (CameraTargetRight < CameraTargetLeft + 640) CameraTargetRight = CameraTargetLeft + 640;
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + 640));
+  }
+}
+
+// The gate that shut behind the mech pins the camera on its other side.
+void PinCameraBehindGate(const Enemy& gate) {
+  const int32_t x = TruncateToInt(gate.x);
+  if (gate.work0 == 0) {
+    CameraTargetLeft = std::min(x, CameraTargetRight - 640);
+    CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
+  } else {
+    CameraTargetRight = std::max(x, CameraTargetLeft + 640);
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + 640));
+  }
+}
+
+void RunGate(Enemy& gate) {
+  const int32_t wasPhase = gate.work2;
+  const int32_t wasClosing = gate.work1;
+  const bool keepsCamera = gate.subState != 1;
+
+  if (wasPhase == 0) {
+    if (keepsCamera) PinCameraAtGate(gate);
+    // One ended group of must-kill enemies opens one gate.
+    if (MustKillCount == 0 && MustKillEnded == 1) {
+      gate.work2 = 1;
+      gate.work3 = 1;
+      MustKillEnded = 0;
+      ShowGateMarkers(gate);
+    }
+  }
+  gate.lastSeenX = gate.x;
+  gate.lastSeenY = gate.y;
+
+  if (gate.work2 == 1) {
+    if (wasPhase == 0) {
+      PlaySoundEffect(kGateOpenSound);
+      if (keepsCamera) {
+        if (gate.work0 == 0) {
+          CameraTargetRight = StageBoundRight;
+        } else {
+          CameraTargetLeft = StageBoundLeft;
+        }
+      }
+    }
+    gate.y = ApproachDouble(gate.y, 2.0, gate.point0Y);
+    if (gate.y == gate.point0Y) gate.work2 = 2;
+  }
+
+  if (gate.work2 == 2) {
+    if (gate.work0 == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) gate.work1 = 1;
+    if (gate.work1 == 1) {
+      if (wasClosing == 0) {
+        PlaySoundEffect(kGateCloseSound);
+        if (keepsCamera) PinCameraBehindGate(gate);
+      }
+      gate.y = ApproachDouble(gate.y, 16.0, gate.point0X);
+    }
+  }
+
+  // The shut gate blocks with three tiles; a moving one with its body.
+  const bool shut = gate.y == gate.point0X;
+  for (int32_t row = gate.mapRow - 1; row <= gate.mapRow + 1; ++row) {
+    WriteTile(gate, gate.mapCol, row, shut ? kFullBlock : kEmptyCell);
+  }
+  if (!shut && gate.y != gate.point0Y) {
+    SetEnemyBodyBox(gate, 16, 48, 48, -1);
+  } else {
+    SetEnemyBodyBox(gate, 0, 0, 0, -1);
+  }
+}
+
+// ---- breakable wall -----------------------------------------------------------
+
+constexpr int16_t kWallDebrisEffect = 12;
+constexpr int16_t kWallBurstEffect = 11;
+constexpr int kBigWallBreakSound = 45;
+constexpr int kSmallWallBreakSound = 46;
+
+bool IsSmallWall(const Enemy& wall) { return wall.frame == 0 || wall.frame == 2; }
+bool IsBigWall(const Enemy& wall) { return wall.frame == 1 || wall.frame == 3; }
+
+void SpawnWallDebris(int16_t kind, double x, double y) {
+  const int16_t angle = static_cast<int16_t>(GameRandom() & 1023);
+  SpawnEffect(kind, x, y, angle, 0, 0.0, 1, 1.0);
+}
+
+void SetUpWall(Enemy& wall) {
+  wall.subState = 0;
+  wall.state = ENEMY_ACTIVE;
+  wall.contactMode = 3;
+  RegisterSolidEnemy(wall, kSolidKindCrushable);
+  wall.pushStrength = 0;
+  wall.frameCount = 0;
+  wall.speed = 2;
+  wall.bodyAngle = 0;
+  wall.spawnAngle = 0;
+  if (UsesSecondFurniturePictures()) wall.frame = static_cast<int16_t>(wall.frame + 2);
+  const int32_t c = wall.mapCol;
+  const int32_t r = wall.mapRow;
+  if (IsSmallWall(wall)) {
+    SetEnemyHitPoints(wall, 256, 0);
+    wall.viewMargin = 16;
+    SetEnemyHitCircle(wall, 0, 8, -8, -8);
+    SetEnemyHitCircle(wall, 1, 8, -8, 8);
+    SetEnemyHitCircle(wall, 2, 8, 8, -8);
+    SetEnemyHitCircle(wall, 3, 8, 8, 8);
+    SetEnemyHitCircle(wall, 4, 16, 0, 0);
+    SetEnemyBodyBox(wall, 16, 17, 17, -1);
+    WriteTile(wall, c, r, kPlacedBlock);
+    if (HasMapCell(wall)) {
+      WriteHint(c - 1, r + 1, kHintWallFoot);
+      WriteHint(c + 1, r + 1, kHintWallFoot);
+    }
+  } else if (IsBigWall(wall)) {
+    SetEnemyHitPoints(wall, 1024, 0);
+    wall.viewMargin = 32;
+    SetEnemyHitCircle(wall, 0, 16, -16, -16);
+    SetEnemyHitCircle(wall, 1, 16, -16, 16);
+    SetEnemyHitCircle(wall, 2, 16, 16, -16);
+    SetEnemyHitCircle(wall, 3, 16, 16, 16);
+    SetEnemyHitCircle(wall, 4, 32, 0, 0);
+    SetEnemyBodyBox(wall, 32, 33, 33, -1);
+    WriteTile(wall, c, r, kPlacedBlock);
+    WriteTile(wall, c + 1, r, kPlacedBlock);
+    WriteTile(wall, c, r + 1, kPlacedBlock);
+    WriteTile(wall, c + 1, r + 1, kPlacedBlock);
+    if (HasMapCell(wall)) {
+      WriteHint(c - 1, r + 1, kHintWallFoot);
+      WriteHint(c + 2, r + 1, kHintWallFoot);
+      WriteHint(c - 1, r + 2, kHintTallWall);
+      WriteHint(c + 2, r + 2, kHintTallWall);
+    }
+    wall.x += 16;
+    wall.y += 16;
+  }
+}
+
+// A wall breaks when its cells were taken from it or its support is gone.
+void WatchWall(Enemy& wall) {
+  const int32_t c = wall.mapCol;
+  const int32_t r = wall.mapRow;
+  if (IsSmallWall(wall)) {
+    if (ReadTile(c, r) != kPlacedBlock || ReadTile(c, r + 1) == kEmptyCell) {
+      wall.state = ENEMY_DESTROYED;
+    }
+  } else if (IsBigWall(wall)) {
+    const bool whole = ReadTile(c, r) == kPlacedBlock && ReadTile(c + 1, r) == kPlacedBlock &&
+                       ReadTile(c, r + 1) == kPlacedBlock && ReadTile(c + 1, r + 1) == kPlacedBlock;
+    const bool supported = ReadTile(c, r + 2) != kEmptyCell && ReadTile(c + 1, r + 2) != kEmptyCell;
+    if (!whole || !supported) wall.state = ENEMY_DESTROYED;
+  }
+}
+
+void BreakWall(Enemy& wall) {
+  const int32_t c = wall.mapCol;
+  const int32_t r = wall.mapRow;
+  if (IsBigWall(wall)) {
+    if (IsOnScreen(wall)) {
+      SpawnWallDebris(kWallBurstEffect, wall.x, wall.y);
+      SpawnWallDebris(kWallDebrisEffect, wall.x - 32, wall.y);
+      SpawnWallDebris(kWallDebrisEffect, wall.x + 32, wall.y);
+      SpawnWallDebris(kWallDebrisEffect, wall.x - 16, wall.y - 32);
+      SpawnWallDebris(kWallDebrisEffect, wall.x + 16, wall.y - 32);
+    }
+    WriteTile(wall, c, r, kEmptyCell);
+    WriteTile(wall, c + 1, r, kEmptyCell);
+    WriteTile(wall, c, r + 1, kEmptyCell);
+    WriteTile(wall, c + 1, r + 1, kEmptyCell);
+    PlaySoundEffect(kBigWallBreakSound);
+  } else if (IsSmallWall(wall)) {
+    if (IsOnScreen(wall)) SpawnWallDebris(kWallDebrisEffect, wall.x, wall.y);
+    WriteTile(wall, c, r, kEmptyCell);
+    PlaySoundEffect(kSmallWallBreakSound);
+  }
+  // The hint cells keep their codes.
+  wall.state = ENEMY_FREE;
+}
+
+// ---- mine ---------------------------------------------------------------------
+
+constexpr int16_t kGlowPartType = 21;
+constexpr int16_t kMineGlowParam = 12;
+constexpr int kMineBlastSound = 25;
+
+// The hint cells beside the mine's column, rows 1-5 below its cell.
+template <typename Visit>
+void ForEachMineHintCell(const Enemy& mine, Visit visit) {
+  if (!HasMapCell(mine)) return;
+  for (int32_t i = 1; i <= 5; ++i) {
+    visit(mine.mapCol - 1, mine.mapRow + i);
+    visit(mine.mapCol + 1, mine.mapRow + i);
+  }
+}
+
+void SetUpMine(Enemy& mine) {
+  if (mine.frame == 1) mine.x -= 11;
+  if (mine.frame == 2) mine.x += 11;
+  mine.subState = 0;
+  mine.state = ENEMY_ACTIVE;
+  SetEnemyHitPoints(mine, -1, 0);
+  SetEnemyHitCircle(mine, 0, 8, 0, 0);
+  mine.boxDown = 4;
+  mine.contactMode = 1;
+  mine.frame = 0;
+  mine.viewMargin = 8;
+  mine.contactDamage = 1;
+  mine.spawnAngle = 0;
+  mine.bodyAngle = 0;
+  mine.pushStrength = 0;
+  mine.y = FindGroundYWithSlopeAngle(mine.x, mine.y + 16 - 4, mine.boxHalfWidth, 4, mine.bodyAngle,
+                                     false);
+  SpawnEnemyPartInFrontList(0, kGlowPartType, 0, 0, 0, mine, nullptr, kMineGlowParam);
+  ForEachMineHintCell(mine, [](int32_t col, int32_t row) {
+    if (ReadHint(col, row) == 0) WriteHint(col, row, kHintJumpMine);
+  });
+  // Another enemy that touches the mine sets it off.
+  mine.thrown = 1;
+}
+
+void BlastMine(Enemy& mine) {
+  StartScreenShake(8);
+  SpawnHostileShot(BLAST, mine.x, mine.y + mine.visualOffsetY, 0, 0.8);
+  if (IsOnScreen(mine)) SpawnSmallExplosion(mine.x, mine.y, true);
+  mine.state = ENEMY_FREE;
+  ForEachMineHintCell(mine, [](int32_t col, int32_t row) {
+    const int16_t hint = ReadHint(col, row);
+    if (hint == kHintJumpMine || hint == kHintClearedAlso) WriteHint(col, row, 0);
+  });
+  PlaySoundEffect(kMineBlastSound);
+}
+
+// ---- trapped message ------------------------------------------------------------
+
+// The message window counts as closed at -64 and opens (typing) at -63.
+constexpr int32_t kMessageClosed = -64;
+constexpr int32_t kMessageOpening = -63;
+
+}  // namespace
+
+void UpdateType12Gate(Enemy& gate) {
+  if (gate.state == ENEMY_SPAWNED) {
+    SetUpGate(gate);
+    return;
+  }
+  if (gate.state != ENEMY_ACTIVE) return;
+  if (gate.frame < 0) {
+    // The marker spot shows the boss cursor and GO once, when first seen.
+    if (gate.work0 == 0 && !IsOffScreen(gate.x, gate.y, 1, 1)) {
+      ShowGateMarkers(gate);
+      gate.work0 = 1;
+    }
+    return;
+  }
+  RunGate(gate);
+}
+
+void UpdateType13BreakableWall(Enemy& wall) {
+  if (wall.state == ENEMY_SPAWNED) {
+    SetUpWall(wall);
+  } else if (wall.state == ENEMY_ACTIVE) {
+    WatchWall(wall);
+  } else if (wall.state == ENEMY_DESTROYED) {
+    BreakWall(wall);
+  }
+}
+
+void UpdateType15Mine(Enemy& mine) {
+  if (mine.state == ENEMY_SPAWNED) {
+    SetUpMine(mine);
+  } else if (mine.state == ENEMY_ACTIVE) {
+    mine.frame = static_cast<int16_t>((mine.frameCount / 4) % 4);
+  } else if (mine.state == ENEMY_DESTROYED) {
+    BlastMine(mine);
+  }
+}
+
+void UpdateType22TrappedMessage(Enemy& trigger) {
+  if (trigger.state == ENEMY_SPAWNED) {
+    trigger.frame = -1;
+    trigger.state = ENEMY_ACTIVE;
+    if (StageNumber == 14) {
+      // The message counts as read at once; the stage events read the value.
+      MessageProgress = TrappedTextHeight + 64;
+      trigger.state = ENEMY_FREE;
+    } else if (StageNumber != 3) {
+      trigger.state = ENEMY_FREE;
+    }
+    return;
+  }
+  if (trigger.state != ENEMY_ACTIVE) return;
+  switch (trigger.subState) {
+    case 0:
+      if (TrappedTextHeight > 0) {
+        trigger.subState = 1;
+      } else {
+        trigger.state = ENEMY_FREE;
+      }
+      break;
+    case 1:
+      if (++trigger.work1 > 32) {
+        MessageProgress = kMessageOpening;
+        trigger.subState = 2;
+        trigger.work1 = 0;
+      }
+      break;
+    case 2:
+      if (MessageProgress > TrappedTextHeight + 64 && ++trigger.work1 > 96) {
+        MessageProgress = kMessageClosed;
+        trigger.state = ENEMY_FREE;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int16_t GetPlacedItemType(const Enemy& placer) {
+  const int32_t type = placer.frame + (placer.verticalVariant == 1 ? 16 : 0);
+  // ItemType: 0-23 weapons, 24 small repair, 25 large repair.
+  return type >= 0 && type <= 25 ? static_cast<int16_t>(type) : -1;
+}
+
+void UpdateType23ItemPlacer(Enemy& placer) {
+  if (placer.state != ENEMY_SPAWNED) return;
+  placer.state = ENEMY_ACTIVE;
+  placer.contactMode = 0;
+  placer.viewMargin = 32;
+  placer.despawnMargin = 64;
+  const int16_t item = GetPlacedItemType(placer);
+  if (item >= 0) SpawnItemPickup(item, placer.x, placer.y - 16, placer.spawnScene);
+  placer.frame = -1;
+  placer.y -= 16;
+}
