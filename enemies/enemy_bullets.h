@@ -1,7 +1,65 @@
-// Enemy bullets, beams and debris.
+// Enemy bullets, beams and debris. The world step runs the pool in two
+// halves per frame (slots 0-127, then 128-255), after the second half of the
+// missiles and before the mech's shots. For every live bullet the pass draws
+// it, runs the behaviour of its kind, ages and counts it; a flying bullet is
+// then tested against the mech, the foreground objects and the walls and
+// removed once it has left the view. The call that starts at slot 0 first
+// keeps the books of the stage alarm.
+//
+// Kinds 0-15 are the standard ones (4, 10, 12 and 13 differ by AREA); the
+// stage-specific kinds 16-22 run the behaviours the stage sets put into
+// StageBulletHandlers. A bullet whose kind has no behaviour on the current
+// AREA or stage is freed on its first update, so it never counts as live and
+// never holds the stage clear.
 #pragma once
 
 #include <cstdint>
 
+#include "world/enemy_pools.h"
+
+using EnemyBulletHandler = void (*)(EnemyBullet&);
+
+inline constexpr int32_t kFirstStageBulletKind = 16;
+inline constexpr int kStageBulletKinds = 7;    // kinds 16-22
+inline constexpr int kStageBulletStages = 44;  // StageNumber 0-43 (0: none)
+
+// [kind - 16][StageNumber]: filled once at start-up by the stage sets.
+inline EnemyBulletHandler StageBulletHandlers[kStageBulletKinds][kStageBulletStages] = {};
+
+// Fills one entry (null empties it); pairs outside the table are ignored.
+void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler handler);
+// The behaviour of a kind for the current AreaIndex and StageNumber, or null.
+EnemyBulletHandler FindEnemyBulletHandler(int32_t kind);
+
 // Updates (and first draws) the bullets of slots [first, end).
 void UpdateEnemyBulletRange(int16_t first, int16_t end);
+
+// Circle index 0-7 (others ignored); the offsets turn with `drawAngle`.
+void SetEnemyBulletHitCircle(EnemyBullet& bullet, int16_t index, int16_t radius, int16_t offsetX,
+                             int16_t offsetY);
+// Flight pictures 4-7, two updates each.
+void AnimateEnemyBulletFlight(EnemyBullet& bullet);
+// Vanish pictures 8-11, three updates each; then the bullet is freed.
+void AnimateEnemyBulletVanish(EnemyBullet& bullet);
+
+// The standard behaviours, each switching on the bullet's state.
+void UpdateKind00AcceleratingBullet(EnemyBullet& bullet);
+void UpdateKind01PlainBullet(EnemyBullet& bullet);
+void UpdateKind03HeavyBullet(EnemyBullet& bullet);
+void UpdateArea1Kind04RocketBullet(EnemyBullet& bullet);
+void UpdateArea3Kind04LobbedBullet(EnemyBullet& bullet);
+void UpdateKind05PlainBullet(EnemyBullet& bullet);
+void UpdateKind06GrenadeBullet(EnemyBullet& bullet);
+void UpdateKind08BeamFlowBullet(EnemyBullet& bullet);
+void UpdateKind09LaserBeamBullet(EnemyBullet& bullet);
+void UpdateArea1Kind10MortarBullet(EnemyBullet& bullet);
+void UpdateArea2Kind10GrenadeBullet(EnemyBullet& bullet);
+void UpdateArea4Kind10LobbedBombBullet(EnemyBullet& bullet);
+void UpdateKind11LargeBullet(EnemyBullet& bullet);
+void UpdateArea1Kind12MediumBullet(EnemyBullet& bullet);
+void UpdateArea3Kind12HomingBullet(EnemyBullet& bullet);
+void UpdateArea1Kind13LaserBeamBullet(EnemyBullet& bullet);
+void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& bullet);
+void UpdateArea3Kind13BouncingBullet(EnemyBullet& bullet);
+void UpdateKind14DebrisEmitterBullet(EnemyBullet& bullet);
+void UpdateKind15DebrisEmitterBullet(EnemyBullet& bullet);
