@@ -2,6 +2,7 @@
 #include "enemies/standard/standard_behaviours.h"
 
 #include "enemies/stage_routing.h"
+#include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/gates_and_placers.h"
 
 void RegisterStandardBehaviours() {
@@ -13,4 +14,5 @@ void RegisterStandardBehaviours() {
     RouteStandardEnemy(area, 22, UpdateType22TrappedMessage);
     RouteStandardEnemy(area, 23, UpdateType23ItemPlacer);
   }
+  RegisterArea1Behaviours();
 }

@@ -1,0 +1,30 @@
+// The standard enemies of AREA 1 (stages 1-12): the troopers (types 0 and 1),
+// the heavy walker (2), the walker (3), the heavy gunner (4), the crawler
+// bomb (5), the turrets (6 and 16) and the fliers: drone (7), bomber (10) and
+// missile carrier (11); and the heavy trooper with its mortar (type 8), which
+// AREAs 1, 2 and 3 share.
+//
+// Each takes its enemy record once per frame: state 1 sets it up (state 2
+// first, then its body, then its parts), state 2 is its life, state 3 its
+// death, and the walkers that leave a wreck fall in state 4 (the turrets lie
+// in state 5). The map parameter arrives in `frame`.
+#pragma once
+
+#include "world/enemy_pools.h"
+
+void UpdateArea1Type00Trooper(Enemy& enemy);
+void UpdateArea1Type01Trooper(Enemy& enemy);
+void UpdateArea1Type02HeavyWalker(Enemy& enemy);
+void UpdateArea1Type03Walker(Enemy& enemy);
+void UpdateArea1Type04HeavyGunner(Enemy& enemy);
+void UpdateArea1Type05CrawlerBomb(Enemy& enemy);
+void UpdateArea1Type06Turret(Enemy& enemy);
+void UpdateArea1Type07Drone(Enemy& enemy);
+void UpdateArea1Type08HeavyTrooper(Enemy& enemy);
+void UpdateArea1Type10Bomber(Enemy& enemy);
+void UpdateArea1Type11MissileCarrier(Enemy& enemy);
+void UpdateArea1Type16Turret(Enemy& enemy);
+
+// Routes the AREA-1 enemies and parts, the heavy trooper for every AREA that
+// uses it (AREAs 1-3) and the part behaviours several AREAs share.
+void RegisterArea1Behaviours();

@@ -1,0 +1,79 @@
+// Small readings every standard behaviour makes of its record, its parts and
+// the mech: the parts by list slot, a part's trigger, the way an enemy looks,
+// the mech's first hit circle and the on-screen tests; and the aiming terms
+// the standard guns share: the mount, the forward arc, the idle return.
+#pragma once
+
+#include <cstdint>
+
+#include "core/angles.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/part_motion.h"
+#include "world/enemy_pools.h"
+#include "world/player.h"
+#include "world/view.h"
+
+// The part in a list slot while it is still this enemy's, or null.
+inline EnemyPart* GetBackPart(const Enemy& enemy, int slot) {
+  if (slot < 0 || slot >= kEnemyBackParts) return nullptr;
+  EnemyPart* part = GetListedPart(enemy, enemy.partListA[slot]);
+  return part != nullptr && part->owner == &enemy ? part : nullptr;
+}
+inline EnemyPart* GetFrontPart(const Enemy& enemy, int slot) {
+  if (slot < 0 || slot >= kEnemyFrontParts) return nullptr;
+  EnemyPart* part = GetListedPart(enemy, enemy.partListB[slot]);
+  return part != nullptr && part->owner == &enemy ? part : nullptr;
+}
+
+// A missing part counts as an idle one.
+inline int16_t GetPartTrigger(const EnemyPart* part) { return part != nullptr ? part->trigger : 0; }
+
+// The way an enemy looks: 512 while it faces left (facing 0-1), else 0.
+inline int16_t GetFacingViewAngle(const Enemy& enemy) { return enemy.facing < 2 ? 512 : 0; }
+inline bool IsFacingLeft(const Enemy& enemy) { return enemy.facing < 2; }
+inline bool IsTurning(const Enemy& enemy) { return enemy.facing % 3 != 0; }
+
+// The point enemies aim at: the centre of the mech's first hit circle.
+inline double PlayerAimX() { return GetPlayerHitCircleX(0); }
+inline double PlayerAimY() { return GetPlayerHitCircleY(0); }
+
+inline bool IsOnScreenAt(double x, double y, double margin) {
+  return !IsOffScreen(x, y, margin, 1);
+}
+
+// Turns toward an angle by at most step, landing exactly on it when it is
+// within reach (the guns and the bomber wait for their angle to be reached).
+inline double TurnExactlyToward(double target, double current, double step) {
+  const double d = GetAngleDifference(target, current);
+  if (d <= step && d >= -step) return WrapAngle(target);
+  return TurnAngleTowards(target, current, step);
+}
+
+inline bool IsWithinAngle(double a, double b, double tolerance) {
+  const double d = GetAngleDifference(a, b);
+  return d <= tolerance && d >= -tolerance;
+}
+
+inline int16_t AngleToInt(double angle) {
+  return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)));
+}
+
+inline double GetOwnerFacingDirection(const EnemyPart& part) {
+  return part.owner->facing < 2 ? 512.0 : 0.0;
+}
+
+// The part sits on its owner, facing its way, bobbing with its body and
+// pulled back by its recoil, its angles kept on the owner's side.
+inline void MountPartOnOwner(EnemyPart& part, double side, uint8_t secondOffset) {
+  part.facing = part.owner->facing;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(side, part, secondOffset);
+  MirrorPartAngles(part);
+}
+
+// 128 either side of the way the owner faces, turned with its body.
+inline double ClampToForwardArc(const EnemyPart& part, double angle) {
+  const Enemy& owner = *part.owner;
+  return owner.facing < 2 ? ClampAngleToArc(angle, 384, 640, owner.bodyAngle)
+                          : ClampAngleToArc(angle, 896, 128, owner.bodyAngle);
+}
