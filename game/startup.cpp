@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "stages/stage_sets.h"
 #include "world/player.h"
 #include "world/stage_load.h"
 #include "world/status_panel.h"
@@ -161,6 +162,7 @@ int WinMain() {
   // Every enemy and part type finds its behaviour through the routing
   // tables; they are filled once, before any stage runs.
   RegisterStandardBehaviours();
+  RegisterStageSets();
 
   bool firstPass = true;
   for (;;) {

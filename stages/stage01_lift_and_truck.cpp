@@ -1,0 +1,252 @@
+// Stage 1: drop container, lift frame, lift and truck.
+#include "stages/stage01_lift_and_truck.h"
+
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/stage_flow.h"
+#include "world/view.h"
+
+namespace {
+
+constexpr int16_t kDustKind = 30;
+constexpr int16_t kExhaustPuffKind = 19;
+constexpr int16_t kLandingShakeFrames = 5;
+constexpr int16_t kSoundLift = 50;
+constexpr int16_t kSoundTruckEngine = 51;
+// Spawn codes the lift frame uses: the lift in the foreground band, the truck
+// in band 1.
+constexpr int32_t kLiftCode = 192 + 27;
+constexpr int32_t kTruckCode = 64 + 26;
+constexpr double kTruckTopSpeed = 6.4;
+// The truck is gone once it is this far outside the view.
+constexpr double kTruckGoneMargin = 288.0;
+
+int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+}  // namespace
+
+void SpawnLandingDust(double x, double y) {
+  // Pairs left then right, each a little wider and lower than the last.
+  static constexpr struct {
+    double dx, dy;
+  } kClouds[6] = {{-186, 287}, {186, 287}, {-196, 290}, {196, 290}, {-206, 290}, {206, 290}};
+  for (const auto& cloud : kClouds) {
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(kDustKind, x + cloud.dx, y + cloud.dy, drawAngle, 0, 0.0, 1, 1.0);
+  }
+}
+
+void UpdateStage01DropContainer(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.viewMargin = 96;
+    e.despawnMargin = -1;
+    e.state = ENEMY_ACTIVE;
+    ControlMode = 2;
+    CameraBoundTop += 16;
+    e.x += 16;
+    e.y = -480;
+    e.vy = 2.4;
+    SpawnEnemyPartInBackList(0, 24, 0, 0, 0, e, nullptr, 0);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.y += e.vy;
+  // The landing test follows the move, so the container settles one more
+  // step further down on the next frame.
+  if (e.work0 == 0 && e.y >= 96) {
+    e.work0 = 1;
+    StartScreenShake(kLandingShakeFrames);
+    SpawnLandingDust(e.x, e.y);
+  } else if (e.work0 == 1) {
+    e.vy = 0;
+  }
+}
+
+void UpdateStage01LegPod(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.viewMargin = 128;
+    e.despawnMargin = -1;
+    e.state = ENEMY_ACTIVE;
+    e.x -= 16;
+    LiftLevel = 0;
+    e.y = -128;
+    e.vy = 1.6;
+    SpawnEnemyPartInBackList(0, 25, -192, 60, 0, e, nullptr, 0);
+    if (e.state == ENEMY_FREE) return;
+    SpawnEnemyPartInBackList(1, 25, 192, 60, 0, e, nullptr, 0);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.y += e.vy;
+  if (e.work0 == 0) {
+    if (e.y >= 256) e.work0 = 1;
+  } else if (e.work0 == 1) {
+    e.vy = 0;
+    SpawnEnemyBasic(kLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    SpawnEnemyBasic(kTruckCode, e.x, 48, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    e.work0 = 2;
+  }
+}
+
+void UpdateStage01Lift(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.frame = 0;
+    e.state = ENEMY_ACTIVE;
+    SetEnemyHitPoints(e, -1, 0);
+    e.vy = 0;
+    e.viewMargin = 48;
+    SetEnemyBodyBox(e, 196, 16, 12, -1);
+    RegisterSolidEnemy(e, kSolidKindBlock);
+    if (e.state == ENEMY_FREE) return;
+    e.point0X = e.point0Y = e.y;
+    e.lastSeenX = e.x;
+    e.lastSeenY = e.y;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.lastSeenX = e.x;
+  e.lastSeenY = e.y;
+  LiftLevel = e.y - 16;
+  e.y += e.vy;
+  if (e.work0 != 0) return;
+  if (e.vy == 0) PlaySoundEffect(kSoundLift);
+  e.vy = 1.6;
+  if (e.y >= 400) {
+    e.state = ENEMY_FREE;
+    LiftLevel = 9999;
+    StartScreenShake(kLandingShakeFrames);
+  }
+}
+
+void UpdateStage01LiftDeckPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.state = PART_ACTIVE;
+    part.viewMargin = 112;
+    part.x = part.owner != nullptr ? part.owner->x : part.x;
+    part.y = -112;
+  }
+  if (part.state != PART_ACTIVE) return;
+  part.positioned = 1;
+  if (LiftLevel < kLiftRideOver) part.y = LiftLevel - 96;
+}
+
+void UpdateStage01PodLegPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.state = PART_ACTIVE;
+    part.viewMargin = 64;
+  }
+  if (part.state == PART_ACTIVE) PlacePartOnOwner(part);
+}
+
+void BounceTruckBody(Enemy& truck) {
+  const EnemyPart* wheel = GetListedPart(truck, truck.partListB[0]);
+  const int16_t p = wheel != nullptr ? static_cast<int16_t>(wheel->phase / 2) : 0;
+  truck.visualOffsetY = static_cast<int16_t>(TruncateToInt(std::fabs(GetRotatedX(0, 8, 0, p))));
+}
+
+void ThrowTruckPuffs(const Enemy& truck, double speed) {
+  if (truck.frameCount % 5 != 0 || speed <= 3) return;
+  static constexpr double kPuffX[3] = {-96, -22, 77};
+  for (double dx : kPuffX) {
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(kExhaustPuffKind, truck.x + dx, truck.y + 66, drawAngle, 0, 0.0, 1, 1.0);
+  }
+}
+
+void UpdateStage01Truck(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.state = ENEMY_ACTIVE;
+    e.point0X = 0;
+    e.viewMargin = 288;
+    // On its first step the truck is put on a lift that has not yet
+    // published its deck (LiftLevel still 0 from the lift frame), 64 px above
+    // the map; the margin keeps the framework from taking that for leaving
+    // the map. The truck removes itself once it has driven out of sight.
+    e.despawnMargin = -1;
+    e.moveDir = 1;
+    e.facing = 3;
+    e.frame = 4;
+    SetEnemyBodyBox(e, 8, 56, 64, -1);
+    static constexpr double kWheelX[3] = {-71, 27, 97};
+    for (int16_t i = 0; i < 3 && e.state != ENEMY_FREE; ++i) {
+      SpawnEnemyPartInFrontList(i, 26, kWheelX[i], 36, 0, e, nullptr, 0);
+    }
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  if (LiftLevel > kLiftRideOver) {
+    if (e.point0X == 0) PlaySoundEffect(kSoundTruckEngine);
+    e.point0X = ApproachDouble(e.point0X, 0.05, kTruckTopSpeed);
+  } else {
+    e.y = LiftLevel - 64;  // riding the lift
+  }
+  MoveGroundEnemy(e, 1, e.moveDir, e.point0X, 0, 0, 1, 0, 0, 0);
+  BounceTruckBody(e);
+  if (IsOffScreen(e.x, e.y, kTruckGoneMargin, 1)) {
+    e.state = ENEMY_FREE;
+    StageClearFlag = 1;
+    StageClearCounter = 159;
+  }
+  ThrowTruckPuffs(e, e.point0X);
+}
+
+void UpdateStage01TruckWheelPart(EnemyPart& part) { UpdateStage02TruckWheelPart(part); }
+
+void UpdateStage02TruckWheelPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 28;
+    part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
+  }
+  if (part.owner == nullptr || part.state > PART_ACTIVE) return;
+  Enemy& owner = *part.owner;
+  // A truck that has become a solid block leaves its wheels as they are.
+  if (owner.solidKind != kSolidKindNone) return;
+  part.frame = 0;
+  if (owner.frame % 4 != 0) {
+    part.frame = -1;  // the braking pictures show no wheels
+    return;
+  }
+  AnimateWheelPart(5, owner, part);
+  part.drawAngle = part.phase;
+}
+
+void UpdateStage01DustEffect(int16_t slot) {
+  Effect& dust = EffectTable[slot];
+  if (dust.state == EFFECT_SPAWNED) {
+    dust.state = EFFECT_RUNNING;
+    dust.blendMode = kEffectBlendAlpha;
+    dust.blendValue = 128;
+    dust.frame = 0;
+    dust.margin = 64;
+  }
+  // Six pictures of nine frames each, then nine frames of nothing.
+  if (dust.age % 9 == 0) {
+    ++dust.frame;
+    if (dust.frame > 6) {
+      dust.state = EFFECT_FREE;
+      return;
+    }
+  }
+  if (IsOffScreen(dust.x, dust.y, dust.margin, 1)) dust.state = EFFECT_FREE;
+}
+
+void RegisterStage01LiftAndTruck() {
+  RouteStageEnemy(1, 24, UpdateStage01DropContainer);
+  RouteStageEnemy(1, 25, UpdateStage01LegPod);
+  RouteStageEnemy(1, 26, UpdateStage01Truck);
+  RouteStageEnemy(1, 27, UpdateStage01Lift);
+  RouteStagePart(1, 24, UpdateStage01LiftDeckPart);
+  RouteStagePart(1, 25, UpdateStage01PodLegPart);
+  RouteStagePart(1, 26, UpdateStage01TruckWheelPart);
+  StageEffectHandlers[kDustKind - kStageEffectKindFirst][1] = UpdateStage01DustEffect;
+}

@@ -1,0 +1,36 @@
+// Stage 1: the opening arrival. A drop container falls in and lands with a
+// quake, a lift frame brings a lift and a truck down, the lift lowers the
+// truck to the ground and the truck drives off to the right, clearing the
+// stage once it is out of sight. The lift deck, the frame's legs, the dust
+// clouds and the truck wheel also serve the carrier scenes of later stages
+// and the stage-2 truck.
+#pragma once
+
+#include <cstdint>
+
+#include "world/enemy_pools.h"
+
+// LiftLevel above this: the ride is over (the lift writes 9999 when it ends).
+inline constexpr double kLiftRideOver = 9000.0;
+
+void UpdateStage01DropContainer(Enemy& enemy);  // enemy type 24
+void UpdateStage01LegPod(Enemy& enemy);         // enemy type 25: the lift frame
+void UpdateStage01Truck(Enemy& enemy);          // enemy type 26
+void UpdateStage01Lift(Enemy& enemy);           // enemy type 27
+void UpdateStage01LiftDeckPart(EnemyPart& part);    // part type 24
+void UpdateStage01PodLegPart(EnemyPart& part);      // part type 25
+void UpdateStage01TruckWheelPart(EnemyPart& part);  // part type 26
+// The truck wheel of stages 1 and 2 (part type 24 on stage 2).
+void UpdateStage02TruckWheelPart(EnemyPart& part);
+// Effect kind 30 of stages 1, 12 and 36: a dust cloud of a heavy landing.
+void UpdateStage01DustEffect(int16_t slot);
+
+// Shared by the trucks of stages 1 and 2: the body bouncing with the front
+// wheel's turn, and the exhaust puffs thrown every fifth frame once the
+// truck runs faster than 3 px per frame.
+void BounceTruckBody(Enemy& truck);
+void ThrowTruckPuffs(const Enemy& truck, double speed);
+// The six dust clouds of a carrier landing at (x, y).
+void SpawnLandingDust(double x, double y);
+
+void RegisterStage01LiftAndTruck();

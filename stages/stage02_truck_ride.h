@@ -1,0 +1,12 @@
+// Stage 2: the truck ride. The mech rides a truck (hidden) that drives right
+// through the enemies of the stretch, destroying every one it touches, until
+// it smashes a wall; it brakes, the mech is thrown off forward, and once it
+// lands play goes on with the stopped truck left as a solid block.
+#pragma once
+
+#include "world/enemy_pools.h"
+
+void UpdateStage02Truck(Enemy& enemy);  // enemy type 26
+void UpdateStage02Wall(Enemy& enemy);   // enemy type 27
+
+void RegisterStage02TruckRide();

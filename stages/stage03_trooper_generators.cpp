@@ -1,0 +1,85 @@
+// Stage 3: trooper generators.
+#include "stages/stage03_trooper_generators.h"
+
+#include "enemies/stage_routing.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/status_panel.h"
+
+namespace {
+
+constexpr int32_t kGeneratorCycle = 220;
+constexpr int32_t kWarnTime = 100;
+constexpr int32_t kSpawnTime = 160;
+constexpr int16_t kDangerMarker = 2;
+// A typed message is open while its progress is at least this.
+constexpr int32_t kMessageOpen = -63;
+// Band 1, standard types 0 and 1: the two AREA-1 troopers.
+constexpr int32_t kTrooperA = 64;
+constexpr int32_t kTrooperB = 65;
+constexpr double kMarkerDistance = 112;
+
+void RunTrooperGenerator(Enemy& e, bool vertical) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpEnemyGenerator(e);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
+  const int32_t clock = e.frameCount % kGeneratorCycle;
+  if (clock == kWarnTime) {
+    const bool back = e.work2 < 0;
+    const double d = back ? -kMarkerDistance : kMarkerDistance;
+    if (vertical) {
+      SpawnInfoMarker(kDangerMarker, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
+    } else {
+      SpawnInfoMarker(kDangerMarker, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
+    }
+  }
+  if (clock != kSpawnTime) return;
+  // Ticks 0-3: A A B A sideways, B B A B up or down.
+  const bool secondKind = e.work0 == 2;
+  const int32_t code = (vertical != secondKind) ? kTrooperB : kTrooperA;
+  SpawnFromGenerator(e, code);
+  ++e.work0;
+  if (e.work0 >= 4) EndEnemyGenerator(e);
+}
+
+}  // namespace
+
+void SetUpEnemyGenerator(Enemy& e) {
+  const int16_t p = e.frame;
+  e.verticalVariant = (p % 2 != 0) ? 1 : 0;
+  if (p == 0 || p == 1) {
+    e.work1 = e.verticalVariant ? 0 : 1;
+    e.work2 = 2;
+  } else if (p == 2 || p == 3) {
+    e.work1 = e.verticalVariant ? 0 : -1;
+    e.work2 = -2;
+  }
+  e.state = ENEMY_ACTIVE;
+  TakeMustKillHold(e);
+}
+
+bool HoldGeneratorClock(Enemy& e) {
+  if (MessageProgress < kMessageOpen) return false;
+  --e.frameCount;
+  return true;
+}
+
+void SpawnFromGenerator(const Enemy& e, int32_t code) {
+  SpawnEnemy(code, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
+             static_cast<int16_t>(e.work2), 1, 0, e.verticalVariant, 0, 0, 0);
+}
+
+void EndEnemyGenerator(Enemy& e) {
+  ReleaseMustKillHold(e);
+  e.state = ENEMY_FREE;
+}
+
+void UpdateStage03EnemyGeneratorH(Enemy& e) { RunTrooperGenerator(e, false); }
+void UpdateStage03EnemyGeneratorV(Enemy& e) { RunTrooperGenerator(e, true); }
+
+void RegisterStage03TrooperGenerators() {
+  RouteStageEnemy(3, 24, UpdateStage03EnemyGeneratorH);
+  RouteStageEnemy(3, 25, UpdateStage03EnemyGeneratorV);
+}

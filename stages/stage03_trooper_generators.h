@@ -1,0 +1,25 @@
+// Stage 3: two invisible generators feed troopers into the fights, one
+// warning sideways and one up or down, four troopers each. Each holds the
+// must-kill count while it works, so gates and scroll locks stay shut until
+// its last trooper is out. The direction decoding and the clock that stands
+// while a typed message is open are shared by the later generators.
+#pragma once
+
+#include "world/enemy_pools.h"
+
+void UpdateStage03EnemyGeneratorH(Enemy& enemy);  // enemy type 24
+void UpdateStage03EnemyGeneratorV(Enemy& enemy);  // enemy type 25
+
+// Set-up shared by the generators: the direction handed to what they release
+// decoded from the map parameter (held in `frame`), state 2 and the
+// generator's own must-kill count.
+void SetUpEnemyGenerator(Enemy& generator);
+// True while a typed message is open: the generator's clock is turned back
+// (the framework's advance undone) and it neither warns nor spawns.
+bool HoldGeneratorClock(Enemy& generator);
+// One release: must-kill, the generator's directions and vertical variant.
+void SpawnFromGenerator(const Enemy& generator, int32_t code);
+// The generator has done its work: the count goes back and it is freed.
+void EndEnemyGenerator(Enemy& generator);
+
+void RegisterStage03TrooperGenerators();

@@ -1,0 +1,117 @@
+// Stage 16: flyer and ground-troop generators.
+#include "stages/stage16_wave_generators.h"
+
+#include "enemies/stage_routing.h"
+#include "stages/stage03_trooper_generators.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/stage_flow.h"
+
+namespace {
+
+constexpr int32_t kCycle = 200;
+constexpr int16_t kDangerMarker = 2;
+constexpr double kMarkerDistance = 112;
+// Spawn codes of the AREA-2 enemies released here.
+constexpr int32_t kDrone = 135;        // band 2, type 7
+constexpr int32_t kGunship = 138;      // band 2, type 10
+constexpr int32_t kWalker = 67;        // band 1, type 3
+constexpr int32_t kCrawlerBomb = 69;   // band 1, type 5
+constexpr int32_t kTrooper = 73;       // band 1, type 9
+constexpr int32_t kHeavyWalker = 142;  // band 2, type 14
+constexpr int32_t kNothing = -1;
+// Generator C's second wave waits until no more must-kill enemies than this
+// are left (the generator itself included).
+constexpr int16_t kSecondWaveThreshold = 4;
+
+// The fixed schedules of A and B: one release per tick, the last tick ends.
+template <int32_t kTickTime, int32_t... kCodes>
+void RunScheduledGenerator(Enemy& e) {
+  static constexpr int32_t kSchedule[] = {kCodes...};
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpEnemyGenerator(e);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
+  if (e.frameCount % kCycle != kTickTime) return;
+  const int32_t code = kSchedule[e.work0];
+  if (code != kNothing) SpawnFromGenerator(e, code);
+  ++e.work0;
+  if (e.work0 >= static_cast<int32_t>(sizeof(kSchedule) / sizeof(kSchedule[0]))) {
+    EndEnemyGenerator(e);
+  }
+}
+
+void WarnSideways(const Enemy& e) {
+  if (e.work2 < 0) {
+    SpawnInfoMarker(kDangerMarker, e.x - kMarkerDistance, e.y, 0, nullptr, nullptr, 0, 0);
+  } else {
+    SpawnInfoMarker(kDangerMarker, e.x + kMarkerDistance, e.y, 512, nullptr, nullptr, 0, 0);
+  }
+}
+
+void RunFirstWave(Enemy& e, int32_t clock) {
+  static constexpr int32_t kFirstWave[4] = {kCrawlerBomb, kWalker, kCrawlerBomb, kTrooper};
+  if (e.work0 < 4 && clock == 50) WarnSideways(e);
+  if (clock != 110) return;
+  if (e.work0 < 4) {
+    SpawnFromGenerator(e, kFirstWave[e.work0]);
+    ++e.work0;
+  }
+  if (e.work0 < 4) return;
+  // From here on the clock restarts at every check, so the count is looked
+  // at every 110 frames until few enough are left.
+  e.frameCount = 0;
+  if (MustKillCount <= kSecondWaveThreshold) {
+    e.work0 = 0;
+    e.work3 = 1;
+  }
+}
+
+void RunSecondWave(Enemy& e, int32_t clock) {
+  const bool leadsLeft = e.work1 < 0;
+  if (e.work0 < 3 && (leadsLeft || e.work0 > 0) && clock == 120) WarnSideways(e);
+  if (clock != 180) return;
+  if (e.work0 == 0) {
+    if (leadsLeft) {
+      SpawnEnemy(kHeavyWalker, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
+                 static_cast<int16_t>(e.work2), 1, 0, e.verticalVariant, 0, 1, 0);
+    }
+  } else if (e.work0 == 1) {
+    SpawnFromGenerator(e, kWalker);
+  } else {
+    SpawnFromGenerator(e, kTrooper);
+  }
+  ++e.work0;
+  if (e.work0 >= 3) EndEnemyGenerator(e);
+}
+
+}  // namespace
+
+void UpdateStage16EnemyGeneratorA(Enemy& e) {
+  RunScheduledGenerator<160, kDrone, kDrone, kGunship, kNothing>(e);
+}
+
+void UpdateStage16EnemyGeneratorB(Enemy& e) {
+  RunScheduledGenerator<60, kDrone, kDrone, kDrone, kGunship>(e);
+}
+
+void UpdateStage16EnemyGeneratorC(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpEnemyGenerator(e);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
+  const int32_t clock = e.frameCount % kCycle;
+  if (e.work3 == 0) {
+    RunFirstWave(e, clock);
+  } else {
+    RunSecondWave(e, clock);
+  }
+}
+
+void RegisterStage16WaveGenerators() {
+  RouteStageEnemy(16, 24, UpdateStage16EnemyGeneratorA);
+  RouteStageEnemy(16, 25, UpdateStage16EnemyGeneratorB);
+  RouteStageEnemy(16, 26, UpdateStage16EnemyGeneratorC);
+}

@@ -1,0 +1,103 @@
+// Spawn harness of the stage-set tests: the enemy world of enemy_fixture.h
+// (a 40 x 20 empty map, camera at the origin, every pool reset, seed 1) with
+// a floor on row 14 (its top at y 448) unless a test clears it, every
+// standard and stage behaviour routed, the stage-script globals as a stage
+// load leaves them, and helpers that place an object by spawn code and
+// parameter and step whole frames through the real enemy and effect passes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/game_state.h"
+#include "enemies/enemy_update.h"
+#include "enemies/stage_routing.h"
+#include "enemies/standard/standard_behaviours.h"
+#include "stages/stage_sets.h"
+#include "world/effects.h"
+#include "world/enemy_fixture.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/stage_flow.h"
+#include "world/status_panel.h"
+
+namespace stage_harness {
+
+inline constexpr int16_t kFloorRow = 14;
+inline constexpr double kFloorY = kFloorRow * 32;  // 448
+
+// Spawn codes: band x 64 + type.
+inline constexpr int32_t Code(int band, int type) { return band * 64 + type; }
+
+class StageSetTest : public enemy_test::EnemyWorldTest {
+ protected:
+  void SetUp() override {
+    EnemyWorldTest::SetUp();
+    ClearBehaviourRoutes();
+    for (auto& row : StageEffectHandlers) {
+      for (auto& entry : row) entry = nullptr;
+    }
+    RegisterStandardBehaviours();
+    RegisterStageSets();
+    for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kFloorRow, 1);
+    for (Effect& effect : EffectTable) effect = Effect{};
+    for (InfoMarker& marker : InfoMarkerPool) marker = InfoMarker{};
+    for (int16_t& flag : StageEventFlags) flag = -1;
+    for (double& value : StageScratch) value = 0;
+    LiftLevel = 0;
+    MessageProgress = -64;
+    WindStrength = 0;
+    WindAngle = 0;
+    CurrentDifficulty = 1;
+  }
+  void TearDown() override { ClearBehaviourRoutes(); }
+
+ public:
+
+  // The stage whose set runs, with its AREA (stages 1-12, 13-24, ...).
+  static void OnStage(int16_t stage) {
+    StageNumber = stage;
+    AreaIndex = static_cast<int16_t>(stage <= 12 ? 0 : stage <= 24 ? 1 : stage <= 36 ? 2 : 3);
+  }
+
+  // A map object: spawn code, map parameter, position, vertical variant.
+  static Enemy* Spawn(int32_t code, double x, double y, int16_t param = 0,
+                      uint8_t verticalVariant = 0) {
+    return SpawnEnemy(code, x, y, 0, 0, 0, 0, 0, 0, param, verticalVariant, 0, 0, 0);
+  }
+
+  // Whole frames of the enemy bands and the effect layers.
+  static void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      UpdateEnemyRange(PlayerX, PlayerY, 0, kEnemyPoolSize);
+      for (int16_t layer = 0; layer < 3; ++layer) UpdateEffectLayer(layer);
+    }
+  }
+
+  static int CountEnemies(int32_t type) {
+    int n = 0;
+    for (const Enemy& e : EnemyPool.records) n += e.state != ENEMY_FREE && e.type == type ? 1 : 0;
+    return n;
+  }
+  static Enemy* FindEnemy(int32_t type) {
+    for (Enemy& e : EnemyPool.records) {
+      if (e.state != ENEMY_FREE && e.type == type) return &e;
+    }
+    return nullptr;
+  }
+  static int CountEffects(int32_t kind) {
+    int n = 0;
+    for (const Effect& effect : EffectTable) {
+      n += effect.state != EFFECT_FREE && effect.kind == kind ? 1 : 0;
+    }
+    return n;
+  }
+  static int CountMarkers(int32_t type) {
+    int n = 0;
+    for (const InfoMarker& m : InfoMarkerPool) n += m.state != 0 && m.type == type ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace stage_harness
