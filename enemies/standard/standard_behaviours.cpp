@@ -3,6 +3,9 @@
 
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
+#include "enemies/standard/area2_enemies.h"
+#include "enemies/standard/area3_enemies.h"
+#include "enemies/standard/area4_enemies.h"
 #include "enemies/standard/gates_and_placers.h"
 
 void RegisterStandardBehaviours() {
@@ -15,4 +18,7 @@ void RegisterStandardBehaviours() {
     RouteStandardEnemy(area, 23, UpdateType23ItemPlacer);
   }
   RegisterArea1Behaviours();
+  RegisterArea2Behaviours();
+  RegisterArea3Behaviours();
+  RegisterArea4Behaviours();
 }

@@ -1,0 +1,88 @@
+// The flight of the AREA 3 and AREA 4 flyers.
+#include "enemies/standard/flyer_motion.h"
+
+#include "core/angles.h"
+#include "core/game_state.h"
+#include "enemies/enemy_locomotion.h"
+#include "world/player.h"
+#include "world/terrain.h"
+
+namespace {
+
+constexpr int16_t kLookDown = 256;
+constexpr double kPushRecovery = 0.1;
+// A hit code above a full turn (a body stuck inside a block) bounces as a wall.
+constexpr int16_t kWallAngle = 768;
+
+int16_t WholeAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
+
+bool AreOppositeSides(int16_t a, int16_t b) {
+  return (a == 1 && b == 2) || (a == 2 && b == 1) || (a == 3 && b == 4) || (a == 4 && b == 3);
+}
+
+// The move of this frame tested against solid enemies, then terrain: a body
+// caught between blocks, or between a solid enemy and terrain on opposite
+// sides, is destroyed; any surface met sends the flyer back by its move with
+// half the speed and the heading mirrored about the surface.
+void CollideFlyer(Enemy& enemy, const FlyerFrame& frame) {
+  int16_t solidSide = 0;
+  int16_t hit = TestAnySolidEnemyPadded(enemy.x, enemy.y, frame.startX, frame.startY,
+                                        enemy.boxHalfWidth, enemy.boxUp, enemy.boxDown, solidSide);
+  if (hit >= kHitCrushed) {
+    enemy.state = ENEMY_DESTROYED;
+  } else {
+    int16_t terrainSide = 0;
+    const int16_t terrain = TestTerrainBox(enemy.x, enemy.y, frame.startX, frame.startY, false,
+                                           enemy.boxHalfWidth, enemy.boxUp, enemy.boxDown,
+                                           terrainSide);
+    if (terrain >= 0) {
+      if (AreOppositeSides(solidSide, terrainSide)) enemy.state = ENEMY_DESTROYED;
+      hit = terrain;
+    }
+  }
+  if (hit < 0) return;
+  const int16_t surface = hit > kAngleUnits ? kWallAngle : hit;
+  enemy.x = frame.startX - frame.moveX;
+  enemy.y = frame.startY - frame.moveY;
+  enemy.speed /= 2;
+  enemy.spawnAngle = ReflectAngle(WholeAngle(enemy.spawnAngle), surface);
+  enemy.secondaryAngle = static_cast<int16_t>(enemy.spawnAngle);
+}
+
+}  // namespace
+
+void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases) {
+  FlyerFrame frame;
+  frame.angleToPlayerAtStart =
+      GetAngleTo(enemy.x, enemy.y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
+  if (motion.lookHalfAngle >= 0) LookForPlayer(enemy, motion.lookHalfAngle, kLookDown);
+  frame.startX = enemy.x;
+  frame.startY = enemy.y;
+
+  // The move is last frame's velocity plus the knock-back of a hit.
+  const int16_t knockAngle = WrapAngleInt(enemy.knockbackAngle);
+  const double knockX = CosTable[knockAngle] * enemy.knockbackSpeed;
+  const double knockY = SinTable[knockAngle] * enemy.knockbackSpeed;
+  frame.moveX = enemy.vx + knockX + motion.extraMoveX;
+  frame.moveY = enemy.vy + knockY + motion.extraMoveY;
+  if (enemy.dormant == 0) {
+    const int16_t heading = WholeAngle(enemy.spawnAngle);
+    enemy.vx = motion.speedFactorX * CosTable[heading] * enemy.speed;
+    enemy.vy = SinTable[heading] * enemy.speed;
+    if (motion.countsDistance == 1) enemy.point1X += enemy.speed;
+    // A hit against the way it flies stops it.
+    if (enemy.vx * knockX < 0 || enemy.vy * knockY < 0) enemy.speed = 0;
+    enemy.x += frame.moveX;
+    enemy.y += frame.moveY;
+  }
+
+  if (PushEnemyOutOfTerrain(enemy, enemy.speed, 0)) {
+    enemy.speed = ApproachDouble(enemy.speed, kPushRecovery, motion.cruiseSpeed);
+    return;
+  }
+  if (enemy.dormant == 1) return;
+  if (StageClearFlag == 1 && motion.stopsTouchingAfterClear == 1) enemy.contactMode = 3;
+
+  if (phases != nullptr) phases(enemy, frame);
+  CollideFlyer(enemy, frame);
+}

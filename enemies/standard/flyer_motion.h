@@ -1,0 +1,48 @@
+// How the flying enemies of AREAs 3 and 4 move: a heading (`spawnAngle`) and
+// a speed along it (`speed`), the velocity of the last frame in `vx`, `vy`,
+// the knock-back of a hit added to the move, the push out of walls, and a
+// bounce off terrain and solid enemies that halves the speed and mirrors the
+// heading (a flyer squeezed between a solid enemy and terrain on opposite
+// sides is destroyed). Each flyer type steers by its own phases; this routine
+// runs them between the move and the collision.
+#pragma once
+
+#include <cstdint>
+
+#include "world/enemy_pools.h"
+
+// What a flyer type changes in the shared motion.
+struct FlyerMotion {
+  // LookForPlayer half angle about straight down (256); negative: no look.
+  int16_t lookHalfAngle = 192;
+  // The horizontal velocity is speedFactorX x cos(heading) x speed (the
+  // gunship of AREA 3 flies with 1.5).
+  double speedFactorX = 1.0;
+  // point1X adds up the distance flown (the drone measures its dash by it).
+  uint8_t countsDistance = 1;
+  // After the stage clear the flyer stops touching the mech (contactMode 3).
+  uint8_t stopsTouchingAfterClear = 1;
+  // A further move of this frame on top of the flight (a dodge), given as
+  // it stood at the frame start.
+  double extraMoveX = 0.0;
+  double extraMoveY = 0.0;
+  // The speed the flyer regains while it is pushed out of a wall.
+  double cruiseSpeed = 3.2;
+};
+
+// What the phases of a flyer may want of the frame.
+struct FlyerFrame {
+  double startX = 0.0, startY = 0.0;  // the position before the move
+  double moveX = 0.0, moveY = 0.0;    // the move made this frame
+  int16_t angleToPlayerAtStart = 0;   // from the start position to the mech's circle 0
+};
+
+using FlyerPhases = void (*)(Enemy& enemy, const FlyerFrame& frame);
+
+// One frame of state 2: look, move by last frame's velocity plus the
+// knock-back (the new velocity comes from the heading and speed; a knock-back
+// against it stops the flyer), recover while pushed out of a wall (nothing
+// else that frame), stop there while dormant, then the type's phases, then
+// the collision of the move against solid enemies and terrain. The phases
+// may be null.
+void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases);
