@@ -1,10 +1,13 @@
 #include "core/settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -50,6 +53,12 @@ std::string ScoreFileName(int difficulty) {
   return "Option/score" + std::to_string(difficulty) + ".dat";
 }
 
+std::string ScreenshotFileName(int32_t number) {
+  char name[48];
+  std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", static_cast<int>(number));
+  return name;
+}
+
 }  // namespace
 
 bool ReadLeadingInt(const char*& p, int32_t& out) {
@@ -75,7 +84,12 @@ bool ReadLeadingInt(const char*& p, int32_t& out) {
 }
 
 bool ReadSmallFile(const std::string& path, std::string& out, size_t maxBytes) {
-  std::ifstream in(path, std::ios::binary);
+  // The same lookup as the writes: a file saved as SAVE01.DAT, or kept in an
+  // OPTION folder, is the file the game reads and later replaces.
+  const std::string found = platform::ResolvePath(path);
+  std::error_code error;
+  if (std::filesystem::is_directory(found, error)) return false;
+  std::ifstream in(found, std::ios::binary);
   if (!in) return false;
   std::string text;
   char buf[512];
@@ -83,14 +97,33 @@ bool ReadSmallFile(const std::string& path, std::string& out, size_t maxBytes) {
     text.append(buf, static_cast<size_t>(in.gcount()));
     if (text.size() > maxBytes) return false;
   }
+  if (in.bad()) return false;
   out = std::move(text);
   return true;
 }
 
+namespace {
+
+// The one line a player sees when a file of theirs could not be written: the
+// file and the system's reason. The game goes on; the old file is untouched.
+void ReportWriteFailure(const std::string& path, const std::error_code& reason) {
+  std::fprintf(stderr, "KELVARIN: cannot write %s: %s\n", path.c_str(), reason.message().c_str());
+}
+
+}  // namespace
+
 bool WriteFileWhole(const std::string& path, const std::string& contents) {
+  std::error_code reason;
   const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && !platform::MakeFolders(path.substr(0, slash))) return false;
-  return platform::WriteFileAtomically(path, contents);
+  if (slash != std::string::npos && !platform::MakeFolders(path.substr(0, slash), &reason)) {
+    ReportWriteFailure(path, reason);
+    return false;
+  }
+  if (!platform::WriteFileAtomically(path, contents, &reason)) {
+    ReportWriteFailure(platform::ResolveForWriting(path), reason);
+    return false;
+  }
+  return true;
 }
 
 bool DecodeScreenSetting(int32_t value, int16_t& aspect, uint8_t& hiRes, uint8_t& windowed) {
@@ -162,8 +195,10 @@ bool SaveOptions() {
 void LoadScoreFiles() {
   for (int d = 0; d < 4; ++d) {
     std::string text;
-    // A missing file leaves this difficulty and every later one as they are.
-    if (!ReadSmallFile(ScoreFileName(d), text)) return;
+    // A missing or unreadable file leaves only its own difficulty as it is:
+    // a player who never finished a game on EASY still has the records of
+    // the others, and the next record never writes zeros over them.
+    if (!ReadSmallFile(ScoreFileName(d), text)) continue;
     const char* p = text.c_str();
     for (int entry = 0; entry < 5; ++entry) {
       int32_t v = 0;
@@ -205,9 +240,23 @@ void TakeScreenshotIfRequested() {
   if (IsControlConfigOpen()) return;
   if (GetPadHoldCount(PadBindings[PAD_SCREEN_SHOT]) != 1) return;
   if (ScreenshotCounter < 0) return;
-  char name[48];
-  std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", ScreenshotCounter);
-  if (ScreenshotCounter < INT32_MAX) ++ScreenshotCounter;
-  if (!platform::MakeFolders("ScreenShots")) return;
-  platform::SaveScreenBmp(0, 0, 640, 480, name);
+  // A picture already there is never replaced: when savess.dat was lost the
+  // counter starts again at 0, so the next free number is taken.
+  int32_t number = ScreenshotCounter;
+  while (platform::PathExists(ScreenshotFileName(number))) {
+    if (number == INT32_MAX) return;
+    ++number;
+  }
+  const std::string name = ScreenshotFileName(number);
+  ScreenshotCounter = number < INT32_MAX ? number + 1 : number;
+  std::error_code reason;
+  if (!platform::MakeFolders("ScreenShots", &reason)) {
+    ReportWriteFailure(name, reason);
+    return;
+  }
+  errno = 0;
+  if (!platform::SaveScreenBmp(0, 0, 640, 480, name)) {
+    const int code = errno != 0 ? errno : EIO;
+    ReportWriteFailure(platform::ResolveForWriting(name), std::error_code(code, std::generic_category()));
+  }
 }

@@ -3,10 +3,12 @@
 // binding), the best scores and times per difficulty and the screenshot
 // counter. Screenshots go to ScreenShots/SS0000.bmp onward.
 //
-// Files are read leniently (white space and either line end) and checked: a
-// missing file or a value out of its range keeps the default. Files are
-// replaced whole (written beside and renamed over), and the folders are made
-// when a write needs them.
+// Files are found ignoring letter case, for reading and writing alike, read
+// leniently (white space and either line end) and checked: a missing file or
+// a value out of its range keeps the default. Files are replaced whole
+// (written beside and renamed over), and the folders are made when a write
+// needs them. A file that cannot be written is named on standard error with
+// the system's reason, and the old one stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -75,12 +77,13 @@ inline int32_t MouseSensitivity = 5;
 
 // Every default first (volumes excepted), then each settings file on its own.
 void LoadOptions();
-// Writes every settings file; false when any could not be written (the
-// others are written all the same).
+// Writes every settings file; false when any could not be written (each such
+// file is named on standard error, the others are written all the same).
 bool SaveOptions();
 bool SaveScreenOption();
 
-// Score files of difficulties 0-3, stopping at the first that is missing.
+// Score files of difficulties 0-3, each on its own: a missing or unreadable
+// file leaves only its own difficulty's row as it was.
 void LoadScoreFiles();
 // The score file of CurrentDifficulty.
 bool SaveScoreFile();
@@ -95,8 +98,10 @@ bool IsControlConfigOpen();
 
 // The present step's screenshot: when the pad SCREEN SHOT input was pressed
 // this frame, the counter is not negative and no control configuration page
-// is open, saves the top-left 640x480 of the back buffer as the next
-// ScreenShots/SS%04d.bmp.
+// is open, saves the top-left 640x480 of the back buffer as
+// ScreenShots/SS%04d.bmp, with the first number from the counter on whose
+// file does not exist yet (an existing picture is never replaced), and counts
+// on past it.
 void TakeScreenshotIfRequested();
 
 // screen.dat's number and back: aspect * 100 + hi-res * 10 + windowed.
@@ -110,8 +115,11 @@ int32_t EncodeScreenSetting(int16_t aspect, uint8_t hiRes, uint8_t windowed);
 // moves p past it. False (p unchanged) when no digits follow or the number
 // does not fit 32 bits.
 bool ReadLeadingInt(const char*& p, int32_t& out);
-// A small file read whole (at most maxBytes); false when it cannot be opened
-// or is longer.
+// A small file read whole (at most maxBytes), found ignoring letter case;
+// false when it cannot be opened, is a folder or is longer.
 bool ReadSmallFile(const std::string& path, std::string& out, size_t maxBytes = 4096);
-// Makes the file's folder when needed, then replaces the file whole.
+// Makes the file's folder when needed, then replaces the file whole (found
+// ignoring letter case, as the reads find it). On failure prints one line,
+// "KELVARIN: cannot write <file>: <reason>", on standard error and returns
+// false; the old file is then untouched.
 bool WriteFileWhole(const std::string& path, const std::string& contents);

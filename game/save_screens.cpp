@@ -385,15 +385,19 @@ bool RunSaveGameScreen() {
           PlaySoundEffect(kSeCancel);
         } else if (screen.cursor >= 0 && screen.cursor < kSaveEntries && confirm) {
           chosen = screen.cursor;
+          screen.framesOnScreen = 0;
           if (SaveSlotExists[chosen]) {
             mode = SaveMode::DIALOG;
-          } else {
-            WriteSaveSlot(chosen + 1);
+            PlaySoundEffect(kSeConfirm);
+          } else if (WriteSaveSlot(chosen + 1)) {
             RefreshSaveSlotList(true);
             mode = SaveMode::DONE;
+            PlaySoundEffect(kSeConfirm);
+          } else {
+            // Not saved (the file was named on standard error): the list
+            // stays as it was and the player may choose again.
+            PlaySoundEffect(kSeCancel);
           }
-          screen.framesOnScreen = 0;
-          PlaySoundEffect(kSeConfirm);
         } else if (IsSlotScreenBackPressed()) {
           doneCounter = kSaveDoneFrames;
           PlaySoundEffect(kSeCancel);
@@ -413,11 +417,16 @@ bool RunSaveGameScreen() {
       if (screen.framesOnScreen > 1) {
         const bool confirm = IsMenuConfirmPressed();
         if (confirm && screen.cursor == 0) {
-          WriteSaveSlot(chosen + 1);
-          RefreshSaveSlotList(true);
-          mode = SaveMode::DONE;
           screen.framesOnScreen = 0;
-          PlaySoundEffect(kSeConfirm);
+          if (WriteSaveSlot(chosen + 1)) {
+            RefreshSaveSlotList(true);
+            mode = SaveMode::DONE;
+            PlaySoundEffect(kSeConfirm);
+          } else {
+            // The old save is kept; back to the unchanged list.
+            mode = SaveMode::LIST;
+            PlaySoundEffect(kSeCancel);
+          }
         } else if (confirm && screen.cursor == 1) {
           mode = SaveMode::LIST;
           screen.framesOnScreen = 0;
@@ -450,7 +459,7 @@ bool RunSaveGameScreen() {
 
 // ---- the automatic save ----------------------------------------------------
 
-void SaveAutoSlot() {
+bool SaveAutoSlot() {
   // Slot 0 is written before the stage load takes the stage's snapshots. At
   // the first stage of an AREA (1, 13, 25, 37) the AREA snapshot in memory
   // still holds the previous AREA's start, and a later AREA restart after
@@ -469,7 +478,8 @@ void SaveAutoSlot() {
     keptLevel[i] = AreaStartLevel[i];
   }
   if (areaStart) TakeAreaSnapshot();
-  WriteSaveSlot(0);
+  // A slot that cannot be written is named on standard error; the game goes on.
+  const bool written = WriteSaveSlot(0);
   if (areaStart) {
     AreaStartScore = keptScore;
     AreaStartTotalTime = keptTime;
@@ -480,4 +490,5 @@ void SaveAutoSlot() {
       AreaStartLevel[i] = keptLevel[i];
     }
   }
+  return written;
 }

@@ -57,7 +57,10 @@ void DrawSaveSlotList(int16_t top, int16_t cursor, bool forSave, bool cancelPoin
 bool RunLoadGameScreen(bool& cancelled);
 
 // The SAVE screen. False when the window was closed (then LeaveStageLoop 1
-// and StageNumber 0), else true whether or not a slot was written.
+// and StageNumber 0), else true whether or not a slot was written. A slot
+// that cannot be written plays the cancel sound instead of the confirm one,
+// leaves the list as it was (the old save kept) and returns to it; the file
+// and the system's reason are printed on standard error.
 bool RunSaveGameScreen();
 
 // Writes the automatic save, slot 0. The stage loop calls it at the start of
@@ -65,5 +68,7 @@ bool RunSaveGameScreen();
 // snapshots. At the first stage of an AREA the slot therefore stores, as the
 // AREA's start, the values the stage load is about to take (the current
 // score, time, HP and weapons), never the previous AREA's start; the AREA
-// snapshot in memory is left as it was for the stage load to take.
-void SaveAutoSlot();
+// snapshot in memory is left as it was for the stage load to take. False
+// when the slot could not be written (named on standard error, the old slot
+// kept).
+bool SaveAutoSlot();

@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <filesystem>
+#include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -96,13 +98,53 @@ bool ResolveParts(const std::string& path, std::string* out) {
   return found == parts.size();
 }
 
-// Where a file written under `path` should go: an existing file or folder of
-// another letter case is reused, the rest of the path kept as given.
-std::string ResolveForWriting(const std::string& path) {
-  if (Exists(path)) return path;
-  std::string resolved;
-  ResolveParts(path, &resolved);
-  return resolved;
+// A failure with the system's reason: in `error` when asked for, and in errno.
+bool Fail(std::error_code* error, int code) {
+  if (error) *error = std::error_code(code, std::generic_category());
+  errno = code;
+  return false;
+}
+
+// The temporary a write into `name` goes through, in the same folder.
+constexpr std::string_view kTemporaryEnd = ".tmp";
+std::string TemporaryName(const std::string& name) { return "." + name + std::string(kTemporaryEnd); }
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// Whether a folder entry is a temporary left by a write that was cut short:
+// ".<name>.tmp", or ".<name>.XXXXXX" (six letters and digits, the random
+// temporaries of older builds) when <name> is a file of the folder, so that
+// nothing else that merely looks alike is taken.
+bool IsStaleTemporary(const std::string& entry, const std::set<std::string>& folderEntries) {
+  if (entry.size() < 2 || entry[0] != '.') return false;
+  if (EndsWith(entry, kTemporaryEnd)) return entry.size() > 1 + kTemporaryEnd.size();
+  constexpr size_t kRandomPart = 6;
+  if (entry.size() < 1 + 1 + 1 + kRandomPart) return false;
+  const size_t dot = entry.size() - kRandomPart - 1;
+  if (entry[dot] != '.') return false;
+  for (size_t i = dot + 1; i < entry.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  }
+  return folderEntries.count(entry.substr(1, dot - 1)) != 0;
+}
+
+// Removes the leftover temporaries of earlier writes from a folder (files
+// and links only; a folder of such a name is left alone).
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::set<std::string> entries;
+  while (const dirent* entry = ::readdir(dir)) entries.insert(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& entry : entries) {
+    if (!IsStaleTemporary(entry, entries)) continue;
+    const std::string path = folder + entry;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ::unlink(path.c_str());
+  }
 }
 
 // ---- text files ---------------------------------------------------------------
@@ -116,6 +158,15 @@ std::FILE* TextFile(int handle) {
 }
 
 }  // namespace
+
+std::string ResolveForWriting(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  std::string resolved;
+  ResolveParts(path, &resolved);
+  return resolved;
+}
+
+bool PathExists(const std::string& path) { return !path.empty() && Exists(ResolvePath(path)); }
 
 std::string ResolvePath(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
@@ -176,35 +227,38 @@ void CloseTextFile(int handle) {
   }
 }
 
-bool MakeFolders(const std::string& path) {
-  if (path.empty()) return false;
+bool MakeFolders(const std::string& path, std::error_code* error) {
+  if (path.empty()) return Fail(error, ENOENT);
   const std::string resolved = ResolveForWriting(path);
-  std::error_code error;
-  std::filesystem::create_directories(resolved, error);
-  return IsFolder(resolved);
+  std::error_code made;
+  std::filesystem::create_directories(resolved, made);
+  if (IsFolder(resolved)) return true;
+  return Fail(error, made ? made.value() : ENOTDIR);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-  if (path.empty() || path.back() == '/') return false;
+bool WriteFileAtomically(const std::string& path, const std::string& contents,
+                         std::error_code* error) {
+  if (path.empty()) return Fail(error, ENOENT);
+  if (path.back() == '/') return Fail(error, EISDIR);
   const std::string target = ResolveForWriting(path);
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "." + name + ".XXXXXX";
-  std::vector<char> templ(temp.begin(), temp.end());
-  templ.push_back('\0');
-  const int fd = ::mkstemp(templ.data());
-  if (fd < 0) return false;
-  temp = templ.data();
+  RemoveStaleTemporaries(folder);
+  // A leftover that could not be removed (a folder of that name) makes the
+  // open fail; a link there is never followed.
+  const std::string temp = folder + TemporaryName(name);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Fail(error, errno);
 
-  bool ok = true;
+  int failure = 0;
   const char* p = contents.data();
   size_t left = contents.size();
-  while (ok && left > 0) {
+  while (left > 0) {
     const ssize_t wrote = ::write(fd, p, left);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
-      ok = false;
+      failure = wrote < 0 ? errno : EIO;
       break;
     }
     p += wrote;
@@ -213,14 +267,17 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   // The new file gets the old one's permissions, or the usual ones.
   struct stat old;
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (ok) ok = ::fchmod(fd, mode) == 0;
+  if (failure == 0 && ::fchmod(fd, mode) != 0) failure = errno;
   // On a real run the data reaches the disk before the name changes, so a
   // crash leaves the old file or the new one, never half of one.
-  if (ok && !IsHeadless()) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (failure == 0 && !IsHeadless() && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temp.c_str());
+    return Fail(error, failure);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -79,7 +79,8 @@ const std::vector<SoundStart>& SoundStarts();
 void ClearSoundStarts();
 
 // Picture and sound files that failed to load since UseHeadless (or the last
-// clear), as the game asked for them, oldest first.
+// clear), as the game asked for them, oldest first. (A real run names each
+// such file once on standard error instead.)
 const std::vector<std::string>& FailedLoads();
 void ClearFailedLoads();
 

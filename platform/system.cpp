@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <random>
+#include <set>
 #include <thread>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -56,6 +59,9 @@ struct SystemState {
   int lastFrameW = 0, lastFrameH = 0;
   std::vector<DrawRecord> currentDraws, lastDraws;
   std::vector<std::string> failedLoads;
+  // Failed loads already named on standard error (real runs only), for the
+  // life of the program.
+  std::set<std::string> reportedLoads;
 
   // Headless virtual clock, and how far the null audio device has followed it.
   int64_t virtualMs = 0;
@@ -448,6 +454,12 @@ void RecordDraw(const DrawRecord& record) {
 void RecordFailedLoad(const std::string& path) {
   // Kept short: a game that fails every load in a loop must not grow it for ever.
   if (g_sys.failedLoads.size() < 1024) g_sys.failedLoads.push_back(path);
+  // A player with an incomplete or damaged data folder learns which file it
+  // is, once per file however often the game asks for it. Headless runs
+  // (the tests) keep only the list above.
+  if (g_sys.headless || !g_sys.reportedLoads.insert(path).second) return;
+  const char* why = PathExists(path) ? "damaged or of a form the game cannot read" : "no such file";
+  std::fprintf(stderr, "KELVARIN: cannot load %s: %s\n", path.c_str(), why);
 }
 
 }  // namespace internal

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (no display needed).
+#   scripts/test.sh          the normal build, in build/
+#   scripts/test.sh asan     the same suite built with the address and
+#                            undefined-behaviour sanitizers, in build-asan/
 set -eu
+preset="${1:-default}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
 cd "$here"
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset"

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -221,26 +224,79 @@ TEST_F(SettingsTest, ScoreFileRoundTripPerDifficulty) {
   }
 }
 
-TEST_F(SettingsTest, ScoreReadingStopsAtTheFirstMissingFileAndKeepsMissingValues) {
-  for (auto& row : ScoreTable)
-    for (int32_t& v : row) v = 9;
-  WriteFile("Option/score0.dat", "100 200");             // three values missing
-  WriteFile("Option/score2.dat", "1 1 1 1 1\n");         // after the missing score1
-  LoadScoreFiles();
-  EXPECT_EQ(ScoreTable[0][0], 100);
-  EXPECT_EQ(ScoreTable[0][1], 200);
-  EXPECT_EQ(ScoreTable[0][2], 9);
-  EXPECT_EQ(ScoreTable[0][4], 9);
-  for (int d = 1; d < 4; ++d)
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ScoreTable[d][i], 9) << d << "," << i;
+TEST_F(SettingsTest, EachScoreFileStandsOnItsOwnAndKeepsMissingValues) {
+  struct Case {
+    const char* name;
+    bool present;
+    std::string score1;
+    int32_t wantRow1[5];
+  };
+  // The rows of the other difficulties are read whatever score1.dat holds.
+  const Case cases[] = {
+      {"missing", false, "", {9, 9, 9, 9, 9}},
+      {"two values", true, "100 200", {100, 200, 9, 9, 9}},
+      {"no 32-bit number stops the line", true, "-5 2147483648 x 4 4\n", {9, 9, 9, 9, 9}},
+      {"random bytes", true, "\x8f\x01zz\xff", {9, 9, 9, 9, 9}},
+      {"longer than any score line", true, "7 7 7 7 7" + std::string(5000, ' '), {9, 9, 9, 9, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("Option");
+    WriteFile("Option/score0.dat", "1 2 3 4 5\r\n");
+    WriteFile("Option/score2.dat", "11 12 13 14 15\n");
+    WriteFile("Option/score3.dat", "21 22 23 24 25");
+    if (c.present) WriteFile("Option/score1.dat", c.score1);
+    for (auto& row : ScoreTable)
+      for (int32_t& v : row) v = 9;
+    LoadScoreFiles();
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(ScoreTable[0][i], i + 1);
+      EXPECT_EQ(ScoreTable[1][i], c.wantRow1[i]) << i;
+      EXPECT_EQ(ScoreTable[2][i], i + 11);
+      EXPECT_EQ(ScoreTable[3][i], i + 21);
+    }
+  }
+}
 
-  WriteFile("Option/score1.dat", "-5 2147483648 x 4 4\n");  // bad values keep the old ones
+TEST_F(SettingsTest, FilesOfAnyLetterCaseAreReadAndReplacedInPlace) {
+  WriteFile("OPTION/SCREEN.DAT", "211\r\n");
+  WriteFile("OPTION/ConfKey3.Dat", "77\r\n");
+  WriteFile("OPTION/score1.DAT", "1 2 3 4 5\r\n");
+  LoadOptions();
   LoadScoreFiles();
-  EXPECT_EQ(ScoreTable[1][0], 9);
-  EXPECT_EQ(ScoreTable[1][1], 9);  // no 32-bit number: reading stops here
-  EXPECT_EQ(ScoreTable[1][2], 9);
-  EXPECT_EQ(ScoreTable[1][3], 9);
-  EXPECT_EQ(ScoreTable[2][0], 1);  // the next file is read again
+  EXPECT_EQ(AspectSetting, 2);
+  EXPECT_EQ(HiRes, 1);
+  EXPECT_EQ(Windowed, 1);
+  EXPECT_EQ(KeyBindings[KEY_DOWN], 77);
+  EXPECT_EQ(ScoreTable[1][4], 5);
+
+  ASSERT_TRUE(SaveOptions());
+  CurrentDifficulty = 1;
+  ScoreTable[1][4] = 600;
+  ASSERT_TRUE(SaveScoreFile());
+  EXPECT_FALSE(Exists("Option"));  // no second folder beside the player's
+  EXPECT_EQ(ReadFile("OPTION/SCREEN.DAT"), "211\r\n");
+  EXPECT_EQ(ReadFile("OPTION/ConfKey3.Dat"), "77\r\n");
+  EXPECT_EQ(ReadFile("OPTION/score1.DAT"), "1 2 3 4 600\r\n");
+  EXPECT_FALSE(Exists("OPTION/screen.dat"));
+  EXPECT_FALSE(Exists("OPTION/score1.dat"));
+}
+
+TEST_F(SettingsTest, AFolderInPlaceOfASettingsFileKeepsItsDefaultAndIsNamedWhenWritten) {
+  std::filesystem::create_directories("Option/confKey3.dat");
+  WriteFile("Option/confKey4.dat", "90\r\n");
+  LoadOptions();
+  EXPECT_EQ(KeyBindings[KEY_DOWN], kDefaultKeyBindings[KEY_DOWN]);
+  EXPECT_EQ(KeyBindings[4], 90);  // the next file is read all the same
+
+  KeyBindings[KEY_DOWN] = 60;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveOptions());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KELVARIN: cannot write Option/confKey3.dat: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_directory("Option/confKey3.dat"));
+  EXPECT_EQ(ReadFile("Option/confKey4.dat"), "90\r\n");
+  EXPECT_EQ(ReadFile("Option/confPad6.dat"), "7\r\n");  // written after the failure
 }
 
 TEST_F(SettingsTest, AreaResultsAboveTheRunningScoreCapSurviveARoundTrip) {
@@ -365,6 +421,67 @@ TEST_F(ScreenshotTest, APressSavesTheNextNumberedPictureAndCountsOn) {
   };
   EXPECT_EQ(le32(18), 640);
   EXPECT_EQ(std::abs(le32(22)), 480);
+}
+
+TEST_F(ScreenshotTest, AnExistingPictureIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    int32_t counter;
+    std::vector<std::string> existing;
+    std::string wantSaved;
+    int32_t wantCounter;
+  };
+  const Case cases[] = {
+      {"a lost counter skips the pictures there", 0, {"SS0000.bmp", "SS0001.bmp"}, "SS0002.bmp", 3},
+      {"names of other letter case count", 0, {"ss0000.BMP"}, "SS0001.bmp", 2},
+      {"a gap is filled", 3, {"SS0004.bmp"}, "SS0003.bmp", 4},
+      {"a folder of the name is passed over", 5, {"SS0005.bmp/"}, "SS0006.bmp", 7},
+      {"five digits once past 9999", 9999, {"SS9999.bmp"}, "SS10000.bmp", 10001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("ScreenShots");
+    for (const std::string& name : c.existing) {
+      if (name.back() == '/') {
+        std::filesystem::create_directories("ScreenShots/" + name);
+      } else {
+        WriteFile("ScreenShots/" + name, "the player's " + name);
+      }
+    }
+    ScreenshotCounter = c.counter;
+    Frame(false);
+    Frame(true);
+    EXPECT_EQ(ScreenshotCounter, c.wantCounter);
+    EXPECT_EQ(ReadFile("ScreenShots/" + c.wantSaved).substr(0, 2), "BM");
+    for (const std::string& name : c.existing) {
+      if (name.back() != '/') {
+        EXPECT_EQ(ReadFile("ScreenShots/" + name), "the player's " + name);
+      }
+    }
+  }
+  // The last number of all is taken once, and never again.
+  std::filesystem::remove_all("ScreenShots");
+  ScreenshotCounter = INT32_MAX;
+  Frame(false);
+  Frame(true);
+  EXPECT_EQ(ScreenshotCounter, INT32_MAX);
+  const std::string last = "ScreenShots/SS2147483647.bmp";
+  ASSERT_TRUE(Exists(last));
+  WriteFile(last, "kept");
+  Frame(false);
+  Frame(true);
+  EXPECT_EQ(ReadFile(last), "kept");
+}
+
+TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenIsNamedOnStandardError) {
+  WriteFile("ScreenShots", "a file where the folder should be");
+  ScreenshotCounter = 4;
+  testing::internal::CaptureStderr();
+  Frame(true);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error.rfind("KELVARIN: cannot write ScreenShots/SS0004.bmp: ", 0), 0u) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
+  EXPECT_EQ(ReadFile("ScreenShots"), "a file where the folder should be");
 }
 
 TEST_F(ScreenshotTest, ANegativeCounterNeverSaves) {

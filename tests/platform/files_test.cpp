@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/headless.h"
@@ -177,6 +179,91 @@ TEST_F(FilesTest, AtomicWriteReplacesAFileOfOtherLetterCase) {
   ASSERT_TRUE(platform::WriteFileAtomically("option/screen.dat", "211"));
   EXPECT_EQ(ReadFile("Option/Screen.DAT"), "211");
   EXPECT_EQ(Listing("Option"), std::vector<std::string>{"Screen.DAT"});
+}
+
+TEST_F(FilesTest, WritesGoWhereReadsFindTheFile) {
+  WriteFile("OPTION/Sav/SAVE01.DAT", "x");
+  WriteFile("OPTION/score0.dat", "x");
+  struct Case {
+    const char* asked;
+    const char* wantWritten;  // where a write goes
+    bool wantExists;
+  };
+  const Case cases[] = {
+      {"Option/sav/save01.dat", "OPTION/Sav/SAVE01.DAT", true},
+      {"Option/score0.dat", "OPTION/score0.dat", true},
+      // A new file goes into the folders there are, under the name asked.
+      {"Option/sav/save02.dat", "OPTION/Sav/save02.dat", false},
+      {"Option/new/save02.dat", "OPTION/new/save02.dat", false},
+      {"Nothing/at/all.dat", "Nothing/at/all.dat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(platform::ResolveForWriting(c.asked), c.wantWritten);
+    EXPECT_EQ(platform::PathExists(c.asked), c.wantExists);
+    if (c.wantExists) {
+      EXPECT_EQ(platform::ResolvePath(c.asked), c.wantWritten);
+    }
+  }
+  EXPECT_FALSE(platform::PathExists(""));
+}
+
+TEST_F(FilesTest, LeftoverTemporariesGoAtTheNextWriteIntoTheirFolder) {
+  // What writes cut short leave behind, beside what merely looks alike.
+  WriteFile("outside.txt", "not in the folder");
+  WriteFile("Option/sav/save01.dat", "a save");
+  WriteFile("Option/sav/.save01.dat.tmp", "half of save01");
+  WriteFile("Option/sav/.save07.dat.tmp", "half of a first save07");
+  WriteFile("Option/sav/.save01.dat.Ab3xYz", "an older build's half of save01");
+  WriteFile("Option/sav/.save09.dat.Ab3xYz", "an older build's half, no save09 here");
+  WriteFile("Option/sav/.notes.backup", "the player's");
+  WriteFile("Option/sav/notes.tmp", "the player's");
+  WriteFile("Option/sav/.tmp", "the player's");
+  fs::create_directories("Option/sav/.keep.dat.tmp");
+  // A link there is removed, never written through.
+  fs::create_symlink("../../outside.txt", "Option/sav/.link.dat.tmp");
+  WriteFile("Option/other/.save02.dat.tmp", "another folder's");
+
+  ASSERT_TRUE(platform::WriteFileAtomically("Option/sav/save03.dat", "new"));
+  EXPECT_EQ(ReadFile("Option/sav/save03.dat"), "new");
+  EXPECT_EQ(Listing("Option/sav"),
+            (std::vector<std::string>{".keep.dat.tmp", ".notes.backup", ".save09.dat.Ab3xYz", ".tmp",
+                                      "notes.tmp", "save01.dat", "save03.dat"}));
+  EXPECT_EQ(ReadFile("Option/sav/save01.dat"), "a save");
+  EXPECT_EQ(ReadFile("outside.txt"), "not in the folder");
+  EXPECT_EQ(Listing("Option/other"), std::vector<std::string>{".save02.dat.tmp"});
+}
+
+TEST_F(FilesTest, FailedWritesGiveTheSystemsReason) {
+  WriteFile("Option/slot.dat/inside.txt", "old");
+  WriteFile("Option/kept.dat", "old");
+  fs::create_directories("Option/.kept.dat.tmp/x");
+  WriteFile("plain.txt", "x");
+  struct Case {
+    const char* path;
+    int wantError;
+  };
+  const Case cases[] = {
+      {"Option/slot.dat", EISDIR},     // a folder where the file goes
+      {"Option/kept.dat", EISDIR},     // a folder where the temporary goes
+      {"NoSuchFolder/a.dat", ENOENT},  // no folder
+      {"plain.txt/a.dat", ENOTDIR},    // a file as a folder
+      {"", ENOENT},
+      {"Option/", EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::error_code error;
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileAtomically(c.path, "new", &error));
+    EXPECT_EQ(error.value(), c.wantError) << error.message();
+    EXPECT_EQ(errno, c.wantError);
+  }
+  EXPECT_EQ(ReadFile("Option/kept.dat"), "old");
+  EXPECT_EQ(ReadFile("Option/slot.dat/inside.txt"), "old");
+  std::error_code error;
+  EXPECT_FALSE(platform::MakeFolders("plain.txt/sub", &error));
+  EXPECT_TRUE(error) << "a reason is given";
 }
 
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContentsAndLeavesNoTemporaryFile) {

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/internal.h"
 #include "platform/sound.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -295,6 +296,44 @@ TEST(FailedLoadsTest, OnlyPicturesAndSoundsThatFailedAreListed) {
   platform::ClearFailedLoads();
   EXPECT_TRUE(platform::FailedLoads().empty());
   platform::UseHeadless({});
+}
+
+}  // namespace
+
+namespace {
+
+class FailedLoadLinesTest : public ScratchFolderTest {
+ protected:
+  void TearDown() override {
+    platform::UseHeadless({});
+    ScratchFolderTest::TearDown();
+  }
+};
+
+// A player with an incomplete data folder learns which file is missing or
+// damaged, once per file however often the game asks for it; the tests'
+// headless runs keep only their list.
+TEST_F(FailedLoadLinesTest, ARealRunNamesEachFailedFileOnceOnStandardError) {
+  WriteFile("data/se/Damaged.WAV", "RIFF, then nothing a sound is made of");
+  platform::UseWindowed();
+  testing::internal::CaptureStderr();
+  int cells[4];
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(platform::LoadPicture("data/lost-picture.png"), -1);
+    EXPECT_EQ(platform::LoadPictureCells("data/lost-sheet.bmp", 4, 2, 2, 8, 8, cells), -1);
+    EXPECT_EQ(platform::LoadSound("data/se/damaged.wav"), -1);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KELVARIN: cannot load data/lost-picture.png: no such file\n"
+            "KELVARIN: cannot load data/lost-sheet.bmp: no such file\n"
+            "KELVARIN: cannot load data/se/damaged.wav: damaged or of a form the game cannot read\n");
+  EXPECT_EQ(platform::FailedLoads().size(), 9u);
+
+  platform::UseHeadless({});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::LoadPicture("data/lost-in-a-test.png"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(platform::FailedLoads(), std::vector<std::string>{"data/lost-in-a-test.png"});
 }
 
 }  // namespace

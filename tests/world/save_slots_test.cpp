@@ -400,3 +400,38 @@ TEST_F(SaveSlotsTest, OverwritingASlotReplacesItWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveSlotsTest, ASlotOfAnyLetterCaseIsReadAndReplacedInPlace) {
+  WriteFile("OPTION/SAV/SAVE04.DAT", Line(DistinctFields()));
+  int32_t fields[kSaveSlotFieldCount];
+  ASSERT_TRUE(ReadSaveSlotFields(4, fields));
+  ASSERT_TRUE(LoadSaveSlot(4));
+  EXPECT_EQ(Score, fields[7]);
+
+  Sample().Put();
+  ASSERT_TRUE(WriteSaveSlot(4));
+  EXPECT_FALSE(std::filesystem::exists("Option"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("OPTION/SAV"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"SAVE04.DAT"});
+  int32_t written[kSaveSlotFieldCount];
+  ASSERT_TRUE(ReadSaveSlotFields(4, written));
+  EXPECT_EQ(written[7], Sample().stageStartScore) << "the new save, not the old one";
+}
+
+TEST_F(SaveSlotsTest, ASlotThatCannotBeWrittenIsNamedAndTheOldOneKept) {
+  const std::string old = Line(DistinctFields());
+  WriteFile("Option/sav/save05.dat", old);
+  std::filesystem::create_directories("Option/sav/.save05.dat.tmp/in-the-way");
+  Sample().Put();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteSaveSlot(5));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KELVARIN: cannot write Option/sav/save05.dat: Is a directory\n");
+  EXPECT_EQ(ReadFile("Option/sav/save05.dat"), old);
+}
+
+}  // namespace
