@@ -257,8 +257,10 @@ void DrawPauseMenu() {
       platform::DrawText(45, 300 + 20 * i, PauseHelpText[item][i], kWhite, kBlack);
     }
   }
+  // The menu cursor is centred on the pointer, as on every other menu screen.
   if (MouseMenuMode == 1) {
-    platform::DrawPicture(CursorX, CursorY, CursorPictures[(FrameCounter / 4) % 4], true);
+    platform::DrawPictureRotated(CursorX, CursorY, 1.0, 0.0,
+                                 CursorPictures[(FrameCounter / 4) % 4], true);
   }
 }
 

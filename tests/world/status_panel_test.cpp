@@ -242,6 +242,34 @@ TEST_F(StatusPanelTest, PauseMenuOffersSixRowsWhereSavingIsAllowedAndTwoElsewher
   }
 }
 
+TEST_F(StatusPanelTest, PauseMenuCursorIsCentredOnThePointer) {
+  // Four cursor pictures of their own colours, 8 x 6 so both axes show.
+  const platform::Color colors[4] = {
+      platform::PackColor(200, 0, 0), platform::PackColor(0, 200, 0),
+      platform::PackColor(0, 0, 200), platform::PackColor(200, 200, 0)};
+  for (int i = 0; i < 4; ++i) CursorPictures[i] = MakePicture(8, 6, colors[i]);
+  Paused = 1;
+  StageNumber = 2;
+  CursorX = 100;
+  CursorY = 200;
+  FrameCounter = 9;  // picture (9 / 4) mod 4 = 2
+  const uint32_t cursor = colors[2] & 0xFFFFFFu;
+  for (uint8_t mouseMode : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "mouse menu mode " << int{mouseMode});
+    MouseMenuMode = mouseMode;
+    platform::ClearDrawTarget();
+    DrawHudAndOverlays();
+    // The picture covers [96, 104) x [197, 203): its centre on the pointer.
+    const std::pair<int, int> inside[] = {{96, 197}, {103, 197}, {96, 202}, {103, 202}, {100, 200}};
+    const std::pair<int, int> outside[] = {{95, 200}, {104, 200}, {100, 196}, {100, 203}};
+    for (const auto& [x, y] : inside) {
+      EXPECT_EQ(ScreenPixel(x, y) == cursor, mouseMode == 1) << x << "," << y;
+    }
+    for (const auto& [x, y] : outside) EXPECT_NE(ScreenPixel(x, y), cursor) << x << "," << y;
+  }
+  MouseMenuMode = 0;
+}
+
 TEST_F(StatusPanelTest, BlackoutAfterTheClearReplacesTheFrameAndPushesTheCountTo9920) {
   struct Case {
     int32_t count, after;

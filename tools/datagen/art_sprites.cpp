@@ -275,8 +275,10 @@ void ItemCell(Canvas& c, const ArtCell& cell, const Box& b) {
 // ---- the player's mech ------------------------------------------------------------
 // The parts are drawn centred on their pivots: the body on the mech's
 // position, the head 19 pixels above it, the legs 8 pixels below it, the
-// arms on the shoulder and the guns on their pivot with the barrel to the
-// right (angle 0). Unturned pictures face left.
+// arms on the shoulder and the guns on their pivot. Unturned pictures face
+// left, the arms and guns too (hand and barrel to the left): the game turns
+// them by the aim plus half a turn while the mech faces left, and mirrors
+// them while it faces right.
 
 const uint32_t kMechLight = Rgb(170, 190, 215);
 const uint32_t kMechMid = Rgb(110, 130, 160);
@@ -325,18 +327,39 @@ void MechLeg(Canvas& c, const ArtCell& cell, const Box& b, bool flying) {
   FillRect(c, I(footX - 11), I(footY - 1), 16, 5, kMechDark);
 }
 
-void MechArm(Canvas& c, const ArtCell& cell, const Box& b) {
+// Draws a cell's picture facing the other way: drawn on a canvas of the
+// cell's own size, turned about its centre (so a pivot on the centre stays
+// put) and copied in; nothing of it reaches a neighbouring cell.
+void DrawMirrored(Canvas& c, const ArtCell& cell, const Box& b,
+                  void (*draw)(Canvas&, const ArtCell&, const Box&)) {
+  const int w = I(b.w), h = I(b.h);
+  Canvas own = MakeCanvas(w, h);
+  draw(own, cell, {0, 0, b.w, b.h});
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = own.px.data() + static_cast<size_t>(y) * w;
+    std::reverse(row, row + w);
+  }
+  Blit(c, own, I(b.x), I(b.y));
+}
+
+// The arm from the shoulder on the centre to the hand (picture 1 holds the
+// blade's hilt), drawn to the right and turned to face left.
+void MechArmFacingRight(Canvas& c, const ArtCell& cell, const Box& b) {
   FillEllipse(c, b.cx(), b.cy(), 7, 7, kMechDark);
   FillRect(c, I(b.cx()), I(b.cy() - 4), 24, 8, kMechMid);
   FillRect(c, I(b.cx() + 22), I(b.cy() - 6), 8, 12, kMechLight);
   if (cell.entry == 1) FillRect(c, I(b.cx() + 28), I(b.cy() - 2), 4, 4, Rgb(255, 255, 255));
 }
+void MechArm(Canvas& c, const ArtCell& cell, const Box& b) { DrawMirrored(c, cell, b, MechArmFacingRight); }
 
-void MechGun(Canvas& c, const ArtCell& cell, const Box& b) {
+// The gun held by its grip on the pivot at the centre, drawn with the barrel
+// to the right and turned to face left.
+void MechGunFacingRight(Canvas& c, const ArtCell& cell, const Box& b) {
   const int weapon = cell.entry % 8, level = cell.entry / 8;
-  WeaponIcon(c, {b.cx() - 10, b.y + 4, b.w * 0.7, b.h - 8}, weapon, level, HueColor(weapon * 45, 0.8));
+  WeaponIcon(c, {b.cx() - 10, b.y + 4, b.w * 0.6, b.h - 8}, weapon, level, HueColor(weapon * 45, 0.8));
   FillEllipse(c, b.cx(), b.cy(), 5, 5, kMechDark);  // the grip on the pivot
 }
+void MechGun(Canvas& c, const ArtCell& cell, const Box& b) { DrawMirrored(c, cell, b, MechGunFacingRight); }
 
 void JetFlame(Canvas& c, const ArtCell& cell, const Box& b) {
   // Flames point right, away from the nozzle (the game turns them).

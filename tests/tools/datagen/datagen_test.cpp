@@ -112,7 +112,7 @@ TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
        0xeeafe463519789fcull},
       {"pictures",
        [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
-       714, 0xf4eeaa4312773054ull},
+       714, 0x3c656ce00d391511ull},
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
