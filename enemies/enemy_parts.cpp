@@ -97,50 +97,27 @@ void TestShotsOnPart(EnemyPart& part) {
       continue;
     }
     if (Shots.hitsEnemies[s] != 1) continue;
-
-    int16_t best = kNoHit;
-    int16_t firstRing = kShotRings;
-    double ringX = 0, ringY = 0, circleX = 0, circleY = 0;
-    int16_t ringRadius = 0, circleRadius = 0;
-    bool offered = false;
-    const bool mayTouch = part.damageMode >= 1 && ShotMayTouch(s, box);
-    if (!mayTouch && Shots.beamHitState[s] == 0) continue;  // nothing can come of it
-    for (int16_t i = 0; i < kShotRings; ++i) {
-      if (part.damageMode >= 1) {
-        if (Shots.ringRadius[s][i] == 0) break;
-        if (mayTouch) {
-          const double cx = GetRingCentreX(s, i);
-          const double cy = GetRingCentreY(s, i);
-          double hx = 0, hy = 0;
-          int16_t hr = 0;
-          const int16_t v = HitTestEnemyPartCircles(cx, cy, Shots.ringRadius[s][i], part, hx, hy, hr);
-          if (v >= -1) {
-            best = v;
-            if (i < firstRing) {
-              firstRing = i;
-              ringX = cx;
-              ringY = cy;
-              ringRadius = Shots.ringRadius[s][i];
-              circleX = hx;
-              circleY = hy;
-              circleRadius = hr;
-            }
-            if (Shots.projectile[s] == 1) break;
-          }
-        }
-      }
-      // After each ring that does not end the loop the aim point is offered.
-      if (!offered) {
-        offered = true;
-        OfferAimPoint(part, s);
-      }
+    if (part.damageMode < 1) {
+      // Armour takes no shots itself (its owner pays for them); it only offers
+      // its aim point.
+      OfferAimPoint(part, s);
+      continue;
     }
-    if (part.damageMode < 1 || best < -1 || firstRing >= kShotRings) continue;
+
+    const bool mayTouch = ShotMayTouch(s, box);
+    if (!mayTouch && Shots.beamHitState[s] == 0) continue;  // nothing can come of it
+    const RingHit hit = TestShotRingsOn(
+        s, mayTouch,
+        [&part](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
+          return HitTestEnemyPartCircles(x, y, radius, part, hx, hy, hr);
+        },
+        [&] { OfferAimPoint(part, s); });
+    if (!hit.Hit()) continue;
 
     const int16_t d =
-        static_cast<int16_t>(TruncateToInt(Shots.damage[s] * Shots.ringFactor[s][firstRing]));
+        static_cast<int16_t>(TruncateToInt(Shots.damage[s] * Shots.ringFactor[s][hit.firstRing]));
     if (Shots.projectile[s] == 1) {
-      const bool passes = Shots.piercing[s] == 1 && best != -1 && best <= d;
+      const bool passes = Shots.piercing[s] == 1 && hit.best != -1 && hit.best <= d;
       if (!passes) {
         Shots.state[s] = SHOT_IMPACT;
         Shots.groupId[s] = s;
@@ -148,7 +125,8 @@ void TestShotsOnPart(EnemyPart& part) {
       }
       SpawnProjectileHitEffect(s, part.hp);
     } else if (Shots.bladeHit[s] == 1) {
-      SpawnBladeHitEffect(s, ringX, ringY, ringRadius, circleX, circleY, circleRadius, part.hp);
+      SpawnBladeHitEffect(s, hit.ringX, hit.ringY, hit.ringRadius, hit.circleX, hit.circleY,
+                          hit.circleRadius, part.hp);
       // A guard parries a slash that comes at the owner's front.
       if (part.damageMode == 2 && owner != nullptr &&
           ((owner->facing == 0 && Shots.kind[s] == BLADE_SLASH_REVERSE) ||

@@ -96,52 +96,27 @@ void TestShotsOnEnemy(Enemy& enemy, int16_t slot) {
     }
     if (enemy.state != ENEMY_ACTIVE || Shots.hitsEnemies[s] != 1) continue;
 
-    int16_t best = kNoHit;
-    int16_t firstRing = kShotRings;
-    double ringX = 0, ringY = 0, circleX = 0, circleY = 0;
-    int16_t ringRadius = 0, circleRadius = 0;
-    bool offered = false;
     const bool mayTouch = ShotMayTouch(s, box);
     if (!mayTouch && Shots.beamHitState[s] == 0) continue;  // nothing can come of it
-    for (int16_t i = 0; i < kShotRings && Shots.ringRadius[s][i] != 0; ++i) {
-      if (mayTouch) {
-        const double cx = GetRingCentreX(s, i);
-        const double cy = GetRingCentreY(s, i);
-        double hx = 0, hy = 0;
-        int16_t hr = 0, partIndex = -1;
-        const int16_t v = HitTestEnemyAndParts(0, cx, cy, Shots.ringRadius[s][i], enemy, partIndex,
-                                               1, hx, hy, hr, 0);
-        if (v >= -1) {
-          best = v;
-          if (i < firstRing) {
-            firstRing = i;
-            ringX = cx;
-            ringY = cy;
-            ringRadius = Shots.ringRadius[s][i];
-            circleX = hx;
-            circleY = hy;
-            circleRadius = hr;
-          }
-          if (Shots.projectile[s] == 1) break;
-        }
-      }
-      // After each ring that does not end the loop the aim point is offered.
-      if (!offered) {
-        offered = true;
-        OfferAimPoint(enemy, slot, s);
-      }
-    }
-    if (best < -1 || firstRing >= kShotRings) continue;
+    const RingHit hit = TestShotRingsOn(
+        s, mayTouch,
+        [&enemy](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
+          int16_t partIndex = -1;
+          return HitTestEnemyAndParts(0, x, y, radius, enemy, partIndex, 1, hx, hy, hr, 0);
+        },
+        [&] { OfferAimPoint(enemy, slot, s); });
+    if (!hit.Hit()) continue;
 
     const int16_t d =
-        static_cast<int16_t>(TruncateToInt(Shots.damage[s] * Shots.ringFactor[s][firstRing]));
+        static_cast<int16_t>(TruncateToInt(Shots.damage[s] * Shots.ringFactor[s][hit.firstRing]));
     if (Shots.projectile[s] == 1) {
       // A piercing shot passes through an enemy that the hit kills.
-      const bool passes = Shots.piercing[s] == 1 && best != -1 && best <= d;
+      const bool passes = Shots.piercing[s] == 1 && hit.best != -1 && hit.best <= d;
       if (!passes) Shots.state[s] = SHOT_IMPACT;
       SpawnProjectileHitEffect(s, enemy.hp);
     } else if (Shots.bladeHit[s] == 1) {
-      SpawnBladeHitEffect(s, ringX, ringY, ringRadius, circleX, circleY, circleRadius, enemy.hp);
+      SpawnBladeHitEffect(s, hit.ringX, hit.ringY, hit.ringRadius, hit.circleX, hit.circleY,
+                          hit.circleRadius, enemy.hp);
     }
     DamageEnemy(enemy, d);
     AlertEnemy(enemy);

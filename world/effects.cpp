@@ -339,45 +339,41 @@ void AnimateEffectRolling(int16_t slot, int16_t n, int16_t last) {
 
 // ---- kinds 0-3: fireballs from large to small --------------------------------
 
-void UpdateKind00FireballEffect(int16_t slot) {
+namespace {
+
+// A fireball (kinds 0-3 and 10-12): it takes its margin and blend on its
+// first frame, then plays its 12 pictures of n frames each as smoke.
+void UpdateFireball(int16_t slot, int16_t margin, int16_t n,
+                    int16_t blendMode = kEffectBlendAlpha, int16_t blendValue = 255) {
   Effect& e = At(slot);
   if (e.state == EFFECT_SPAWNED) {
     e.state = EFFECT_RUNNING;
-    e.margin = 100;
-    SetBlend(e, kEffectBlendAlpha, 255);
+    e.margin = margin;
+    SetBlend(e, blendMode, blendValue);
   }
-  if (IsRunning(e)) AnimateEffectSmoke(slot, 5, 12);
+  if (IsRunning(e)) AnimateEffectSmoke(slot, n, 12);
 }
 
-void UpdateKind01FireballEffect(int16_t slot) {
+// A debris fragment (kinds 5-7 and 13-15): opaque, 6 pictures of 4 frames.
+void UpdateDebris(int16_t slot, int16_t margin) {
   Effect& e = At(slot);
   if (e.state == EFFECT_SPAWNED) {
     e.state = EFFECT_RUNNING;
-    e.margin = 64;
     SetBlend(e, kEffectBlendAlpha, 255);
+    e.margin = margin;
   }
-  if (IsRunning(e)) AnimateEffectSmoke(slot, 5, 12);
+  if (IsRunning(e)) AnimateEffectDebris(slot, 4, 6);
 }
 
-void UpdateKind02FireballEffect(int16_t slot) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    e.margin = 40;
-    SetBlend(e, kEffectBlendAlpha, 255);
-  }
-  if (IsRunning(e)) AnimateEffectSmoke(slot, 4, 12);
-}
+}  // namespace
+
+void UpdateKind00FireballEffect(int16_t slot) { UpdateFireball(slot, 100, 5); }
+void UpdateKind01FireballEffect(int16_t slot) { UpdateFireball(slot, 64, 5); }
+void UpdateKind02FireballEffect(int16_t slot) { UpdateFireball(slot, 40, 4); }
 
 void UpdateKind03FireballEffect(int16_t slot) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    e.margin = 24;
-    // Neighbouring small fireballs alternate glowing and plain.
-    SetBlend(e, slot % 2 == 0 ? kEffectBlendAdditive : kEffectBlendAlpha, 255);
-  }
-  if (IsRunning(e)) AnimateEffectSmoke(slot, 4, 12);
+  // Neighbouring small fireballs alternate glowing and plain.
+  UpdateFireball(slot, 24, 4, slot % 2 == 0 ? kEffectBlendAdditive : kEffectBlendAlpha);
 }
 
 // ---- kind 4: the shock ring of a boss's death --------------------------------
@@ -403,25 +399,8 @@ void UpdateKind04ShockRingEffect(int16_t slot) {
 
 // ---- kinds 5-7: debris -------------------------------------------------------
 
-void UpdateKind05DebrisEffect(int16_t slot) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    SetBlend(e, kEffectBlendAlpha, 255);
-    e.margin = 19;
-  }
-  if (IsRunning(e)) AnimateEffectDebris(slot, 4, 6);
-}
-
-void UpdateKind06DebrisEffect(int16_t slot) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    SetBlend(e, kEffectBlendAlpha, 255);
-    e.margin = 12;
-  }
-  if (IsRunning(e)) AnimateEffectDebris(slot, 4, 6);
-}
+void UpdateKind05DebrisEffect(int16_t slot) { UpdateDebris(slot, 19); }
+void UpdateKind06DebrisEffect(int16_t slot) { UpdateDebris(slot, 12); }
 
 // ---- kind 8: a shell casing --------------------------------------------------
 
@@ -479,25 +458,26 @@ void UpdateKind09SparkEffect(int16_t slot) {
 
 namespace {
 
+// The alternate fireballs are paler and burn slower.
 void UpdateAltFireball(int16_t slot, int16_t margin) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    e.margin = margin;
-    SetBlend(e, kEffectBlendAlpha, 192);
-  }
-  if (IsRunning(e)) AnimateEffectSmoke(slot, 6, 12);
+  UpdateFireball(slot, margin, 6, kEffectBlendAlpha, 192);
 }
 
-void UpdateAltDebris(int16_t slot, int16_t margin) {
-  Effect& e = At(slot);
-  if (e.state == EFFECT_SPAWNED) {
-    e.state = EFFECT_RUNNING;
-    SetBlend(e, kEffectBlendAlpha, 255);
-    e.margin = margin;
-  }
-  if (IsRunning(e)) AnimateEffectDebris(slot, 4, 6);
-}
+}  // namespace
+
+void UpdateKind10AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 128); }
+void UpdateKind11AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 64); }
+void UpdateKind12AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 32); }
+
+// ---- kinds 13-15: alternate debris -------------------------------------------
+
+void UpdateKind13AltDebrisEffect(int16_t slot) { UpdateDebris(slot, 48); }
+void UpdateKind14AltDebrisEffect(int16_t slot) { UpdateDebris(slot, 32); }
+void UpdateKind15AltDebrisEffect(int16_t slot) { UpdateDebris(slot, 24); }
+
+// ---- kinds 16-20: puffs ------------------------------------------------------
+
+namespace {
 
 void UpdateDriftPuff(int16_t slot, int16_t margin, int16_t n) {
   Effect& e = At(slot);
@@ -509,18 +489,6 @@ void UpdateDriftPuff(int16_t slot, int16_t margin, int16_t n) {
 }
 
 }  // namespace
-
-void UpdateKind10AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 128); }
-void UpdateKind11AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 64); }
-void UpdateKind12AltFireballEffect(int16_t slot) { UpdateAltFireball(slot, 32); }
-
-// ---- kinds 13-15: alternate debris -------------------------------------------
-
-void UpdateKind13AltDebrisEffect(int16_t slot) { UpdateAltDebris(slot, 48); }
-void UpdateKind14AltDebrisEffect(int16_t slot) { UpdateAltDebris(slot, 32); }
-void UpdateKind15AltDebrisEffect(int16_t slot) { UpdateAltDebris(slot, 24); }
-
-// ---- kinds 16-20: puffs ------------------------------------------------------
 
 void UpdateKind16PuffEffect(int16_t slot) {
   // The puffs of AREAs 1 and 4 are larger pictures.

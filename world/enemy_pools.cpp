@@ -4,16 +4,27 @@
 
 #include "world/stage_flow.h"
 
+namespace {
+
+// Every field of the record zero, and no hit circles (the first negative
+// radius ends them).
+template <typename Record>
+void BlankRecord(Record& record) {
+  record = Record{};
+  for (int16_t& radius : record.hitRadius) radius = -1;
+}
+
+}  // namespace
+
 void ResetEnemyRecord(Enemy& enemy) {
   const int16_t keptCooldown = enemy.fireCooldown;
   const int16_t keptSlot = enemy.slot;
-  enemy = Enemy{};
+  BlankRecord(enemy);
   enemy.fireCooldown = keptCooldown;
   enemy.slot = keptSlot;
   enemy.spawnScene = CurrentScene;
   enemy.viewDivisor = 1;
   enemy.standingOnSlot = -1;
-  for (int i = 0; i < kEnemyHitCircles; ++i) enemy.hitRadius[i] = -1;
   enemy.mapCol = -1;
   enemy.mapRow = -1;
   enemy.targetFacing = -1;
@@ -33,9 +44,8 @@ void ResetEnemyRecord(Enemy& enemy) {
 
 void ResetEnemyPartRecord(EnemyPart& part) {
   const int16_t keptCooldown = part.fireCooldown;
-  part = EnemyPart{};
+  BlankRecord(part);
   part.fireCooldown = keptCooldown;
-  for (int i = 0; i < kEnemyPartHitCircles; ++i) part.hitRadius[i] = -1;
   part.blendValue = 255;
   part.drawScale = 100.0;
   part.brightness = 255;
@@ -44,16 +54,14 @@ void ResetEnemyPartRecord(EnemyPart& part) {
 }
 
 void ResetEnemyMissileRecord(EnemyMissile& missile) {
-  missile = EnemyMissile{};
-  for (int i = 0; i < kEnemyMissileHitCircles; ++i) missile.hitRadius[i] = -1;
+  BlankRecord(missile);
   missile.brightness = 255;
   missile.hitsObjects = 1;
   missile.shootable = 2;
 }
 
 void ResetEnemyBulletRecord(EnemyBullet& bullet) {
-  bullet = EnemyBullet{};
-  for (int i = 0; i < kEnemyBulletHitCircles; ++i) bullet.hitRadius[i] = -1;
+  BlankRecord(bullet);
   bullet.blendValue = 255;
   bullet.drawScale = 100.0;
   bullet.damage = 32;
@@ -128,6 +136,21 @@ int16_t BandSplit(int16_t band) {
 
 }  // namespace
 
+void ResetLayerBands() {
+  Band0LowerEnd = 0;
+  Band0Split = Band0UpperEnd = 188;
+  Band1LowerEnd = 188;
+  Band1Split = Band1UpperEnd = 272;
+  Band2LowerEnd = 288;
+  Band2Split = Band2UpperEnd = 372;
+  Band3LowerEnd = 388;
+  Band3Split = Band3UpperEnd = 600;
+  BandEnd[0] = 0;
+  BandEnd[1] = 188;
+  BandEnd[2] = 288;
+  BandEnd[3] = 388;
+}
+
 Enemy* FindFreeEnemySlot(int32_t code, int16_t param, uint8_t upperSubRange, int16_t startOffset) {
   const int16_t band = GetSpawnCodeBand(code);
   const int first = kBandFirstSlot[band];
@@ -190,6 +213,11 @@ EnemyPart* GetListedPart(const Enemy& owner, int16_t entry) {
 }
 
 // ---- solid blocks -----------------------------------------------------------
+
+void ResetSolidEnemyList() {
+  for (int16_t& entry : SolidEnemyList) entry = -1;
+  SolidEnemyCount = 0;
+}
 
 void RegisterSolidEnemy(Enemy& enemy, int16_t kind) {
   enemy.solidKind = kind;

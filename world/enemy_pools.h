@@ -339,34 +339,20 @@ void DestroyEnemyMissilePool();
 void DestroyEnemyBulletPool();
 
 // The pools: fixed arrays in zero-initialised static storage (every record
-// starts free), reset whole when the program ends.
-struct EnemyPoolArray {
-  Enemy records[kEnemyPoolSize];
-  Enemy& operator[](int index) { return records[index]; }
-  const Enemy& operator[](int index) const { return records[index]; }
-  ~EnemyPoolArray() { DestroyEnemyPool(); }
+// starts free), reset whole by `destroy` when the program ends.
+template <typename Record, int kSize, void (*destroy)()>
+struct RecordPool {
+  Record records[kSize];
+  Record& operator[](int index) { return records[index]; }
+  const Record& operator[](int index) const { return records[index]; }
+  ~RecordPool() { destroy(); }
 };
 
-struct EnemyPartPoolArray {
-  EnemyPart records[kEnemyPartPoolSize];
-  EnemyPart& operator[](int index) { return records[index]; }
-  const EnemyPart& operator[](int index) const { return records[index]; }
-  ~EnemyPartPoolArray() { DestroyEnemyPartPool(); }
-};
-
-struct EnemyMissilePoolArray {
-  EnemyMissile records[kEnemyMissilePoolSize];
-  EnemyMissile& operator[](int index) { return records[index]; }
-  const EnemyMissile& operator[](int index) const { return records[index]; }
-  ~EnemyMissilePoolArray() { DestroyEnemyMissilePool(); }
-};
-
-struct EnemyBulletPoolArray {
-  EnemyBullet records[kEnemyBulletPoolSize];
-  EnemyBullet& operator[](int index) { return records[index]; }
-  const EnemyBullet& operator[](int index) const { return records[index]; }
-  ~EnemyBulletPoolArray() { DestroyEnemyBulletPool(); }
-};
+using EnemyPoolArray = RecordPool<Enemy, kEnemyPoolSize, DestroyEnemyPool>;
+using EnemyPartPoolArray = RecordPool<EnemyPart, kEnemyPartPoolSize, DestroyEnemyPartPool>;
+using EnemyMissilePoolArray =
+    RecordPool<EnemyMissile, kEnemyMissilePoolSize, DestroyEnemyMissilePool>;
+using EnemyBulletPoolArray = RecordPool<EnemyBullet, kEnemyBulletPoolSize, DestroyEnemyBulletPool>;
 
 inline EnemyPoolArray EnemyPool;
 inline EnemyPartPoolArray EnemyPartPool;
@@ -402,6 +388,8 @@ inline int16_t Band2UpperEnd = 372;
 inline int16_t Band3LowerEnd = 388;
 inline int16_t Band3UpperEnd = 600;
 inline int16_t BandEnd[4] = {0, 188, 288, 388};
+// Every split and mark back to its value at the start of a stage.
+void ResetLayerBands();
 
 // A spawn code is band x 64 + type; codes of 192 and more are band 3
 // (type = code - 192). Negative codes count by their size.
@@ -434,6 +422,8 @@ inline int16_t SolidEnemyList[kSolidEnemyListSize] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 inline int16_t SolidEnemyCount = 0;
+// Every entry free and the count 0, as at the start of a stage.
+void ResetSolidEnemyList();
 
 // `solidKind` = kind. A solid block (kind 2) takes the first free list entry
 // and lets every shot through (hit points -99); with the list full it is

@@ -73,6 +73,20 @@ void Fly(int16_t slot) {
   Shots.y[slot] += Shots.vy[slot];
 }
 
+// The set-up of a glowing piece that follows the shot in its spawn parameter
+// (a beam's pulse, a rail shot's trail): it neither flies nor hits anything.
+void SetUpTrailPiece(int16_t slot, double cullMargin) {
+  Shots.state[slot] = SHOT_ACTIVE;
+  Shots.blendMode[slot] = 1;
+  Shots.blendValue[slot] = 255;
+  Shots.parentSlot[slot] = Shots.spawnParam[slot];
+  Shots.hitsEnemies[slot] = 0;
+  Shots.projectile[slot] = 0;
+  Shots.muzzleFlashFrame[slot] = kNoMuzzleFlashTrail;
+  Shots.cullMargin[slot] = cullMargin;
+  Shots.viewMargin[slot] = 48;
+}
+
 // Two small rings ahead of and behind the shot's centre.
 void SetTwinRings(int16_t slot, double distance) {
   SetShotRing(slot, 0, 4, -distance, 0, 1.0);
@@ -252,15 +266,7 @@ void UpdateLightningBeam(int16_t slot) {
 // A pulse travelling out along its beam, 32 px a frame.
 void UpdateBeamSegment(int16_t slot) {
   if (Shots.state[slot] == SHOT_SPAWNED) {
-    Shots.state[slot] = SHOT_ACTIVE;
-    Shots.blendMode[slot] = 1;
-    Shots.blendValue[slot] = 255;
-    Shots.parentSlot[slot] = Shots.spawnParam[slot];
-    Shots.hitsEnemies[slot] = 0;
-    Shots.projectile[slot] = 0;
-    Shots.muzzleFlashFrame[slot] = kNoMuzzleFlashTrail;
-    Shots.cullMargin[slot] = -1;
-    Shots.viewMargin[slot] = 48;
+    SetUpTrailPiece(slot, -1);
     Shots.frame[slot] = GameRandom() % 4;
     Shots.beamLength[slot] = 0;
     const int16_t parent = Shots.parentSlot[slot];
@@ -344,15 +350,7 @@ void UpdateRailShot(int16_t slot) {
 
 void UpdateRailTrail(int16_t slot) {
   if (Shots.state[slot] == SHOT_SPAWNED) {
-    Shots.state[slot] = SHOT_ACTIVE;
-    Shots.blendMode[slot] = 1;
-    Shots.blendValue[slot] = 255;
-    Shots.parentSlot[slot] = Shots.spawnParam[slot];
-    Shots.hitsEnemies[slot] = 0;
-    Shots.projectile[slot] = 0;
-    Shots.muzzleFlashFrame[slot] = kNoMuzzleFlashTrail;
-    Shots.cullMargin[slot] = 48;
-    Shots.viewMargin[slot] = 48;
+    SetUpTrailPiece(slot, 48);
     Shots.frame[slot] = 0;
     Shots.drawScale[slot] = 20 * Shots.level[slot] + 80;
   }
@@ -736,13 +734,9 @@ void FirePlayerShot(int16_t slot, int32_t kind, int16_t level, double muzzleDist
 void SpawnHostileShot(int32_t kind, double x, double y, int16_t angle, double value) {
   const int16_t slot = FindFreeShotSlot(kHostileShotSlotsFirst, kHostileShotSlotsEnd);
   if (slot < 0) return;
-  ResetShot(slot);
-  Shots.state[slot] = SHOT_SPAWNED;
-  Shots.kind[slot] = kind;
-  Shots.x[slot] = x;
-  Shots.y[slot] = y;
-  Shots.moveAngle[slot] = Shots.drawAngle[slot] = WrapAngleInt(angle);
-  Shots.blastScale[slot] = value;
+  SpawnShotAt(slot, kind, 1, x, y, angle, 0, value, -1);
+  // Shots the enemies spawn start at their first picture.
+  Shots.frame[slot] = 0;
 }
 
 void SetShotRing(int16_t slot, int16_t ring, int16_t radius, double distance, int16_t side,

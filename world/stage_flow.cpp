@@ -305,12 +305,6 @@ void InitNewGameState() {
   AreaScore = 0;
   TotalPlayTime = 0;
   AreaPlayTime = 0;
-  StageStartScore = 0;
-  StageStartTotalTime = 0;
-  StageStartAreaScore = 0;
-  StageStartAreaTime = 0;
-  AreaStartScore = 0;
-  AreaStartTotalTime = 0;
   // Par time of the first AREA: nine minutes.
   EstimatedAreaTime[0] = 32400;
 
@@ -339,8 +333,6 @@ void InitNewGameState() {
   PlayerAimAnim = 3;
   PlayerAimAnimStep = 0;
   PlayerHp = 200;
-  StageStartHp = 200;
-  AreaStartHp = 200;
   StageTimer = kStageTimerStart;
 
   // A new mech carries the handgun with its endless clip; the other seven
@@ -352,14 +344,9 @@ void InitNewGameState() {
     WeaponAmmo[i] = i == 0 ? 10 : -1;
     WeaponLevel[i] = 0;
   }
-  StageStartWeapon = CurrentWeapon;
-  AreaStartWeapon = CurrentWeapon;
-  for (int i = 0; i < 8; ++i) {
-    StageStartAmmo[i] = WeaponAmmo[i];
-    AreaStartAmmo[i] = WeaponAmmo[i];
-    StageStartLevel[i] = WeaponLevel[i];
-    AreaStartLevel[i] = WeaponLevel[i];
-  }
+  // Both snapshots hold the new game until the first stage start takes its own.
+  TakeStageSnapshot();
+  TakeAreaSnapshot();
 
   // The blade's eight hit rings along the slash.
   static constexpr int16_t kBladeRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};

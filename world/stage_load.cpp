@@ -119,18 +119,7 @@ void ResetStageGlobals(const FmfMap& map) {
   WeaponMessageTimer = 0;
   WeaponMessageIsNew = 1;
 
-  Band0LowerEnd = 0;
-  Band0Split = Band0UpperEnd = 188;
-  Band1LowerEnd = 188;
-  Band1Split = Band1UpperEnd = 272;
-  Band2LowerEnd = 288;
-  Band2Split = Band2UpperEnd = 372;
-  Band3LowerEnd = 388;
-  Band3Split = Band3UpperEnd = 600;
-  BandEnd[0] = 0;
-  BandEnd[1] = 188;
-  BandEnd[2] = 288;
-  BandEnd[3] = 388;
+  ResetLayerBands();
 
   AlarmFlag = 0;
   AlarmTick = 0;
@@ -158,13 +147,12 @@ void ResetStageGlobals(const FmfMap& map) {
   ResetTriggerRects(ItemCleanupTriggerX, ItemCleanupTriggerY);
   StageBoundBottom = 0;
 
-  for (int i = 0; i < kSolidEnemyListSize; ++i) SolidEnemyList[i] = -1;
   for (int i = 0; i < 9; ++i) {
     CheckpointX[i] = -1.0;
     CheckpointY[i] = -1.0;
   }
   CheckpointIndex = 0;
-  SolidEnemyCount = 0;
+  ResetSolidEnemyList();
   CurrentScene = -1;
   WakeDormantFlag = 0;
   CleanupScene = -1;

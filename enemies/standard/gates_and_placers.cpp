@@ -202,6 +202,31 @@ void SpawnWallDebris(int16_t kind, double x, double y) {
   SpawnEffect(kind, x, y, angle, 0, 0.0, 1, 1.0);
 }
 
+// Writes `value` into the wall's cells, row by row: one cell for a small
+// wall, two by two for a big one.
+void WriteWallTiles(const Enemy& wall, int16_t value) {
+  const int32_t cells = IsBigWall(wall) ? 2 : 1;
+  for (int32_t dy = 0; dy < cells; ++dy) {
+    for (int32_t dx = 0; dx < cells; ++dx) {
+      WriteTile(wall, wall.mapCol + dx, wall.mapRow + dy, value);
+    }
+  }
+}
+
+// A square wall 4 x q pixels wide: a circle of radius q in each quarter, one
+// of radius 2q in the middle, and a body box reaching a pixel past it above
+// and below.
+void ShapeWall(Enemy& wall, int32_t hp, int16_t q) {
+  SetEnemyHitPoints(wall, hp, 0);
+  wall.viewMargin = 2 * q;
+  SetEnemyHitCircle(wall, 0, q, -q, -q);
+  SetEnemyHitCircle(wall, 1, q, -q, q);
+  SetEnemyHitCircle(wall, 2, q, q, -q);
+  SetEnemyHitCircle(wall, 3, q, q, q);
+  SetEnemyHitCircle(wall, 4, 2 * q, 0, 0);
+  SetEnemyBodyBox(wall, 2 * q, 2 * q + 1, 2 * q + 1, -1);
+}
+
 void SetUpWall(Enemy& wall) {
   wall.subState = 0;
   wall.state = ENEMY_ACTIVE;
@@ -216,32 +241,15 @@ void SetUpWall(Enemy& wall) {
   const int32_t c = wall.mapCol;
   const int32_t r = wall.mapRow;
   if (IsSmallWall(wall)) {
-    SetEnemyHitPoints(wall, 256, 0);
-    wall.viewMargin = 16;
-    SetEnemyHitCircle(wall, 0, 8, -8, -8);
-    SetEnemyHitCircle(wall, 1, 8, -8, 8);
-    SetEnemyHitCircle(wall, 2, 8, 8, -8);
-    SetEnemyHitCircle(wall, 3, 8, 8, 8);
-    SetEnemyHitCircle(wall, 4, 16, 0, 0);
-    SetEnemyBodyBox(wall, 16, 17, 17, -1);
-    WriteTile(wall, c, r, kPlacedBlock);
+    ShapeWall(wall, 256, 8);
+    WriteWallTiles(wall, kPlacedBlock);
     if (HasMapCell(wall)) {
       WriteHint(c - 1, r + 1, kHintWallFoot);
       WriteHint(c + 1, r + 1, kHintWallFoot);
     }
   } else if (IsBigWall(wall)) {
-    SetEnemyHitPoints(wall, 1024, 0);
-    wall.viewMargin = 32;
-    SetEnemyHitCircle(wall, 0, 16, -16, -16);
-    SetEnemyHitCircle(wall, 1, 16, -16, 16);
-    SetEnemyHitCircle(wall, 2, 16, 16, -16);
-    SetEnemyHitCircle(wall, 3, 16, 16, 16);
-    SetEnemyHitCircle(wall, 4, 32, 0, 0);
-    SetEnemyBodyBox(wall, 32, 33, 33, -1);
-    WriteTile(wall, c, r, kPlacedBlock);
-    WriteTile(wall, c + 1, r, kPlacedBlock);
-    WriteTile(wall, c, r + 1, kPlacedBlock);
-    WriteTile(wall, c + 1, r + 1, kPlacedBlock);
+    ShapeWall(wall, 1024, 16);
+    WriteWallTiles(wall, kPlacedBlock);
     if (HasMapCell(wall)) {
       WriteHint(c - 1, r + 1, kHintWallFoot);
       WriteHint(c + 2, r + 1, kHintWallFoot);
@@ -270,8 +278,6 @@ void WatchWall(Enemy& wall) {
 }
 
 void BreakWall(Enemy& wall) {
-  const int32_t c = wall.mapCol;
-  const int32_t r = wall.mapRow;
   if (IsBigWall(wall)) {
     if (IsOnScreen(wall)) {
       SpawnWallDebris(kWallBurstEffect, wall.x, wall.y);
@@ -280,14 +286,11 @@ void BreakWall(Enemy& wall) {
       SpawnWallDebris(kWallDebrisEffect, wall.x - 16, wall.y - 32);
       SpawnWallDebris(kWallDebrisEffect, wall.x + 16, wall.y - 32);
     }
-    WriteTile(wall, c, r, kEmptyCell);
-    WriteTile(wall, c + 1, r, kEmptyCell);
-    WriteTile(wall, c, r + 1, kEmptyCell);
-    WriteTile(wall, c + 1, r + 1, kEmptyCell);
+    WriteWallTiles(wall, kEmptyCell);
     PlaySoundEffect(kBigWallBreakSound);
   } else if (IsSmallWall(wall)) {
     if (IsOnScreen(wall)) SpawnWallDebris(kWallDebrisEffect, wall.x, wall.y);
-    WriteTile(wall, c, r, kEmptyCell);
+    WriteWallTiles(wall, kEmptyCell);
     PlaySoundEffect(kSmallWallBreakSound);
   }
   // The hint cells keep their codes.

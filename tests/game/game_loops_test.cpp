@@ -32,6 +32,7 @@
 #include "tools/fmf_writer.h"
 #include "world/player.h"
 #include "world/save_slots.h"
+#include "world/stage_fixture.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/weapons.h"
@@ -72,19 +73,12 @@ class GameLoopsTest : public CoreFilesTest {
 
   // A small stage: floor, start, camera bounds and a goal at the right end.
   static void WriteStageMaps(int stage) {
-    char folder[64];
-    std::snprintf(folder, sizeof folder, "data_noenc/map/stage%02d/", stage);
-    FmfImage scenery = MakeFmfImage(10, 8, kSceneryMapLayers, kFmfEmptyCell);
-    ASSERT_TRUE(WriteFmfFile(std::string(folder) + "mapbg.fmf", scenery));
-    FmfImage map = MakeFmfImage(24, 16, kStageMapLayers, kFmfEmptyCell);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 24, 2, EncodeFmfChip(1));
-    SetFmfImageCell(map, kStageLayerMarker, 2, 12, EncodeFmfChip(128));
-    SetFmfImageCell(map, kStageLayerMarker, 0, 0, EncodeFmfChip(130));
-    SetFmfImageCell(map, kStageLayerMarker, 23, 15, EncodeFmfChip(131));
-    SetFmfImageCell(map, kStageLayerMarker, 20, 10, EncodeFmfChip(144));
-    SetFmfImageCell(map, kStageLayerMarker, 23, 13, EncodeFmfChip(159));
-    ASSERT_TRUE(WriteFmfFile(std::string(folder) + "map.fmf", map));
-    ASSERT_TRUE(WriteFmfFile(std::string(folder) + "map_e.fmf", map));
+    FmfImage map = stage_test::FloorStageMap(24, 16);
+    stage_test::Mark(map, 20, 10, 144);  // the goal's corners
+    stage_test::Mark(map, 23, 13, 159);
+    const FmfImage scenery = MakeFmfImage(10, 8, kSceneryMapLayers);
+    ASSERT_NO_FATAL_FAILURE(stage_test::WriteStage(stage, map, scenery));
+    ASSERT_NO_FATAL_FAILURE(stage_test::WriteStage(stage, map, scenery, "map_e.fmf"));
   }
 
   static void WriteStory(int stage, const std::string& line) {

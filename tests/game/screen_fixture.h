@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "support/headless_start.h"
 #include "support/scratch_folder.h"
 #include "world/status_panel.h"
 
@@ -144,9 +145,7 @@ class ScreenTest : public test_support::ScratchFolderTest {
     config.frameLimit = frameLimit;
     config.recordDraws = true;
     config.onFrame = [this](int flips) { script_.OnFlip(flips); };
-    platform::UseHeadless(config);
-    ASSERT_TRUE(platform::StartPlatform());
-    ASSERT_TRUE(platform::SetScreenMode(640, 480));
+    ASSERT_NO_FATAL_FAILURE(test_support::StartHeadless(config));
     ClearPictureGlobals();
     InitGameState();
     LoadOptions();

@@ -35,27 +35,14 @@ class WorldStepTest : public stage_test::HeadlessStageTest {
   // A new game on a loaded 24 x 16 stage, the mech at its start, past the
   // first frames.
   static void Reset() {
-    // HARD: the stage reads map.fmf (EASY and NORMAL read an easier map).
-    CurrentDifficulty = 2;
-    SeVolume = 0;
-    MusicVolume = 0;
-    ReloadSameStage = 0;
-    RestartFromStageSnapshot = 0;
-    AreaRestartFlag = 0;
-    StageResourcesLoaded = 0;
-    StageClearFlag = 0;
+    stage_test::PrepareFreshStageLoad();
     StageClearCounter = 0;
     ControlMode = 0;
     FlightMode = 0;
     LeaveStageLoop = 0;
     InitNewGameState();
     // A floor, the start and the camera bounds around a 24 x 16 map.
-    FmfImage map = stage_test::EmptyStageMap(24, 16);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 24, 2, EncodeFmfChip(1));
-    SetFmfImageCell(map, kStageLayerMarker, 2, 12, EncodeFmfChip(128));
-    SetFmfImageCell(map, kStageLayerMarker, 0, 0, EncodeFmfChip(130));
-    SetFmfImageCell(map, kStageLayerMarker, 23, 15, EncodeFmfChip(131));
-    stage_test::WriteStage(2, map);
+    stage_test::WriteStage(2, stage_test::FloorStageMap(24, 16));
     ASSERT_TRUE(LoadStage(2));
     StageNumber = 2;
     PlacePlayerAtCheckpoint();

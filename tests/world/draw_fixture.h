@@ -21,9 +21,11 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/headless_start.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
 #include "world/info_markers.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/scroll.h"
 #include "world/shots.h"
@@ -111,13 +113,9 @@ inline void ResetQuietWorld() {
   SceneryWidth = SceneryHeight = 0;
   Zero(FarSceneryGrid);
   Zero(NearSceneryGrid);
-  MapWidth = 24;
-  MapHeight = 16;
+  map_test::UseEmptyMap(24, 16);
   Fill(MapBackLayer, -1);
   Fill(MapTerrainLayer, -1);
-  Zero(TileMap);
-  for (int16_t& entry : SolidEnemyList) entry = -1;
-  SolidEnemyCount = 0;
   HazardSwitch = -1;
   ResetAllEnemies();
   ResetAllEnemyParts();
@@ -134,11 +132,7 @@ inline void ResetQuietWorld() {
 class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::HeadlessConfig config;
-    config.recordDraws = true;
-    platform::UseHeadless(config);
-    ASSERT_TRUE(platform::StartPlatform());
-    ASSERT_TRUE(platform::SetScreenMode(640, 480));
+    ASSERT_NO_FATAL_FAILURE(test_support::StartRecordingHeadless());
     BuildSinCosTables();
     ResetQuietWorld();
     platform::SetBlend(platform::Blend::None, 0);

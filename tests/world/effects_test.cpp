@@ -19,12 +19,16 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/scroll.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/terrain.h"
 
 namespace {
+
+using map_test::FillTileColumn;
+using map_test::FillTileRow;
 
 // The debris fragments fall by the single-precision 0.24.
 constexpr double kDebrisGravity = static_cast<double>(0.24f);
@@ -34,13 +38,7 @@ class EffectsTest : public ::testing::Test {
   void SetUp() override {
     BuildSinCosTables();
     for (Effect& e : EffectTable) e = Effect{};
-    for (auto& row : TileMap) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    MapWidth = 20;
-    MapHeight = 15;
-    for (int16_t& entry : SolidEnemyList) entry = -1;
-    SolidEnemyCount = 0;
+    map_test::UseEmptyMap(20, 15);
     ResetAllEnemies();
     ResetAllEnemyBullets();
     CameraX = CameraY = 0.0;
@@ -87,18 +85,6 @@ class EffectsTest : public ::testing::Test {
 
   static void Run(int frames, int16_t layer = 1) {
     for (int i = 0; i < frames; ++i) UpdateEffects(layer);
-  }
-
-  static void FloorRow(int row) {
-    for (int col = 0; col < MapWidth; ++col) {
-      SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), 1);
-    }
-  }
-
-  static void WallColumn(int col) {
-    for (int row = 0; row < MapHeight; ++row) {
-      SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), 1);
-    }
   }
 
   int16_t savedVolume_ = 0;
@@ -582,7 +568,7 @@ TEST_F(EffectsTest, ShockRingGrowsFasterAndFadesOnceLargerThanItsPicture) {
 }
 
 TEST_F(EffectsTest, DebrisFragmentsMoveAlongTheirPathAndVanishInTheGround) {
-  FloorRow(5);  // y 160-191
+  FillTileRow(5);  // y 160-191
   const int16_t slot = Spawn(5, 100.0, 150.0, 256, 4.0);
   const Effect& e = EffectTable[slot];
   Run(1);
@@ -611,7 +597,7 @@ TEST_F(EffectsTest, DebrisPicturesCycleAndFadeAfterSixteenFrames) {
 }
 
 TEST_F(EffectsTest, ChunksBounceOffTheGroundAtHalfSpeed) {
-  FloorRow(5);
+  FillTileRow(5);
   const int16_t slot = Spawn(22, 100.0, 150.0, 256, 4.0, 10);
   const Effect& e = EffectTable[slot];
   Run(1);
@@ -677,7 +663,7 @@ TEST_F(EffectsTest, CasingMarginFollowsItsGunsPicture) {
 }
 
 TEST_F(EffectsTest, CasingBouncesOnceAndEndsAtItsSecondTouchOfTheGround) {
-  FloorRow(5);  // y 160
+  FillTileRow(5);  // y 160
   const int16_t slot = Spawn(8, 100.0, 150.0, 0, 1.0);
   const Effect& e = EffectTable[slot];
   // Falling 0.24 more each frame, it reaches 160.8 on its ninth frame.
@@ -701,7 +687,7 @@ TEST_F(EffectsTest, CasingBouncesOnceAndEndsAtItsSecondTouchOfTheGround) {
 }
 
 TEST_F(EffectsTest, CasingTurnsBackFromAWall) {
-  WallColumn(5);                                         // x 160-191
+  FillTileColumn(5);                                     // x 160-191
   const int16_t slot = Spawn(8, 150.0, 100.0, 0, 10.0);  // vx 11
   const Effect& e = EffectTable[slot];
   Run(1);
@@ -732,7 +718,7 @@ TEST_F(EffectsTest, CasingEndsOffScreenExceptAbove) {
 }
 
 TEST_F(EffectsTest, RollingPieceLandsAndRollsTwentyFourFrames) {
-  FloorRow(5);  // y 160
+  FillTileRow(5);  // y 160
   // Thrown down and to the left (move angle 300): its underside, 8 px below,
   // meets the floor on the second frame.
   const int16_t slot = Spawn(21, 400.0, 140.0, 300, 8.0);
@@ -785,7 +771,7 @@ TEST_F(EffectsTest, RollingPieceFallsOffALedge) {
 }
 
 TEST_F(EffectsTest, RollingPieceEndsAfterHittingAWall) {
-  WallColumn(5);
+  FillTileColumn(5);
   const int16_t slot = Spawn(21, 150.0, 100.0, 0, 16.0);
   Run(1);
   EXPECT_EQ(EffectTable[slot].phase, 2);

@@ -11,6 +11,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
@@ -19,21 +20,10 @@
 
 namespace enemy_test {
 
+// The band marks and the solid list as the stage load leaves them.
 inline void ResetBandLimits() {
-  Band0LowerEnd = 0;
-  Band0Split = Band0UpperEnd = 188;
-  Band1LowerEnd = 188;
-  Band1Split = Band1UpperEnd = 272;
-  Band2LowerEnd = 288;
-  Band2Split = Band2UpperEnd = 372;
-  Band3LowerEnd = 388;
-  Band3Split = Band3UpperEnd = 600;
-  BandEnd[0] = 0;
-  BandEnd[1] = 188;
-  BandEnd[2] = 288;
-  BandEnd[3] = 388;
-  for (int16_t& entry : SolidEnemyList) entry = -1;
-  SolidEnemyCount = 0;
+  ResetLayerBands();
+  ResetSolidEnemyList();
 }
 
 class EnemyWorldTest : public ::testing::Test {
@@ -41,15 +31,8 @@ class EnemyWorldTest : public ::testing::Test {
   void SetUp() override {
     BuildSinCosTables();
     SeedGameRandom(1);
-    for (auto& row : TileMap) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    for (auto& row : MapHintGrid) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    MapWidth = 40;
-    MapHeight = 20;
-    ResetBandLimits();
+    map_test::UseEmptyMap(40, 20);
+    ResetLayerBands();
     ResetAllEnemies();
     ResetAllEnemyParts();
     ResetAllEnemyMissiles();

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/scroll.h"
 #include "world/stage_config.h"
@@ -63,12 +64,8 @@ class PlayerControlTest : public stage_test::HeadlessStageTest {
     LeaveStageLoop = 0;
     StageEndState = EndState::NONE;
     ExitDirection = -1;
-    for (auto& row : TileMap) std::fill(std::begin(row), std::end(row), int16_t{0});
-    MapWidth = 40;
-    MapHeight = 20;
-    for (int col = 0; col < MapWidth; ++col) SetTile(static_cast<int16_t>(col), kFloorRow, 1);
-    for (int16_t& entry : SolidEnemyList) entry = -1;
-    SolidEnemyCount = 0;
+    map_test::UseEmptyMap(40, 20);
+    map_test::FillTileRow(kFloorRow);
     ResetAllEnemies();
     CameraBoundLeft = CameraTargetLeft = 0;
     CameraBoundRight = CameraTargetRight = 1280;
@@ -121,23 +118,6 @@ class PlayerControlTest : public stage_test::HeadlessStageTest {
       if (PlayerAirState == 0) return i;
     }
     return -1;
-  }
-
-  static Enemy& AddBlock(int slot, double x, double y, int16_t halfWidth, int16_t up,
-                         int16_t down) {
-    Enemy& e = EnemyPool[slot];
-    ResetEnemyRecord(e);
-    e.slot = static_cast<int16_t>(slot);
-    e.state = ENEMY_ACTIVE;
-    e.solidKind = kSolidKindBlock;
-    e.x = e.lastSeenX = x;
-    e.y = e.lastSeenY = y;
-    e.boxHalfWidth = halfWidth;
-    e.boxUp = up;
-    e.boxDown = down;
-    SolidEnemyList[SolidEnemyCount] = static_cast<int16_t>(slot);
-    ++SolidEnemyCount;
-    return e;
   }
 
  private:
@@ -640,7 +620,7 @@ TEST_F(PlayerControlTest, BodyBoxAgainstSolidEnemiesAndTerrain) {
     SCOPED_TRACE(c.name);
     Reset();
     if (c.block) {
-      AddBlock(400, kStartX, 380, 40, 16, 16);
+      map_test::AddSolidBlock(400, kStartX, 380, 40, 16, 16);
     } else if (c.head) {
       for (int16_t col = 4; col <= 8; ++col) SetTile(col, 11, 1);
     }

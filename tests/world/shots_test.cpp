@@ -10,6 +10,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
@@ -19,19 +20,16 @@
 
 namespace {
 
+using map_test::FillTileColumn;
+using map_test::FillTileRow;
+
 // A 40 x 20 map (1280 x 640 px), every cell empty, the camera at the origin so
 // the view covers x 0-640 and y 0-400. The mech stands at (320, 200).
 class ShotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildSinCosTables();
-    for (auto& row : TileMap) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    MapWidth = 40;
-    MapHeight = 20;
-    for (int16_t& entry : SolidEnemyList) entry = -1;
-    SolidEnemyCount = 0;
+    map_test::UseEmptyMap(40, 20);
     ResetAllEnemies();
     ResetAllShots();
     CameraX = CameraY = 0;
@@ -56,29 +54,6 @@ class ShotsTest : public ::testing::Test {
     SeedGameRandom(1);
   }
 
-  static void Column(int col, int16_t shape) {
-    for (int row = 0; row < 20; ++row) SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), shape);
-  }
-  static void Row(int row, int16_t shape) {
-    for (int col = 0; col < 40; ++col) SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), shape);
-  }
-
-  // A solid block in enemy slot `slot`.
-  static void AddBlock(int slot, double x, double y, int16_t halfWidth, int16_t up, int16_t down) {
-    Enemy& e = EnemyPool[slot];
-    ResetEnemyRecord(e);
-    e.slot = static_cast<int16_t>(slot);
-    e.state = ENEMY_ACTIVE;
-    e.solidKind = kSolidKindBlock;
-    e.x = e.lastSeenX = x;
-    e.y = e.lastSeenY = y;
-    e.boxHalfWidth = halfWidth;
-    e.boxUp = up;
-    e.boxDown = down;
-    SolidEnemyList[SolidEnemyCount] = static_cast<int16_t>(slot);
-    ++SolidEnemyCount;
-  }
-
   // Updates the whole pool once, player shots first, as the world step does.
   static void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -87,12 +62,21 @@ class ShotsTest : public ::testing::Test {
     }
   }
 
-  // The wall kinds a shot may meet.
+  // The wall kinds a shot may meet; map cells and solid enemies stop shots,
+  // cells placed at run time do not.
   enum Wall { MAP_CELL, PLACED_CELL, SOLID_ENEMY };
+  struct WallCase {
+    const char* name;
+    Wall wall;
+    bool stops;
+  };
+  static constexpr WallCase kWallCases[] = {{"map cell", MAP_CELL, true},
+                                            {"placed cell", PLACED_CELL, false},
+                                            {"solid enemy", SOLID_ENEMY, true}};
   void BuildWall(Wall wall, int col) {
-    if (wall == MAP_CELL) Column(col, 1);
-    if (wall == PLACED_CELL) Column(col, kPlacedTile + 1);
-    if (wall == SOLID_ENEMY) AddBlock(400, col * 32 + 16, 320, 16, 320, 320);
+    if (wall == MAP_CELL) FillTileColumn(col);
+    if (wall == PLACED_CELL) FillTileColumn(col, kPlacedTile + 1);
+    if (wall == SOLID_ENEMY) map_test::AddSolidBlock(400, col * 32 + 16, 320, 16, 320, 320);
   }
 };
 
@@ -271,7 +255,7 @@ TEST_F(ShotsTest, GrenadeAndRocketBlastsNeverHurtTheMechButEnemyBlastsDo) {
 }
 
 TEST_F(ShotsTest, GrenadeFallsAndLeavesABlastSizedByItsLevel) {
-  Row(12, 1);  // floor at y 384
+  FillTileRow(12);  // floor at y 384
   struct Case {
     int32_t kind;
     int16_t level, blastLevel, innerRadius, outerRadius;
@@ -308,15 +292,7 @@ TEST_F(ShotsTest, GrenadeFallsAndLeavesABlastSizedByItsLevel) {
 // ---- terrain and solid enemies ---------------------------------------------------------------
 
 TEST_F(ShotsTest, ProjectilesPassPlacedCellsButStopAtMapCellsAndSolidEnemies) {
-  struct Case {
-    const char* name;
-    Wall wall;
-    bool stops;
-  };
-  const Case cases[] = {{"map cell", MAP_CELL, true},
-                        {"placed cell", PLACED_CELL, false},
-                        {"solid enemy", SOLID_ENEMY, true}};
-  for (const Case& c : cases) {
+  for (const WallCase& c : kWallCases) {
     SCOPED_TRACE(c.name);
     SetUp();
     BuildWall(c.wall, 12);  // x 384-416
@@ -334,15 +310,7 @@ TEST_F(ShotsTest, ProjectilesPassPlacedCellsButStopAtMapCellsAndSolidEnemies) {
 }
 
 TEST_F(ShotsTest, LightningBeamReachesThroughPlacedCellsButNotMapCellsOrSolidEnemies) {
-  struct Case {
-    const char* name;
-    Wall wall;
-    bool stops;
-  };
-  const Case cases[] = {{"map cell", MAP_CELL, true},
-                        {"placed cell", PLACED_CELL, false},
-                        {"solid enemy", SOLID_ENEMY, true}};
-  for (const Case& c : cases) {
+  for (const WallCase& c : kWallCases) {
     SCOPED_TRACE(c.name);
     SetUp();
     BuildWall(c.wall, 12);
@@ -389,12 +357,12 @@ TEST_F(ShotsTest, HostileShotsPassTerrainForTheirFirst96PxOfTravel) {
     PlayerX = 600;
     PlayerY = 360;
     if (c.vertical) {
-      Row(3, 1);
-      Row(7, 1);
+      FillTileRow(3);
+      FillTileRow(7);
       SpawnHostileShot(HOSTILE_SHOT, 300, 60, c.angle, c.value);
     } else {
-      Column(3, 1);
-      Column(7, 1);
+      FillTileColumn(3);
+      FillTileColumn(7);
       SpawnHostileShot(HOSTILE_SHOT, 60, 60, c.angle, c.value);
     }
     Step();
@@ -452,7 +420,7 @@ TEST_F(ShotsTest, ProjectileLeavingTheViewAfterItsFlashIsFreedAtOnce) {
 }
 
 TEST_F(ShotsTest, ImpactOnTerrainSpawnsItsPuffAtARandomAngle) {
-  Column(5, 1);
+  FillTileColumn(5);
   SpawnShotAt(0, HANDGUN_BULLET, 1, 100, 100, 0, 0, 0, -1);
   while (Shots.state[0] == SHOT_ACTIVE || Shots.state[0] == SHOT_SPAWNED) Step();
   ASSERT_EQ(Shots.state[0], SHOT_IMPACT);
@@ -475,7 +443,7 @@ TEST_F(ShotsTest, ImpactOnTerrainSpawnsItsPuffAtARandomAngle) {
 // ---- rail ---------------------------------------------------------------------------------------
 
 TEST_F(ShotsTest, RailShotPiercesAndEndsOnlyOffScreenOrOnTerrain) {
-  Column(8, kPlacedTile + 1);
+  FillTileColumn(8, kPlacedTile + 1);
   FirePlayerShot(0, RAIL_SHOT, 2, 32, 0, 0);
   Step();
   EXPECT_EQ(Shots.piercing[0], 1);
@@ -494,7 +462,7 @@ TEST_F(ShotsTest, RailShotPiercesAndEndsOnlyOffScreenOrOnTerrain) {
 }
 
 TEST_F(ShotsTest, RailShotStopsAtAMapWallAndItsTrailOutlivesTheImpact) {
-  Column(8, 1);
+  FillTileColumn(8);
   FirePlayerShot(0, RAIL_SHOT, 1, 32, 0, 0);
   int impactUpdates = 0;
   for (int i = 0; i < 30 && Shots.state[0] != SHOT_DONE; ++i) {

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "core/angles.h"
-#include "platform/headless.h"
+#include "core/game_state.h"
+#include "core/settings.h"
 #include "platform/system.h"
+#include "support/headless_start.h"
 #include "support/scratch_folder.h"
 #include "tools/fmf_writer.h"
+#include "world/stage_load.h"
 
 namespace stage_test {
 
@@ -23,11 +26,7 @@ class HeadlessStageTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScratchFolderTest::SetUp());
-    platform::HeadlessConfig config;
-    config.recordDraws = true;
-    platform::UseHeadless(config);
-    ASSERT_TRUE(platform::StartPlatform());
-    ASSERT_TRUE(platform::SetScreenMode(640, 480));
+    ASSERT_NO_FATAL_FAILURE(test_support::StartRecordingHeadless());
     BuildSinCosTables();
   }
   void TearDown() override {
@@ -54,6 +53,44 @@ inline void WriteStage(int stage, const FmfImage& map, const FmfImage& scenery =
                        const char* mapName = "map.fmf") {
   ASSERT_TRUE(WriteFmfFile(StageFolder(stage) + "mapbg.fmf", scenery));
   ASSERT_TRUE(WriteFmfFile(StageFolder(stage) + mapName, map));
+}
+
+// Marker codes of the stage map: the start (checkpoint entry 0) and the
+// corners of the camera bounds.
+inline constexpr int kStartMark = 128;
+inline constexpr int kBoundTopLeft = 130;
+inline constexpr int kBoundBottomRight = 131;
+
+inline void Mark(FmfImage& map, int col, int row, int code) {
+  SetFmfImageCell(map, kStageLayerMarker, col, row, EncodeFmfChip(code));
+}
+
+// A width x height stage map with a floor in rows 14-15 (its top at y 448)
+// under columns 0 to floorCols - 1 (0: the whole width), the camera bounds
+// around the whole map and the start at cell (startCol, startRow).
+inline FmfImage FloorStageMap(int width, int height, int startCol = 2, int startRow = 12,
+                              int floorCols = 0) {
+  FmfImage map = EmptyStageMap(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  FillFmfImageRect(map, kStageLayerMarker, 0, 14, floorCols > 0 ? floorCols : width, 2,
+                   EncodeFmfChip(1));
+  Mark(map, 0, 0, kBoundTopLeft);
+  Mark(map, width - 1, height - 1, kBoundBottomRight);
+  Mark(map, startCol, startRow, kStartMark);
+  return map;
+}
+
+// The state a stage load starts from in these tests: HARD (the stage reads
+// its full map.fmf), sound and music silent, no reload, RESTART or AREA
+// RESTART pending, no stage resources held and the stage not cleared.
+inline void PrepareFreshStageLoad() {
+  CurrentDifficulty = 2;
+  SeVolume = 0;
+  MusicVolume = 0;
+  ReloadSameStage = 0;
+  RestartFromStageSnapshot = 0;
+  AreaRestartFlag = 0;
+  StageResourcesLoaded = 0;
+  StageClearFlag = 0;
 }
 
 }  // namespace stage_test

@@ -28,13 +28,11 @@
 
 namespace {
 
+using stage_test::Mark;
 using stage_test::WriteStage;
 
-// Marker codes of the stage map.
-constexpr int kStartMark = 128;
+// Further marker codes of the stage map.
 constexpr int kMustKillMark = 129;
-constexpr int kBoundTopLeft = 130;
-constexpr int kBoundBottomRight = 131;
 constexpr int kSceneRectFirst = 132;
 constexpr int kGoalRightTopLeft = 144;
 constexpr int kCheckpointFirst = 148;
@@ -49,14 +47,7 @@ class StageFlowTest : public stage_test::HeadlessStageTest {
  protected:
   void SetUp() override {
     HeadlessStageTest::SetUp();
-    CurrentDifficulty = 2;
-    SeVolume = 0;
-    MusicVolume = 0;
-    ReloadSameStage = 0;
-    RestartFromStageSnapshot = 0;
-    AreaRestartFlag = 0;
-    StageResourcesLoaded = 0;
-    StageClearFlag = 0;
+    stage_test::PrepareFreshStageLoad();
     ControlMode = 0;
     FlightMode = 0;
     PlayerDeathCounter = 0;
@@ -64,9 +55,6 @@ class StageFlowTest : public stage_test::HeadlessStageTest {
   }
 
  public:
-  static void Mark(FmfImage& map, int col, int row, int code) {
-    SetFmfImageCell(map, kStageLayerMarker, col, row, EncodeFmfChip(code));
-  }
   // Rectangle `index` of the list whose codes start at firstCode, from the
   // top-left cell to the bottom-right cell.
   static void Rect(FmfImage& map, int firstCode, int index, int col1, int row1, int col2,
@@ -82,14 +70,7 @@ class StageFlowTest : public stage_test::HeadlessStageTest {
 
   // 40 x 16 cells (1280 x 512 px): floor in rows 14-15, the camera bounds
   // around the whole map, the start at cell (2, 12).
-  static FmfImage BaseMap() {
-    FmfImage map = stage_test::EmptyStageMap(40, 16);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 40, 2, EncodeFmfChip(1));
-    Mark(map, 2, 12, kStartMark);
-    Mark(map, 0, 0, kBoundTopLeft);
-    Mark(map, 39, 15, kBoundBottomRight);
-    return map;
-  }
+  static FmfImage BaseMap() { return stage_test::FloorStageMap(40, 16); }
 
   // Loads the map as `stage` and stands the living mech in the stage's 40th
   // frame.
@@ -231,12 +212,12 @@ FmfImage SceneMap() {
   StageFlowTest::PlaceEnemy(map, 4, 12, 69, 1);
   StageFlowTest::PlaceEnemy(map, 6, 12, 69, 2);
   StageFlowTest::PlaceEnemy(map, 8, 12, 69, 3);
-  StageFlowTest::Mark(map, 8, 12, kMustKillMark);
+  Mark(map, 8, 12, kMustKillMark);
   StageFlowTest::PlaceEnemy(map, 9, 12, 70, 11);  // scene 3, vertical variant
   StageFlowTest::PlaceEnemy(map, 10, 12, 71, 27);  // scene 3, dormant
-  StageFlowTest::Mark(map, 10, 12, kParameterFirst + 2);
+  Mark(map, 10, 12, kParameterFirst + 2);
   StageFlowTest::PlaceEnemy(map, 11, 12, 72, 3);
-  StageFlowTest::Mark(map, 11, 12, kUpperParameterFirst + 1);
+  Mark(map, 11, 12, kUpperParameterFirst + 1);
   // A scene-3 hint without an enemy spawns nothing.
   SetFmfImageCell(map, kStageLayerHint, 12, 12, EncodeFmfChip(3));
   StageFlowTest::Rect(map, kSceneRectFirst, 1, 14, 0, 19, 15);
@@ -455,11 +436,7 @@ TEST_F(StageFlowTest, TheMechStartsOnTheGroundBelowItsCheckpoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FmfImage map = stage_test::EmptyStageMap(60, 16);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 60, 2, EncodeFmfChip(1));
-    Mark(map, 0, 0, kBoundTopLeft);
-    Mark(map, 59, 15, kBoundBottomRight);
-    Mark(map, c.startCol, c.startRow, kStartMark);
+    FmfImage map = stage_test::FloorStageMap(60, 16, c.startCol, c.startRow);
     Mark(map, c.checkpointCol, c.checkpointRow, kCheckpointFirst + 1);  // entry 2
     if (c.oneWayRow >= 0) Mark(map, c.startCol, c.oneWayRow, 33);
     Load(map);
@@ -493,11 +470,7 @@ TEST_F(StageFlowTest, TheStartPlacesCursorCameraAndScrollForTheStartAim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FmfImage map = stage_test::EmptyStageMap(60, 16);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 60, 2, EncodeFmfChip(1));
-    Mark(map, 0, 0, kBoundTopLeft);
-    Mark(map, 59, 15, kBoundBottomRight);
-    Mark(map, 30, 12, kStartMark);
+    FmfImage map = stage_test::FloorStageMap(60, 16, 30, 12);
     SetFmfImageCell(map, kStageLayerHint, 5, 5, EncodeFmfChip(c.aimHint));
     Load(map);
     SmokeScrollX = 10;
@@ -555,78 +528,65 @@ struct Progress {
   int16_t weapon, rifleAmmo, rifleLevel;
 };
 
-void SetCurrent(const Progress& p) {
-  Score = p.score;
-  TotalPlayTime = p.totalTime;
-  AreaScore = p.areaScore;
-  AreaPlayTime = p.areaTime;
-  PlayerHp = p.hp;
-  CurrentWeapon = p.weapon;
+// Where a set of progress values is kept: the run itself, the stage snapshot
+// or the AREA snapshot (which keeps no AREA score or time).
+struct ProgressHome {
+  const char* name;
+  int32_t& score;
+  int32_t& totalTime;
+  int32_t* areaScore;
+  int32_t* areaTime;
+  int32_t& hp;
+  int16_t& weapon;
+  int16_t (&ammo)[8];
+  int16_t (&level)[8];
+};
+
+ProgressHome Current() {
+  return {"the run", Score, TotalPlayTime, &AreaScore, &AreaPlayTime,
+          PlayerHp, CurrentWeapon, WeaponAmmo, WeaponLevel};
+}
+
+ProgressHome StageSnapshot() {
+  return {"the stage snapshot", StageStartScore, StageStartTotalTime, &StageStartAreaScore,
+          &StageStartAreaTime, StageStartHp, StageStartWeapon, StageStartAmmo, StageStartLevel};
+}
+
+ProgressHome AreaSnapshot() {
+  return {"the AREA snapshot", AreaStartScore, AreaStartTotalTime, nullptr, nullptr,
+          AreaStartHp, AreaStartWeapon, AreaStartAmmo, AreaStartLevel};
+}
+
+// A handgun with its clip and the rifle with the given ammo and level.
+void Set(const ProgressHome& home, const Progress& p) {
+  home.score = p.score;
+  home.totalTime = p.totalTime;
+  if (home.areaScore != nullptr) *home.areaScore = p.areaScore;
+  if (home.areaTime != nullptr) *home.areaTime = p.areaTime;
+  home.hp = p.hp;
+  home.weapon = p.weapon;
   for (int i = 0; i < 8; ++i) {
-    WeaponAmmo[i] = i == 0 ? 10 : -1;
-    WeaponLevel[i] = 0;
+    home.ammo[i] = i == 0 ? 10 : -1;
+    home.level[i] = 0;
   }
-  WeaponAmmo[1] = p.rifleAmmo;
-  WeaponLevel[1] = p.rifleLevel;
+  home.ammo[1] = p.rifleAmmo;
+  home.level[1] = p.rifleLevel;
 }
 
-void SetStageSnapshot(const Progress& p) {
-  StageStartScore = p.score;
-  StageStartTotalTime = p.totalTime;
-  StageStartAreaScore = p.areaScore;
-  StageStartAreaTime = p.areaTime;
-  StageStartHp = p.hp;
-  StageStartWeapon = p.weapon;
-  for (int i = 0; i < 8; ++i) {
-    StageStartAmmo[i] = i == 0 ? 10 : -1;
-    StageStartLevel[i] = 0;
+void Expect(const ProgressHome& home, const Progress& p) {
+  SCOPED_TRACE(home.name);
+  EXPECT_EQ(home.score, p.score);
+  EXPECT_EQ(home.totalTime, p.totalTime);
+  if (home.areaScore != nullptr) {
+    EXPECT_EQ(*home.areaScore, p.areaScore);
   }
-  StageStartAmmo[1] = p.rifleAmmo;
-  StageStartLevel[1] = p.rifleLevel;
-}
-
-void SetAreaSnapshot(const Progress& p) {
-  AreaStartScore = p.score;
-  AreaStartTotalTime = p.totalTime;
-  AreaStartHp = p.hp;
-  AreaStartWeapon = p.weapon;
-  for (int i = 0; i < 8; ++i) {
-    AreaStartAmmo[i] = i == 0 ? 10 : -1;
-    AreaStartLevel[i] = 0;
+  if (home.areaTime != nullptr) {
+    EXPECT_EQ(*home.areaTime, p.areaTime);
   }
-  AreaStartAmmo[1] = p.rifleAmmo;
-  AreaStartLevel[1] = p.rifleLevel;
-}
-
-void ExpectCurrent(const Progress& p) {
-  EXPECT_EQ(Score, p.score);
-  EXPECT_EQ(TotalPlayTime, p.totalTime);
-  EXPECT_EQ(AreaScore, p.areaScore);
-  EXPECT_EQ(AreaPlayTime, p.areaTime);
-  EXPECT_EQ(PlayerHp, p.hp);
-  EXPECT_EQ(CurrentWeapon, p.weapon);
-  EXPECT_EQ(WeaponAmmo[1], p.rifleAmmo);
-  EXPECT_EQ(WeaponLevel[1], p.rifleLevel);
-}
-
-void ExpectStageSnapshot(const Progress& p) {
-  EXPECT_EQ(StageStartScore, p.score);
-  EXPECT_EQ(StageStartTotalTime, p.totalTime);
-  EXPECT_EQ(StageStartAreaScore, p.areaScore);
-  EXPECT_EQ(StageStartAreaTime, p.areaTime);
-  EXPECT_EQ(StageStartHp, p.hp);
-  EXPECT_EQ(StageStartWeapon, p.weapon);
-  EXPECT_EQ(StageStartAmmo[1], p.rifleAmmo);
-  EXPECT_EQ(StageStartLevel[1], p.rifleLevel);
-}
-
-void ExpectAreaSnapshot(const Progress& p) {
-  EXPECT_EQ(AreaStartScore, p.score);
-  EXPECT_EQ(AreaStartTotalTime, p.totalTime);
-  EXPECT_EQ(AreaStartHp, p.hp);
-  EXPECT_EQ(AreaStartWeapon, p.weapon);
-  EXPECT_EQ(AreaStartAmmo[1], p.rifleAmmo);
-  EXPECT_EQ(AreaStartLevel[1], p.rifleLevel);
+  EXPECT_EQ(home.hp, p.hp);
+  EXPECT_EQ(home.weapon, p.weapon);
+  EXPECT_EQ(home.ammo[1], p.rifleAmmo);
+  EXPECT_EQ(home.level[1], p.rifleLevel);
 }
 
 TEST_F(StageFlowTest, StageStartTakesOrRestoresTheSnapshots) {
@@ -653,15 +613,15 @@ TEST_F(StageFlowTest, StageStartTakesOrRestoresTheSnapshots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetCurrent(now);
-    SetStageSnapshot(stageStart);
-    SetAreaSnapshot(areaStart);
+    Set(Current(), now);
+    Set(StageSnapshot(), stageStart);
+    Set(AreaSnapshot(), areaStart);
     RestartFromStageSnapshot = c.restart;
     AreaRestartFlag = c.areaRestart;
     ResetPlayerForStage(c.stage);
-    ExpectCurrent(c.wantCurrent);
-    ExpectStageSnapshot(c.wantStage);
-    ExpectAreaSnapshot(c.wantArea);
+    Expect(Current(), c.wantCurrent);
+    Expect(StageSnapshot(), c.wantStage);
+    Expect(AreaSnapshot(), c.wantArea);
     EXPECT_EQ(AreaRestartFlag, 0);
   }
 }

@@ -38,13 +38,7 @@ class StageLoadTest : public stage_test::HeadlessStageTest {
  protected:
   void SetUp() override {
     HeadlessStageTest::SetUp();
-    CurrentDifficulty = kHard;  // the full map on every stage
-    SeVolume = 0;
-    MusicVolume = 0;
-    ReloadSameStage = 0;
-    RestartFromStageSnapshot = 0;
-    AreaRestartFlag = 0;
-    StageResourcesLoaded = 0;
+    stage_test::PrepareFreshStageLoad();  // HARD: the full map on every stage
   }
 
   // Writes the map (with a small scenery map) as stage `stage` and loads it.

@@ -29,14 +29,7 @@ class StageScriptsTest : public stage_test::HeadlessStageTest {
  protected:
   void SetUp() override {
     HeadlessStageTest::SetUp();
-    CurrentDifficulty = 2;
-    SeVolume = 0;
-    MusicVolume = 0;
-    ReloadSameStage = 0;
-    RestartFromStageSnapshot = 0;
-    AreaRestartFlag = 0;
-    StageResourcesLoaded = 0;
-    StageClearFlag = 0;
+    stage_test::PrepareFreshStageLoad();
     ResetAllEnemies();
   }
 
@@ -62,14 +55,7 @@ class StageScriptsTest : public stage_test::HeadlessStageTest {
   }
 
  public:
-  static FmfImage BaseMap() {
-    FmfImage map = stage_test::EmptyStageMap(200, 24);
-    FillFmfImageRect(map, kStageLayerMarker, 0, 14, 100, 2, EncodeFmfChip(1));
-    SetFmfImageCell(map, kStageLayerMarker, 2, 12, EncodeFmfChip(128));
-    SetFmfImageCell(map, kStageLayerMarker, 0, 0, EncodeFmfChip(130));
-    SetFmfImageCell(map, kStageLayerMarker, 199, 23, EncodeFmfChip(131));
-    return map;
-  }
+  static FmfImage BaseMap() { return stage_test::FloorStageMap(200, 24, 2, 12, 100); }
 
  protected:
   static void Frame() {

@@ -11,56 +11,33 @@
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 
 namespace {
 
+using map_test::AddSolidBlock;
+using map_test::FillTileRow;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A floor across the map in row 8 (its top at y 256).
+void FlatFloor() { FillTileRow(8, 0, 19); }
+
+// A 32 x 32 solid block in enemy slot 10 centred at (300, 48), in row 1.
+void BlockInRowOne() { AddSolidBlock(10, 300, 48, 16, 16, 16); }
 
 // A 20 x 10 map (640 x 320 pixels), every cell empty, no solid enemies.
 class TerrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildSinCosTables();
-    for (auto& row : TileMap) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    for (auto& row : MapHintGrid) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    MapWidth = 20;
-    MapHeight = 10;
-    for (int16_t& entry : SolidEnemyList) entry = -1;
-    SolidEnemyCount = 0;
+    map_test::UseEmptyMap(20, 10);
     ResetAllEnemies();
     FrameCounter = 10;
     CameraX = CameraY = 0;
-  }
-
-  static void Floor(int row, int fromCol, int toCol, int16_t shape = 1) {
-    for (int col = fromCol; col <= toCol; ++col) {
-      SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), shape);
-    }
-  }
-
-  // A solid block in enemy slot `slot`, registered in the next list entry.
-  static Enemy& AddBlock(int slot, double x, double y, int16_t halfWidth, int16_t up,
-                         int16_t down) {
-    Enemy& e = EnemyPool[slot];
-    ResetEnemyRecord(e);
-    e.slot = static_cast<int16_t>(slot);
-    e.state = ENEMY_ACTIVE;
-    e.solidKind = kSolidKindBlock;
-    e.x = e.lastSeenX = x;
-    e.y = e.lastSeenY = y;
-    e.boxHalfWidth = halfWidth;
-    e.boxUp = up;
-    e.boxDown = down;
-    SolidEnemyList[SolidEnemyCount] = static_cast<int16_t>(slot);
-    ++SolidEnemyCount;
-    return e;
   }
 };
 
@@ -248,49 +225,48 @@ TEST_F(TerrainTest, BodyMovementAgainstTiles) {
     double wantSpeed;
     int16_t wantAngle;  // -1: not checked
   };
-  auto flatFloor = [] { Floor(8, 0, 19); };
   const Case cases[] = {
-      {"lands on flat ground", flatFloor, 100, 244, 100, 236, true, 0, 4, 24, 16, false,
+      {"lands on flat ground", FlatFloor, 100, 244, 100, 236, true, 0, 4, 24, 16, false,
        100, 240, 1, 0, 1.0, 0},
-      {"falls through open air", flatFloor, 100, 108, 100, 100, true, 0, 4, 24, 16, false,
+      {"falls through open air", FlatFloor, 100, 108, 100, 100, true, 0, 4, 24, 16, false,
        100, 108, 0, 0, 1.0, 0},
-      {"stands on the ground", flatFloor, 100, 240, 100, 240, false, 0, 4, 24, 16, false,
+      {"stands on the ground", FlatFloor, 100, 240, 100, 240, false, 0, 4, 24, 16, false,
        100, 240, 1, 0, 1.0, 0},
       {"walking right climbs a slope that rises (no wall)",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 2); SetTile(6, 7, 1); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 2); SetTile(6, 7, 1); },
        162, 240, 150, 240, false, 0, 4, 24, 16, false, 162, 234, 1, 0, 0.7, 960},
       {"walking down a slope follows it",
-       [] { Floor(8, 0, 19); SetTile(4, 7, 1); SetTile(5, 7, 3); },
+       [] { FillTileRow(8, 0, 19); SetTile(4, 7, 1); SetTile(5, 7, 3); },
        164, 208, 158, 208, false, 0, 0, 24, 16, false, 164, 212, 1, 0, 0.7, -1},
       {"a step of 8 up is followed",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 15); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 15); },
        161, 240, 158, 240, false, 0, 0, 24, 16, false, 161, 232.25, 1, 0, 0.96, -1},
       {"a drop of more than 16 leaves the ground",
-       [] { Floor(8, 0, 4); Floor(9, 5, 19); },
+       [] { FillTileRow(8, 0, 4); FillTileRow(9, 5, 19); },
        164, 240, 158, 240, false, 0, 0, 24, 16, false, 164, 240, 0, 0, 1.0, 0},
       {"a full block stops a walk to the right",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 1); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 1); },
        158, 240, 150, 240, false, 0, 4, 24, 16, false, 150, 240, 1, -1, 1.0, 0},
       {"airborne, the full-height side of a slope stops a move left",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 2); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 2); },
        180, 230, 190, 230, true, 0, 4, 24, 16, false, 190, 230, 0, 1, 1.0, 0},
       {"airborne, the low side of a slope is no wall",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 2); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 2); },
        160, 230, 150, 230, true, 0, 4, 24, 16, false, 160, 230, 0, 0, 1.0, 0},
       {"the head stops under a ceiling",
-       [] { Floor(2, 3, 3); },
+       [] { FillTileRow(2, 3, 3); },
        100, 118, 100, 126, true, 0, 4, 24, 16, false, 100, 120, -1, 0, 1.0, 0},
       {"jumping up through a one-way floor",
-       [] { Floor(5, 2, 4, 33); },
+       [] { FillTileRow(5, 2, 4, 33); },
        100, 190, 100, 200, true, 0, 4, 24, 16, false, 100, 190, 0, 0, 1.0, 0},
       {"falling back lands on the one-way floor",
-       [] { Floor(5, 2, 4, 33); },
+       [] { FillTileRow(5, 2, 4, 33); },
        100, 146, 100, 140, true, 0, 4, 24, 16, false, 100, 144, 1, 0, 1.0, 0},
       {"dropping through a one-way floor",
-       [] { Floor(5, 2, 4, 33); },
+       [] { FillTileRow(5, 2, 4, 33); },
        100, 146, 100, 140, true, 1, 4, 24, 16, false, 100, 146, 0, 0, 1.0, 0},
       {"a one-way floor is no wall from the side",
-       [] { Floor(8, 0, 19); SetTile(5, 7, 33); },
+       [] { FillTileRow(8, 0, 19); SetTile(5, 7, 33); },
        160, 230, 150, 230, true, 0, 4, 24, 16, false, 160, 230, 0, 0, 1.0, 0},
       {"a placed cell holds like any other",
        [] { SetTile(3, 8, 1001); },
@@ -302,13 +278,13 @@ TEST_F(TerrainTest, BodyMovementAgainstTiles) {
        [] { SetTile(3, 7, 2); },
        112, 230, 112, 200, true, 0, 4, 24, 16, false, 112, 220, 1, 0, 0.49, 896},
       {"an inverted body clings under a ceiling",
-       [] { Floor(2, 3, 3); },
+       [] { FillTileRow(2, 3, 3); },
        100, 114, 100, 114, false, 0, 4, 16, 24, true, 100, 112, 1, 0, 1.0, 0},
       {"an inverted body rising lands on a ceiling",
-       [] { Floor(2, 3, 3); },
+       [] { FillTileRow(2, 3, 3); },
        100, 110, 100, 120, true, 0, 4, 16, 24, true, 100, 112, 1, 0, 1.0, 0},
       {"an inverted body falling away from a ceiling",
-       [] { Floor(2, 3, 3); },
+       [] { FillTileRow(2, 3, 3); },
        100, 140, 100, 130, true, 0, 4, 16, 24, true, 100, 140, 0, 0, 1.0, 0},
   };
   for (const Case& c : cases) {
@@ -354,7 +330,7 @@ SolidMove MoveAgainstBlocks(double x, double y, double prevX, double prevY, bool
 }
 
 TEST_F(TerrainTest, BlocksCarryTheBodyStandingOnThem) {
-  Enemy& block = AddBlock(10, 200, 200, 16, 16, 16);
+  Enemy& block = AddSolidBlock(10, 200, 200, 16, 16, 16);
   block.lastSeenX = 197;
   block.vx = 3;
   const SolidMove m = MoveAgainstBlocks(200, 168, 200, 168, false, 10);
@@ -367,7 +343,7 @@ TEST_F(TerrainTest, BlocksCarryTheBodyStandingOnThem) {
 }
 
 TEST_F(TerrainTest, ARiderFollowsABlockThatMovesVertically) {
-  Enemy& block = AddBlock(10, 200, 190, 16, 16, 16);
+  Enemy& block = AddSolidBlock(10, 200, 190, 16, 16, 16);
   block.lastSeenY = 200;  // rose 10 this frame
   block.vy = -10;
   // The body stood on the old top (168); it is set on the new top first.
@@ -378,7 +354,7 @@ TEST_F(TerrainTest, ARiderFollowsABlockThatMovesVertically) {
 }
 
 TEST_F(TerrainTest, CarriedOffTheBlocksEndTheRiderIsLetGo) {
-  Enemy& block = AddBlock(10, 200, 200, 16, 16, 16);
+  Enemy& block = AddSolidBlock(10, 200, 200, 16, 16, 16);
   block.lastSeenX = 197;
   block.vx = 3;
   const SolidMove m = MoveAgainstBlocks(219, 168, 219, 168, false, 10);
@@ -389,7 +365,7 @@ TEST_F(TerrainTest, CarriedOffTheBlocksEndTheRiderIsLetGo) {
 }
 
 TEST_F(TerrainTest, FallingBodyLandsOnABlock) {
-  AddBlock(10, 200, 200, 16, 16, 16);
+  AddSolidBlock(10, 200, 200, 16, 16, 16);
   const SolidMove m = MoveAgainstBlocks(200, 172, 200, 160, true, -1);
   EXPECT_EQ(m.result, 1);
   EXPECT_DOUBLE_EQ(m.y, 168);
@@ -398,7 +374,7 @@ TEST_F(TerrainTest, FallingBodyLandsOnABlock) {
 }
 
 TEST_F(TerrainTest, ARisingBlockCatchesASlowerRisingBody) {
-  Enemy& block = AddBlock(10, 200, 200, 16, 16, 16);
+  Enemy& block = AddSolidBlock(10, 200, 200, 16, 16, 16);
   block.lastSeenY = 204;
   block.vy = -4;
   const SolidMove m = MoveAgainstBlocks(200, 168, 200, 170, true, -1);
@@ -408,7 +384,7 @@ TEST_F(TerrainTest, ARisingBlockCatchesASlowerRisingBody) {
 }
 
 TEST_F(TerrainTest, HeadHitsTheUndersideOfABlock) {
-  AddBlock(10, 200, 200, 16, 16, 16);
+  AddSolidBlock(10, 200, 200, 16, 16, 16);
   const SolidMove m = MoveAgainstBlocks(200, 236, 200, 250, true, -1);
   EXPECT_EQ(m.result, -1);
   EXPECT_DOUBLE_EQ(m.y, 240);
@@ -438,7 +414,7 @@ TEST_F(TerrainTest, BlocksPushBodiesOutOfTheirSides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& block = AddBlock(10, 200, 200, 16, 16, 16);
+    Enemy& block = AddSolidBlock(10, 200, 200, 16, 16, 16);
     block.vx = c.blockVX;
     block.lastSeenX = c.blockLastSeenX;
     const SolidMove m = MoveAgainstBlocks(c.x, 200, c.prevX, 200, false, -1);
@@ -450,7 +426,7 @@ TEST_F(TerrainTest, BlocksPushBodiesOutOfTheirSides) {
 }
 
 TEST_F(TerrainTest, SideContactIsIgnoredWhileJumpingOffARiddenBlock) {
-  AddBlock(10, 200, 200, 16, 16, 16);
+  AddSolidBlock(10, 200, 200, 16, 16, 16);
   const SolidMove m = MoveAgainstBlocks(184, 200, 176, 200, true, 11);
   EXPECT_DOUBLE_EQ(m.x, 184);
   EXPECT_EQ(m.wallSide, 0);
@@ -458,10 +434,10 @@ TEST_F(TerrainTest, SideContactIsIgnoredWhileJumpingOffARiddenBlock) {
 }
 
 TEST_F(TerrainTest, TwoBlocksPushingFromBothSidesSqueezeTheBody) {
-  Enemy& left = AddBlock(10, 110, 200, 16, 16, 16);
+  Enemy& left = AddSolidBlock(10, 110, 200, 16, 16, 16);
   left.lastSeenX = 100;
   left.vx = 10;
-  AddBlock(11, 148, 200, 16, 16, 16);
+  AddSolidBlock(11, 148, 200, 16, 16, 16);
   const SolidMove m = MoveAgainstBlocks(128, 200, 125, 200, false, -1);
   EXPECT_TRUE(m.squeezed);
   EXPECT_EQ(m.wallSide, -1);
@@ -473,7 +449,7 @@ TEST_F(TerrainTest, TwoBlocksPushingFromBothSidesSqueezeTheBody) {
 }
 
 TEST_F(TerrainTest, ABodyDeepInsideABlockIsSqueezedOnlyAfterTheFirstFrames) {
-  AddBlock(10, 200, 200, 16, 16, 16);
+  AddSolidBlock(10, 200, 200, 16, 16, 16);
   FrameCounter = 2;
   EXPECT_FALSE(MoveAgainstBlocks(200, 200, 200, 200, false, -1).squeezed);
   FrameCounter = 3;
@@ -493,7 +469,7 @@ TEST_F(TerrainTest, BlocksThatDoNotCountAreIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    c.spoil(AddBlock(10, 200, 200, 16, 16, 16));
+    c.spoil(AddSolidBlock(10, 200, 200, 16, 16, 16));
     const SolidMove m = MoveAgainstBlocks(200, 172, 200, 160, true, -1);
     EXPECT_EQ(m.result, 0);
     EXPECT_DOUBLE_EQ(m.y, 172);
@@ -532,7 +508,7 @@ TEST_F(TerrainTest, SolidEnemyPointTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& block = AddBlock(10, 200, 200, 16, 16, 16);
+    Enemy& block = AddSolidBlock(10, 200, 200, 16, 16, 16);
     block.lastSeenX = 198;
     block.lastSeenY = 201;
     block.vx = 2;
@@ -557,7 +533,7 @@ TEST_F(TerrainTest, SolidEnemyPointTest) {
 }
 
 TEST_F(TerrainTest, PaddedTestPushesThroughEveryBlockAndReportsCrushes) {
-  AddBlock(10, 200, 200, 16, 16, 16);
+  AddSolidBlock(10, 200, 200, 16, 16, 16);
   double x = 200, y = 186;
   int16_t side = -7;
   EXPECT_EQ(TestAnySolidEnemyPadded(x, y, 200, 170, 4, 8, 0, side), 0);
@@ -570,10 +546,10 @@ TEST_F(TerrainTest, PaddedTestPushesThroughEveryBlockAndReportsCrushes) {
 
   // Pushed down by a block coming down and up by one coming up.
   SetUp();
-  Enemy& upper = AddBlock(10, 200, 160, 16, 16, 16);
+  Enemy& upper = AddSolidBlock(10, 200, 160, 16, 16, 16);
   upper.lastSeenY = 150;
   upper.vy = 10;
-  Enemy& lower = AddBlock(11, 200, 216, 16, 16, 16);
+  Enemy& lower = AddSolidBlock(11, 200, 216, 16, 16, 16);
   lower.lastSeenY = 230;
   lower.vy = -14;
   x = 200, y = 180;
@@ -650,7 +626,7 @@ TEST_F(TerrainTest, BoxTestReportsTheFirstCornerAndStepsBack) {
 // ---- ground search ----------------------------------------------------------------
 
 TEST_F(TerrainTest, FindGroundYUnderBothEdges) {
-  Floor(8, 0, 11);  // columns 12-19 have no floor
+  FillTileRow(8, 0, 11);  // columns 12-19 have no floor
   SetTile(6, 7, 2);
   SetTile(8, 5, 33);
   MapHintGrid[8][3] = 40;
@@ -705,7 +681,7 @@ TEST_F(TerrainTest, FindGroundYFromTopFindsTheCeiling) {
 }
 
 TEST_F(TerrainTest, FindGroundYWithSlopeAngleIgnoresPlacedCells) {
-  Floor(8, 0, 19);
+  FillTileRow(8, 0, 19);
   SetTile(6, 7, 2);
   SetTile(3, 8, 1001);
   int16_t angle = -7;
@@ -731,9 +707,9 @@ TEST_F(TerrainTest, RaysAreBlockedByTerrainAndBlocksBetweenTheEnds) {
       {"a wall between", [] { SetTile(8, 1, 1); }, 50, 48, 500, 48, true},
       {"a wall beyond the target", [] { SetTile(15, 1, 1); }, 50, 48, 300, 48, false},
       {"a placed wall blocks sight", [] { SetTile(8, 1, 1008 - 7); }, 50, 48, 500, 48, true},
-      {"a solid block between", [] { AddBlock(10, 300, 48, 16, 16, 16); }, 50, 48, 500, 48, true},
+      {"a solid block between", BlockInRowOne, 50, 48, 500, 48, true},
       {"a ray of length 0", [] { SetTile(1, 1, 1); }, 50, 48, 50, 48, false},
-      {"down onto a floor", [] { Floor(8, 0, 19); }, 100, 100, 100, 300, true},
+      {"down onto a floor", FlatFloor, 100, 100, 100, 300, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -797,9 +773,8 @@ TEST_F(TerrainTest, CastRayToObstacleStopsAtWallsFloorsAndEdges) {
       {"into a wall", [] { SetTile(8, 1, 1); }, 0, 50, 48, false, true, 1, 258, 48},
       {"into a placed wall", [] { SetTile(8, 1, 1001); }, 0, 50, 48, false, true, 1001, 258, 48},
       {"into a wall, no cell asked", [] { SetTile(8, 1, 1); }, 0, 50, 48, false, false, 0, 258, 48},
-      {"onto a flat floor", [] { Floor(8, 0, 19); }, 256, 100, 200, false, true, 9999, 100, 264},
-      {"into a solid block", [] { AddBlock(10, 300, 48, 16, 16, 16); }, 0, 50, 48, false, true, 0,
-       290, 48},
+      {"onto a flat floor", FlatFloor, 256, 100, 200, false, true, 9999, 100, 264},
+      {"into a solid block", BlockInRowOne, 0, 50, 48, false, true, 0, 290, 48},
       {"off the screen", [] {}, 0, 600, 48, true, true, 9999, 648, 48},
       {"out of the map", [] {}, 0, 600, 48, false, true, 0, 648, 48},
       {"out of the map at the top", [] {}, 768, 100, 20, false, true, 0, 100, -12},
@@ -828,7 +803,7 @@ TEST_F(TerrainTest, CastRayMaxLengthShortensOnAHit) {
       {"a wall within reach", [] { SetTile(8, 1, 1); }, 1000, 208, 258},
       {"placed walls are ignored", [] { SetTile(8, 1, 1001); }, 1000, 1000, 642},
       {"a short beam stops at its length", [] { SetTile(8, 1, 1); }, 40, 40, 98},
-      {"a solid block within reach", [] { AddBlock(10, 300, 48, 16, 16, 16); }, 1000, 240, 290},
+      {"a solid block within reach", BlockInRowOne, 1000, 240, 290},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

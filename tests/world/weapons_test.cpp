@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "world/enemy_pools.h"
+#include "world/map_fixture.h"
 #include "world/player.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
@@ -125,13 +126,7 @@ class WeaponsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildSinCosTables();
-    for (auto& row : TileMap) {
-      for (int16_t& cell : row) cell = 0;
-    }
-    MapWidth = 40;
-    MapHeight = 20;
-    for (int16_t& entry : SolidEnemyList) entry = -1;
-    SolidEnemyCount = 0;
+    map_test::UseEmptyMap(40, 20);
     ArmTheMech();
   }
 };

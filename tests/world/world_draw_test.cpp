@@ -25,6 +25,24 @@ struct Placed {
   bool operator==(const Placed&) const = default;
 };
 
+constexpr int16_t kRailSlot = 60;
+
+// A flying rail shot (kind 9) in slot kRailSlot at (x, y), its trail back to
+// (endX, endY) at trailAlpha, drawn with `sprite`.
+void PlaceRailShot(double x, double y, int16_t trailAlpha, double endX, double endY, int sprite) {
+  Shots.state[kRailSlot] = 2;
+  Shots.x[kRailSlot] = x;
+  Shots.y[kRailSlot] = y;
+  Shots.viewMargin[kRailSlot] = 32;
+  Shots.piercing[kRailSlot] = 1;
+  Shots.trailAlpha[kRailSlot] = trailAlpha;
+  Shots.beamEndX[kRailSlot] = endX;
+  Shots.beamEndY[kRailSlot] = endY;
+  Shots.frame[kRailSlot] = 0;
+  Shots.kind[kRailSlot] = 9;
+  ShotSpriteTable[9][0] = sprite;
+}
+
 std::vector<Placed> Placements(const std::vector<DrawRecord>& draws) {
   std::vector<Placed> out;
   for (const auto& r : draws)
@@ -613,19 +631,9 @@ TEST_F(DrawTest, EveryObjectLeavesBlendAndBrightnessAsItFoundThem) {
        }},
       {"rail shot without its own blend",
        [&] {
-         Shots.state[60] = 2;
-         Shots.x[60] = 100;
-         Shots.y[60] = 100;
-         Shots.viewMargin[60] = 32;
-         Shots.piercing[60] = 1;
-         Shots.trailAlpha[60] = 180;
-         Shots.beamEndX[60] = 200;
-         Shots.beamEndY[60] = 100;
-         Shots.frame[60] = 0;
-         Shots.kind[60] = 9;
-         ShotSpriteTable[9][0] = sprite;
+         PlaceRailShot(100, 100, 180, 200, 100, sprite);
          RailTrailPicture = beam;
-         DrawShot(60);
+         DrawShot(kRailSlot);
        }},
       {"mech with its take-off flame",
        [&] {
@@ -658,23 +666,13 @@ TEST_F(DrawTest, EveryObjectLeavesBlendAndBrightnessAsItFoundThem) {
 TEST_F(DrawTest, AShotWithoutItsOwnBlendIsDrawnInTheBlendItsTrailLeft) {
   const int sprite = MakePicture(4, 4, platform::PackColor(100, 100, 100));
   platform::DrawBox(0, 0, 640, 480, platform::PackColor(50, 50, 50), true);
-  Shots.state[60] = 2;
-  Shots.x[60] = 300;
-  Shots.y[60] = 100;
-  Shots.viewMargin[60] = 32;
-  Shots.piercing[60] = 1;
-  Shots.trailAlpha[60] = 255;
-  Shots.beamEndX[60] = 300;
-  Shots.beamEndY[60] = 300;
-  Shots.drawAngle[60] = 256;
-  Shots.frame[60] = 0;
-  Shots.kind[60] = 9;
-  ShotSpriteTable[9][0] = sprite;
-  DrawShot(60);
+  PlaceRailShot(300, 100, 255, 300, 300, sprite);
+  Shots.drawAngle[kRailSlot] = 256;
+  DrawShot(kRailSlot);
   EXPECT_EQ(ScreenPixel(300, 100), 0x969696u);  // 50 + 100
-  Shots.blendMode[60] = 0;
-  Shots.piercing[60] = 0;
-  DrawShot(60);  // now without the trail: the plain colour
+  Shots.blendMode[kRailSlot] = 0;
+  Shots.piercing[kRailSlot] = 0;
+  DrawShot(kRailSlot);  // now without the trail: the plain colour
   EXPECT_EQ(ScreenPixel(300, 100), 0x646464u);
 }
 
