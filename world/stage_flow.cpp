@@ -442,8 +442,8 @@ void ResetPlayerForStage(int16_t stage) {
   PlayerAimAnim = 3;
   PlayerAimAnimStep = 0;
   MuzzleClear = 1;
-  // Stand-in until the world drawing is built: the aim guide's end
-  // (AimGuideEndX, AimGuideEndY) goes back to 0 here.
+  AimGuideEndX = 0.0;
+  AimGuideEndY = 0.0;
 
   // The first two stages of AREAs 1 and 2 and the first of the others
   // forgive earlier continues.

@@ -25,6 +25,7 @@
 #include "world/stage_load.h"
 #include "world/terrain.h"
 #include "world/weapons.h"
+#include "world/world_draw.h"
 
 namespace {
 
@@ -655,6 +656,7 @@ TEST_F(StageFlowTest, StageStartPutsTheMechAndItsWeaponsAtRest) {
   BladeArcAngle[0] = BladeArcAngle[1] = 300;
   ShoulderOffset[0] = ShoulderOffset[1] = 0;
   MuzzleFlashGraphic = MuzzleFlashTime = 0;
+  AimGuideEndX = AimGuideEndY = 120;
   ResetPlayerForStage(5);
 
   EXPECT_EQ(PlayerX, 0);
@@ -691,6 +693,8 @@ TEST_F(StageFlowTest, StageStartPutsTheMechAndItsWeaponsAtRest) {
   EXPECT_EQ(ShoulderOffset[1], -12);
   EXPECT_EQ(MuzzleFlashGraphic, 32);
   EXPECT_EQ(MuzzleFlashTime, 6);
+  EXPECT_EQ(AimGuideEndX, 0);
+  EXPECT_EQ(AimGuideEndY, 0);
 }
 
 TEST_F(StageFlowTest, ANewGameStartsWithTheHandgunAndFullHealth) {
