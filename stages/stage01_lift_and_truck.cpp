@@ -98,7 +98,7 @@ void UpdateStage01LegPod(Enemy& e) {
   }
 }
 
-void UpdateStage01Lift(Enemy& e) {
+bool MoveLiftPlatform(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.frame = 0;
     e.state = ENEMY_ACTIVE;
@@ -107,17 +107,22 @@ void UpdateStage01Lift(Enemy& e) {
     e.viewMargin = 48;
     SetEnemyBodyBox(e, 196, 16, 12, -1);
     RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return;
+    if (e.state == ENEMY_FREE) return false;
     e.point0X = e.point0Y = e.y;
     e.lastSeenX = e.x;
     e.lastSeenY = e.y;
-    return;
+    return false;
   }
-  if (e.state != ENEMY_ACTIVE) return;
+  if (e.state != ENEMY_ACTIVE) return false;
   e.lastSeenX = e.x;
   e.lastSeenY = e.y;
   LiftLevel = e.y - 16;
   e.y += e.vy;
+  return true;
+}
+
+void UpdateStage01Lift(Enemy& e) {
+  if (!MoveLiftPlatform(e)) return;
   if (e.work0 != 0) return;
   if (e.vy == 0) PlaySoundEffect(kSoundLift);
   e.vy = 1.6;

@@ -32,5 +32,10 @@ void BounceTruckBody(Enemy& truck);
 void ThrowTruckPuffs(const Enemy& truck, double speed);
 // The six dust clouds of a carrier landing at (x, y).
 void SpawnLandingDust(double x, double y);
+// The lift platform's own step, shared by the stage-1 and stage-12 lifts: its
+// set-up as a solid block on the first update, then each frame it notes
+// where it stood, publishes LiftLevel and moves by its vy. False when the
+// caller's script has nothing more to do this frame.
+bool MoveLiftPlatform(Enemy& lift);
 
 void RegisterStage01LiftAndTruck();

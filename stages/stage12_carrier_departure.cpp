@@ -97,26 +97,8 @@ void UpdateStage12LegPod(Enemy& e) {
 }
 
 void UpdateStage12Lift(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    e.frame = 0;
-    e.state = ENEMY_ACTIVE;
-    SetEnemyHitPoints(e, -1, 0);
-    e.vy = 0;
-    e.viewMargin = 48;
-    SetEnemyBodyBox(e, 196, 16, 12, -1);
-    RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return;
-    e.point0X = e.point0Y = e.y;
-    e.lastSeenX = e.x;
-    e.lastSeenY = e.y;
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
-  LiftLevel = e.y - 16;
+  if (!MoveLiftPlatform(e)) return;
   const double v = e.vy;
-  e.y += v;
   switch (e.work0) {
     case 0:  // down
       if (v == 0) PlaySoundEffect(kSoundLift);
