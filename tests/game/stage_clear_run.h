@@ -1,0 +1,168 @@
+// Whole-stage runs on the generated game folder: the game starts from the
+// title with scripted keys (NEW GAME, NORMAL, through the stories), the first
+// stage to load is swapped for the stage under test, and from its first
+// frame a steering routine plays it. The run ends when the next stage has
+// started, the mech has died, or the frame limit closes the window.
+//
+//   StageClearRun run;
+//   run.stage = 3;
+//   run.sign = [] { return /* the stage's own objects did their work */; };
+//   const StageClearResult seen = PlayStageToItsClear(run);
+//
+// The default steering walks right, hopping on every landing and burning the
+// jet in the air; a stage that needs more (a fight, a wait on a lift) gives
+// its own, which may also end objects the way a test ends a fight.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "core/game_state.h"
+#include "game/startup.h"
+#include "platform/headless.h"
+#include "support/scratch_folder.h"
+#include "world/player.h"
+#include "world/stage_load.h"
+
+namespace stage_clear_run {
+
+inline constexpr int kReturn = 28;
+inline constexpr int kSpace = 57;  // JUMP
+inline constexpr int kArrowRight = 205;
+inline constexpr int kArrowLeft = 203;
+
+struct StageClearResult {
+  bool started = false;      // the stage under test ran at least one frame
+  bool cleared = false;      // its clear flag went up
+  bool died = false;         // the mech's hit points ran out
+  bool nextStarted = false;  // the stage after it ran a frame
+  bool signSeen = false;     // `sign` held on some frame of the stage
+  double furthestX = 0;
+  double diedAtX = 0;
+  int frame = 0;          // the last flip seen
+  int stageFrames = 0;    // frames played in the stage under test
+  int16_t lastStage = 0;  // StageNumber at the end
+};
+
+// What steering does each frame: `jumpDown` is the run's own JUMP state, for
+// steering that hops.
+struct StageClearSteer {
+  int stageFrame = 0;  // frames since the stage under test began (0 = first)
+  bool jumpDown = false;
+};
+
+struct StageClearRun {
+  int stage = 1;
+  int frameLimit = 6000;
+  // Checked every frame of the stage under test; true once is enough.
+  std::function<bool()> sign;
+  // Keys for this frame of the stage under test; empty = walk right and hop.
+  std::function<void(StageClearSteer&)> steer;
+  // The stage that must follow the clear (0 = stage + 1).
+  int next = 0;
+};
+
+inline bool InStage() {
+  return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber > 0 &&
+         StageEndState == EndState::NONE && FrameCounter > 0;
+}
+
+// Walk right; on the ground let go of JUMP and press it again, so every
+// landing is followed by a new jump, and hold it in the air to burn the jet.
+inline void WalkRightAndHop(StageClearSteer& steer) {
+  platform::SetScriptedKey(kArrowRight, StageClearFlag == 0);
+  steer.jumpDown = PlayerAirState == 0 ? !steer.jumpDown : true;
+  platform::SetScriptedKey(kSpace, steer.jumpDown && StageClearFlag == 0);
+}
+
+inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
+  StageClearResult seen;
+  StageClearSteer steer;
+  bool tapped = false;
+  bool jumped = run.stage == 1;
+  const int next = run.next > 0 ? run.next : run.stage + 1;
+  platform::HeadlessConfig config;
+  config.frameLimit = run.frameLimit;
+  config.onFrame = [&](int frame) {
+    seen.frame = frame;
+    seen.lastStage = StageNumber;
+    // A tap lasts one frame.
+    if (tapped) {
+      platform::SetScriptedKey(kReturn, false);
+      tapped = false;
+    }
+    // NEW GAME has set stage 1 and its story is on: the stage loaded next
+    // is the one under test.
+    if (!jumped && StageNumber == 1 && StageResourcesLoaded == 0) {
+      StageNumber = static_cast<int16_t>(run.stage);
+      jumped = true;
+    }
+    const bool playing = jumped && InStage() && StageNumber == run.stage && !seen.cleared;
+    if (!playing) {
+      platform::SetScriptedKey(kArrowRight, false);
+      platform::SetScriptedKey(kArrowLeft, false);
+      platform::SetScriptedKey(kSpace, false);
+      steer.jumpDown = false;
+      if (seen.started && InStage() && StageNumber == next) {
+        seen.nextStarted = true;
+        platform::RequestClose();
+        return;
+      }
+      // Through the title menu and the stories (never inside a stage: a
+      // cleared stage plays on by itself to its end).
+      if (!InStage() && frame >= 250 && frame % 40 == 0) {
+        platform::SetScriptedKey(kReturn, true);
+        tapped = true;
+      }
+      return;
+    }
+    seen.started = true;
+    steer.stageFrame = seen.stageFrames++;
+    if (run.sign && !seen.signSeen && run.sign()) seen.signSeen = true;
+    if (PlayerHp <= 0) {
+      seen.died = true;
+      seen.diedAtX = PlayerX;
+      platform::RequestClose();
+      return;
+    }
+    seen.furthestX = std::max(seen.furthestX, PlayerX);
+    if (StageClearFlag == 1) {
+      seen.cleared = true;
+      platform::SetScriptedKey(kArrowRight, false);
+      platform::SetScriptedKey(kArrowLeft, false);
+      platform::SetScriptedKey(kSpace, false);
+      return;
+    }
+    if (run.steer) {
+      run.steer(steer);
+    } else {
+      WalkRightAndHop(steer);
+    }
+  };
+  platform::UseHeadless(config);
+  EXPECT_EQ(WinMain(), 0);
+  seen.lastStage = StageNumber;
+  return seen;
+}
+
+// A scratch folder holding a copy of the generated game data.
+class StageClearRunTest : public test_support::ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ASSERT_TRUE(std::filesystem::is_directory(KELVARIN_GAME_DIR)) << KELVARIN_GAME_DIR;
+    for (const char* folder : {"data", "data_noenc"}) {
+      std::filesystem::copy(std::filesystem::path(KELVARIN_GAME_DIR) / folder, folder,
+                            std::filesystem::copy_options::recursive);
+    }
+  }
+  void TearDown() override {
+    platform::UseWindowed();
+    ScratchFolderTest::TearDown();
+  }
+};
+
+}  // namespace stage_clear_run
