@@ -1,9 +1,14 @@
 // Registration of every stage set.
 #include "stages/stage_sets.h"
 
+#include "stages/collapsing_bridge.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage03_trooper_generators.h"
+#include "stages/stage04_gear_lift_and_flying_boss.h"
+#include "stages/stage05_crushers_and_cannons.h"
+#include "stages/stage06_background_battle.h"
+#include "stages/stage10_conveyors_and_gear_lift.h"
 #include "stages/stage12_carrier_departure.h"
 #include "stages/stage13_carrier_arrival.h"
 #include "stages/stage14_bursting_buildings.h"
@@ -13,6 +18,11 @@ void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
   RegisterStage02TruckRide();
   RegisterStage03TrooperGenerators();
+  RegisterStage04GearLiftAndFlyingBoss();
+  RegisterStage05CrushersAndCannons();
+  RegisterStage06BackgroundBattle();
+  RegisterCollapsingBridge();
+  RegisterStage10ConveyorsAndGearLift();
   RegisterStage12CarrierDeparture();
   RegisterStage13CarrierArrival();
   RegisterStage14BurstingBuildings();

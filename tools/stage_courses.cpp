@@ -22,6 +22,13 @@ std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
   return pieces;
 }
 
+// One list of set pieces from several.
+std::vector<SetPiece> Join(std::initializer_list<std::vector<SetPiece>> parts) {
+  std::vector<SetPiece> all;
+  for (const std::vector<SetPiece>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 // Tile shapes (the marker layer) used by the terrain letters.
 constexpr int kEmpty = 0;
 constexpr int kBlock = 1;
@@ -58,26 +65,126 @@ constexpr int kHintAimLeft = 18;
 const std::vector<StageLayout>& StageLayouts() {
   static const std::vector<StageLayout> layouts = {
       // AREA 1: works, bridges and depots.
-      {1, "___ _/__=__\\_b__#_A_V__ _=__G_/=_\\__#_______", 0, StageTypes({24, 25, 26, 27})},
-      {2, "____/__=_ \\___#__b_A=__V_ _G__p__#_\\_______", 0, StageTypes({26, 27})},
-      {3, "___=__ _/_#__\\__b_=A_#_V__G_=__/_\\_p______", 0, StageTypes({24, 25})},
-      {4, "____ _A_=_V__#__/=_b_\\__G_=__^__v_#_______", 0, StageTypes({24, 25, 26, 27, 28, 29})},
-      {5, "___#_/__ _=_\\__b_A_#_V__=_G__p_/__\\_______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30})},
-      {6, "____b__/=_\\__ __#_A__V_=_G__b_^_=_v_______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
-      {7, "___ __/_=_\\_#__b_A_V__=_G_#__p__/_\\_______", 0, StageTypes({24, 25})},
-      {8, "____=_/_ _\\__#_b__A=_V_G__#_=__^_v_=_______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
+      // Stage 1: the arrival scene on a map 14 rows tall, so the view never
+      // looks below y 448: the container lands at y 96 and the lift sets the
+      // truck down at y 400, its top level with the floor (row 12); the
+      // container and the lift frame share x 416 (their map offsets of +16
+      // and -16), and the truck drives off over flat ground. The hidden mech
+      // never leaves scene 1, which holds no standard enemy.
+      {1, "_________/_=_ _A_b_^_p_\\_G_V__#_v__", 0,
+       {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
+      // Stage 2: the truck waits at the start with the mech aboard and rides
+      // flat ground into the wall just before the first gap; the mech is
+      // thrown over the gap.
+      {2, "_________ \\___#__b_A=__V_ _G__p__#_\\_______", 0,
+       {{Band(1, 26), 6, 0, 1, -1, false}, {Band(1, 27), 33, 0, 1, -1, false}}},
+      // Stage 3: a sideways generator at the far end of scene 3 sends its
+      // troopers left toward the mech as it comes; a vertical one high over
+      // the end of scene 4 drops its troopers onto the floor there.
+      {3, "___=__ _/_#__\\__b_=A_#_V__G_=__/_\\_p______", 0,
+       {{Band(1, 24), 80, 0, 0, 2, false}, {Band(1, 25), 104, 7, 0, 1, false}}},
+      // Stage 4: down to the lift shaft, up on the gear lift under the boss,
+      // off at the upper landing. Over the shaft: the lift at its lower stop
+      // (its deck flush with the floor), the boss high above it, two trooper
+      // generators the rising deck passes, a drone and a bomber.
+      {4, "__ _=_/_A_b_v_v___LLLT_#______", 0,
+       {{Band(3, 24), 77, -2, 0, -1, false},
+        {Band(1, 25), 77, 14, 0, -1, false},
+        {Band(1, 26), 74, 3, 0, 0, false},
+        {Band(1, 26), 81, 6, 4, 2, false},
+        {Band(2, 27), 73, 9, 0, -1, false},
+        {Band(2, 28), 82, 11, 4, -1, false}}},
+      // Stage 5: a crusher that drops ahead of the mech (parameter 1), a twin
+      // cannon under an overhang, a crusher that drops on a mech lingering
+      // under it (2), a launcher by the elevator shaft whose lift climbs to
+      // the upper floor, the way down to a crusher that drops behind the
+      // mech (0), and the two generators of the last fight, their troops
+      // walking left (2). Each crusher hangs in the second column of its
+      // roofed bay; the steam vent is the crushers' own.
+      {5, "___=_R_/_c_ _\\_R_b_v___E__VvvvG_R_________", 0,
+       {{Band(3, 27), 21, 0, 0, 1, false},
+        {Band(1, 25), 37, 3, 0, -1, false},
+        {Band(3, 27), 61, 0, 0, 2, false},
+        {Band(1, 26), 85, 0, 0, -1, false},
+        {Band(3, 24), 93, 10, 0, -1, false},
+        {Band(3, 27), 129, 0, 0, -1, false},
+        {Band(1, 28), 150, 0, 0, 2, false},
+        {Band(1, 29), 154, 0, 0, 2, false}}},
+      // Stage 6: the background battle's anchor, at the top of the map
+      // before the first bridge, enters with scene 1 (the battle plays at
+      // 1/6 scale: the craft comes in from the right, halts in the view and
+      // cuts down the mechs about when a walking mech reaches the bridge);
+      // the map spawners, drone, bomber, drone, bomber, wait in the air of
+      // scenes 2, 3, 5 and 6.
+      {6, "____b__/=_\\__OOO__ __#_A__V_=_OOO_G__b_^_=_v_______", 0,
+       {{Band(0, 25), 44, 14, 1, -1, false},
+        {Band(0, 33), 45, 6, 0, 0, false},
+        {Band(0, 33), 90, 6, 0, 1, false},
+        {Band(0, 33), 146, 6, 0, 0, false},
+        {Band(0, 33), 178, 6, 0, 1, false},
+        // Two collapsing bridges of four spans over the open stretches of
+        // columns 52-63 and 120-131, every second span with a girder, all of
+        // a bridge entering with the scene of the ground before it.
+        {Band(3, 24), 53, -1, 2, -1, false}, {Band(3, 24), 56, -1, 2, 1, false},
+        {Band(3, 24), 59, -1, 2, -1, false}, {Band(3, 24), 62, -1, 2, 1, false},
+        {Band(3, 24), 121, -1, 4, -1, false}, {Band(3, 24), 124, -1, 4, 1, false},
+        {Band(3, 24), 127, -1, 4, -1, false}, {Band(3, 24), 130, -1, 4, 1, false}}},
+      // Stages 7 and 8: a collapsing bridge of four spans (as on stage 6).
+      {7, "___ __/_=_\\_#__OOO__b_A_V__=_G_#__p__/_\\_______", 0,
+       Join({StageTypes({25}),
+             {{Band(3, 24), 61, -1, 2, -1, false}, {Band(3, 24), 64, -1, 2, 1, false},
+              {Band(3, 24), 67, -1, 2, -1, false}, {Band(3, 24), 70, -1, 2, 1, false}}})},
+      {8, "____=_/_OOO_ _\\__#_b__A=_V_G__#_=__^_v_=_______", 0,
+       Join({StageTypes({25, 26, 27, 28, 29, 30, 31, 32, 33}),
+             {{Band(3, 24), 33, -1, 1, -1, false}, {Band(3, 24), 36, -1, 1, 1, false},
+              {Band(3, 24), 39, -1, 1, -1, false}, {Band(3, 24), 42, -1, 1, 1, false}}})},
       {9, "___ _A__=_V_#__/_b_\\_=__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
-      {10, "____/_=_\\__ _#__b_=A__V_G__=_#_p__^_v______", 0, StageTypes({24, 25, 26, 27, 28})},
+      // Stage 10: platforms from a generator in the pit's first column carry
+      // the mech across (each appears with its left edge on the bank's last
+      // column, under a mech waiting there, and is gone past x 4464; the far
+      // bank starts at 4352); then the gear lift in the hoist shaft (its
+      // deck flush with the floor, the mech on it right of x 6336) climbs to
+      // y 240, level with the floor beyond, under drones and a bomber.
+      {10, "____/_=_\\__ _#__b_=A__V_G__=__OOOO____p__^_v__#__H______", 0,
+       {{Band(3, 26), 120, -1, 0, -1, false},
+        {Band(3, 25), 198, -1, 0, -1, false},
+        {Band(2, 27), 192, 6, 0, -1, false},
+        {Band(2, 27), 205, 3, 0, -1, false},
+        {Band(2, 28), 209, 3, 0, -1, false}}},
       {11, "___=_ __/_#_\\__b__A_=V__G_#_=__/__\\_______", 0, StageTypes({24})},
-      {12, "____ _/__=_\\_#__b_A_V_=__G_#_p__/_\\_______", 0, StageTypes({24, 25, 26})},
+      // Stage 12: the departure on a map 14 rows tall, as stage 1: the lift
+      // comes down to y 400 (its top level with the floor) under x 416, where
+      // the mech is walked on board.
+      {12, "________/__=_ _A_b__^_#_\\_p_G_V__v__", 0,
+       {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
       // AREA 2: city streets, rail lines and shafts.
-      {13, "____=_ _/__\\_#_b__A=_V__G_#__=_/_\\_p______", 0, StageTypes({24, 25, 26})},
-      {14, "___#__/_=_\\_ __b_A_#_V_=_G__^_=_v__#______", 0, StageTypes({24})},
+      // Stage 13: the arrival on a map 14 rows tall: the lift comes down under
+      // x 416 to y 384, the mech steps off it to the right and walks on, held
+      // by the script, over flat ground that keeps it in scene 1 (and far from
+      // the goal) until the exit carrier at x 1600 has climbed out.
+      {13,
+       "________________/_=_ _A_b_^_p_\\_G_V__#_v__"
+       "__/_c__=_\\_#__A_b_V_ _^__p_v_/_ _=_A_#_\\__b_V__",
+       0, {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 50, 0, 1, -1, false}}, 14, 12, 2},
+      // Stage 14: four buildings along the street, each standing on the
+      // floor four columns right of its cell, with its centre (where its
+      // enemy leaps out) 80 px above that floor: the large one and two small
+      // ones burst as the mech comes within 320-352 px of them (they enter
+      // with the scene before their own, so they stand before the mech gets
+      // that close), one small one after the mech has passed it.
+      {14, "___#__/_=_\\_ __b_A_#_V_=_G__^_=_v__#______", 0,
+       {{Band(1, 24), 30, 5, 1, 1, false},
+        {Band(1, 24), 55, 4, 2, 3, false},
+        {Band(1, 24), 90, 4, 0, 2, false},
+        {Band(1, 24), 118, 4, 4, 5, false}}},
       {15, "____ _A_#_V__=_/__\\_b__=_G_#_p__A__V______", 0, StageTypes({24})},
-      {16, "___=_/_ _\\__#_b__=A_V__G_=_#_^__v__=______", 0, StageTypes({24, 25, 26})},
+      // Stage 16: flyer generators high over the starts of scenes 3 and 4,
+      // and the ground-troop generator at the far end of scene 3 sending its
+      // waves left toward the mech.
+      {16, "___=_/_ _\\__#_b__=A_V_G__=_#_^__v__=______", 0,
+       {{Band(1, 24), 56, 7, 0, 2, false},
+        {Band(1, 25), 100, 7, 0, 2, false},
+        {Band(1, 26), 78, 0, 0, 2, false}}},
       {17, "____ __/_=_\\_#__b_A=_V__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
       {18, "___#_=_/__ _\\__b_A_=_V_G__#__=_^__v_______", 0, StageTypes({24, 25, 26})},
       {19, "____=__/_\\_ __#_b__A_V_=__G_#_p_/__\\______", 0, StageTypes({24, 25, 26, 27, 28})},
@@ -105,7 +212,9 @@ const std::vector<StageLayout>& StageLayouts() {
        StageTypes({24, 25, 26, 27, 28, 29, 30, 31})},
       {34, "___c__=_/_ _\\__#_b_A_c_V_=_G__#_c__=_^_v_____", 0, StageTypes({24, 25, 26, 27})},
       {35, "____=_c_ _/__\\_#_b__c_A_V=_G__#_c_p__/_\\_____", 0, StageTypes({24, 25, 26, 27})},
-      {36, "___c__ _/_=_\\_#__b_c_A_=_V_G_#__c_=_^__v_____", 0, StageTypes({24, 25, 26})},
+      // Stage 36: the stage-12 departure again, on the AREA's ground.
+      {36, "________/_c_=_ _A_b_^_c_\\_p_G_V__#_v__", 0,
+       {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
       // AREA 4: the fortress.
       {37, "____#_=_ _/__\\_b__A_#_V_=_G__#_p_^__v_=_______", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
@@ -182,6 +291,8 @@ struct Builder {
   std::vector<int> enemy;    // layer 2: spawn code, -1 none
   std::vector<int> hint;     // layer 4 codes, -1 none
   std::vector<int> ceilingRow;  // per column: row of the overhang's lowest cell, -1 none
+  // Per column of a lift shaft: the floor row of its lower landing, -1 none.
+  std::vector<int> shaftLanding = {};
 
   int W() const { return course.width; }
   int H() const { return course.height; }
@@ -231,12 +342,15 @@ struct Builder {
     marker[At(col, row)] = code;
   }
 
-  bool BuildTerrain(const char* letters) {
-    int level = kCourseStartFloor;
+  bool BuildTerrain(const char* letters, int startFloor = kCourseStartFloor) {
+    int level = startFloor;
+    // The last row stays deep ground under any floor: the corners of the
+    // bounds and the triggers are marked in it, and a marker is never solid.
+    const int lowest = std::min(kCourseLowestFloor, H() - 2);
     const auto clampLevel = [&](int wanted) {
-      if (wanted < kCourseHighestFloor || wanted > kCourseLowestFloor) {
+      if (wanted < kCourseHighestFloor || wanted > lowest) {
         Fail("the floor leaves rows " + std::to_string(kCourseHighestFloor) + "-" +
-             std::to_string(kCourseLowestFloor));
+             std::to_string(lowest));
         return level;
       }
       return wanted;
@@ -347,6 +461,53 @@ struct Builder {
           }
           break;
         }
+        case 'R': {
+          // A ceiling crusher's bay: it hangs in the eighth row above the
+          // floor, 224 px over the row it lands in, just under this roof.
+          const int bottom = level - kCourseCrusherRoofRows;
+          if (bottom < 2) Fail("a crusher roof too high");
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, level);
+            for (int row = 1; row <= bottom; ++row) {
+              SetShape(c0 + i, row, kBlock);
+              terrain[At(c0 + i, row)] = kDeepGroundChip;
+            }
+            if (bottom >= 1) terrain[At(c0 + i, bottom)] = kCeilingChip;
+          }
+          break;
+        }
+        case 'E':
+          // An elevator shaft: three columns of floor where the lift rests
+          // (its deck flush with the floor), then the wall it climbs.
+          for (int i = 0; i < 3; ++i) FloorColumn(c0 + i, level);
+          level = clampLevel(level - kCourseElevatorRise);
+          FloorColumn(c0 + 3, level);
+          break;
+        case 'L':
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, H() - 2);
+            GapColumn(c0 + i);  // no footing for the standard enemies
+            shaftLanding[static_cast<size_t>(c0 + i)] = level;
+          }
+          break;
+        case 'T':
+          level = clampLevel(kCourseLiftLandingRow);
+          for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
+          break;
+        case 'O':
+          for (int i = 0; i < 4; ++i) {
+            GapColumn(c0 + i);
+            shaftLanding[static_cast<size_t>(c0 + i)] = level;
+          }
+          break;
+        case 'H':
+          FloorColumn(c0, level);
+          for (int i = 1; i < 4; ++i) {
+            GapColumn(c0 + i);
+            shaftLanding[static_cast<size_t>(c0 + i)] = level;
+          }
+          level = clampLevel(level - kCourseHoistRise);
+          break;
         default:
           Fail(std::string("unknown terrain letter '") + letters[s] + "'");
           for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
@@ -457,10 +618,15 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   const int segments = static_cast<int>(std::char_traits<char>::length(layout->terrain));
   course.end = segments * kCourseSegmentWidth;
   course.width = course.end + kCourseRunoutCols;
-  course.height = kCourseRows;
+  course.height = layout->rows;
   course.exitDirection = layout->exitDirection;
   if (course.end < 48 || course.width > 400) {
     course.error = "stage " + std::to_string(stage) + ": a course of 12 to 100 segments";
+    return course;
+  }
+  if (layout->rows > 100 || layout->startFloor < kCourseHighestFloor ||
+      layout->startFloor > std::min(kCourseLowestFloor, layout->rows - 2)) {
+    course.error = "stage " + std::to_string(stage) + ": a start floor outside the map's rows";
     return course;
   }
   if (std::string(layout->terrain).substr(0, 2) != "__" ||
@@ -478,10 +644,11 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   b.enemy.assign(cells, -1);
   b.hint.assign(cells, -1);
   b.ceilingRow.assign(static_cast<size_t>(course.width), -1);
+  b.shaftLanding.assign(static_cast<size_t>(course.width), -1);
   course.floorRow.assign(static_cast<size_t>(course.width), -1);
   const std::string terrain =
       std::string(layout->terrain) + std::string(kCourseRunoutCols / kCourseSegmentWidth, '_');
-  b.BuildTerrain(terrain.c_str());
+  b.BuildTerrain(terrain.c_str(), layout->startFloor);
 
   const int W = course.end, H = course.height;
 
@@ -538,12 +705,14 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
       b.Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
       continue;
     }
-    col = b.FindFooting(col, piece.height, kCourseStartCol + 2, W - kCourseGoalCols);
+    const int landing = b.shaftLanding[static_cast<size_t>(col)];
+    if (landing < 0) col = b.FindFooting(col, piece.height, kCourseStartCol + 2, W - kCourseGoalCols);
     if (col < 0) {
       b.Fail("no footing for set piece " + std::to_string(piece.spawnCode));
       continue;
     }
-    const int row = course.floorRow[static_cast<size_t>(col)] - 1 - piece.height;
+    const int row = (landing >= 0 ? landing : course.floorRow[static_cast<size_t>(col)]) - 1 -
+                    piece.height;
     const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
     b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill);
   }
@@ -556,13 +725,23 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   int counted = 0;
   std::vector<int> ceilingCols;
   for (int col = 0; col < W; ++col) {
-    if (b.ceilingRow[static_cast<size_t>(col)] >= 0) ceilingCols.push_back(col);
+    if (b.ceilingRow[static_cast<size_t>(col)] >= 0 &&
+        b.SceneOfColumn(col) >= layout->firstEnemyScene) {
+      ceilingCols.push_back(col);
+    }
   }
   size_t nextCeiling = 0;
+  int passedOn = 0;  // the share of the scenes kept free of them
   for (int scene = 1; scene <= 6; ++scene) {
     const int lo = scene == 1 ? kCourseStartCol + 11 : edges[scene - 1];
     const int hi = scene == 6 ? goalLeft - 2 : edges[scene];
-    const int count = scene == 1 ? 2 : 3;
+    int count = scene == 1 ? 2 : 3;
+    if (scene < layout->firstEnemyScene) {
+      passedOn += count;
+      continue;
+    }
+    count += passedOn;
+    passedOn = 0;
     if (hi - lo < 4) continue;  // a scene too short to hold enemies (small test courses)
     for (int k = 0; k < count; ++k) {
       const CourseEnemyKind kind = kinds[next % kinds.size()];

@@ -21,6 +21,28 @@
 //   #  a block two rows high in the middle of the segment
 //   c  a ceiling overhang 5 rows above the floor, sloped at both ends
 //      (ceiling slopes 18 and 19); ceiling walkers hang from it
+//   R  a roof 9 rows above the floor (its lowest row kCourseCrusherRoofRows
+//      up): a ceiling crusher put in the segment's second column hangs just
+//      under it, 224 px above the row it lands in
+//   E  an elevator shaft: three columns of floor where a lift rests, then a
+//      wall kCourseElevatorRise rows high; the course goes on on top of it,
+//      where the lift stops (a lift put in the segment's second column at
+//      height kCourseElevatorRise - 1 has its top stop level with that floor)
+//   L  a lift shaft: 4 columns open down to a floor in the map's last two
+//      rows (the last row may hold markers, which are never solid), the
+//      level unchanged (the shaft's lower landing); set pieces put in a
+//      shaft column count their height from that landing, with no footing
+//      search (a negative height puts them below it)
+//   T  a lift's upper landing: flat floor at row kCourseLiftLandingRow,
+//      whatever the level before (a wall where it rises)
+//   O  an open stretch: 4 columns without floor, the level unchanged; set
+//      pieces put in its columns are placed there without a footing search
+//      and stand in its floor row at height -1 (the spans of a collapsing
+//      bridge, three columns each; a generator of drifting platforms)
+//   H  a hoist shaft: the segment's first column is floor, the other three an
+//      open shaft as wide as a lift deck (set pieces in it at height -1 stand
+//      in its floor row), and the floor beyond stands kCourseHoistRise rows
+//      higher, where the lift stops
 // A course starts and ends on two flat segments: the player starts in the
 // fourth column, the goal is the last five columns. Past the course's end the
 // floor runs on for kCourseRunoutCols more columns beyond the camera's right
@@ -44,6 +66,17 @@ inline constexpr int kCourseLowestFloor = kCourseRows - 3;
 inline constexpr int kCourseStartCol = 3;
 inline constexpr int kCourseGoalCols = 5;
 inline constexpr int kCourseRunoutCols = 16;
+// The roof of a crusher's bay: its lowest row this many rows above the floor.
+inline constexpr int kCourseCrusherRoofRows = 9;
+// How far the floor rises across an elevator shaft: a lift's travel of 352 px.
+inline constexpr int kCourseElevatorRise = 11;
+// The floor row of a lift's upper landing: its top (y 416) is the deck of a
+// gear lift that stops at y 448.
+inline constexpr int kCourseLiftLandingRow = 13;
+// How far the floor rises across a hoist shaft: a deck that starts level
+// with the floor before it (centre 16 px below the floor's top) and stops at
+// the top 288 px higher.
+inline constexpr int kCourseHoistRise = 9;
 
 // Where an enemy of a list stands.
 enum class CoursePlacement : uint8_t {
@@ -74,6 +107,16 @@ struct StageLayout {
   const char* terrain;
   int16_t exitDirection;  // 0 right, 256 down, 512 left, 768 up
   std::vector<SetPiece> setPieces;
+  // The carrier scenes put their objects at fixed heights: such a stage gives
+  // the map's height in cells (its bottom is the camera's: a map of 14 rows
+  // is seen no lower than y 448) and the floor row its course starts on. The
+  // floor never takes the map's last row.
+  int16_t rows = kCourseRows;
+  int16_t startFloor = kCourseStartFloor;
+  // A stage that opens with a scripted scene keeps its first scenes free of
+  // the AREA's standard enemies: the scenes before this one pass their share
+  // on to it.
+  int8_t firstEnemyScene = 1;
 };
 
 // The table, stage 1 to 43 in order.

@@ -18,6 +18,7 @@
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
 #include "world/status_panel.h"
+#include "support/sound_spy.h"
 
 namespace {
 
@@ -26,36 +27,7 @@ using enemy_test::EnemyWorldTest;
 constexpr double kLightGravity = 0.08f;
 constexpr double kHeavyGravity = 0.24f;
 
-// Sound requests without a sound device: every effect counts as loaded.
-class SoundSpy {
- public:
-  SoundSpy() {
-    savedVolume_ = SeVolume;
-    SeVolume = 100;
-    for (int id = 0; id < kSoundEffectSlots; ++id) {
-      SeHandles[id] = 5000 + id;
-      SeCooldown[id] = 0;
-      SeRequested[id] = 0;
-    }
-  }
-  ~SoundSpy() {
-    SeVolume = savedVolume_;
-    for (int id = 0; id < kSoundEffectSlots; ++id) {
-      SeHandles[id] = 0;
-      SeCooldown[id] = 0;
-      SeRequested[id] = 0;
-    }
-  }
-  static bool Took(int id) {
-    const bool requested = SeRequested[id] != 0;
-    SeRequested[id] = 0;
-    SeCooldown[id] = 0;
-    return requested;
-  }
-
- private:
-  int16_t savedVolume_ = 0;
-};
+using test_support::SoundSpy;
 
 class BulletTest : public EnemyWorldTest {
  protected:

@@ -20,43 +20,13 @@
 #include "tools/wav_writer.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
+#include "support/sound_spy.h"
 
 namespace {
 
 using enemy_test::EnemyWorldTest;
 
-// Sound requests seen without a sound device: every effect counts as loaded
-// (a made-up handle) and each request is read back once.
-class SoundSpy {
- public:
-  SoundSpy() {
-    savedVolume_ = SeVolume;
-    SeVolume = 100;
-    for (int id = 0; id < kSoundEffectSlots; ++id) {
-      SeHandles[id] = 5000 + id;
-      SeCooldown[id] = 0;
-      SeRequested[id] = 0;
-    }
-  }
-  ~SoundSpy() {
-    SeVolume = savedVolume_;
-    for (int id = 0; id < kSoundEffectSlots; ++id) {
-      SeHandles[id] = 0;
-      SeCooldown[id] = 0;
-      SeRequested[id] = 0;
-    }
-  }
-  // Whether the effect was requested since the last look.
-  static bool Took(int id) {
-    const bool requested = SeRequested[id] != 0;
-    SeRequested[id] = 0;
-    SeCooldown[id] = 0;
-    return requested;
-  }
-
- private:
-  int16_t savedVolume_ = 0;
-};
+using test_support::SoundSpy;
 
 class PartMotionTest : public EnemyWorldTest {
  protected:

@@ -1,6 +1,7 @@
 // Golden frames: the game run headless on the generated game folder, from the
-// title through NEW GAME (on EASY) into stage 1, where the mech walks right
-// toward the first pit with the first enemies in view. One frame of that
+// title through NEW GAME (on EASY) into stage 3 (swapped in for stage 1,
+// which opens with a scene of its own), where the mech walks right under a
+// platform with the first enemies in view. One frame of that
 // walk and one frame of the pause menu opened right after it are compared
 // pixel for pixel with the pictures kept in tests/golden/. Both frames come
 // from the real loops, so any change to the drawing, the generated art, the
@@ -42,10 +43,10 @@ constexpr int kEscape = 1;
 constexpr int kReturn = 28;
 constexpr int kArrowRight = 205;
 
-// The stage frame is taken when stage 1's frame counter reaches this, the
+// The stage frame is taken when stage 3's frame counter reaches this, the
 // mech having walked right since it could; the pause menu opens on the next
 // frame and is taken once it has shown for a few frames, with the pointer
-// moved onto its RETURN row (stage 1 offers RESUME and RETURN only).
+// moved onto its second row (RESTART: stage 3 offers the whole menu).
 constexpr int32_t kStageFrame = 90;
 constexpr int kPausedFramesShown = 6;
 constexpr int kPointerX = 150, kPointerY = 152;
@@ -58,6 +59,7 @@ struct Frame {
 // What the run saw.
 struct GoldenRun {
   bool tapped = false;
+  bool swapped = false;  // stage 3 put in place of stage 1
   int pauseTap = 0;  // 1 while ESC is down, 2 once released
   int pausedFrames = 0;
   int pauseCursor = -1;  // the pause menu's row when its frame was taken
@@ -65,8 +67,10 @@ struct GoldenRun {
 };
 GoldenRun Seen;
 
-bool InStageOne() {
-  return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber == 1 &&
+constexpr int16_t kStage = 3;
+
+bool InTheStage() {
+  return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber == kStage &&
          StageEndState == EndState::NONE && FrameCounter > 0;
 }
 
@@ -82,7 +86,13 @@ void PlayUntilPaused(int frame) {
     platform::SetScriptedKey(kReturn, false);
     Seen.tapped = false;
   }
-  if (!InStageOne()) {
+  // NEW GAME has set stage 1 and its story is on: the stage loaded next is
+  // the one kept here.
+  if (!Seen.swapped && StageNumber == 1 && StageResourcesLoaded == 0) {
+    StageNumber = kStage;
+    Seen.swapped = true;
+  }
+  if (!InTheStage()) {
     // Through the title menu (NEW GAME, then the first difficulty, EASY)
     // and the story.
     if (frame >= 250 && frame % 40 == 0) {
@@ -189,22 +199,22 @@ class GoldenFrameTest : public test_support::ScratchFolderTest {
   }
 };
 
-TEST_F(GoldenFrameTest, StageOneAndItsPauseMenuLookAsKept) {
+TEST_F(GoldenFrameTest, AStageAndItsPauseMenuLookAsKept) {
   Seen = GoldenRun{};
   platform::HeadlessConfig config;
   config.frameLimit = 3000;
   config.onFrame = PlayUntilPaused;
   platform::UseHeadless(config);
   ASSERT_EQ(WinMain(), 0) << GetDataFileFailure();
-  ASSERT_FALSE(Seen.stage.pixels.empty()) << "stage 1 never reached frame " << kStageFrame;
+  ASSERT_FALSE(Seen.stage.pixels.empty()) << "stage " << kStage << " never reached frame " << kStageFrame;
   ASSERT_FALSE(Seen.paused.pixels.empty()) << "the pause menu never showed";
-  EXPECT_EQ(Seen.pauseCursor, 1) << "the pointer should rest on RETURN";
+  EXPECT_EQ(Seen.pauseCursor, 1) << "the pointer should rest on RESTART";
 
   // The run has shut the platform down; start it again to read the pictures.
   platform::UseHeadless(platform::HeadlessConfig{});
   ASSERT_TRUE(platform::StartPlatform());
-  ExpectMatchesGolden("stage1_walk", Seen.stage);
-  ExpectMatchesGolden("stage1_paused", Seen.paused);
+  ExpectMatchesGolden("stage3_walk", Seen.stage);
+  ExpectMatchesGolden("stage3_paused", Seen.paused);
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ struct StageClearResult {
   int frame = 0;          // the last flip seen
   int stageFrames = 0;    // frames played in the stage under test
   int16_t lastStage = 0;  // StageNumber at the end
+  // On the frame the clear flag was first seen: the clear count (159 when a
+  // stage object cleared the stage, 0 after the goal zone or a scroll
+  // unlock), the mech's position and its control mode.
+  int32_t clearCount = -1;
+  double clearX = 0, clearY = 0;
+  int16_t clearControlMode = -1;
 };
 
 // What steering does each frame: `jumpDown` is the run's own JUMP state, for
@@ -63,6 +69,9 @@ struct StageClearRun {
   std::function<void(StageClearSteer&)> steer;
   // The stage that must follow the clear (0 = stage + 1).
   int next = 0;
+  // The stage ends an AREA (12, 24, 36): its result screen, which shows
+  // while the stage still counts as loaded, is tapped through too.
+  bool areaResultFollows = false;
 };
 
 inline bool InStage() {
@@ -112,8 +121,11 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
         return;
       }
       // Through the title menu and the stories (never inside a stage: a
-      // cleared stage plays on by itself to its end).
-      if (!InStage() && frame >= 250 && frame % 40 == 0) {
+      // cleared stage plays on by itself to its end), and through the AREA
+      // result that follows a cleared stage's end.
+      const bool inAreaResult =
+          run.areaResultFollows && seen.cleared && StageClearCounter > 9999;
+      if ((!InStage() || inAreaResult) && frame >= 250 && frame % 40 == 0) {
         platform::SetScriptedKey(kReturn, true);
         tapped = true;
       }
@@ -131,6 +143,10 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
     seen.furthestX = std::max(seen.furthestX, PlayerX);
     if (StageClearFlag == 1) {
       seen.cleared = true;
+      seen.clearCount = StageClearCounter;
+      seen.clearX = PlayerX;
+      seen.clearY = PlayerY;
+      seen.clearControlMode = ControlMode;
       platform::SetScriptedKey(kArrowRight, false);
       platform::SetScriptedKey(kArrowLeft, false);
       platform::SetScriptedKey(kSpace, false);

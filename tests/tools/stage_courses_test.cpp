@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,506 @@ TEST(StageCoursesTest, UnsoundLayoutsAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.terrain);
     EXPECT_NE(Build(c.terrain, c.pieces).error, "");
+  }
+}
+
+TEST(StageCoursesTest, ALiftShaftIsOpenToTheMapFloorAndRisesToTheLandingRow) {
+  // Down to row 18, a shaft of 8 columns (36-43) with a floor in the map's
+  // last two rows, the upper landing at row 13.
+  const StageCourse course = Build("____v____LLT_______");
+  ASSERT_EQ(course.error, "");
+  struct Case {
+    int col, row, shape;  // -1: no shape
+  };
+  const Case cases[] = {
+      {35, 18, 1},  {36, 0, -1},  {36, 18, -1}, {36, 19, -1}, {36, 20, 1},
+      {43, 19, -1}, {43, 20, 1},  {44, 12, -1}, {44, 13, 1},  {47, 13, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+    const int cell = Cell(course, kStageLayerMarker, c.col, c.row);
+    if (c.shape < 0) {
+      EXPECT_TRUE(cell < 0 || cell >= 128) << "cell " << cell;
+    } else {
+      EXPECT_EQ(cell, c.shape);
+    }
+  }
+  // No standard enemy stands in the shaft, and its floor is no footing.
+  for (int col = 36; col < 44; ++col) EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+  EXPECT_EQ(course.floorRow[44], tools::kCourseLiftLandingRow);
+  EXPECT_EQ(tools::kCourseLiftLandingRow * 32, 448 - 32);  // the deck of a lift stopped at 448
+}
+
+TEST(StageCoursesTest, SetPiecesInAShaftCountFromItsLowerLandingWithoutMoving) {
+  const StageCourse course =
+      Build("____v____LLT_______", {{216, 38, -2, 0, -1, false}, {89, 40, 15, 0, -1, false},
+                                       {90, 42, 4, 3, 2, false}, {88, 55, 0, 0, -1, false}});
+  ASSERT_EQ(course.error, "");
+  struct Case {
+    int code, col, row, scene;
+  };
+  // The lower landing is row 18: height -2 is row 19, 15 is row 2, 4 is row 13.
+  const Case cases[] = {{216, 38, 19, 4}, {89, 40, 2, 4}, {90, 42, 13, 3}, {88, 55, 12, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    bool found = false;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode != c.code) continue;
+      found = true;
+      EXPECT_EQ(e.col, c.col);
+      EXPECT_EQ(e.row, c.row);
+      if (c.scene > 0) {
+        EXPECT_EQ(e.scene, c.scene);
+      }
+    }
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(Cell(course, kStageLayerMarker, 42, 13), 162);  // parameter 2
+  // Above the map a shaft piece is reported.
+  EXPECT_NE(Build("____v____LLT_______", {{89, 40, 25, 0, -1, false}}).error, "");
+}
+
+TEST(StageCoursesTest, StageFourPutsItsLiftBossAndRidersOverTheShaft) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(4, easy);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* lift = nullptr;
+    const tools::PlacedEnemy* boss = nullptr;
+    int generators = 0;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == 192 + 24) lift = &e;
+      if (e.spawnCode == 64 + 25) boss = &e;
+      generators += e.spawnCode == 64 + 26 ? 1 : 0;
+    }
+    ASSERT_NE(lift, nullptr);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(generators, 2);
+    // The lift, moved half a cell right and up by its set-up, fills the
+    // shaft's twelve columns with its deck flush with the lower landing.
+    const int liftX = lift->col * 32 + 16 + 16;
+    const int liftY = lift->row * 32 + 16 - 16;
+    const int left = (liftX - 192) / 32;
+    for (int col = left; col < left + 12; ++col) {
+      SCOPED_TRACE(col);
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+      EXPECT_EQ(Cell(course, kStageLayerMarker, col, lift->row - 1), -1);
+      EXPECT_EQ(Cell(course, kStageLayerMarker, col, lift->row), -1);
+      // Under the lift's lower stop, solid floor the whole width.
+      EXPECT_EQ(Cell(course, kStageLayerMarker, col, lift->row + 1), 1);
+    }
+    EXPECT_EQ(liftY - 32, course.floorRow[static_cast<size_t>(left - 1)] * 32);
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(left + 12)], tools::kCourseLiftLandingRow);
+    // The boss, also moved half a cell right, takes the lift's middle as its
+    // home and enters with the lift.
+    EXPECT_EQ(boss->col * 32 + 16 + 16, liftX);
+    EXPECT_LT(boss->row, 6);
+    EXPECT_EQ(boss->scene, lift->scene);
+  }
+}
+
+TEST(StageCoursesTest, AnOpenStretchAndAHoistShaftLeaveTheFloorRowToTheirSetPieces) {
+  // Floor at row 16; an open stretch of 8 columns (24-31), a hoist shaft
+  // (48: floor, 49-51 open) with the floor 9 rows higher beyond it.
+  const StageCourse course = Build("______OO____H___________",
+                                   {{216, 25, -1, 0, -1, false}, {217, 50, -1, 0, -1, false}});
+  ASSERT_EQ(course.error, "");
+  struct Case {
+    int col, row, shape;  // -1: no shape
+  };
+  const Case cases[] = {{23, 16, 1},  {24, 16, -1}, {24, 21, -1}, {31, 16, -1},
+                        {32, 16, 1},  {48, 16, 1},  {49, 16, -1}, {51, 21, -1},
+                        {52, 6, -1},  {52, 7, 1},   {52, 16, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+    const int cell = Cell(course, kStageLayerMarker, c.col, c.row);
+    if (c.shape < 0) {
+      EXPECT_TRUE(cell < 0 || cell >= 128) << "cell " << cell;
+    } else {
+      EXPECT_EQ(cell, c.shape);
+    }
+  }
+  for (int col : {24, 31, 49, 51}) EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+  EXPECT_EQ(course.floorRow[48], 16);
+  EXPECT_EQ(course.floorRow[52], 16 - tools::kCourseHoistRise);
+  // Height -1 puts a piece in the floor row, in its own column.
+  for (const auto& [code, col] : {std::pair{216, 25}, std::pair{217, 50}}) {
+    SCOPED_TRACE(code);
+    bool found = false;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode != code) continue;
+      found = true;
+      EXPECT_EQ(e.col, col);
+      EXPECT_EQ(e.row, 16);
+    }
+    EXPECT_TRUE(found);
+  }
+  // A shaft whose top would lie above the highest floor is reported.
+  EXPECT_NE(Build("__^H________").error, "");
+}
+
+// The bridges of stages 6-8: chains of spans in the floor row of an open
+// stretch, three columns apart, their cells filling the stretch from ground
+// to ground, every span of a chain entering with one scene.
+TEST(StageCoursesTest, BridgeSpansFillTheirStretchFromGroundToGround) {
+  for (int stage : {6, 7, 8}) {
+    for (const bool easy : {false, true}) {
+      if (easy && !tools::StageHasEasyMap(stage)) continue;
+      SCOPED_TRACE(testing::Message() << "stage " << stage << (easy ? " easy" : ""));
+      const StageCourse course = BuildStageCourse(stage, easy);
+      ASSERT_EQ(course.error, "");
+      std::vector<tools::PlacedEnemy> spans;
+      for (const tools::PlacedEnemy& e : course.enemies) {
+        if (e.spawnCode == 192 + 24) spans.push_back(e);
+      }
+      ASSERT_FALSE(spans.empty());
+      std::sort(spans.begin(), spans.end(),
+                [](const auto& a, const auto& b) { return a.col < b.col; });
+      size_t chainStart = 0;
+      for (size_t i = 0; i < spans.size(); ++i) {
+        const tools::PlacedEnemy& span = spans[i];
+        SCOPED_TRACE(testing::Message() << "span at column " << span.col);
+        // Its three cells are open now (the span fills them at run time).
+        for (int col = span.col - 1; col <= span.col + 1; ++col) {
+          EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+          const int cell = Cell(course, kStageLayerMarker, col, span.row);
+          EXPECT_TRUE(cell < 1 || cell >= 128) << "cell " << cell;
+        }
+        const bool chainEnds = i + 1 == spans.size() || spans[i + 1].col != span.col + 3;
+        if (i == chainStart) {
+          // Ground in the floor row just before the chain.
+          EXPECT_EQ(Cell(course, kStageLayerMarker, span.col - 2, span.row), 1);
+          EXPECT_EQ(course.floorRow[static_cast<size_t>(span.col - 2)], span.row);
+        }
+        EXPECT_EQ(span.scene, spans[chainStart].scene);
+        if (chainEnds) {
+          EXPECT_EQ(Cell(course, kStageLayerMarker, span.col + 2, span.row), 1);
+          EXPECT_EQ(span.col - spans[chainStart].col, 9) << "four spans to a bridge";
+          // The chain's scene has begun before the mech reaches the ground
+          // before it.
+          EXPECT_LT(course.triggers[spans[chainStart].scene - 1].x1 + 16,
+                    (spans[chainStart].col - 2) * 32);
+          chainStart = i + 1;
+        }
+      }
+    }
+  }
+}
+
+// Stage 10's map as the stage's objects expect it.
+TEST(StageCoursesTest, StageTenCarriesTheMechOverThePitAndUpTheShaft) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy" : "normal");
+    const StageCourse course = BuildStageCourse(10, easy);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* generator = nullptr;
+    const tools::PlacedEnemy* lift = nullptr;
+    int flyers = 0;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == 192 + 26) generator = &e;
+      if (e.spawnCode == 192 + 25) lift = &e;
+      if (e.spawnCode == 128 + 27 || e.spawnCode == 128 + 28) {
+        flyers += 1;
+        EXPECT_EQ(e.scene, lift != nullptr ? lift->scene : 6);
+      }
+    }
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(flyers, 3);
+    // The platforms: born at the generator (the map puts an enemy at the
+    // middle of its cell), their decks level with the floor before the pit,
+    // they reach the far bank before they are gone past x 4464, and the
+    // generator works from scene 4 on, before the mech reaches the pit.
+    const int platformX = generator->col * 32 + 16;
+    const int platformTop = generator->row * 32 + 16 - 16;
+    // A new platform's left edge lies on the bank's last column.
+    const int pitLeft = platformX - 48 + 32;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(pitLeft / 32 - 1)] * 32, platformTop);
+    int bank = pitLeft / 32;
+    while (course.floorRow[static_cast<size_t>(bank)] < 0) ++bank;
+    EXPECT_GT(bank - pitLeft / 32, 10) << "the pit is meant to be too wide to jump";
+    // A platform's right edge is over the far bank for 40 frames or more
+    // before it is gone.
+    EXPECT_LE(bank * 32 - 48, 4464 - 40 * 1.6);
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(bank)] * 32, platformTop);
+    EXPECT_LE(generator->scene, 4);
+    EXPECT_LE(course.triggers[generator->scene - 1].x1, pitLeft - 32);
+    EXPECT_GT(course.triggers[4].x1, bank * 32) << "scene 5 begins past the pit";
+    // The lift: its deck (16 px above its centre) level with the floor
+    // before the shaft, in a shaft exactly its 96 px wide, right of x 6336
+    // for a mech standing on it, stopping at y 240 level with the floor
+    // beyond, which runs on past x 6816.
+    const int liftX = lift->col * 32 + 16;
+    const int liftY = lift->row * 32 + 16;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>((liftX - 48) / 32 - 1)] * 32, liftY - 16);
+    for (int x = liftX - 48; x < liftX + 48; x += 32) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(x / 32)], -1);
+    }
+    EXPECT_GT(liftX + 48, 6336);
+    EXPECT_LT(liftX - 48, 6336);
+    const int beyond = (liftX + 48) / 32;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(beyond)] * 32, 240 - 16);
+    EXPECT_GT(course.end * 32, 6816);
+    const int top = course.floorRow[static_cast<size_t>(beyond)];
+    for (int col = beyond; col < course.width; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], top) << "column " << col;
+    }
+  }
+}
+
+// ---- stages 1, 2, 12, 13, 14 and 36: their objects at the places they need ---------------
+
+// The first placed enemy of a spawn code, or null.
+const tools::PlacedEnemy* FindPlaced(const StageCourse& course, int code) {
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == code) return &e;
+  }
+  return nullptr;
+}
+
+bool IsStandardCode(const StageCourse& course, int code) {
+  for (const tools::SetPiece& piece : tools::FindStageLayout(course.stage)->setPieces) {
+    if (piece.spawnCode == code) return false;
+  }
+  return true;
+}
+
+TEST(StageCoursesTest, AShortMapKeepsGroundUnderItsFloorAndAScriptedOpeningKeepsItsSceneFree) {
+  StageLayout line{1, "______/_=_ _A_b_^_p_\\_G_V__#_v__", 0, {}};
+  line.rows = 14;
+  line.startFloor = 12;
+  line.firstEnemyScene = 2;
+  const StageCourse course = BuildCourse(line, false);
+  ASSERT_EQ(course.error, "");
+  EXPECT_EQ(course.height, 14);
+  EXPECT_EQ(course.bounds.y2, 14 * 32);
+  EXPECT_EQ(course.start.row, 11);
+  for (int col = 0; col < course.width; ++col) {
+    // The markers of the last row never make a hole in a floor.
+    const int floor = course.floorRow[static_cast<size_t>(col)];
+    EXPECT_LE(floor, 12) << "column " << col;
+    if (floor >= 0) {
+      EXPECT_GE(Cell(course, kStageLayerTerrain, col, 13), 0) << "column " << col;
+    }
+  }
+  // Scene 1 holds no standard enemy; the later scenes take its share, so
+  // the course holds as many as with the usual first scene.
+  StageLayout usual = line;
+  usual.firstEnemyScene = 1;
+  const StageCourse withFirst = BuildCourse(usual, false);
+  ASSERT_EQ(withFirst.error, "");
+  EXPECT_EQ(course.enemies.size(), withFirst.enemies.size());
+  for (const tools::PlacedEnemy& e : course.enemies) EXPECT_GE(e.scene, 2) << e.spawnCode;
+  // A start floor in the last row, or above the highest floor, is refused.
+  for (const int16_t startFloor : {int16_t{13}, int16_t{5}}) {
+    StageLayout bad = line;
+    bad.startFloor = startFloor;
+    EXPECT_NE(BuildCourse(bad, false).error, "") << startFloor;
+  }
+}
+
+TEST(StageCoursesTest, TheCarrierScenesSetTheirLiftsDownOnTheFloorUnderTheSharedX) {
+  // The figures of the carrier scenes: the container's set-up moves it 16 px
+  // right of its cell's centre, the lift frame or exit carrier 16 px left;
+  // the lift, 196 px to either side of the container's x, stops with its
+  // centre at 400 (384 on stage 13) and its top 16 px above that.
+  struct Case {
+    int stage;
+    int liftStopY;
+    int floorTopY;    // under the lift's stop
+    int walkFromX;    // the ground the held or hidden mech uses, flat at
+    int walkToX;      // the lift's floor height
+    bool frameAbove;  // the lift frame shares the container's x
+  };
+  const Case cases[] = {
+      // The hidden mech; the truck leaves the view (camera at 0) 288 px past
+      // its right edge, probing 16 px ahead.
+      {1, 400, 384, 112, 640 + 288 + 16 + 8, true},
+      // The mech walked on board from its start to x 416.
+      {12, 400, 384, 112, 416, true},
+      {36, 400, 384, 112, 416, true},
+      // The mech stepping down from the lift 16 px and walked on.
+      {13, 384, 384, 416, 416 + 196 + 180, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+    const StageCourse course = BuildStageCourse(c.stage, false);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* container = FindPlaced(course, 64 + 24);
+    const tools::PlacedEnemy* other = FindPlaced(course, 64 + 25);
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(container->scene, 1);
+    EXPECT_EQ(other->scene, 1);
+    const int liftX = container->col * 32 + 16 + 16;
+    EXPECT_EQ(liftX, 416);
+    if (c.frameAbove) {
+      EXPECT_EQ(other->col * 32 + 16 - 16, liftX);
+    }
+    // The lift's top at its lower stop against the floor under all its deck.
+    for (int x = liftX - 196; x <= liftX + 196; x += 4) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(x / 32)] * 32, c.floorTopY) << "x " << x;
+    }
+    EXPECT_EQ(c.floorTopY - (c.liftStopY - 16), c.stage == 13 ? 16 : 0);
+    for (int x = c.walkFromX; x <= c.walkToX; x += 4) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(x / 32)] * 32, c.floorTopY) << "x " << x;
+    }
+    // The view: the map's bottom is the camera's, 448, so the lift's stop
+    // and the floor under it are in view.
+    EXPECT_EQ(course.bounds.y2, 448);
+    // The scripted mech never leaves scene 1, where no standard enemy stands.
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (IsStandardCode(course, e.spawnCode)) {
+        EXPECT_GE(e.scene, 2) << e.spawnCode;
+      }
+    }
+  }
+}
+
+TEST(StageCoursesTest, StageThirteensHeldMechWalksOnFlatGroundWithinSceneOne) {
+  // The held mech walks right at 3 px a frame from the lift's lower stop
+  // until the exit carrier has climbed out, about 450 frames: the floor runs
+  // on flat and scene 2 (and the goal) stay further away.
+  const StageCourse course = BuildStageCourse(13, false);
+  ASSERT_EQ(course.error, "");
+  const int walkEnd = 416 + 3 * 450;
+  for (int x = 416; x <= walkEnd; x += 4) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(x / 32)], 12) << "x " << x;
+  }
+  EXPECT_GT(course.triggers[1].x1 + 16, walkEnd);
+  EXPECT_GT(course.goal.x1, walkEnd);
+}
+
+TEST(StageCoursesTest, StageTwosTruckRidesFlatGroundIntoTheWallBeforeTheFirstGap) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(2, easy);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* truck = FindPlaced(course, 64 + 26);
+    const tools::PlacedEnemy* wall = FindPlaced(course, 64 + 27);
+    ASSERT_NE(truck, nullptr);
+    ASSERT_NE(wall, nullptr);
+    // Both stand from the first frame, on the same floor.
+    EXPECT_EQ(truck->scene, 1);
+    EXPECT_EQ(wall->scene, 1);
+    EXPECT_EQ(truck->row, wall->row);
+    // Between them flat floor with nothing over it lower than the truck's
+    // top (120 px above the floor): its ground probe turns it back at any
+    // drop or rise, and it takes one-way floors for solid.
+    const int floor = course.floorRow[static_cast<size_t>(truck->col)];
+    for (int col = truck->col - 5; col <= wall->col + 2; ++col) {
+      SCOPED_TRACE(col);
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], floor);
+      for (int row = floor - 4; row < floor; ++row) {
+        const int cell = Cell(course, kStageLayerMarker, col, row);
+        EXPECT_TRUE(cell < 1 || cell >= 48) << "shape " << cell << " in row " << row;
+      }
+    }
+    // The first gap just beyond the wall, for the thrown mech to clear.
+    int gap = wall->col;
+    while (course.floorRow[static_cast<size_t>(gap)] >= 0) ++gap;
+    EXPECT_LE(gap - wall->col, 5);
+  }
+}
+
+TEST(StageCoursesTest, StageFourteensBuildingsStandOnTheFloorAndBeforeTheMechComesNear) {
+  // The set-up puts a building 128 px right of its cell's centre and 64 px
+  // below it (96 for the large one, parameters 0 and 1); its enemy leaps out
+  // from there. Odd parameters burst while the mech is 320-352 px to their
+  // left.
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(14, easy);
+    ASSERT_EQ(course.error, "");
+    int buildings = 0;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode != 64 + 24) continue;
+      SCOPED_TRACE(e.col);
+      ++buildings;
+      const bool large = e.param == 0 || e.param == 1;
+      const int x = e.col * 32 + 16 + 128;
+      const int y = e.row * 32 + 16 + (large ? 96 : 64);
+      // Its floor, flat under the cell it stands in and under its centre.
+      const int floor = course.floorRow[static_cast<size_t>(x / 32)];
+      ASSERT_GE(floor, 0);
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(e.col)], floor);
+      EXPECT_EQ(floor * 32 - y, 80);
+      if (e.param % 2 == 1) {
+        EXPECT_LE(course.triggers[e.scene - 1].x1 + 16, x - 352);
+      }
+    }
+    EXPECT_EQ(buildings, 4);
+  }
+}
+
+TEST(StageCoursesTest, CrusherRoofAndElevatorShaftLettersPutTheirShapes) {
+  // A roof nine rows above the floor (rows 1-7 over a floor at row 16); an
+  // elevator shaft keeps three columns at the level and walls the fourth up
+  // eleven rows, where the course goes on.
+  const StageCourse roof = Build("__R_________");
+  ASSERT_EQ(roof.error, "");
+  for (int col = 8; col < 12; ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(Cell(roof, kStageLayerMarker, col, 1), 1);
+    EXPECT_EQ(Cell(roof, kStageLayerMarker, col, 7), 1);
+    EXPECT_GE(Cell(roof, kStageLayerTerrain, col, 7), 0);
+    for (int row = 8; row < 16; ++row) EXPECT_EQ(Cell(roof, kStageLayerMarker, col, row), -1);
+    EXPECT_EQ(roof.floorRow[static_cast<size_t>(col)], 16);
+  }
+  EXPECT_EQ(Cell(roof, kStageLayerMarker, 12, 7), -1);
+  EXPECT_FALSE(Build("__^^^^R_____").error.empty()) << "a roof above the map's top";
+
+  const StageCourse shaft = Build("__vE________");
+  ASSERT_EQ(shaft.error, "");
+  for (int col = 12; col < 15; ++col) EXPECT_EQ(shaft.floorRow[static_cast<size_t>(col)], 18);
+  for (int col = 15; col < 48; ++col) EXPECT_EQ(shaft.floorRow[static_cast<size_t>(col)], 7);
+  EXPECT_FALSE(Build("__E_________").error.empty()) << "a shaft that climbs out of the map";
+}
+
+TEST(StageCoursesTest, StageFiveCrushersHangUnderTheirRoofsAndItsLiftStopsLevelWithTheFloors) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(5, easy);
+    ASSERT_EQ(course.error, "");
+    auto shape = [&](int col, int row) { return Cell(course, kStageLayerMarker, col, row); };
+    int crushers = 0, lifts = 0, cannons = 0, generators = 0;
+    std::multiset<int> variants;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      SCOPED_TRACE(testing::Message() << "code " << e.spawnCode << " at " << e.col);
+      if (e.spawnCode == 192 + 27) {
+        // It lands in its own cell, across columns col - 1 to col + 2, and
+        // hangs 224 px (seven rows) higher, just under the roof.
+        ++crushers;
+        variants.insert(e.param < 0 ? 0 : e.param);
+        for (int col = e.col - 1; col <= e.col + 2; ++col) {
+          EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], e.row + 1);
+          EXPECT_TRUE(shape(col, e.row) < 1 || shape(col, e.row) >= 48);
+          EXPECT_EQ(shape(col, e.row - 7), -1);
+          EXPECT_EQ(shape(col, e.row - 8), 1);
+        }
+      } else if (e.spawnCode == 192 + 24) {
+        // The top stop is its cell; 352 px (eleven rows) lower its deck is
+        // flush with the floor it rests on; the upper floor goes on beside it.
+        ++lifts;
+        for (int col = e.col - 1; col <= e.col + 1; ++col) {
+          EXPECT_EQ(shape(col, e.row), -1);
+          EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], e.row + 11);
+        }
+        EXPECT_EQ(course.floorRow[static_cast<size_t>(e.col + 2)], e.row);
+      } else if (e.spawnCode == 64 + 25) {
+        ++cannons;  // it hangs from the ceiling above its cell
+        EXPECT_EQ(shape(e.col, e.row - 1), 1);
+      } else if (e.spawnCode == 64 + 28 || e.spawnCode == 64 + 29) {
+        ++generators;  // the last fight, its troops walking back toward the mech
+        EXPECT_EQ(e.scene, 6);
+        EXPECT_EQ(e.param, 2);
+      }
+    }
+    EXPECT_EQ(crushers, 3);
+    EXPECT_EQ(variants, (std::multiset<int>{0, 1, 2}));
+    EXPECT_EQ(lifts, 1);
+    EXPECT_EQ(cannons, 1);
+    EXPECT_EQ(generators, 2);
   }
 }
 

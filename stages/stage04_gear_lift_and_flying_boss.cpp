@@ -1,0 +1,646 @@
+// Stage 4: gear lift, lift riders and the flying boss.
+#include "stages/stage04_gear_lift_and_flying_boss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/stage_routing.h"
+#include "enemies/standard/area1_enemies.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+#include "world/terrain.h"
+
+namespace {
+
+// ---- the lift ----------------------------------------------------------------
+
+constexpr double kLiftRiseSpeed = 0.8;
+constexpr int16_t kLiftHalfWidth = 192;
+constexpr int16_t kLiftHalfHeight = 32;
+// The lift starts once the mech is this much inside either end of its deck.
+constexpr double kBoardingInset = 16.0;
+constexpr int16_t kLiftShake = 4;
+constexpr int16_t kSoundGearStart = 49;
+constexpr int16_t kSoundGearLoop = 50;
+constexpr int16_t kSoundGearStop = 51;
+// A broken lift drops this far before it brakes.
+constexpr double kPlungeDepth = 128.0;
+constexpr double kPlungeStep = 0.24f;
+constexpr double kPlungeSpeedHard = 6.4;
+constexpr double kPlungeSpeed = 4.8;
+constexpr double kBrakeStep = 3.2;
+constexpr int16_t kSparkKind = 9;
+constexpr int32_t kCameraEase = 15;
+
+// ---- the boss ----------------------------------------------------------------
+
+constexpr int32_t kBossHp = 4100;
+constexpr double kBossCruise = 3.2;
+constexpr int16_t kDown = 256;
+constexpr int16_t kUp = 768;
+constexpr int16_t kRight = 0;
+constexpr int16_t kLeft = 512;
+// The turn-backs of the patrol while the lift still climbs: up and away.
+constexpr int16_t kUpRight = 896;
+constexpr int16_t kUpLeft = 640;
+constexpr double kPatrolSlack = 24.0;
+constexpr double kGoalAbove = 200.0;
+constexpr double kGoalBeside = 64.0;
+constexpr double kChaseTurn = 4.0;
+constexpr int32_t kChaseFrames = 480;
+constexpr int32_t kMissilePhaseEnd = 80;
+constexpr double kClimbSpeed = 0.8;
+constexpr int16_t kHomingMissile = 0;
+constexpr int16_t kFireballKind = 2;
+constexpr double kWreckGravity = 0.24f;
+constexpr int16_t kWreckShake = 16;
+// Part types and list slots of the boss.
+constexpr int16_t kJetType = 24;
+constexpr int16_t kWingType = 25;
+constexpr int16_t kHatchType = 26;
+constexpr int16_t kGunType = 27;
+constexpr int16_t kWingSlot = 2;
+constexpr int16_t kLeftGunSlot = 2;
+
+// The three missile pairs of a missile phase: the frame of the phase, then
+// the left and right hatch's offset on the body and launch angle.
+struct MissileLaunch {
+  int32_t frame;
+  int16_t dx, dy, angle;
+};
+constexpr MissileLaunch kMissileLaunches[3][2] = {
+    {{32, -41, -11, 576}, {32, 41, -11, 960}},
+    {{48, -37, -24, 640}, {48, 37, -24, 896}},
+    {{64, -25, -34, 704}, {64, 25, -34, 832}},
+};
+
+// ---- the gun ------------------------------------------------------------------
+
+constexpr int16_t kGunInterval = 34;
+constexpr int32_t kGunReadyAfter = 120;
+constexpr double kGunOnTarget = 64.0;
+constexpr double kGunTurn = 4.8;
+constexpr int32_t kShotFrame = 8;
+constexpr int32_t kBurstFrameEnd = 16;
+// Three shots, then one start skipped.
+constexpr int32_t kBurstShots = 3;
+constexpr double kMuzzle = 35.0;
+constexpr double kGunRecoil = 6.0;
+constexpr int32_t kPlainBullet = 1;
+
+// The enemies of the set, by spawn code: band 1, stage type 29.
+constexpr int32_t kTrooperCode = 64 + 29;
+
+int16_t ToAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
+double CosOf(double angle) { return CosTable[ToAngle(angle)]; }
+double SinOf(double angle) { return SinTable[ToAngle(angle)]; }
+int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
+  return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||
+         (solidSide == 3 && terrainSide == 4) || (solidSide == 4 && terrainSide == 3);
+}
+
+// ---- lift phases -------------------------------------------------------------------
+
+void StartLift(Enemy& lift) {
+  if (std::fabs(PlayerX - lift.x) >= lift.boxHalfWidth - kBoardingInset) return;
+  lift.work0 = GEAR_LIFT_MOVING;
+  StartScreenShake(kLiftShake);
+  PlaySoundEffect(kSoundGearStart);
+}
+
+void MoveLiftToTop(Enemy& lift) {
+  if (!IsSoundEffectPlaying(kSoundGearStart)) SetSoundEffectLoop(kSoundGearLoop, true);
+  lift.y += lift.vy;
+  if (lift.point0X < lift.y) return;
+  lift.vy = 0;
+  lift.y = kStage04LiftTopY;
+  StartScreenShake(kLiftShake);
+  lift.work0 = GEAR_LIFT_AT_STOP;
+  StageEventFlags[0] = 0;
+  lift.point0X = 0;
+  SetSoundEffectLoop(kSoundGearLoop, false);
+  PlaySoundEffect(kSoundGearStop);
+}
+
+void PlungeLift(Enemy& lift) {
+  lift.y += lift.vy;
+  const double top = GetDifficulty() >= 2 ? kPlungeSpeedHard : kPlungeSpeed;
+  lift.vy = ApproachDouble(lift.vy, kPlungeStep, top);
+  lift.point0X += lift.vy;
+  ThrowGearLiftSparks(lift);
+  if (lift.point0X > kPlungeDepth) lift.work0 = GEAR_LIFT_BRAKING;
+}
+
+void BrakeLift(Enemy& lift) {
+  lift.y += lift.vy;
+  lift.vy = ApproachDouble(lift.vy, kBrakeStep, 0.0);
+  ThrowGearLiftSparks(lift);
+  if (lift.vy == 0) {
+    PlaySoundEffect(SE_WALL_COLLAPSE1);
+    lift.work0 = GEAR_LIFT_AT_REST;
+  }
+}
+
+// A wreck has crashed onto the deck. A lift still waiting or climbing holds
+// its stop in `point0X` and may have its gears running: the fall is counted
+// from here and the gears fall silent, so it plunges as one broken at the top.
+void BreakLift(Enemy& lift) {
+  if (lift.work0 == GEAR_LIFT_WAITING || lift.work0 == GEAR_LIFT_MOVING) {
+    lift.point0X = 0;
+    SetSoundEffectLoop(kSoundGearLoop, false);
+  }
+  lift.work0 = GEAR_LIFT_FALLING;
+}
+
+// ---- boss helpers ----------------------------------------------------------------
+
+EnemyPart* Hatch(Enemy& boss, int16_t slot) { return GetListedPart(boss, boss.partListB[slot]); }
+
+void SetHatchTriggers(Enemy& boss, int16_t value) {
+  for (int16_t slot = 0; slot < 2; ++slot) {
+    if (EnemyPart* hatch = Hatch(boss, slot)) hatch->trigger = value;
+  }
+}
+
+void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
+  e.state = ENEMY_ACTIVE;
+  SetEnemyHitPoints(e, kBossHp, 1);
+  SetEnemyHitCircle(e, 0, 48, 0, 0);
+  SetEnemyBodyBox(e, 116, 48, 48, -1);
+  e.frame = 0;
+  e.viewMargin = 160;
+  e.despawnMargin = 320;
+  e.speed = kBossCruise;
+  e.airborne = 1;
+  SpawnEnemyPartInBackList(kWingSlot, kWingType, 0, 0, 0, e, nullptr, 0);
+  if (e.state == ENEMY_FREE) return;
+  EnemyPart* wing = GetListedPart(e, e.partListA[kWingSlot]);
+  SpawnEnemyPartInBackList(0, kJetType, -107, 5, 0, e, wing, 0);
+  if (e.state == ENEMY_FREE) return;
+  SpawnEnemyPartInBackList(1, kJetType, 107, 5, 0, e, wing, 0);
+  if (e.state == ENEMY_FREE) return;
+  SpawnEnemyPartInFrontList(0, kHatchType, -11, -40, 0, e, nullptr, 0);
+  if (e.state == ENEMY_FREE) return;
+  SpawnEnemyPartInFrontList(1, kHatchType, 11, -40, 0, e, nullptr, 1);
+  if (e.state == ENEMY_FREE) return;
+  SpawnEnemyPartInFrontList(2, kGunType, -35, 19, kDown, e, nullptr, 0);
+  if (e.state == ENEMY_FREE) return;
+  SpawnEnemyPartInFrontList(3, kGunType, 35, 19, kDown, e, nullptr, 0);
+  if (e.state == ENEMY_FREE) return;
+  e.spawnAngle = kDown;
+  if (course.shiftRightOnSetUp) e.x += 16;
+  e.point0X = e.x;
+  SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, &e, nullptr, 0, 0);
+}
+
+// The chase: the boss keeps near its patrol stretch, brakes and turns back
+// at its ends, and in between heads for a point above and beside the mech.
+void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
+  e.work0 += 1;
+  bool braking = false;
+  const double left = course.patrolAroundHome ? e.point0X - kPatrolSlack : course.patrolLeftX;
+  const double right = course.patrolAroundHome ? e.point0X + kPatrolSlack : course.patrolRightX;
+  const double heading = e.spawnAngle;
+  const bool liftClimbing = StageEventFlags[0] != 0;
+  const double playerX = GetPlayerHitCircleX(0);
+  const double playerY = GetPlayerHitCircleY(0);
+  if (e.x < left && heading > 256 && heading < 768) {
+    braking = true;
+    e.speed = ApproachDouble(e.speed, 0.1, 0.0);
+    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpRight : kRight;
+  } else if (e.x > right && (heading < 256 || heading > 768)) {
+    braking = true;
+    e.speed = ApproachDouble(e.speed, 0.1, 0.0);
+    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpLeft : kLeft;
+  } else {
+    // On the home side of the mech.
+    const double goalX = playerX < e.point0X ? playerX + kGoalBeside : playerX - kGoalBeside;
+    const double goalY = std::min(playerY - kGoalAbove, course.lowestGoalY);
+    e.spawnAngle = TurnAngleTowards(GetAngleTo(e.x, e.y, goalX, goalY), e.spawnAngle, kChaseTurn);
+  }
+  // Never down onto the mech.
+  if (playerY - course.descentBrakeHeight < e.y && e.vy > 0) {
+    e.speed = ApproachDouble(e.speed, 0.2, 0.0);
+    braking = true;
+  }
+  if (e.work0 > kChaseFrames) {
+    e.speed = ApproachDouble(e.speed, 0.05, 0.0);
+    if (e.speed == 0) {
+      e.spawnAngle = kUp;
+      e.subState = 2;
+      e.work0 = 0;
+    }
+  } else if (!braking) {
+    e.speed = ApproachDouble(e.speed, 0.1, kBossCruise);
+  }
+  SetHatchTriggers(e, 0);
+}
+
+void LaunchMissiles(Enemy& e) {
+  e.work0 += 1;
+  e.speed = ApproachDouble(e.speed, 0.02, kClimbSpeed);
+  SetHatchTriggers(e, 1);
+  const double visualY = GetEnemyVisualY(e);
+  for (const auto& pair : kMissileLaunches) {
+    if (pair[0].frame != e.work0) continue;
+    for (const MissileLaunch& launch : pair) {
+      SpawnEnemyMissile(kHomingMissile, GetRotatedX(e.x, launch.dx, launch.dy, e.bodyAngle),
+                        GetRotatedY(visualY, launch.dx, launch.dy, e.bodyAngle), launch.angle,
+                        e.slot);
+    }
+  }
+  if (e.work0 == kMissilePhaseEnd) {
+    e.work0 = 0;
+    e.subState = 1;
+  }
+}
+
+// Solid objects first, then the terrain; pushed from opposite sides the boss
+// is crushed, any touch bounces it back off the surface.
+void CollideBoss(Enemy& e, double startX, double startY, double moveX, double moveY) {
+  int16_t solidSide = 0;
+  int16_t hit = TestAnySolidEnemyPadded(e.x, e.y, startX, startY, e.boxHalfWidth, e.boxUp,
+                                        e.boxDown, solidSide);
+  if (hit == kHitCrushed) {
+    e.state = ENEMY_DESTROYED;
+  } else {
+    int16_t terrainSide = 0;
+    const int16_t terrainHit = TestTerrainBox(e.x, e.y, startX, startY, false, e.boxHalfWidth,
+                                              e.boxUp, e.boxDown, terrainSide);
+    if (terrainHit >= 0) {
+      if (IsSideOppositeTo(solidSide, terrainSide)) e.state = ENEMY_DESTROYED;
+      hit = terrainHit;
+    }
+  }
+  if (hit < 0) return;
+  e.x = startX - moveX;
+  e.y = startY - moveY;
+  const int16_t surface = hit > 1024 ? kHitSide : hit;
+  e.speed /= 2;
+  const int16_t heading = ReflectAngle(ToAngle(e.spawnAngle), surface);
+  e.spawnAngle = heading;
+  e.secondaryAngle = heading;
+}
+
+// False while the boss sleeps (dormant): it neither moves nor shows a gauge.
+bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
+  const double startX = e.x;
+  const double startY = e.y;
+  const double knockX = CosTable[WrapAngleInt(e.knockbackAngle)] * e.knockbackSpeed;
+  const double knockY = SinTable[WrapAngleInt(e.knockbackAngle)] * e.knockbackSpeed;
+  const double moveX = e.vx + knockX;
+  const double moveY = e.vy + knockY;
+  if (e.dormant == 0) {
+    e.despawnMargin = -1;
+    e.vx = e.speed * CosOf(e.spawnAngle);
+    e.vy = e.speed * SinOf(e.spawnAngle);
+    // A knock-back against the new heading stops the flight.
+    if (e.vx * knockX < 0 || e.vy * knockY < 0) e.speed = 0;
+    e.x += moveX;
+    e.y += moveY;
+    AlertEnemy(e);
+  }
+  if (e.dormant == 1) return false;
+
+  switch (e.subState) {
+    case 0:  // the entry descent
+      e.speed = ApproachDouble(e.speed, 0.1, 0.0);
+      if (e.speed == 0) {
+        e.subState = 1;
+        e.spawnAngle = kUp;
+      }
+      break;
+    case 1:
+      ChaseOverPlayer(e, course);
+      break;
+    case 2:
+      LaunchMissiles(e);
+      break;
+    default:
+      break;
+  }
+
+  CollideBoss(e, startX, startY, moveX, moveY);
+
+  // The craft leans into its flight.
+  if (e.frameCount % 2 == 0) {
+    const double lean = WrapAngle(TruncateToInt(e.vx * 10) + 1024);
+    e.bodyAngle = ToAngle(TurnAngleTowards(lean, e.bodyAngle, 1.0));
+  }
+  return true;
+}
+
+void FallBossWreck(Enemy& e, const FlyingBossCourse& course) {
+  e.y += e.vy;
+  e.vy += kWreckGravity;
+  const bool onDeck = course.wreckBurstY < 0;
+  const double burstY = onDeck ? LiftLevel : course.wreckBurstY;
+  if (burstY <= e.y) {
+    SpawnMediumExplosionB(e.x, e.y, true);
+    e.state = ENEMY_WRECK;
+    e.frame = -1;
+    if (onDeck) LiftLevel = kLiftCrashLevel;
+    StartScreenShake(kWreckShake);
+  } else if (e.frameCount % 4 == 0) {
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(kFireballKind, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
+  }
+}
+
+// ---- gun helpers --------------------------------------------------------------------
+
+// The angle from the gun to the mech, kept within the gun's arc under the body.
+double WantedGunAngle(const EnemyPart& part) {
+  const double from = GetAngleTo(part.x, GetPartVisualY(part), GetPlayerHitCircleX(0),
+                                 GetPlayerHitCircleY(0));
+  const bool leftGun = part.listSlot == kLeftGunSlot;
+  return ClampAngleToArc(from, leftGun ? 256 : 64, leftGun ? 448 : 256, part.owner->bodyAngle);
+}
+
+bool MayStartBurst(EnemyPart& part, double wanted) {
+  const Enemy& owner = *part.owner;
+  if (owner.subState != 1 || part.work2 <= kGunReadyAfter) return false;
+  const int32_t period = ScaleByDifficulty(kGunInterval, 0, IsOwnerEveryFifthSlot(part));
+  if (part.fireTimer % period != 0) return false;
+  if (std::fabs(GetAngleDifference(part.aimAngle, wanted)) >= kGunOnTarget) return false;
+  return TryStartPartFireCooldown(part, kGunInterval, 0) && part.work0 == 0;
+}
+
+void FireGun(EnemyPart& part) {
+  const double visualY = GetPartVisualY(part);
+  SpawnEnemyBullet(GetRotatedX(part.x, kMuzzle, 0, part.aimAngle),
+                   GetRotatedY(visualY, kMuzzle, 0, part.aimAngle), 1.4, part.aimAngle,
+                   kPlainBullet, part.owner->slot, 16, 0, 0, 1, 0);
+  part.recoil = kGunRecoil;
+}
+
+}  // namespace
+
+// ---- shared lift routines -------------------------------------------------------------
+
+void SetUpGearLift(Enemy& e, double speed, double stopY) {
+  e.frame = 0;
+  SetEnemyHitPoints(e, -1, 0);
+  e.vy = speed;
+  e.viewMargin = 192;
+  SetEnemyBodyBox(e, kLiftHalfWidth, kLiftHalfHeight, kLiftHalfHeight, -1);
+  RegisterSolidEnemy(e, kSolidKindBlock);
+  if (e.state == ENEMY_FREE) return;  // the solid list is full
+  e.point0X = stopY;
+  e.x += 16;
+  e.y -= 16;
+  e.lastSeenX = e.x;
+  e.lastSeenY = e.y;
+  e.state = ENEMY_ACTIVE;
+}
+
+void ThrowGearLiftSparks(const Enemy& e) {
+  if (e.frameCount % 2 != 0) return;
+  for (const double dx : {-192.0, 192.0}) {
+    const double speed = 4 + GameRandom() % 3;
+    const int16_t angle = static_cast<int16_t>(704 + GameRandom() % 129);
+    SpawnEffect(kSparkKind, e.x + dx, e.y - 32, 0, angle, speed, 1, 1.0);
+  }
+}
+
+void PullCameraBottomToLift(const Enemy& e) {
+  const double aimX = GetPlayerHitCircleX(0);
+  const bool riding = e.work0 < GEAR_LIFT_FALLING && aimX >= e.x - e.contactHalfWidth &&
+                      aimX <= e.x + e.contactHalfWidth;
+  const int32_t target = riding ? TruncateToInt(e.y + 32) : StageBoundBottom;
+  CameraBoundBottom = ApproachInt(CameraBoundBottom, kCameraEase, target);
+  CameraBoundBottom = std::max(CameraBoundBottom, CameraBoundTop + 400);
+}
+
+// ---- handlers ---------------------------------------------------------------------------
+
+void UpdateStage04GearLift(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpGearLift(e, -kLiftRiseSpeed, kStage04LiftTopY);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.lastSeenX = e.x;
+  e.lastSeenY = e.y;
+  if (LiftLevel <= kLiftCrashLevel) BreakLift(e);
+  LiftLevel = e.lastSeenY - e.boxUp;
+  switch (e.work0) {
+    case GEAR_LIFT_WAITING:
+      StartLift(e);
+      break;
+    case GEAR_LIFT_MOVING:
+      MoveLiftToTop(e);
+      break;
+    case GEAR_LIFT_FALLING:
+      PlungeLift(e);
+      break;
+    case GEAR_LIFT_BRAKING:
+      BrakeLift(e);
+      break;
+    default:  // at the top or at rest
+      break;
+  }
+  StageEventFlags[1] = static_cast<int16_t>(e.work0);
+  PullCameraBottomToLift(e);
+}
+
+void RunFlyingBoss(Enemy& e, const FlyingBossCourse& course) {
+  switch (e.state) {
+    case ENEMY_SPAWNED:
+      SetUpBoss(e, course);
+      if (e.dormant == 1) return;
+      break;
+    case ENEMY_ACTIVE:
+      if (!FlyBoss(e, course)) return;
+      break;
+    case ENEMY_DESTROYED:
+      SpawnSmallExplosion(e.x, e.y, true);
+      e.state = ENEMY_WRECK_FALLING;
+      e.despawnMargin = 2 * e.viewMargin;
+      e.vy = 0;
+      break;
+    case ENEMY_WRECK_FALLING:
+      FallBossWreck(e, course);
+      break;
+    case ENEMY_WRECK:
+      e.state = ENEMY_FREE;
+      break;
+    default:
+      break;
+  }
+  UpdateBossGaugeFromEnemy(e);
+}
+
+void UpdateStage04Boss(Enemy& e) { RunFlyingBoss(e, FlyingBossCourse{}); }
+
+void UpdateStage04BossJetPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.blendMode = 1;
+    part.blendValue = 255;
+    part.viewMargin = 48;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE || part.parent == nullptr) return;
+  PlacePartOnParent(part);
+  part.drawAngle = part.parent->drawAngle;
+  if (part.frameCount % 2 == 0) part.frame = part.frame == 0 ? 1 : 0;
+}
+
+void UpdateStage04BossWingPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 160;
+    part.shotTestMode = 2;
+    part.damageMode = 0;
+    static constexpr int16_t kCircles[6][3] = {{20, -109, -13}, {20, 109, -13}, {13, -77, -19},
+                                               {13, 77, -19},   {13, -51, -20}, {13, 51, -20}};
+    for (int16_t i = 0; i < 6; ++i) {
+      SetEnemyPartHitCircle(part, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
+    }
+    part.state = PART_ACTIVE;
+  }
+  if ((part.state != PART_ACTIVE && part.state != PART_DESTROYED) || part.owner == nullptr) return;
+  // It trails the body, and stays with the wreck to its crash.
+  PlacePartOnOwnerLagged(part, 4);
+  part.drawAngle = part.owner->bodyAngle;
+  if (part.state == PART_DESTROYED && part.owner->state == ENEMY_WRECK) {
+    const int16_t leftAngle = RandomDrawAngle();
+    SpawnEffect(kFireballKind, part.x - 104, part.y - 14, leftAngle, 0, 0.0, 0, 1.0);
+    const int16_t rightAngle = RandomDrawAngle();
+    SpawnEffect(kFireballKind, part.x + 104, part.y - 14, rightAngle, 0, 0.0, 0, 1.0);
+    part.state = PART_FREE;
+  }
+}
+
+void UpdateStage04BossHatchPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 48;
+    part.phase = 0;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  PlacePartOnOwner(part);
+  // Open: the left hatch swings down to one side, the right one to the other.
+  const int16_t open = part.listSlot == 0 ? kDown : kUp;
+  const int16_t target = part.trigger == 0 ? 0 : open;
+  part.phase = ToAngle(TurnAngleTowards(target, part.phase, 16.0));
+  part.drawAngle = WrapAngle(part.owner->bodyAngle + part.phase);
+}
+
+void UpdateStage04BossGunPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 32;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  PlacePartOnOwner(part);
+  const double wanted = WantedGunAngle(part);
+  IsPartLineOfSightBlocked(part, static_cast<int16_t>(TruncateToInt(wanted)));
+  if (part.owner->subState >= 1) part.work2 += 1;
+  if (MayStartBurst(part, wanted)) {
+    if (part.work1 < kBurstShots) part.work0 = 1;
+    part.work1 = (part.work1 + 1) % (kBurstShots + 1);
+  }
+  if (part.work0 == 0 || StageClearFlag != 0) {
+    part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kGunTurn);
+  } else {
+    part.work0 += 1;
+    if (part.work0 == kShotFrame) FireGun(part);
+    if (part.work0 == kBurstFrameEnd) part.work0 = 0;
+  }
+  part.drawAngle = part.aimAngle;
+}
+
+void UpdateStage04EnemyGenerator(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    const int16_t p = e.frame;  // the map parameter
+    e.work1 = 0;
+    e.work2 = 0;
+    if (p == 0 || p == 1) {
+      e.work1 = e.verticalVariant ? 0 : 1;
+      e.work2 = 2;
+    } else if (p == 2 || p == 3) {
+      e.work1 = e.verticalVariant ? 0 : -1;
+      e.work2 = -2;
+    }
+    e.frame = -1;  // never drawn
+    e.state = ENEMY_ACTIVE;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  // The deck has come within 96 px below the generator, or passed it.
+  if (LiftLevel > 0 && LiftLevel - 96 < e.y) {
+    SpawnEnemy(kTrooperCode, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
+               static_cast<int16_t>(e.work2), 0, 0, e.verticalVariant, 0, 0, 0);
+    e.state = ENEMY_FREE;
+  }
+}
+
+namespace {
+
+// A flier that sinks to the deck is put back just above it and sent climbing.
+void KeepAboveDeck(Enemy& e) {
+  if (LiftLevel <= 0 || e.state != ENEMY_ACTIVE) return;
+  if (e.y + e.boxDown < LiftLevel - 2) return;
+  e.y = LiftLevel - e.boxDown - 3;
+  e.speed = 1.6;
+  e.spawnAngle = kUp;
+}
+
+}  // namespace
+
+void UpdateStage04LiftDrone(Enemy& e) {
+  UpdateArea1Type07Drone(e);
+  KeepAboveDeck(e);
+}
+
+void UpdateStage04LiftBomber(Enemy& e) {
+  UpdateArea1Type10Bomber(e);
+  // A diving bomber goes its way.
+  if (e.subState < 2) KeepAboveDeck(e);
+}
+
+void UpdateStage04Trooper(Enemy& e) {
+  UpdateArea1Type00Trooper(e);
+  if (e.state == ENEMY_ACTIVE && StageEventFlags[1] == GEAR_LIFT_FALLING) {
+    e.state = ENEMY_DESTROYED;
+  }
+}
+
+void RegisterStage04GearLiftAndFlyingBoss() {
+  RouteStageEnemy(4, 24, UpdateStage04GearLift);
+  RouteStageEnemy(4, 25, UpdateStage04Boss);
+  RouteStageEnemy(4, 26, UpdateStage04EnemyGenerator);
+  RouteStageEnemy(4, 27, UpdateStage04LiftDrone);
+  RouteStageEnemy(4, 28, UpdateStage04LiftBomber);
+  RouteStageEnemy(4, 29, UpdateStage04Trooper);
+  RouteStagePart(4, kJetType, UpdateStage04BossJetPart);
+  RouteStagePart(4, kWingType, UpdateStage04BossWingPart);
+  RouteStagePart(4, kHatchType, UpdateStage04BossHatchPart);
+  RouteStagePart(4, kGunType, UpdateStage04BossGunPart);
+}

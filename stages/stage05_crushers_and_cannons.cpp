@@ -1,0 +1,492 @@
+// Stage 5: ceiling crushers, lifts, twin cannons, missile launchers,
+// generators and steam vents.
+#include "stages/stage05_crushers_and_cannons.h"
+
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "stages/stage03_trooper_generators.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+#include "world/terrain.h"
+#include "world/view.h"
+
+namespace {
+
+constexpr int16_t kStage = 5;
+constexpr int16_t kDangerMarker = 2;
+constexpr int16_t kSteamKind = 30;
+constexpr int16_t kSoundCrusherLands = 49;
+constexpr int16_t kSoundCannonDies = 24;
+constexpr int16_t kSolidTile = 1;
+constexpr int16_t kEmptyTile = 0;
+
+// Spawn codes: the AREA-1 trooper, walker and crawler bomb in band 1, and the
+// steam vent in the foreground band.
+constexpr int32_t kTrooper = 65;
+constexpr int32_t kWalker = 67;
+constexpr int32_t kCrawlerBomb = 69;
+constexpr int32_t kSteamVentCode = 192 + 30;
+
+int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+// The crushers and lifts rewrite the cells around their own map cell; one
+// spawned by code (cell -1) or at the map's edge reaches past the grid, and
+// those writes are dropped here, before the cell numbers are narrowed.
+void SetCellNearObject(int32_t col, int32_t row, int16_t value) {
+  if (col < 0 || row < 0 || col >= kMapMaxCols || row >= kMapMaxRows) return;
+  SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), value);
+}
+
+bool IsLowDifficulty() { return GetDifficulty() <= 1; }
+
+// A DANGER sign with no owner; the angle says on which side its WARNING goes.
+void WarnAt(double x, double y, int16_t angle) {
+  SpawnInfoMarker(kDangerMarker, x, y, angle, nullptr, nullptr, 0, 0);
+}
+
+// ---- ceiling crusher ---------------------------------------------------------
+
+// The crusher hangs this far above the place it lands on.
+constexpr double kCrusherHang = 224;
+// Variants (map parameter): 0 drops once the mech is past it on the right, 1
+// as the mech comes toward it from the left, 2 with the mech right under it.
+constexpr int32_t kCrusherBehind = 0;
+constexpr int32_t kCrusherAhead = 1;
+// The mech's upper circle, 144 to 176 px to one side (bounds excluded), sets
+// off variants 0 and 1; variant 2 wants it under the block.
+constexpr double kSideNear = 144;
+constexpr double kSideFar = 176;
+constexpr double kUnderReach = 64;
+constexpr double kReachBelow = 256;
+// Variant 2 drops when its count reaches this, whatever the difficulty.
+constexpr int32_t kUnderCount = 64;
+constexpr float kCrusherGravity = 0.24f;
+
+bool CrusherTriggered(const Enemy& e) {
+  const double px = GetPlayerHitCircleX(0);
+  const double py = GetPlayerHitCircleY(0);
+  if (!(py - e.y < kReachBelow)) return false;
+  switch (e.work1) {
+    case kCrusherBehind: {
+      const double dx = px - e.x;
+      return dx > kSideNear && dx < kSideFar;
+    }
+    case kCrusherAhead: {
+      const double dx = e.x - px;
+      return dx > kSideNear && dx < kSideFar;
+    }
+    default:
+      return std::fabs(px - e.x) < kUnderReach;
+  }
+}
+
+// How long variants 0 and 1 count before they drop: the warning is worth
+// something only on the two lower difficulties.
+int32_t SideDropCount() {
+  switch (GetDifficulty()) {
+    case 0:
+      return 96;
+    case 1:
+      return 64;
+    default:
+      return 0;
+  }
+}
+
+void DropCrusher(Enemy& e) {
+  e.work0 = 1;
+  // From NORMAL on a crawler bomb rides the block down.
+  if (GetDifficulty() >= 1) {
+    SpawnEnemy(kCrawlerBomb, e.x, e.y - 40, 0, 0, 0, 0, 2, 0, 0, 1, 0, 0, 0);
+  }
+  e.frame = 1;
+  SpawnMediumExplosion(e.x, e.y, true);
+  static constexpr struct {
+    int16_t kind;
+    double dx;
+  } kBursts[5] = {{1, -60}, {2, -30}, {1, 0}, {2, 30}, {1, 60}};
+  for (const auto& burst : kBursts) {
+    const int16_t drawAngle = RandomDrawAngle();
+    const int jitterY = GameRandom() % 11;
+    SpawnEffect(burst.kind, e.x + burst.dx, e.y - 5 + jitterY, drawAngle, 0, 0.0, 2, 1.0);
+  }
+  // What is left in the ceiling steams on.
+  SpawnEnemyBasic(kSteamVentCode, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+}
+
+void WaitToDrop(Enemy& e) {
+  if (e.work2 == 0) {
+    if (CrusherTriggered(e)) e.work2 = 1;
+    return;
+  }
+  if (e.work2 == 1 && IsLowDifficulty()) {
+    WarnAt(e.x, e.y + 64, 768);
+  }
+  ++e.work2;
+  const bool drops = e.work1 == kCrusherBehind || e.work1 == kCrusherAhead
+                         ? e.work2 > SideDropCount()
+                         : e.work2 == kUnderCount;
+  if (drops) DropCrusher(e);
+}
+
+void LandCrusher(Enemy& e) {
+  e.y = e.point0X;
+  e.work0 = 2;
+  // The block becomes four cells of terrain, which take over from its box.
+  for (int32_t col = e.mapCol - 1; col <= e.mapCol + 2; ++col) {
+    SetCellNearObject(col, e.mapRow, kSolidTile);
+  }
+  SetEnemyBodyBox(e, 0, 0, 0, -1);
+  StartScreenShake(8);
+  PlaySoundEffect(kSoundCrusherLands);
+  for (double dx : {-48.0, 0.0, 48.0}) {
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(12, e.x + dx, e.y, drawAngle, 0, 0.0, 2, 1.0);
+  }
+}
+
+// ---- lift ----------------------------------------------------------------------
+
+// The shaft a lift runs: from its map cell (the top stop) this far down.
+constexpr double kLiftTravel = 352;
+constexpr double kLiftSpeed = -1.6;
+// The mech is on the deck once it is this close to the middle (the deck's
+// half width less 16).
+constexpr double kLiftBoardReach = 32;
+
+enum LiftStep : int32_t { LIFT_AT_BOTTOM = 0, LIFT_RISING = 1, LIFT_AT_TOP = 2, LIFT_SINKING = 3 };
+
+// ---- twin cannon -----------------------------------------------------------------
+
+constexpr int16_t kBarrelTurn = 4;
+constexpr int16_t kBarrelFireInterval = 32;
+constexpr double kMuzzleReach = 31;
+constexpr double kCannonBulletSpeed = 1.9;
+constexpr int32_t kCannonBulletKind = 1;
+constexpr int16_t kAimTolerance = 64;
+
+// Frees every part an enemy's lists still name and empties both lists.
+void FreeListedParts(Enemy& e) {
+  for (int i = 0; i < e.partCountA && i < kEnemyBackParts; ++i) {
+    if (EnemyPart* part = GetListedPart(e, e.partListA[i])) part->state = PART_FREE;
+  }
+  for (int i = 0; i < e.partCountB && i < kEnemyFrontParts; ++i) {
+    if (EnemyPart* part = GetListedPart(e, e.partListB[i])) part->state = PART_FREE;
+  }
+  e.partCountA = 0;
+  e.partCountB = 0;
+}
+
+// ---- missile launcher ------------------------------------------------------------
+
+constexpr int32_t kLauncherWarnTime = 36;
+constexpr int32_t kLauncherFireTime = 96;
+constexpr int32_t kRiserMissile = 2;
+
+int32_t LauncherPeriod() {
+  switch (GetDifficulty()) {
+    case 0:
+      return 224;
+    case 3:
+      return 160;
+    default:
+      return 192;
+  }
+}
+
+// ---- generators ----------------------------------------------------------------
+
+// The generators' periods: A warns sideways, B up or down.
+constexpr int32_t kGeneratorPeriodA = 220;
+constexpr int32_t kGeneratorPeriodB = 274;
+constexpr int32_t kGeneratorWarnTime = 100;
+constexpr int32_t kGeneratorTickTime = 160;
+constexpr double kGeneratorMarkerDistance = 112;
+
+// A generator's set-up: the stage-3 decoding of direction and must-kill
+// hold, and no picture.
+bool SetUpHiddenGenerator(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpEnemyGenerator(e);
+    e.frame = -1;
+    return false;
+  }
+  return e.state == ENEMY_ACTIVE && !HoldGeneratorClock(e);
+}
+
+// ---- steam -------------------------------------------------------------------------
+
+constexpr double kSteamReach = 320;  // five times the vent's margin
+constexpr double kSteamFall = 2.4;
+
+}  // namespace
+
+void UpdateStage05CeilingCrusher(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.work1 = e.frame;
+    e.frame = 0;
+    e.state = ENEMY_ACTIVE;
+    SetEnemyHitPoints(e, -1, 0);
+    e.viewMargin = 80;
+    SetEnemyBodyBox(e, 64, 16, 16, -1);
+    RegisterSolidEnemy(e, kSolidKindBlock);
+    if (e.state == ENEMY_FREE) return;
+    e.x += 16;
+    e.point0X = e.y;
+    e.y -= kCrusherHang;
+    e.lastSeenX = e.x;
+    e.lastSeenY = e.y;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.lastSeenX = e.x;
+  e.lastSeenY = e.y;
+  if (e.work0 == 0) {
+    WaitToDrop(e);
+  } else if (e.work0 == 1) {
+    e.y += e.vy;
+    e.vy += kCrusherGravity;
+    if (e.y >= e.point0X) LandCrusher(e);
+  }
+}
+
+void UpdateStage05SteamVent(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.state = ENEMY_ACTIVE;
+    e.contactMode = 0;
+    e.viewMargin = 64;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  if (IsOffScreen(e.x, e.y, kSteamReach, 1)) return;
+  if (e.frameCount % 2 != 0) return;
+  const int16_t drawAngle = RandomDrawAngle();
+  SpawnEffect(kSteamKind, e.x - 14, e.y - 4, drawAngle, 0, 0.0, 1, 1.0);
+}
+
+void UpdateStage05SteamEffect(int16_t slot) {
+  Effect& steam = EffectTable[slot];
+  if (steam.state == EFFECT_SPAWNED) {
+    steam.state = EFFECT_RUNNING;
+    steam.blendMode = kEffectBlendAlpha;
+    steam.blendValue = 128;
+    steam.frame = 0;
+    steam.margin = 14;
+  }
+  // Six pictures of five frames each, then five frames of nothing.
+  if (steam.age % 5 == 0) {
+    ++steam.frame;
+    if (steam.frame >= 7) {
+      steam.state = EFFECT_FREE;
+      return;
+    }
+  }
+  steam.y += kSteamFall;
+  if (IsOffScreen(steam.x, steam.y, steam.margin, 1)) steam.state = EFFECT_FREE;
+}
+
+void UpdateStage05Lift(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.frame = 0;
+    e.state = ENEMY_ACTIVE;
+    SetEnemyHitPoints(e, -1, 0);
+    e.vy = kLiftSpeed;
+    e.viewMargin = 48;
+    SetEnemyBodyBox(e, 48, 16, 12, -1);
+    RegisterSolidEnemy(e, kSolidKindBlock);
+    if (e.state == ENEMY_FREE) return;
+    e.point0X = e.y;
+    e.y += kLiftTravel;
+    e.point0Y = e.y;
+    e.lastSeenX = e.x;
+    e.lastSeenY = e.y;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  e.lastSeenX = e.x;
+  e.lastSeenY = e.y;
+  switch (e.work0) {
+    case LIFT_AT_BOTTOM:
+      if (std::fabs(PlayerX - e.x) < kLiftBoardReach) e.work0 = LIFT_RISING;
+      break;
+    case LIFT_RISING:
+      e.y += e.vy;
+      if (e.y <= e.point0X) {
+        e.y = e.point0X;
+        e.work0 = LIFT_AT_TOP;
+      }
+      break;
+    case LIFT_AT_TOP:
+      if (PlayerY > e.y) e.work0 = LIFT_SINKING;
+      break;
+    case LIFT_SINKING:
+      e.y -= e.vy;
+      if (e.y >= e.point0Y) {
+        e.y = e.point0Y;
+        e.work0 = LIFT_AT_BOTTOM;
+      }
+      break;
+    default:
+      break;
+  }
+  // At the top stop the deck is floor the mech and the walkers can rely on;
+  // anywhere else the shaft stays open.
+  const int16_t cell = e.work0 == LIFT_AT_TOP ? kSolidTile : kEmptyTile;
+  for (int32_t col = e.mapCol - 1; col <= e.mapCol + 1; ++col) {
+    SetCellNearObject(col, e.mapRow, cell);
+  }
+}
+
+void UpdateStage05TwinCannon(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.state = ENEMY_ACTIVE;
+    SetEnemyHitPoints(e, 160, 1);
+    SetEnemyHitCircle(e, 0, 28, 0, 0);
+    SetEnemyBodyBox(e, 16, 0, 16, -1);
+    e.frame = 0;
+    e.viewMargin = 32;
+    e.facing = 0;
+    e.y -= 16;
+    SpawnEnemyPartInBackList(0, 24, 9, 14, 128, e, nullptr, 0);
+    if (e.state == ENEMY_FREE) return;
+    SpawnEnemyPartInBackList(1, 24, -9, 14, 384, e, nullptr, 0);
+    return;
+  }
+  if (e.state == ENEMY_ACTIVE) {
+    LookForPlayer(e, 192, 256);  // it looks down
+    return;
+  }
+  if (e.state == ENEMY_DESTROYED) {
+    if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
+    e.state = ENEMY_WRECK;
+    // The barrels go with the body: freed here, since a wreck no longer
+    // runs its lists.
+    FreeListedParts(e);
+    e.frame = 4;
+    PlaySoundEffect(kSoundCannonDies);
+  }
+}
+
+void UpdateStage05TurretBarrelPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.state = PART_ACTIVE;
+    part.frame = 0;
+    part.viewMargin = 32;
+    part.aimAngle = part.drawAngle;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) {
+    part.state = PART_FREE;
+    return;
+  }
+  const Enemy& owner = *part.owner;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(0, part, 0);
+  const double fromY = GetPartVisualY(part);
+  const int16_t toPlayer =
+      GetAngleTo(part.x, fromY, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
+  // Each barrel covers its own side of the cone below the body.
+  const double wanted = part.drawAngle > 256
+                            ? ClampAngleToArc(toPlayer, 320, 448, owner.bodyAngle)
+                            : ClampAngleToArc(toPlayer, 64, 192, owner.bodyAngle);
+  part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kBarrelTurn);
+  part.drawAngle = part.aimAngle;
+  IsPartLineOfSightBlocked(part, static_cast<int16_t>(TruncateToInt(part.aimAngle)));
+
+  if (owner.awareness != kAwarenessAlerted || StageClearFlag != 0) return;
+  const int32_t interval =
+      ScaleByDifficulty(kBarrelFireInterval, 0, IsOwnerEveryFifthSlot(part));
+  if (part.fireTimer % interval != 0) return;
+  if (!(std::fabs(GetAngleDifference(toPlayer, part.drawAngle)) < kAimTolerance)) return;
+  if (!TryStartPartFireCooldown(part, kBarrelFireInterval, 0)) return;
+  const double muzzleX = GetRotatedX(part.x, kMuzzleReach, 0, part.aimAngle);
+  const double muzzleY = GetRotatedY(fromY, kMuzzleReach, 0, part.aimAngle);
+  SpawnEnemyBullet(muzzleX, muzzleY, kCannonBulletSpeed, part.aimAngle, kCannonBulletKind,
+                   part.ownerSlot, 16, 0, 0, 1, 0);
+  part.recoil = 6;
+}
+
+void UpdateStage05MissileLauncher(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    e.state = ENEMY_ACTIVE;
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  // Only a mech on a floor above the launcher, 16 to 288 px up, is fired at.
+  const double py = GetPlayerHitCircleY(0);
+  if (!(py < e.y - 16 && py >= e.y - 288)) return;
+  const int32_t clock = e.frameCount % LauncherPeriod();
+  if (clock == kLauncherWarnTime) {
+    WarnAt(e.x, e.y - 64, 256);
+  } else if (clock == kLauncherFireTime) {
+    SpawnEnemyMissile(kRiserMissile, e.x, GetEnemyVisualY(e), 0, e.slot);
+  }
+}
+
+void UpdateStage05EnemyGeneratorA(Enemy& e) {
+  if (!SetUpHiddenGenerator(e)) return;
+  const int32_t clock = e.frameCount % kGeneratorPeriodA;
+  // Ticks 0-3: a crawler bomb, nothing, a trooper, a crawler bomb.
+  if (clock == kGeneratorWarnTime && e.work0 != 1) {
+    if (e.work2 < 0) {
+      WarnAt(e.x - kGeneratorMarkerDistance, e.y, 0);
+    } else {
+      WarnAt(e.x + kGeneratorMarkerDistance, e.y, 512);
+    }
+  }
+  if (clock != kGeneratorTickTime) return;
+  const int32_t tick = e.work0;
+  ++e.work0;
+  if (tick == 0 || tick == 3) SpawnFromGenerator(e, kCrawlerBomb);
+  if (tick == 2) SpawnFromGenerator(e, kTrooper);
+  if (tick >= 3) EndEnemyGenerator(e);
+}
+
+void UpdateStage05EnemyGeneratorB(Enemy& e) {
+  if (!SetUpHiddenGenerator(e)) return;
+  const int32_t clock = e.frameCount % kGeneratorPeriodB;
+  // Ticks 0-2: a trooper (and a walker from HARD on), a crawler bomb, a
+  // walker.
+  if (clock == kGeneratorWarnTime) {
+    if (e.work2 < 0) {
+      WarnAt(e.x, e.y - kGeneratorMarkerDistance, 256);
+    } else {
+      WarnAt(e.x, e.y + kGeneratorMarkerDistance, 768);
+    }
+  }
+  if (clock != kGeneratorTickTime) return;
+  const int32_t tick = e.work0;
+  ++e.work0;
+  if (tick == 0) {
+    SpawnFromGenerator(e, kTrooper);
+    if (GetDifficulty() >= 2) SpawnFromGenerator(e, kWalker);
+  } else if (tick == 1) {
+    SpawnFromGenerator(e, kCrawlerBomb);
+  } else {
+    SpawnFromGenerator(e, kWalker);
+    EndEnemyGenerator(e);
+  }
+}
+
+void RegisterStage05CrushersAndCannons() {
+  RouteStageEnemy(kStage, 24, UpdateStage05Lift);
+  RouteStageEnemy(kStage, 25, UpdateStage05TwinCannon);
+  RouteStageEnemy(kStage, 26, UpdateStage05MissileLauncher);
+  RouteStageEnemy(kStage, 27, UpdateStage05CeilingCrusher);
+  RouteStageEnemy(kStage, 28, UpdateStage05EnemyGeneratorA);
+  RouteStageEnemy(kStage, 29, UpdateStage05EnemyGeneratorB);
+  RouteStageEnemy(kStage, 30, UpdateStage05SteamVent);
+  RouteStagePart(kStage, 24, UpdateStage05TurretBarrelPart);
+  StageEffectHandlers[kSteamKind - kStageEffectKindFirst][kStage] = UpdateStage05SteamEffect;
+}
