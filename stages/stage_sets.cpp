@@ -8,10 +8,15 @@
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage06_background_battle.h"
+#include "stages/stage07_walker_boss.h"
+#include "stages/stage08_footholds_and_cliffs.h"
+#include "stages/stage09_spider_boss.h"
 #include "stages/stage10_conveyors_and_gear_lift.h"
+#include "stages/stage11_pile_bunker_boss.h"
 #include "stages/stage12_carrier_departure.h"
 #include "stages/stage13_carrier_arrival.h"
 #include "stages/stage14_bursting_buildings.h"
+#include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
 
 void RegisterStageSets() {
@@ -22,9 +27,14 @@ void RegisterStageSets() {
   RegisterStage05CrushersAndCannons();
   RegisterStage06BackgroundBattle();
   RegisterCollapsingBridge();
+  RegisterStage07WalkerBoss();
+  RegisterStage08FootholdsAndCliffs();
+  RegisterStage09SpiderBoss();
   RegisterStage10ConveyorsAndGearLift();
+  RegisterStage11PileBunkerBoss();
   RegisterStage12CarrierDeparture();
   RegisterStage13CarrierArrival();
   RegisterStage14BurstingBuildings();
+  RegisterStage15WireArmBoss();
   RegisterStage16WaveGenerators();
 }

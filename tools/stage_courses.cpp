@@ -29,6 +29,19 @@ std::vector<SetPiece> Join(std::initializer_list<std::vector<SetPiece>> parts) {
   return all;
 }
 
+// A chain of `spans` collapsing-bridge spans from column `first` on, three
+// columns apart in the floor row of an open stretch or a deep shaft, every
+// second one with a girder, all entering with `scene`.
+std::vector<SetPiece> TrenchWalkway(int first, int spans, int scene) {
+  std::vector<SetPiece> pieces;
+  for (int i = 0; i < spans; ++i) {
+    pieces.push_back({Band(3, 24), static_cast<int16_t>(first + 3 * i), -1,
+                      static_cast<int8_t>(scene), static_cast<int8_t>(i % 2 == 1 ? 1 : -1),
+                      false});
+  }
+  return pieces;
+}
+
 // Tile shapes (the marker layer) used by the terrain letters.
 constexpr int kEmpty = 0;
 constexpr int kBlock = 1;
@@ -129,16 +142,51 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(3, 24), 59, -1, 2, -1, false}, {Band(3, 24), 62, -1, 2, 1, false},
         {Band(3, 24), 121, -1, 4, -1, false}, {Band(3, 24), 124, -1, 4, 1, false},
         {Band(3, 24), 127, -1, 4, -1, false}, {Band(3, 24), 130, -1, 4, 1, false}}},
-      // Stages 7 and 8: a collapsing bridge of four spans (as on stage 6).
-      {7, "___ __/_=_\\_#__OOO__b_A_V__=_G_#__p__/_\\_______", 0,
-       Join({StageTypes({25}),
-             {{Band(3, 24), 61, -1, 2, -1, false}, {Band(3, 24), 64, -1, 2, 1, false},
-              {Band(3, 24), 67, -1, 2, -1, false}, {Band(3, 24), 70, -1, 2, 1, false}}})},
-      {8, "____=_/_OOO_ _\\__#_b__A=_V_G__#_=__^_v_=_______", 0,
-       Join({StageTypes({25, 26, 27, 28, 29, 30, 31, 32, 33}),
-             {{Band(3, 24), 33, -1, 1, -1, false}, {Band(3, 24), 36, -1, 1, 1, false},
-              {Band(3, 24), 39, -1, 1, -1, false}, {Band(3, 24), 42, -1, 1, 1, false}}})},
-      {9, "___ _A__=_V_#__/_b_\\_=__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
+      // Stage 7: a collapsing bridge of four spans (as on stage 6) over
+      // columns 60-71; then a deep trench (columns 144-167, its floor in
+      // row 34) spanned by a walkway of eight bridge spans in the course's
+      // floor row 14, all entering with scene 5. The walker (must-kill)
+      // drops in from above column 138 when the mech enters scene 6 (column
+      // 156); striding on as it falls, it stomps through the walkway behind
+      // the mech down to the trench's floor and chases the mech along it.
+      // Standing some 780 px tall, feet to core, down there its core glows a
+      // little above the walkway, where the mech's gun reaches it. The gate
+      // before the goal opens once the walker is dead.
+      {7, "___ __/_=_\\_#__OOO__b_A_V__=_G_#__p_YYYYYY_____", 0,
+       Join({{{Band(3, 24), 61, -1, 2, -1, false}, {Band(3, 24), 64, -1, 2, 1, false},
+              {Band(3, 24), 67, -1, 2, -1, false}, {Band(3, 24), 70, -1, 2, 1, false}},
+             TrenchWalkway(145, 8, 5),
+             {{Band(1, 25), 138, 0, 6, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}}}),
+       36, 14},
+      // Stage 8: a collapsing bridge of four spans (as on stage 6) over
+      // columns 32-43; footholds hanging in the gaps of columns 65-67
+      // (falling with dust), 89-91 (splitting), 125-127 (puffing) and
+      // 165-167, the first standing past column 164, which starts the cliffs'
+      // scene whose anchor enters with scene 4; two delayed spawners over
+      // scenes 2 and 3 dropping missile carriers 160 and 320 frames after
+      // they enter; the returning boss, must-kill, high over the floor of row
+      // 18 (y 576, where its wreck bursts) in its patrol stretch x 5504-6080
+      // (columns 172-190), entering with scene 5.
+      {8, "____=_/_OOO_ _\\_F_#_b_F_A=_V_ _F_#_=__\\__F_\\___#________", 0,
+       {{Band(3, 24), 33, -1, 1, -1, false}, {Band(3, 24), 36, -1, 1, 1, false},
+        {Band(3, 24), 39, -1, 1, -1, false}, {Band(3, 24), 42, -1, 1, 1, false},
+        {Band(1, 27), 66, -1, 0, -1, false},
+        {Band(1, 27), 90, -1, 0, 1, false},
+        {Band(1, 27), 126, -1, 0, 2, false},
+        {Band(1, 27), 166, -1, 0, -1, false},
+        {Band(0, 28), 146, 8, 4, -1, false},
+        {Band(0, 26), 60, 7, 0, 1, false},
+        {Band(0, 26), 100, 7, 0, 2, false},
+        {Band(1, 25), 180, 9, 5, -1, true}}},
+      // Stage 9: the gear lift waits in a deep shaft (x 448-832), its deck
+      // flush with the upper floor, and rides down to its lower stop at
+      // y 3008; the spider hangs idle high over it until it starts. The
+      // spider's wreck breaks the lift, which falls to the shaft's floor,
+      // level with the lower landing; the spider must die before the goal.
+      // A map of 100 rows; the course runs on down at the lower landing.
+      {9, "___DSSU_/_=_ _\\_p____", 0,
+       {{Band(3, 24), 19, -2, 1, -1, false}, {Band(1, 25), 19, 11, 1, -1, true}},
+       100, kCourseStartFloor, 1, 98},
       // Stage 10: platforms from a generator in the pit's first column carry
       // the mech across (each appears with its left edge on the bank's last
       // column, under a mech waiting there, and is gone past x 4464; the far
@@ -151,7 +199,11 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(2, 27), 192, 6, 0, -1, false},
         {Band(2, 27), 205, 3, 0, -1, false},
         {Band(2, 28), 209, 3, 0, -1, false}}},
-      {11, "___=_ __/_#_\\__b__A_=V__G_#_=__/__\\_______", 0, StageTypes({24})},
+      // Stage 11: the pile-bunker boss waits, must-kill, on the flat ground at
+      // the end; a gate 9 columns right of it holds the camera and the way to
+      // the goal shut until the boss's wreck has burnt out.
+      {11, "___=_ __/_#_\\__b__A_=V__G_#_=__/__\\_______", 0,
+       {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}}},
       // Stage 12: the departure on a map 14 rows tall, as stage 1: the lift
       // comes down to y 400 (its top level with the floor) under x 416, where
       // the mech is walked on board.
@@ -177,7 +229,11 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 24), 55, 4, 2, 3, false},
         {Band(1, 24), 90, 4, 0, 2, false},
         {Band(1, 24), 118, 4, 4, 5, false}}},
-      {15, "____ _A_#_V__=_/__\\_b__=_G_#_p__A__V______", 0, StageTypes({24})},
+      // Stage 15: the boss mech waits, must-kill, on the long flat ground at
+      // the end; a gate 9 columns right of it holds the camera and the way to
+      // the goal shut until the boss's wreck has burnt out.
+      {15, "____ _A_#_V__=_/__\\_b__=_G_#_p__A__V__________", 0,
+       {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}}},
       // Stage 16: flyer generators high over the starts of scenes 3 and 4,
       // and the ground-troop generator at the far end of scene 3 sending its
       // waves left toward the mech.
@@ -326,6 +382,15 @@ struct Builder {
 
   void GapColumn(int col) { course.floorRow[static_cast<size_t>(col)] = -1; }
 
+  // A column of a deep shaft: open down to a floor in the map's last row
+  // (a marker there is never solid); set pieces in it count their height
+  // from the level above, as in a lift shaft.
+  void DeepShaftColumn(int col, int level) {
+    FloorColumn(col, H() - 1);
+    GapColumn(col);
+    shaftLanding[static_cast<size_t>(col)] = level;
+  }
+
   // Markers share layer 3 with the tile shapes: a marker cell is never solid
   // (its terrain chip still draws, so a marker buried in the ground shows
   // as ground). Two markers never share a cell.
@@ -342,11 +407,12 @@ struct Builder {
     marker[At(col, row)] = code;
   }
 
-  bool BuildTerrain(const char* letters, int startFloor = kCourseStartFloor) {
+  bool BuildTerrain(const char* letters, int startFloor = kCourseStartFloor,
+                    int lowestFloor = kCourseLowestFloor) {
     int level = startFloor;
     // The last row stays deep ground under any floor: the corners of the
     // bounds and the triggers are marked in it, and a marker is never solid.
-    const int lowest = std::min(kCourseLowestFloor, H() - 2);
+    const int lowest = std::min(lowestFloor, H() - 2);
     const auto clampLevel = [&](int wanted) {
       if (wanted < kCourseHighestFloor || wanted > lowest) {
         Fail("the floor leaves rows " + std::to_string(kCourseHighestFloor) + "-" +
@@ -500,6 +566,16 @@ struct Builder {
             shaftLanding[static_cast<size_t>(c0 + i)] = level;
           }
           break;
+        case 'F':
+          // A foothold's gap: the segment's first column is floor, the other
+          // three open, the level unchanged; set pieces in them at height -1
+          // stand in the floor row (a foothold in the third spans the gap).
+          FloorColumn(c0, level);
+          for (int i = 1; i < 4; ++i) {
+            GapColumn(c0 + i);
+            shaftLanding[static_cast<size_t>(c0 + i)] = level;
+          }
+          break;
         case 'H':
           FloorColumn(c0, level);
           for (int i = 1; i < 4; ++i) {
@@ -507,6 +583,34 @@ struct Builder {
             shaftLanding[static_cast<size_t>(c0 + i)] = level;
           }
           level = clampLevel(level - kCourseHoistRise);
+          break;
+        case 'D':
+          // The upper edge of a deep shaft: two columns of floor, then the
+          // shaft's first two columns.
+          for (int i = 0; i < 2; ++i) FloorColumn(c0 + i, level);
+          for (int i = 2; i < 4; ++i) DeepShaftColumn(c0 + i, level);
+          break;
+        case 'S':
+          for (int i = 0; i < 4; ++i) DeepShaftColumn(c0 + i, level);
+          break;
+        case 'U':
+          // The deep shaft's last two columns, then its lower landing, level
+          // with the deck of a lift come to rest on the shaft's floor; the
+          // course goes on down there, below the usual lowest floor.
+          for (int i = 0; i < 2; ++i) DeepShaftColumn(c0 + i, level);
+          level = H() - 3;
+          for (int i = 2; i < 4; ++i) FloorColumn(c0 + i, level);
+          break;
+        case 'Y':
+          // A walker's trench: open down to a floor in the map's last row
+          // but one (the markers of the last row never make a hole in it),
+          // the level unchanged; set pieces in it at height -1 stand in the
+          // floor row (a walkway of bridge spans over it).
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, H() - 2);
+            GapColumn(c0 + i);
+            shaftLanding[static_cast<size_t>(c0 + i)] = level;
+          }
           break;
         default:
           Fail(std::string("unknown terrain letter '") + letters[s] + "'");
@@ -625,7 +729,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
     return course;
   }
   if (layout->rows > 100 || layout->startFloor < kCourseHighestFloor ||
-      layout->startFloor > std::min(kCourseLowestFloor, layout->rows - 2)) {
+      layout->startFloor > std::min<int>(layout->lowestFloor, layout->rows - 2)) {
     course.error = "stage " + std::to_string(stage) + ": a start floor outside the map's rows";
     return course;
   }
@@ -648,7 +752,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   course.floorRow.assign(static_cast<size_t>(course.width), -1);
   const std::string terrain =
       std::string(layout->terrain) + std::string(kCourseRunoutCols / kCourseSegmentWidth, '_');
-  b.BuildTerrain(terrain.c_str(), layout->startFloor);
+  b.BuildTerrain(terrain.c_str(), layout->startFloor, layout->lowestFloor);
 
   const int W = course.end, H = course.height;
 

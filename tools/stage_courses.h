@@ -39,10 +39,27 @@
 //      pieces put in its columns are placed there without a footing search
 //      and stand in its floor row at height -1 (the spans of a collapsing
 //      bridge, three columns each; a generator of drifting platforms)
+//   F  a foothold's gap: the segment's first column is floor, the other three
+//      open, the level unchanged; set pieces in its open columns at height
+//      -1 stand in the floor row (a foothold in the third spans the gap)
 //   H  a hoist shaft: the segment's first column is floor, the other three an
 //      open shaft as wide as a lift deck (set pieces in it at height -1 stand
 //      in its floor row), and the floor beyond stands kCourseHoistRise rows
 //      higher, where the lift stops
+//   D  the upper edge of a deep shaft: two columns of floor, then two columns
+//      of the shaft (as S)
+//   S  a deep shaft: 4 columns open down to a floor in the map's last row
+//      (markers there are never solid), the level unchanged; set pieces put
+//      in its columns count their height from that level, as in L. On a map
+//      of 100 rows a gear lift falling down it comes to rest at y 3136.
+//   U  the deep shaft's lower landing: two columns of the shaft (as S), then
+//      flat floor three rows above the map's last row, level with the deck
+//      of a lift at rest on the shaft's floor; the course goes on at that
+//      level, whatever the lowest floor the stage allows (a course that goes
+//      on with slopes there gives lowestFloor room for them)
+//   Y  a walker's trench: 4 columns open down to a floor in the map's last
+//      row but one, the level unchanged; set pieces in its columns at height
+//      -1 stand in the floor row (the spans of a walkway over it)
 // A course starts and ends on two flat segments: the player starts in the
 // fourth column, the goal is the last five columns. Past the course's end the
 // floor runs on for kCourseRunoutCols more columns beyond the camera's right
@@ -117,6 +134,10 @@ struct StageLayout {
   // the AREA's standard enemies: the scenes before this one pass their share
   // on to it.
   int8_t firstEnemyScene = 1;
+  // The lowest row the floor may take (never the map's last row): a stage
+  // whose boss stands far taller than the view gives a taller map and lets
+  // its course run lower, so the boss stands inside the world.
+  int16_t lowestFloor = kCourseLowestFloor;
 };
 
 // The table, stage 1 to 43 in order.

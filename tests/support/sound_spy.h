@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/settings.h"
 #include "core/sound.h"
 
 namespace test_support {

@@ -140,7 +140,8 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     }
     for (const tools::SetPiece& piece : tools::FindStageLayout(stage)->setPieces) {
       EXPECT_GE(placed.count(piece.spawnCode), 1u) << "set piece " << piece.spawnCode;
-      EXPECT_GE(piece.spawnCode % 64, 24);
+      // A stage type, or the shutter gate every AREA has (a boss's gate).
+      EXPECT_TRUE(piece.spawnCode % 64 >= 24 || piece.spawnCode % 64 == 12) << piece.spawnCode;
     }
   }
 }
@@ -437,7 +438,11 @@ TEST(StageCoursesTest, BridgeSpansFillTheirStretchFromGroundToGround) {
         EXPECT_EQ(span.scene, spans[chainStart].scene);
         if (chainEnds) {
           EXPECT_EQ(Cell(course, kStageLayerMarker, span.col + 2, span.row), 1);
-          EXPECT_EQ(span.col - spans[chainStart].col, 9) << "four spans to a bridge";
+          // Four spans to a bridge over an open stretch; a walkway over a
+          // trench (its floor in the map's last row but one) spans the trench.
+          if (Cell(course, kStageLayerMarker, span.col, course.height - 2) != 1) {
+            EXPECT_EQ(span.col - spans[chainStart].col, 9) << "four spans to a bridge";
+          }
           // The chain's scene has begun before the mech reaches the ground
           // before it.
           EXPECT_LT(course.triggers[spans[chainStart].scene - 1].x1 + 16,
@@ -764,6 +769,245 @@ TEST(StageCoursesTest, StageFiveCrushersHangUnderTheirRoofsAndItsLiftStopsLevelW
     EXPECT_EQ(cannons, 1);
     EXPECT_EQ(generators, 2);
   }
+}
+
+// Stage 7: the walker drops in behind the mech as it crosses a walkway of
+// bridge spans over a deep trench, lands on the trench's floor and chases
+// the mech along it; standing there, its core glows just above the walkway,
+// where the mech's gun and the view reach it.
+TEST(StageCoursesTest, StageSevenRunsTheMechOverATrenchWhereTheWalkersCoreComesWithinReach) {
+  const StageCourse course = BuildStageCourse(7, false);
+  ASSERT_EQ(course.error, "");
+  constexpr int kWalkerCode = 64 + 25, kGateCode = 64 + 12, kSpanCode = 192 + 24;
+  constexpr int kWalkerHeight = 780;  // feet to core, as it stands
+  constexpr int kViewHeight = 400;
+  int walkers = 0, gateCol = -1, walkerCol = -1, walkerScene = 0;
+  bool mustKill = false;
+  std::vector<tools::PlacedEnemy> walkway;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == kWalkerCode) {
+      ++walkers;
+      walkerCol = e.col;
+      walkerScene = e.scene;
+      mustKill = e.mustKill;
+    }
+    if (e.spawnCode == kGateCode) gateCol = e.col;
+    // The spans over the trench: those with its floor (the map's last row
+    // but one) under them.
+    if (e.spawnCode == kSpanCode && Cell(course, kStageLayerMarker, e.col, course.height - 2) == 1) {
+      walkway.push_back(e);
+    }
+  }
+  ASSERT_EQ(walkers, 1);
+  EXPECT_TRUE(mustKill);
+  ASSERT_FALSE(walkway.empty());
+  std::sort(walkway.begin(), walkway.end(), [](const auto& a, const auto& b) { return a.col < b.col; });
+  const int first = walkway.front().col - 1, last = walkway.back().col + 1;  // the trench's columns
+  const int walkwayRow = walkway.front().row;
+
+  // The trench: open from the walkway's row down to a floor in the map's
+  // last row but one, unbroken, ground level with the walkway on both sides; the spans three
+  // columns apart fill it, all entering with one scene that begins before
+  // the mech reaches the trench.
+  for (int col = first; col <= last; ++col) {
+    SCOPED_TRACE(testing::Message() << "column " << col);
+    for (int row = walkwayRow; row < course.height - 2; ++row) {
+      const int cell = Cell(course, kStageLayerMarker, col, row);  // markers are never solid
+      EXPECT_TRUE(cell < 1 || cell >= 128) << "row " << row << " cell " << cell;
+    }
+    EXPECT_EQ(Cell(course, kStageLayerMarker, col, course.height - 2), 1);
+  }
+  for (const int side : {first - 1, last + 1}) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(side)], walkwayRow) << "column " << side;
+  }
+  for (size_t i = 0; i < walkway.size(); ++i) {
+    EXPECT_EQ(walkway[i].col, first + 1 + 3 * static_cast<int>(i));
+    EXPECT_EQ(walkway[i].row, walkwayRow);
+    EXPECT_EQ(walkway[i].scene, walkway.front().scene);
+  }
+  EXPECT_LT(course.triggers[walkway.front().scene - 1].x1, (first - 2) * 32);
+
+  // The walker enters with the scene the mech starts on the walkway, and
+  // drops in behind it.
+  EXPECT_GT(course.triggers[walkerScene - 1].x1, first * 32);
+  EXPECT_LT(course.triggers[walkerScene - 1].x1, last * 32);
+  EXPECT_LT(walkerCol * 32, course.triggers[walkerScene - 1].x1);
+  EXPECT_GT(walkerCol, 71) << "past the first bridge";
+
+  // Standing on the trench's floor, the walker is inside the world and its
+  // core glows above a gun held over the walkway, within half a view of it
+  // (the camera keeps the mech near the view's middle).
+  const int walkwayTop = walkwayRow * 32;
+  const int coreY = (course.height - 2) * 32 - kWalkerHeight;
+  EXPECT_GT(coreY, 0);
+  EXPECT_LT(coreY, walkwayTop - 32);
+  EXPECT_GT(coreY, walkwayTop - kViewHeight / 2);
+  EXPECT_LE(course.bounds.y2, course.height * 32);
+
+  // Past the trench, flat ground to the gate (where the mech holds while
+  // the walker stays in the trench), and the gate before the goal.
+  ASSERT_GT(gateCol, last);
+  EXPECT_LT(gateCol, course.end - tools::kCourseGoalCols);
+  for (int col = last + 1; col <= gateCol; ++col) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], walkwayRow) << "column " << col;
+  }
+}
+
+TEST(StageCoursesTest, StageFifteenPutsItsMustKillBossOnFlatGroundBeforeTheGateToTheGoal) {
+  const StageCourse course = BuildStageCourse(15, false);
+  ASSERT_EQ(course.error, "");
+  constexpr int kBossCode = 64 + 24, kGateCode = 64 + 12;
+  int bosses = 0, bossCol = -1, bossRow = -1, gateCol = -1, gateRow = -1;
+  bool mustKill = false;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == kBossCode) {
+      ++bosses;
+      bossCol = e.col;
+      bossRow = e.row;
+      mustKill = e.mustKill;
+    }
+    if (e.spawnCode == kGateCode) {
+      gateCol = e.col;
+      gateRow = e.row;
+    }
+  }
+  ASSERT_EQ(bosses, 1);
+  EXPECT_TRUE(mustKill);
+  ASSERT_GT(gateCol, bossCol);
+  EXPECT_LT(gateCol, course.end - tools::kCourseGoalCols) << "the gate stands before the goal";
+  const int floor = course.floorRow[static_cast<size_t>(bossCol)];
+  EXPECT_EQ(bossRow, floor - 1) << "the boss stands on the floor";
+  EXPECT_EQ(gateRow, course.floorRow[static_cast<size_t>(gateCol)] - 2)
+      << "the gate's three cells close the floor's first three rows";
+  // Room to fight: flat unbroken floor a view wide left of the gate.
+  for (int col = gateCol - 20; col <= gateCol; ++col) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], floor) << "column " << col;
+  }
+}
+
+TEST(StageCoursesTest, ACourseRunsBelowTheUsualLowestFloorOnlyWhenItsLineAllowsIt) {
+  StageLayout deep{7, "____________", 0, {}, 36, 30};
+  EXPECT_NE(BuildCourse(deep, false).error, "");
+  deep.lowestFloor = 33;
+  const StageCourse course = BuildCourse(deep, false);
+  EXPECT_EQ(course.error, "");
+  EXPECT_EQ(course.floorRow[0], 30);
+}
+
+TEST(StageCoursesTest, StageElevenBossStandsOnFlatGroundBeforeItsGate) {
+  const StageCourse course = BuildStageCourse(11, false);
+  ASSERT_EQ(course.error, "");
+  constexpr int kBossCode = 64 + 24, kGateCode = 64 + 12;
+  int bosses = 0, bossCol = -1, bossRow = -1, gateCol = -1;
+  bool mustKill = false;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == kBossCode) {
+      ++bosses;
+      bossCol = e.col;
+      bossRow = e.row;
+      mustKill = e.mustKill;
+    }
+    if (e.spawnCode == kGateCode) gateCol = e.col;
+  }
+  ASSERT_EQ(bosses, 1);
+  EXPECT_TRUE(mustKill);
+  // The gate shuts the way between the boss and the goal.
+  ASSERT_GT(gateCol, bossCol);
+  EXPECT_LT(gateCol, course.end - tools::kCourseGoalCols);
+  // From well left of the boss to the gate the floor is one flat level just
+  // under the boss's cell: room for its keep-away walk and its dash.
+  for (int col = bossCol - 8; col <= gateCol; ++col) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], bossRow + 1) << "column " << col;
+  }
+}
+
+}  // namespace
+
+TEST(StageCoursesTest, StageEightFootholdsSpanTheirGapsAndTheBossFliesOverFloorRow18) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(8, easy);
+    ASSERT_EQ(course.error, "");
+    auto floor = [&](int col) { return course.floorRow[static_cast<size_t>(col)]; };
+    std::multiset<int> variants;
+    int sceneFootholds = 0, bosses = 0, anchors = 0, spawners = 0;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      SCOPED_TRACE(testing::Message() << "code " << e.spawnCode << " at " << e.col);
+      if (e.spawnCode == 64 + 27) {
+        // A foothold's cell is its gap's middle column, in the floor row of
+        // the ground either side: its block (96 px wide, top 16 px above the
+        // cell's centre) bridges the gap level with that floor.
+        variants.insert(e.param < 0 ? 0 : e.param);
+        for (int col = e.col - 1; col <= e.col + 1; ++col) EXPECT_EQ(floor(col), -1);
+        EXPECT_EQ(floor(e.col - 2), e.row);
+        EXPECT_EQ(floor(e.col + 2), e.row);
+        if (e.col >= 164) ++sceneFootholds;
+      } else if (e.spawnCode == 64 + 25) {
+        ++bosses;
+        EXPECT_TRUE(e.mustKill);
+        EXPECT_GE(e.col * 32 + 16, 5504);
+        EXPECT_LE(e.col * 32 + 16, 6080);
+        for (int col = 176; col < 188; ++col) EXPECT_EQ(floor(col), 18) << col;
+      } else if (e.spawnCode == 28) {
+        ++anchors;
+        EXPECT_LE(e.scene, 4);  // in place before the mech reaches column 164
+      } else if (e.spawnCode == 26) {
+        ++spawners;
+        EXPECT_GE(e.param, 1);  // parameter 0 would never release anything
+      }
+    }
+    EXPECT_EQ(variants, (std::multiset<int>{0, 0, 1, 2}));
+    EXPECT_EQ(sceneFootholds, 1);
+    EXPECT_EQ(bosses, 1);
+    EXPECT_EQ(anchors, 1);
+    EXPECT_EQ(spawners, 2);
+  }
+}
+
+namespace {
+
+// Stage 9: the gear lift waits in a shaft cut from the upper floor down to
+// the map's last row, its deck (384 px about the lift's centre, 16 px right
+// of its cell's) spanning x 448-832 flush with the upper floor; a lift that
+// falls to y 3136 rests on the shaft's floor with its deck level with the
+// lower landing the course goes on from.
+TEST(StageCoursesTest, StageNineShaftHoldsTheDescendingLiftAndLandsItLevelWithTheWayOut) {
+  const StageCourse course = BuildStageCourse(9, false);
+  ASSERT_EQ(course.error, "");
+  ASSERT_EQ(course.height, 100);
+  const tools::PlacedEnemy* lift = nullptr;
+  const tools::PlacedEnemy* spider = nullptr;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == 3 * 64 + 24) lift = &e;
+    if (e.spawnCode == 1 * 64 + 25) spider = &e;
+  }
+  ASSERT_NE(lift, nullptr);
+  ASSERT_NE(spider, nullptr);
+  const int liftX = lift->col * 32 + 16 + 16;
+  const int liftY = lift->row * 32 + 16 - 16;
+  EXPECT_EQ(liftX - 192, 448);
+  EXPECT_EQ(liftX + 192, 832);
+  const int upperFloor = course.floorRow[static_cast<size_t>(448 / 32 - 1)];
+  EXPECT_EQ(liftY - 32, upperFloor * 32);  // the deck flush with the upper floor
+  // The spider hangs over the lift, above the deck, and must die.
+  EXPECT_EQ(spider->col, lift->col);
+  EXPECT_LT(spider->row, upperFloor - 8);
+  EXPECT_TRUE(spider->mustKill);
+  // Open from the map's top to its last row under the whole deck.
+  for (int col = 448 / 32; col < 832 / 32; ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+    for (int row = 0; row < course.height - 1; ++row) {
+      ASSERT_NE(Cell(course, kStageLayerMarker, col, row), 1) << row;
+    }
+  }
+  // Resting at y 3136, the deck's bottom sits on the last row and its top
+  // is the lower landing's floor.
+  EXPECT_EQ(3136 + 32, (course.height - 1) * 32);
+  const int lowerFloor = course.floorRow[static_cast<size_t>(832 / 32)];
+  EXPECT_EQ(3136 - 32, lowerFloor * 32);
+  EXPECT_EQ(course.floorRow.back(), lowerFloor);
+  EXPECT_GE(course.goal.x1, 832);
 }
 
 }  // namespace

@@ -1,0 +1,709 @@
+// Stage 7: the walker boss with its laser cannon, pile arm and bomb launcher.
+#include "stages/stage07_walker_boss.h"
+
+#include <cstdlib>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_bullets.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/enemy_update.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+#include "world/terrain.h"
+#include "world/view.h"
+
+// The walker, built from the hip down and the body up. The thigh of each leg
+// hangs from the hip, its shin from the thigh's end and its foot from the
+// shin's end; the core, the cannon and the launcher sit on the body; the
+// forearm hangs from the upper arm and carries the pile.
+const WalkerPiece kWalkerParts[kWalkerPartCount] = {
+    // front slot type   attach     angle parent      role
+    {false, 1, 24, 0, 0, 256, false, -1, 0},       // back thigh
+    {false, 0, 24, 238, 0, 256, false, 1, 1},      // back shin
+    {false, 2, 24, 238, 0, 256, false, 0, 2},      // back foot
+    {false, 4, 26, 0, -128, 0, false, -1, 0},      // body
+    {false, 3, 28, 96, -154, 0, false, 4, 0},      // core
+    {false, 5, 29, 0, -110, 0, false, 4, 0},       // laser cannon
+    {false, 6, 30, 0, -110, 0, false, 4, 0},       // shoulder launcher
+    {true, 1, 24, 0, 0, 768, true, -1, 0},         // front thigh
+    {true, 0, 24, 238, 0, 768, true, 1, 1},        // front shin
+    {true, 2, 24, 238, 0, 768, true, 0, 2},        // front foot
+    {true, 3, 25, 6, -206, 0, true, -1, 0},        // upper arm
+    {true, 4, 25, 164, 0, 0, true, 3, 1},          // forearm
+    {true, 5, 27, 66, 0, 0, true, 4, 0},           // pile
+};
+
+namespace {
+
+constexpr int16_t kStage = 7;
+constexpr int16_t kBossType = 25;
+constexpr int32_t kBombKind = 16;
+constexpr int16_t kEasy = 0;
+
+// ---- the walker ------------------------------------------------------------------
+
+constexpr double kStrideSpeed = 1.9;
+constexpr double kCatchUpSpeed = 5.8;
+constexpr double kCatchUpDistance = 320.0;
+constexpr double kRunSpeed = 6.6;
+constexpr double kRunDistance = 480.0;
+constexpr double kFiringSpeed = 1.6;
+constexpr double kDropSpeed = 7.2;
+// The pile is out and the walker stands from this many frames held on.
+constexpr int32_t kPileOutFrames = 16;
+constexpr int16_t kLandingShake = 16;
+constexpr int16_t kCrouchDepth = 64;
+constexpr int16_t kCrouchStep = 4;
+constexpr double kSinkLift = 0.06f;
+constexpr int16_t kShockRingKind = 4;
+constexpr int16_t kWreckShake = 60;
+constexpr int16_t kProjectileClearFrames = 16;
+
+// ---- the arm -----------------------------------------------------------------------
+
+constexpr int32_t kArmWindowPeriod = 320;
+constexpr int32_t kArmWindowAt = 239;
+constexpr int32_t kArmHeldAtTop = 64;
+constexpr int32_t kDangerAt = 16;
+constexpr int32_t kStrikeHeld = 64;
+constexpr double kPileReach = 180.0;
+constexpr double kPileRest = 66.0;
+constexpr int16_t kPileDamage = 64;
+
+// ---- the cannon ----------------------------------------------------------------------
+
+constexpr int32_t kCannonCheckPeriod = 255;
+constexpr int32_t kCannonCheckAt = 65;
+constexpr int32_t kCannonFiring = 140;
+constexpr int32_t kBeamAt = 90;
+constexpr int32_t kSweepFrom = 80;
+constexpr int32_t kSlowReAimFrames = 40;
+constexpr double kSweepTurn = 1.2;
+constexpr double kSlowReAimTurn = 0.4;
+constexpr double kReAimTurn = 4.8;
+constexpr int16_t kLaserBeamKind = 9;
+constexpr double kBeamMuzzle = 158.0;
+constexpr int32_t kBeamWidth = 64;
+
+// ---- the launcher and its bombs -----------------------------------------------------
+
+constexpr int32_t kVolleys = 8;
+constexpr int32_t kBombsPerSalvo = 3 * kVolleys;
+struct BombMuzzle {
+  int16_t dx, dy, angle;
+};
+// The three tubes of a volley, the bottom one aiming flattest.
+constexpr BombMuzzle kBombMuzzles[3] = {{32, -47, 832}, {57, -34, 863}, {74, -16, 895}};
+constexpr double kBombLaunchSpeed = 8.0;
+constexpr double kBombTop = -24.0;
+constexpr double kBombWaitY = -128.0;
+constexpr double kBombAhead = 520.0;
+constexpr double kBombSpacing = 72.0;
+constexpr double kBombGravity = 0.06f;
+constexpr int16_t kBombTrailKind = 17;
+
+int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+EnemyPart* LivePart(EnemyPart* part) {
+  return part != nullptr && part->state != PART_FREE ? part : nullptr;
+}
+EnemyPart* BackPart(const Enemy& boss, int16_t slot) {
+  return LivePart(GetListedPart(boss, boss.partListA[slot]));
+}
+EnemyPart* FrontPart(const Enemy& boss, int16_t slot) {
+  return LivePart(GetListedPart(boss, boss.partListB[slot]));
+}
+
+int16_t TriggerOf(const EnemyPart* part) { return part != nullptr ? part->trigger : 0; }
+
+// ---- the walker's frame ------------------------------------------------------------
+
+void BuildWalker(Enemy& e) {
+  for (const WalkerPiece& piece : kWalkerParts) {
+    EnemyPart* parent = nullptr;
+    if (piece.parentSlot >= 0) {
+      parent = piece.parentFront ? FrontPart(e, piece.parentSlot) : BackPart(e, piece.parentSlot);
+    }
+    if (piece.front) {
+      SpawnEnemyPartInFrontList(piece.slot, piece.type, piece.attachX, piece.attachY, piece.angle, e,
+                                parent, piece.startFrame);
+    } else {
+      SpawnEnemyPartInBackList(piece.slot, piece.type, piece.attachX, piece.attachY, piece.angle, e,
+                               parent, piece.startFrame);
+    }
+    if (e.state == ENEMY_FREE) return;  // the part pool is full
+  }
+}
+
+void SetUpWalker(Enemy& e) {
+  e.state = ENEMY_ACTIVE;
+  e.viewMargin = 224;
+  e.despawnMargin = -1;
+  SetEnemyHitPoints(e, -1, 1);  // only the core kills it
+  SetEnemyBodyBox(e, 8, 16, 32, -1);
+  e.contactHalfWidth = 24;
+  e.pushFactor = 0;
+  e.frame = -1;  // the record itself is never drawn
+  e.speed = 0;
+  e.y = 0;  // it drops from the top of the world
+  InitEnemyFacing(e);
+  BuildWalker(e);
+  if (e.state == ENEMY_FREE) return;
+  e.work0 = 1;
+  e.work3 = 0;
+  e.facing = 3;
+  RequestedSlot = 0;  // the chase music starts with it
+}
+
+double ChooseWalkerSpeed(Enemy& e) {
+  const double distance = std::abs(GetPlayerHitCircleX(0) - e.x);
+  double speed = kStrideSpeed;
+  if (distance > kCatchUpDistance) speed = kCatchUpSpeed;
+  if (distance > kRunDistance) speed = kRunSpeed;
+  if (e.work1 > 0) speed = kFiringSpeed;
+  // A step is being taken.
+  const EnemyPart* thigh = FrontPart(e, kWalkerFrontThighSlot);
+  const int16_t stepTimer = TriggerOf(thigh);
+  if (stepTimer >= 1) {
+    speed = 0;
+    if (stepTimer == 1) e.work0 = 1;
+  }
+  // The pile is out.
+  const EnemyPart* forearm = FrontPart(e, kWalkerForearmSlot);
+  if (forearm != nullptr && forearm->trigger == 2 && forearm->work0 >= kPileOutFrames) speed = 0;
+  const EnemyPart* backShin = BackPart(e, kWalkerBackShinSlot);
+  const EnemyPart* frontShin = FrontPart(e, kWalkerFrontShinSlot);
+  const int32_t bends = (backShin != nullptr ? backShin->work0 : 0) +
+                        (frontShin != nullptr ? frontShin->work0 : 0);
+  if (bends == 0) e.work0 = 1;
+  return speed;
+}
+
+void Walk(Enemy& e) {
+  e.work1 = TriggerOf(BackPart(e, kWalkerCannonSlot));
+  e.work2 = TriggerOf(FrontPart(e, kWalkerForearmSlot));
+  const int16_t startDir = e.moveDir;
+  e.carryDX = e.x;
+  AlertEnemy(e);
+
+  if (e.work0 == 1) {
+    e.moveDir = 1;
+    e.work0 = 0;
+  } else {
+    e.moveDir = e.lastMoveDir;
+  }
+
+  // Bridge spans and whatever else gives way under it.
+  CrushOverlappingEnemies(e, kSolidKindCrushable, -1);
+
+  double speed = ChooseWalkerSpeed(e);
+  if (e.grounded) e.moveDir = startDir;
+  const bool wasAirborne = e.airborne != 0;
+  if (wasAirborne) {
+    e.moveDir = 1;
+    speed = kDropSpeed;
+  }
+  MoveGroundEnemy(e, 2, startDir, speed, 0.0, 8, 0, 1, 0, 0);
+
+  if (wasAirborne && e.airborne == 0) {
+    StartScreenShake(kLandingShake);
+    e.work3 = 1;
+  }
+  if (e.work3 == 1) {
+    e.landingStun = ApproachShort(e.landingStun, kCrouchStep, kCrouchDepth);
+    if (e.landingStun == kCrouchDepth) e.work3 = 0;
+  } else {
+    e.landingStun = ApproachShort(e.landingStun, 1, 0);
+  }
+
+  // The legs stand the body up again during the parts' update.
+  e.visualOffsetY2 = e.visualOffsetY;
+  e.visualOffsetY = 0;
+  if (const EnemyPart* body = BackPart(e, kWalkerBodySlot)) {
+    e.bodyAngle = static_cast<int16_t>(TruncateToInt(body->drawAngle));
+  }
+  e.carryDX = e.x - e.carryDX;
+}
+
+void Collapse(Enemy& e) {
+  e.vy = 0;
+  e.state = ENEMY_WRECK_FALLING;
+  e.despawnMargin = -1;
+  e.airborne = 1;
+  e.boxDown = 0;
+  e.frameCount = 0;
+  e.point0X = 0;
+  e.y += e.visualOffsetY;
+  e.visualOffsetY = 0;
+  e.visualOffsetY2 = 0;
+  SpawnLargeExplosion(e.x, e.y, true, 1);
+  PlaySoundEffect(SE_ROBOT_DOWN);
+}
+
+void Sink(Enemy& e) {
+  e.point0X += e.vy;
+  FallEnemyWreck(e, 1, 0, -1);
+  e.vy -= kSinkLift;
+  if (e.airborne == 0) {
+    SpawnLargeExplosion(e.x, e.y, true, 1);
+    e.state = ENEMY_FREE;
+    SpawnEffect(kShockRingKind, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
+    PlaySoundEffect(SE_BOSS_DEATH);
+    ProjectileClearTimer = kProjectileClearFrames;
+    StartScreenShake(kWreckShake);
+    ArmScrollUnlock(0);
+    StopMusic();
+    return;
+  }
+  if (e.frameCount % 16 == 0 && !IsOffScreen(e.x, GetEnemyVisualY(e), e.viewMargin, 1)) {
+    SpawnMediumExplosion(e.x, GetEnemyVisualY(e), false);
+  }
+}
+
+// ---- part helpers ---------------------------------------------------------------
+
+bool FacesRight(const Enemy& owner) { return owner.facing > 1; }
+
+// A part of the walker that blocks shots without taking harm and shoves
+// other enemies.
+void MakeArmour(EnemyPart& part) {
+  SetEnemyPartHitPoints(part, -1, 0);
+  part.shotTestMode = 2;
+  part.damageMode = 1;
+  part.crushes = 1;
+}
+
+void TurnTo(EnemyPart& part, double target, double step) {
+  part.drawAngle = TurnAngleTowards(target, part.drawAngle, step);
+}
+
+// The forearm's attack windows: one in four is skipped; otherwise an attack
+// starts when the arm is free (or at every window once the walker rampages).
+void OpenArmWindow(EnemyPart& part, const Enemy& boss) {
+  if (part.fireTimer % kArmWindowPeriod == kArmWindowAt) {
+    part.work1 += 1;
+    if (part.work1 > 3) {
+      part.work1 = 0;
+    } else if (part.work2 == 2 || (part.work2 == 0 && part.trigger == 0 && boss.work1 == 0)) {
+      part.trigger = 1;
+      // On EASY one attack is all, until the walker rampages.
+      if (GetDifficulty() == kEasy && part.work2 != 2) part.work2 = 1;
+    }
+  }
+  if (boss.x >= kWalkerRampageX && part.work2 != 2) {
+    part.work2 = 2;
+    part.work1 = 0;
+  }
+}
+
+void SwingForearm(EnemyPart& part, Enemy& boss) {
+  switch (part.trigger) {
+    case 0:
+      TurnTo(part, 128, 6);
+      part.work0 = 0;
+      break;
+    case 1:  // raise and hold at the top
+      TurnTo(part, 4, 2);
+      if (part.drawAngle <= 4) part.work0 += 1;
+      if (part.work0 == kDangerAt) {
+        SpawnInfoMarker(MARKER_DANGER, 180, 320, 512, &boss, nullptr, 1, 0);
+      }
+      if (part.work0 > kArmHeldAtTop) {
+        part.trigger = 2;
+        part.work0 = 0;
+      }
+      break;
+    case 2:  // strike and hold the pile out
+      TurnTo(part, 64, 9);
+      if (part.drawAngle == 64) part.work0 += 1;
+      if (part.work0 > kStrikeHeld) {
+        part.trigger = 0;
+        part.work0 = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FireCannonBeam(EnemyPart& part, int32_t width) {
+  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.drawAngle, kLaserBeamKind, part.ownerSlot,
+                                       -1, 1, 0, 1, 0);
+  LinkEnemyBulletToPart(beam, &part, kBeamMuzzle, 0, width);
+}
+
+void LaunchVolley(EnemyPart& part) {
+  const double visualY = GetPartVisualY(part);
+  for (const BombMuzzle& tube : kBombMuzzles) {
+    SpawnEnemyBullet(part.x + tube.dx, visualY + tube.dy, kBombLaunchSpeed, tube.angle + part.work1,
+                     kBombKind, part.ownerSlot, 128, 1, 0, 1, 0);
+  }
+}
+
+}  // namespace
+
+// ---- handlers ------------------------------------------------------------------------
+
+void UpdateStage07Boss(Enemy& e) {
+  switch (e.state) {
+    case ENEMY_SPAWNED:
+      SetUpWalker(e);
+      break;
+    case ENEMY_ACTIVE:
+      Walk(e);
+      break;
+    case ENEMY_DESTROYED:
+      Collapse(e);
+      break;
+    case ENEMY_WRECK_FALLING:
+      Sink(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateStage07BossLegSegmentPart(EnemyPart& part) {
+  Enemy& owner = *part.owner;
+  if (part.state == PART_CREATED) {
+    const int16_t role = static_cast<int16_t>(part.frame);
+    SetEnemyPartHitPoints(part, -1, 0);
+    part.work1 = role;
+    if (role == 2) part.value3 = 50;
+    if (FacesRight(owner)) part.frame = role + 3;
+    part.shotTestMode = 2;
+    part.damageMode = 1;
+    part.crushes = 1;
+    if (role < 2) {
+      for (int16_t i = 0; i < 6; ++i) SetEnemyPartHitCircle(part, i, 32, 64 * i, 0);
+      part.value3 = 0;
+    }
+    part.viewMargin = 320;
+    part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
+    part.state = PART_ACTIVE;
+  }
+  const int32_t role = part.work1;
+  if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
+    part.facing = owner.facing % 3;
+    part.frame = role + (FacesRight(owner) ? 3 : 0);
+    AnimateLegPair(owner, part, 24, 256, 384, -128, 64, 16, 16, 0);
+    if (role == 2) part.drawAngle = 320;
+    if (part.state == PART_DESTROYED) {
+      part.state = PART_AFTER_DEATH;
+      part.frameCount = 0;
+    }
+    return;
+  }
+  if (part.state != PART_AFTER_DEATH) return;
+  // The dead walker's legs fold away.
+  if (part.parent == nullptr) PlacePartOnOwner(part);
+  if (role == 0) TurnTo(part, FacesRight(owner) ? 0 : 512, 2);
+  if (role == 1) {
+    SwayPart(part, static_cast<int16_t>(TruncateToInt(part.attachX)), 5,
+             FacesRight(owner) ? 512 : 0, 0);
+  }
+}
+
+void UpdateStage07BossArmPart(EnemyPart& part) {
+  const bool forearm = part.frame == 1;
+  if (part.state == PART_CREATED) {
+    if (forearm) SetEnemyPartHitCircle(part, 0, 32, 160, 0);
+    if (!forearm) part.drawAngle = 256;
+    MakeArmour(part);
+    part.viewMargin = 224;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state >= PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE) return;
+  Enemy& boss = *part.owner;
+  part.facing = 0;
+  if (!forearm) {
+    PlacePartOnOwner(part);
+    ApplyPartRecoilAndOffsets(8, part, 1);
+    static constexpr double kPose[3][2] = {{320, 4}, {384, 2}, {64, 12}};
+    const int16_t pose = part.trigger >= 0 && part.trigger <= 2 ? part.trigger : 0;
+    TurnTo(part, kPose[pose][0], kPose[pose][1]);
+    return;
+  }
+  PlacePartOnParent(part);
+  ApplyPartRecoil(part);
+  OpenArmWindow(part, boss);
+  SwingForearm(part, boss);
+  if (part.parent != nullptr) part.parent->trigger = part.trigger;
+}
+
+void UpdateStage07BossExtendingPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    MakeArmour(part);
+    SetEnemyPartHitCircle(part, 0, 32, 96, 0);
+    part.viewMargin = 160;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
+  const EnemyPart* forearm = part.parent;
+  if (forearm == nullptr) return;
+  PlacePartOnParent(part);
+  ApplyPartRecoil(part);
+  part.contactDamage = 0;
+  if (forearm->trigger == 2 && forearm->work0 > kPileOutFrames - 1) {
+    part.attachX = ApproachDouble(part.attachX, 8, kPileReach);
+    if (part.attachX < kPileReach) part.contactDamage = kPileDamage;
+  } else {
+    part.attachX = ApproachDouble(part.attachX, 2, kPileRest);
+  }
+  part.drawAngle = forearm->drawAngle;
+}
+
+void UpdateStage07BossBodyPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 224;
+    part.phase = 0;
+    part.brightness = 255;
+    MakeArmour(part);
+    static constexpr int16_t kCircles[3][3] = {{110, -12, -98}, {73, -2, 83}, {32, 108, -76}};
+    for (int16_t i = 0; i < 3; ++i) {
+      SetEnemyPartHitCircle(part, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
+    }
+    part.state = PART_ACTIVE;
+  }
+  if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(0, part, 1);
+  // It rocks forward with the landing crouch.
+  if (part.owner->work3 == 1) {
+    TurnTo(part, 64, 4);
+  } else {
+    TurnTo(part, 0, 1);
+  }
+  if (part.state == PART_DESTROYED) {
+    // The dead walker keels over, ever faster.
+    part.drawAngle = WrapAngle(part.drawAngle + part.value0);
+    part.value0 += 0.01;
+  }
+}
+
+void UpdateStage07BossCorePart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    SetEnemyPartHitPoints(part, 7600, 1);
+    SetEnemyPartHitCircle(part, 0, 32, 0, 0);
+    part.shotTestMode = 2;
+    part.damageMode = 1;
+    part.viewMargin = 32;
+    part.brightness = 255;
+    SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, part.owner, &part, 0, 0);
+    part.blendMode = 1;
+    part.blendValue = 255;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_ACTIVE) {
+    PlacePartOnParent(part);
+    ApplyPartRecoil(part);
+    if (part.frameCount % 3 == 0) part.frame = (part.frame + 1) % 4;
+  } else if (part.state == PART_DESTROYED) {
+    // The core's death is the walker's.
+    part.owner->forceDestroy = 1;
+    SpawnSmallExplosion(part.x, GetPartVisualY(part), true);
+    part.state = PART_FREE;
+  }
+  UpdateBossGaugeFromPart(part);
+}
+
+void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 160;
+    part.drawAngle = 0;
+    part.brightness = 255;
+    SetEnemyPartHitPoints(part, 3800, 1);
+    SetEnemyPartHitCircle(part, 0, 36, 43, 10);
+    SetEnemyPartHitCircle(part, 1, 15, 96, 2);
+    SetEnemyPartHitCircle(part, 2, 15, 126, 2);
+    part.shotTestMode = 2;
+    part.damageMode = 1;
+    part.state = PART_ACTIVE;
+  }
+  Enemy& boss = *part.owner;
+  if (part.state == PART_ACTIVE) {
+    const bool easy = GetDifficulty() == kEasy;
+    const double aim = easy ? 900 : 996;
+    const int16_t sweepEnd = easy ? 996 : 56;
+    PlacePartOnParent(part);
+    ApplyPartRecoil(part);
+    part.aimAngle = part.drawAngle;
+    IsPartLineOfSightBlocked(part, sweepEnd);
+
+    const int32_t firing = ScaleIntervalLowDifficulty(kCannonFiring);
+    if (part.fireTimer % kCannonCheckPeriod == kCannonCheckAt && boss.work2 == 0) {
+      part.work0 += 1;
+      if (part.work0 > 2 || part.drawAngle != aim) {
+        part.work0 = 0;
+      } else if (part.trigger == 0 && !IsOffScreen(part.x, GetPartVisualY(part), 128, 1)) {
+        part.trigger = static_cast<int16_t>(firing);
+      }
+    }
+    if (part.trigger > 0) {
+      part.work2 = kSlowReAimFrames;
+      if (part.trigger == firing) {
+        PlaySoundEffect(SE_ENEMY_CHARGE);
+        FireCannonBeam(part, 0);  // the guide beam
+      }
+      if (part.trigger == kBeamAt) {
+        PlaySoundEffect(SE_ENEMY_BEAM0);
+        FireCannonBeam(part, kBeamWidth);
+      }
+      part.trigger -= 1;
+      if (part.trigger <= kSweepFrom) TurnTo(part, sweepEnd, kSweepTurn);
+    }
+    if (part.trigger < 1) {
+      if (part.work2 > 0) part.work2 -= 1;
+      if (boss.awareness == kAwarenessAlerted) {
+        TurnTo(part, aim, part.work2 > 0 ? kSlowReAimTurn : kReAimTurn);
+      }
+    }
+    return;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.trigger = 0;
+    PlacePartOnParent(part);
+    SpawnMediumExplosion(part.x, part.y, true);
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(1, GetRotatedX(part.x, 100, 2, part.drawAngle),
+                GetRotatedY(part.y, 100, 2, part.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
+    part.state = PART_AFTER_DEATH;
+    part.frame = -1;
+    return;
+  }
+  if (part.state == PART_AFTER_DEATH) {
+    PlacePartOnParent(part);
+    if (boss.state != ENEMY_ACTIVE) part.state = PART_FREE;
+  }
+}
+
+void UpdateStage07BossShoulderPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 80;
+    part.brightness = 255;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state < PART_ACTIVE) return;
+  PlacePartOnParent(part);
+  ApplyPartRecoil(part);
+  if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
+
+  const int32_t period = ScaleByDifficulty(320, 1, false);
+  if (part.fireTimer % period == ScaleByDifficulty(120, 1, false) &&
+      TryStartPartFireCooldown(part, 40, 1)) {
+    if (part.trigger != 0) {
+      part.work2 += 1;
+    } else if (part.work2 == 0) {
+      part.work2 = 1;  // the first window only readies the launcher
+    } else {
+      if (GetDifficulty() != kEasy) part.trigger = 1;
+      part.work0 = 0;
+      part.work1 = 0;
+      StageEventFlags[0] = 0;
+    }
+  }
+  if (part.trigger <= 0) {
+    if (part.frameCount % 4 == 0 && part.frame > 0) part.frame -= 1;
+    return;
+  }
+  part.trigger += 1;
+  if (part.trigger % 4 == 0 && part.frame < 3) part.frame += 1;
+  if (part.frame < 3) return;
+  part.work0 += 1;
+  if (part.state == PART_ACTIVE && part.work0 > 16 &&
+      part.work0 % ScaleByDifficulty(9, 1, false) == 0) {
+    part.work1 += 1;
+    if (part.work1 <= kVolleys) LaunchVolley(part);
+    if (part.work1 == kVolleys + 1) part.trigger = 0;
+  }
+}
+
+void UpdateStage07BossShotBullet(EnemyBullet& b) {
+  if (b.state == BULLET_SPAWNED) {
+    PlaySoundEffect(SE_ENEMY_SHOT2);
+    SetEnemyBulletHitCircle(b, 0, 3, 0, 0);
+    b.cullMargin = -1;
+    b.onScreenMargin = 24;
+    b.blendValue = 255;
+    b.damage = 52;
+    // Its tube and volley give its place in the salvo, and its place the
+    // spot it falls on: the first bomb farthest ahead, 72 px apart.
+    const int32_t angle = b.moveAngle;
+    int32_t column = 2, index = angle - 896;
+    if (angle >= 832 && angle <= 863) {
+      column = 0;
+      index = angle - 832;
+    } else if (angle >= 864 && angle <= 895) {
+      column = 1;
+      index = angle - 864;
+    }
+    b.workB = index * 3 + column;
+    b.value0 = b.x + kBombAhead + (kVolleys - b.workB) * kBombSpacing;
+    b.workA = 0;
+    b.state = BULLET_FLYING;
+  }
+  if (b.state == BULLET_VANISHING) {
+    AnimateEnemyBulletVanish(b);
+    return;
+  }
+  if (b.state != BULLET_FLYING) return;
+  switch (b.workA) {
+    case 0:  // climbing out of the world
+      if (b.y < kBombTop) {
+        b.workA = 1;
+        b.y = kBombWaitY;
+        b.x = b.value0;
+        b.vx = 0;
+        b.vy = 0;
+        if (StageEventFlags[0] < 1) StageEventFlags[0] = 1;
+        b.workC = StageEventFlags[0] - 1;
+      }
+      break;
+    case 1:  // waiting for its turn on the salvo clock
+      if (b.workC >= ScaleByDifficulty(15, 0, false) * b.workB) b.workA = 2;
+      b.workC += 1;
+      break;
+    default:  // falling
+      b.vy += kBombGravity;
+      if (b.y > 400 - CameraY + 24) {
+        b.state = BULLET_FREE;
+        return;
+      }
+      break;
+  }
+  b.x += b.vx;
+  b.y += b.vy;
+  AnimateEnemyBulletFlight(b);
+  if (b.frameCount % 4 == 0 && !IsOffScreen(b.x, b.y, 24, 1)) {
+    const int16_t drawAngle = RandomDrawAngle();
+    SpawnEffect(kBombTrailKind, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
+  }
+}
+
+void RegisterStage07WalkerBoss() {
+  RouteStageEnemy(kStage, kBossType, UpdateStage07Boss);
+  RouteStagePart(kStage, 24, UpdateStage07BossLegSegmentPart);
+  RouteStagePart(kStage, 25, UpdateStage07BossArmPart);
+  RouteStagePart(kStage, 26, UpdateStage07BossBodyPart);
+  RouteStagePart(kStage, 27, UpdateStage07BossExtendingPart);
+  RouteStagePart(kStage, 28, UpdateStage07BossCorePart);
+  RouteStagePart(kStage, 29, UpdateStage07BossLaserCannonPart);
+  RouteStagePart(kStage, 30, UpdateStage07BossShoulderPart);
+  RouteStageBullet(kStage, kBombKind, UpdateStage07BossShotBullet);
+}

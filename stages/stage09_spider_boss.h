@@ -1,0 +1,78 @@
+// Stage 9: down the shaft under the spider. The gear lift of stage 4 here
+// rides down, from the upper landing to its lower stop at y 3008. When it
+// starts, a six-legged spider drops in from above and hangs over the deck,
+// between 320 and 470 px above it, sinking with it. Its head (the weak
+// point) charges and fires twin beams, two cannons under the body fire short
+// bursts and two hatches throw fire bombs that burst on the deck into flame
+// emitters crawling along it. A fight runs through a 2100-frame cycle:
+// beams, bursts and bombs; a pause; bombs at a faster rate; a pause. When the
+// head is destroyed the spider's wreck falls onto the deck and breaks the
+// lift: lift and wreck plunge to the shaft's floor.
+//
+// Stage-script values on stage 9:
+//   StageEventFlags[0]  -1 from the load; 0 once the lift starts, 1 at its
+//                       lower stop. The spider hangs idle while it is -1.
+//   StageEventFlags[1]  the lift's phase: 0 waiting, 1 descending, 2 at the
+//                       lower stop, 3 falling, 4 crashed on the shaft floor
+//   StageScratch[0]     the lift's vertical speed this frame
+//   LiftLevel           the deck's height (the lift's y less 32 at the frame
+//                       start); the wreck writes -999 when it lands on it
+#pragma once
+
+#include <cstdint>
+
+#include "world/enemy_pools.h"
+
+void UpdateStage09GearLift(Enemy& lift);                   // enemy type 24
+void UpdateStage09SpiderBoss(Enemy& spider);               // enemy type 25
+void UpdateStage09SpiderLegUpperPart(EnemyPart& part);     // part type 24
+void UpdateStage09SpiderLegLowerPart(EnemyPart& part);     // part type 25
+void UpdateStage09SpiderHeadPart(EnemyPart& part);         // part type 26
+void UpdateStage09SpiderCannonPart(EnemyPart& part);       // part type 27
+void UpdateStage09SpiderHatchPart(EnemyPart& part);        // part type 28
+void UpdateStage09FireBombBullet(EnemyBullet& bullet);     // bullet kind 16
+void UpdateStage09FlameBullet(EnemyBullet& bullet);        // bullet kind 17
+void UpdateStage09FlameEmitterBullet(EnemyBullet& bullet); // bullet kind 18
+void UpdateStage09SmallShotBullet(EnemyBullet& bullet);    // bullet kind 19
+
+// The lift's lower stop, and where a broken lift comes to rest on the shaft's
+// floor.
+inline constexpr double kStage09LiftLowerStopY = 3008.0;
+inline constexpr double kStage09LiftFloorY = 3136.0;
+// The stretch of the deck the flame emitters crawl along (the shaft's walls).
+inline constexpr double kStage09DeckLeftX = 448.0;
+inline constexpr double kStage09DeckRightX = 832.0;
+
+// Phases of the descending lift (`work0`, copied into StageEventFlags[1]).
+enum Stage09LiftPhase : int32_t {
+  STAGE09_LIFT_WAITING = 0,
+  STAGE09_LIFT_DESCENDING = 1,
+  STAGE09_LIFT_AT_STOP = 2,
+  STAGE09_LIFT_FALLING = 3,
+  STAGE09_LIFT_CRASHED = 4,
+};
+
+// The spider's fight cycle (`subState` once it has dropped in; -1 before).
+enum Stage09SpiderPhase : int16_t {
+  SPIDER_ENTRY = -1,
+  SPIDER_ATTACK = 0,
+  SPIDER_PAUSE = 1,
+  SPIDER_BOMBING = 2,
+  SPIDER_REST = 3,
+};
+
+// One part of the spider's tree: list, slot, type, attach offset, angle, the
+// slot of its parent in the same list (-1 none) and its start frame.
+struct SpiderPartSpec {
+  bool frontList;
+  int16_t slot;
+  int16_t type;
+  int16_t attachX, attachY;
+  int16_t angle;
+  int16_t parentSlot;
+  int16_t startFrame;
+};
+inline constexpr int kSpiderPartCount = 23;
+extern const SpiderPartSpec kSpiderParts[kSpiderPartCount];
+
+void RegisterStage09SpiderBoss();

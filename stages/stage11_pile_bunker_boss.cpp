@@ -1,0 +1,684 @@
+// Stage 11: the pile-bunker boss mech.
+#include "stages/stage11_pile_bunker_boss.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/enemy_update.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "enemies/standard/standard_common.h"
+#include "world/effects.h"
+#include "world/enemy_hits.h"
+#include "world/enemy_spawn.h"
+#include "world/info_markers.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+#include "world/terrain.h"
+#include "world/view.h"
+
+namespace {
+
+constexpr int16_t kStage = 11;
+constexpr int32_t kBossType = 24;
+constexpr int16_t kLegType = 24;
+constexpr int16_t kArmType = 25;
+constexpr int16_t kPileType = 26;
+constexpr int16_t kPodType = 27;
+constexpr int16_t kDecorType = 28;
+constexpr int16_t kShoulderType = 29;
+constexpr int16_t kJetFlameType = 22;
+constexpr int16_t kDashFlameType = 23;
+
+constexpr int16_t kSoundDeath = 24;
+constexpr int16_t kSoundDashLoop = 50;
+constexpr int16_t kSoundPile = 52;
+constexpr int16_t kWreckFireball = 1;
+constexpr int16_t kLegFireball = 2;
+constexpr int32_t kFrontBrightness = 255;
+
+int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
+int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+// ---- the body and its parts, as data ------------------------------------------------
+
+struct Circle {
+  int16_t radius, x, y;
+};
+
+// Hit points are the same on every difficulty.
+constexpr int32_t kBossHp = 11600;
+constexpr Circle kBodyCircles[] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
+
+// One part of the boss: its list and slot, type, attach point, angle, the
+// front-list slot of its parent (-1: none) and its spawn parameter (the
+// flames take it as their size in per cent).
+struct PartPlacement {
+  bool front;
+  int16_t slot;
+  int16_t type;
+  int16_t attachX, attachY;
+  int32_t angle;
+  int16_t parentFrontSlot;
+  int16_t param;
+};
+
+// In spawn order: a parent is always built before the parts hung on it.
+constexpr PartPlacement kBossParts[] = {
+    {false, 0, kLegType, 0, 16, 256, -1, 0},
+    {false, 1, kShoulderType, 8, -32, 0, -1, 0},
+    {false, kStage11PileBunkerBackSlot, kPileType, 8, 0, 0, -1, 0},
+    {false, 3, kJetFlameType, 28, -4, 160, -1, 210},
+    {true, 0, kLegType, 0, 16, 768, -1, 0},
+    {true, kStage11GunArmFrontSlot, kArmType, 8, -16, 0, -1, 0},
+    {true, kStage11MissilePodFrontSlot, kPodType, 0, 16, 0, kStage11GunArmFrontSlot, 0},
+    {true, 3, kDashFlameType, 24, 78, 0, 0, 100},
+};
+
+// ---- boss figures ---------------------------------------------------------------------
+
+constexpr double kKeepAwayShielded = 340;
+constexpr double kKeepAway = 280;
+constexpr double kDashCloseIn = 48;
+constexpr double kArriveNear = 16;
+constexpr int32_t kAttackClock = 300;
+constexpr int32_t kDashCoolDown = 80;
+constexpr double kDashBaseSpeed = 4.8;
+constexpr double kDashSpeedPerDifficulty = 0.6;
+constexpr double kWalkSpeed = 2.8;
+constexpr double kDashKick = 1.6;
+// The fifth argument of the ground walk: 8 lets the boss hop, 0.1 keeps it down.
+constexpr double kWalkHop = 8.0;
+constexpr double kAttackHop = 0.1;
+// The mech's first hit circle at or above this y: the dash is the rarer choice.
+constexpr double kHighGroundY = 480;
+constexpr int32_t kWreckBurnFrames = 64;
+
+// ---- part figures -----------------------------------------------------------------------
+
+constexpr int32_t kPileHp = 20000;
+constexpr int32_t kPileBreaksAt = 15600;
+constexpr int16_t kPileStrikeDamage = 64;
+constexpr int32_t kPileCoolDown = 128;
+constexpr int32_t kPileReachedStep = 6;
+constexpr Circle kPileRestCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 27}, {10, 18, 27}, {10, 28, 27}};
+constexpr Circle kPileShieldCircles[] = {{10, -16, 27}, {10, -4, 27}, {10, 8, 27}, {10, 20, 27}, {10, 32, 27}};
+// The reach of the strike, in front of the pile at rest.
+constexpr Circle kPileReachCircles[] = {{16, -190, 0}, {16, -160, 0}, {16, -130, 0},
+                                        {16, -100, 0}, {16, -70, 0},  {16, -40, 0}};
+
+constexpr double kArmPivotAcross = 11;
+constexpr double kMuzzleLength = 88;
+constexpr double kMuzzleMargin = 16;
+constexpr int32_t kBurstShots = 8;
+constexpr int32_t kBurstEnd = 15;
+constexpr int32_t kBurstCountStart = 8;
+constexpr int32_t kArmBulletKind = 3;
+constexpr double kArmBulletSpeed = 3.2;
+constexpr int16_t kArmColumn = 2;
+
+constexpr int32_t kSalvoMissiles = 8;
+constexpr int32_t kSalvoFirstLaunch = 21;
+constexpr int32_t kSalvoLaunchEvery = 5;
+constexpr int32_t kPodMissileType = 3;
+
+// ---- helpers ------------------------------------------------------------------------------
+
+EnemyPart* PileOf(const Enemy& boss) { return GetBackPart(boss, kStage11PileBunkerBackSlot); }
+EnemyPart* ArmOf(const Enemy& boss) { return GetFrontPart(boss, kStage11GunArmFrontSlot); }
+EnemyPart* PodOf(const Enemy& boss) { return GetFrontPart(boss, kStage11MissilePodFrontSlot); }
+
+int16_t TowardLastSeen(const Enemy& e) { return e.lastSeenX < e.x ? -1 : 1; }
+
+void SetPartCircles(EnemyPart& part, const Circle* circles, int16_t count) {
+  for (int16_t i = 0; i < kEnemyPartHitCircles; ++i) {
+    if (i < count) {
+      SetEnemyPartHitCircle(part, i, circles[i].radius, circles[i].x, circles[i].y);
+    } else {
+      part.hitRadius[i] = -1;  // the list ends here
+    }
+  }
+}
+
+// ---- the boss -----------------------------------------------------------------------------
+
+void SetUpBoss(Enemy& e) {
+  e.state = ENEMY_ACTIVE;
+  e.viewMargin = 80;
+  e.despawnMargin = 160;
+  SetEnemyHitPoints(e, kBossHp, 1);
+  int16_t index = 0;
+  for (const Circle& c : kBodyCircles) SetEnemyHitCircle(e, index++, c.radius, c.x, c.y);
+  SetEnemyBodyBox(e, 2, 16, 79, 28);
+  e.contactHalfWidth = 8;
+  e.pushFactor = 0;
+  e.frame = 0;
+  e.speed = 0;
+  e.y += 16 - e.boxDown;
+  InitEnemyFacing(e);
+  for (const PartPlacement& p : kBossParts) {
+    EnemyPart* parent = p.parentFrontSlot >= 0 ? GetFrontPart(e, p.parentFrontSlot) : nullptr;
+    if (p.front) {
+      SpawnEnemyPartInFrontList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, parent, p.param);
+    } else {
+      SpawnEnemyPartInBackList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, parent, p.param);
+    }
+    if (e.state == ENEMY_FREE) return;  // the part pool is full
+  }
+  SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, &e, nullptr, 0, 0);
+  e.frontPartsMayGoBehind = 1;
+  RequestedSlot = 0;  // the boss music starts
+}
+
+// Steps 2-4: where the boss wants to stand, and the dash release.
+void ChooseWay(Enemy& e, int16_t level) {
+  double distance = 0;
+  if (e.sliding != 0 || e.subState != 0) {
+    distance = level == 0 ? kDashCloseIn : 0;
+  } else if (level == 0) {
+    distance = e.work2 != 0 ? kKeepAwayShielded : kKeepAway;
+  }
+  const double targetX =
+      GetApproachTargetX(e.x, distance, static_cast<int16_t>(2 * e.boxHalfWidth), 0);
+  LookForPlayer(e, 192, IsFacingLeft(e) ? 512 : 0);
+
+  switch (GetEnemyAlertLevel(e)) {
+    case 1:
+      e.moveDir = TowardLastSeen(e);
+      if (std::fabs(e.x - e.lastSeenX) <= kArriveNear) e.moveDir = 0;
+      break;
+    case 2:
+      break;
+    default: {
+      if (e.subState < 2 || e.work0 > 0) {
+        e.lastSeenX = PlayerX;
+        e.lastSeenY = PlayerY;
+        SetEnemyMoveDirTowardX(e, targetX);
+        if (std::fabs(e.x - targetX) <= kArriveNear) e.moveDir = 0;
+        if (e.subState == 1) {
+          e.moveDir = 0;
+          e.slideEnded = 0;
+        }
+        break;
+      }
+      // The dash release.
+      const int16_t toward = TowardLastSeen(e);
+      if (e.sliding == 0) e.moveDir = toward;
+      if (e.moveDir == toward) {
+        if (e.sliding == 0) e.slideEnded = 0;
+        e.sliding = 1;
+        e.subState = 0;
+        if (e.moveDir < 0 && e.vx > 0) e.vx = -kDashKick;
+        if (e.moveDir > 0 && e.vx < 0) e.vx = kDashKick;
+        e.speed = 1.0;
+      }
+      break;
+    }
+  }
+}
+
+// Step 8: the pile bunker raised as a shield while the mech faces the boss.
+void GuardWithPile(Enemy& e, EnemyPart* pile, int16_t armTrigger, int16_t podTrigger) {
+  if (e.sliding == 0 && e.subState == 0 && pile != nullptr) {
+    if (armTrigger <= 0 && podTrigger <= 0) {
+      const bool faced = IsPlayerInFront(e, 1);
+      if (pile->trigger == 0 && faced) {
+        pile->trigger = 1;
+      } else if (pile->trigger > 0 && !faced) {
+        pile->trigger = 0;
+      }
+    } else if (pile->trigger > 0) {
+      pile->trigger = 0;
+    }
+  }
+  if (e.subState == 1 && e.work1 == 0 && (e.facing == 0 || e.facing == 3)) {
+    e.subState = 2;
+    e.moveDir = TowardLastSeen(e);
+    e.slideEnded = 0;
+  }
+  if (e.sliding != 0 && pile != nullptr && pile->trigger > 0) pile->trigger = 0;
+}
+
+// Step 9: every 300 aware frames a dash or a missile salvo; when neither can
+// start the choice comes again on the next frame.
+void RunAttackClock(Enemy& e, EnemyPart* pod) {
+  if (e.awareFrames == kAttackClock) {
+    const int32_t draw = GameRandom();
+    const bool dash = GetPlayerHitCircleY(0) <= kHighGroundY ? draw % 3 == 0 : draw % 4 >= 1;
+    if (dash) {
+      e.subState = 1;
+      e.awareFrames = 0;
+    } else if (e.subState == 0 && pod != nullptr && pod->trigger == 0) {
+      pod->trigger = 1;
+      e.awareFrames = 0;
+    } else {
+      --e.awareFrames;
+    }
+  } else if (e.awareFrames > kAttackClock) {
+    e.awareFrames = 0;
+  }
+}
+
+void RunBoss(Enemy& e) {
+  if (e.work0 > 0) --e.work0;
+  const int16_t heldDir = e.moveDir;
+  const bool wasDashing = e.sliding != 0;
+
+  ChooseWay(e, GetEnemyAlertLevel(e));
+
+  const uint8_t mayTurn = e.work1 == 0 && e.work2 == 0 && e.airborne == 0 ? 1 : 0;
+  UpdateEnemyTurn6(e, mayTurn, e.sliding != 0 ? 1 : 0, 4);
+  if (e.grounded == 1) e.moveDir = heldDir;
+  if (e.moveDir != heldDir || e.airborne != 0 || e.moveDir == 0) e.slideEnded = 1;
+
+  EnemyPart* pile = PileOf(e);
+  EnemyPart* arm = ArmOf(e);
+  EnemyPart* pod = PodOf(e);
+  const int16_t armTrigger = GetPartTrigger(arm);
+  const int16_t podTrigger = GetPartTrigger(pod);
+
+  double speed = e.sliding != 0 ? kDashBaseSpeed + kDashSpeedPerDifficulty * GetDifficulty()
+                                 : kWalkSpeed;
+  if (e.work1 > 0 || e.subState == 1) speed = 0;
+  const double hop = armTrigger > 0 || podTrigger > 0 || e.work1 != 0 ? kAttackHop : kWalkHop;
+  MoveGroundEnemy(e, 1, heldDir, speed, hop, 0, e.sliding, 0, 0, 1);
+  if (e.moveDir != heldDir) e.slideEnded = 1;
+  if (wasDashing && e.sliding == 0) e.work0 = kDashCoolDown;
+
+  if (e.dormant == 1) return;
+
+  GuardWithPile(e, pile, armTrigger, podTrigger);
+  RunAttackClock(e, pod);
+
+  e.work1 = GetPartTrigger(arm) * 10 + GetPartTrigger(pod);
+  const bool pileBusy =
+      pile != nullptr && (pile->trigger != 0 || (pile->frame != 1 && pile->frame != 9));
+  e.work2 = pileBusy ? 1 : 0;
+  UpdateBossGaugeFromEnemy(e);
+}
+
+void StartWreck(Enemy& e) {
+  SpawnMediumExplosion(e.x, e.y, true);
+  PlaySoundEffect(kSoundDeath);
+  SetSoundEffectLoop(kSoundDashLoop, false);
+  e.boxDown = 0;
+  e.vy = 0;
+  e.airborne = 1;
+  e.frameCount = 0;
+  e.y += 4;
+  SyncEnemyTurnFrame6(e);
+  e.state = ENEMY_WRECK_FALLING;
+}
+
+void BurnWreck(Enemy& e) {
+  FallEnemyWreck(e, 1, 1, -1);
+  if (e.airborne != 0) {
+    e.work0 = 0;
+    if (e.frameCount % 8 == 0) {
+      SpawnEffect(kWreckFireball, e.x, e.y, RandomDrawAngle(), 0, 0.0, 1, 1.0);
+    }
+    return;
+  }
+  ++e.work0;
+  if (e.work0 % 12 == 0) {
+    const int16_t angle = RandomDrawAngle();
+    const int32_t dy = GameRandom() % 41 - 20;
+    const int32_t dx = GameRandom() % 41 - 20;
+    SpawnEffect(kWreckFireball, e.x + dx, e.y + dy, angle, 0, 0.0, 1, 1.0);
+  }
+  if (e.work0 > kWreckBurnFrames) {
+    SpawnMediumExplosion(e.x, e.y, true);
+    e.state = ENEMY_FREE;
+    // The way on to the right opens; the stage clears at the goal as usual.
+    ArmScrollUnlock(0);
+    StopMusic();
+  }
+}
+
+// ---- the gun arm ----------------------------------------------------------------------------
+
+double ClampArmAngle(const Enemy& owner, double angle) {
+  return IsFacingLeft(owner) ? ClampAngleToArc(angle, 320, 704, owner.bodyAngle)
+                             : ClampAngleToArc(angle, 832, 192, owner.bodyAngle);
+}
+
+void FireArm(EnemyPart& part, double muzzleX, double muzzleY) {
+  SpawnEnemyBullet(muzzleX, muzzleY, kArmBulletSpeed, part.aimAngle, kArmBulletKind,
+                   part.owner->slot, kMuzzleMargin, 0, 0, 1, kArmColumn);
+  part.recoil = 6;
+  EjectCasingFromOwner(part, 8, -8, 2, 8, 0);
+}
+
+// ---- the missile pod ------------------------------------------------------------------------
+
+void LaunchSalvo(EnemyPart& part) {
+  ++part.work1;
+  if (part.work1 % 3 == 0 && part.frame < 3) ++part.frame;
+  if (part.work1 < kSalvoFirstLaunch || (part.work1 - kSalvoFirstLaunch) % kSalvoLaunchEvery != 0) {
+    return;
+  }
+  const double x = part.work0 == 0 ? part.x - 10 : part.x;
+  const double y = GetPartVisualY(part) - (part.owner->facing == 0 ? 24 : 28);
+  SpawnEnemyMissile(kPodMissileType, x, y, 768 + part.work2, part.owner->slot);
+  part.work2 = (part.work2 + 1) % 6;
+  ++part.work0;
+  if (part.work0 >= kSalvoMissiles) part.trigger = 0;
+}
+
+// ---- the pile bunker ------------------------------------------------------------------------
+
+bool IsPileBroken(const EnemyPart& part) { return part.damageMode == 1; }
+
+void RunPileStrike(EnemyPart& part) {
+  part.shotTestMode = 0;
+  part.contactDamage = 0;
+  ++part.work0;
+  if (part.work0 == ScaleByDifficulty(8, 2, false) && part.work1 == 0) part.work1 = 1;
+  if (part.work1 > 0) {
+    if (part.work3 < kPileReachedStep) {
+      if (part.frameCount % 3 == 0) ++part.work3;
+    }
+    if (part.work3 >= kPileReachedStep) ++part.work1;
+  }
+  if (part.work1 == 2) {
+    part.shotTestMode = 1;  // it touches the mech, shots pass
+    part.contactDamage = kPileStrikeDamage;
+    DamageCrushablesTouchedBy(part, kPileStrikeDamage);
+  }
+  if (part.work1 > 32) {
+    part.work0 = 0;
+    part.trigger = 0;
+    part.work2 = kPileCoolDown;
+    part.shotTestMode = 0;
+  }
+}
+
+}  // namespace
+
+// ---- handlers ---------------------------------------------------------------------------------
+
+void UpdateStage11Boss(Enemy& e) {
+  switch (e.state) {
+    case ENEMY_SPAWNED:
+      SetUpBoss(e);
+      return;
+    case ENEMY_ACTIVE:
+      RunBoss(e);
+      return;
+    case ENEMY_DESTROYED:
+      StartWreck(e);
+      break;
+    case ENEMY_WRECK_FALLING:
+      BurnWreck(e);
+      break;
+    default:
+      break;
+  }
+  UpdateBossGaugeFromEnemy(e);
+}
+
+void UpdateStage11BossLegPart(EnemyPart& part) {
+  if (part.owner == nullptr) return;
+  Enemy& owner = *part.owner;
+  if (part.state == PART_CREATED) {
+    part.viewMargin = 64;
+    part.phase = Trunc16(part.drawAngle);
+  }
+  AnimateLegPart(owner, part, 7, 14, 2);
+  const bool front = part.brightness == kFrontBrightness;
+  if (part.state == PART_ACTIVE) {
+    if (!front) {
+      const int32_t bob = owner.facing == 0 || owner.facing == 3
+                              ? std::abs(TruncateToInt(12.0 * CosTable[WrapAngleInt(part.phase)]))
+                              : 0;
+      owner.visualOffsetY = static_cast<int16_t>(bob + owner.landingStun / 2);
+    }
+    const double slope = (owner.boxDown / 2) * SinTable[WrapAngleInt(owner.targetAngle)];
+    part.visualOffsetY = static_cast<int16_t>(std::abs(TruncateToInt(slope)));
+    if (!front) {
+      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + part.visualOffsetY);
+      owner.secondaryAngle = part.phase;
+    }
+    if (part.frameCount % 3 == 0) {
+      owner.slideCrouch =
+          static_cast<int16_t>(ApproachInt(owner.slideCrouch, 1, owner.sliding != 0 ? 8 : 0));
+    }
+    owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + owner.slideCrouch);
+    return;
+  }
+  // The front leg burns on the wreck until the wreck is gone.
+  if (part.state == PART_DESTROYED && front && part.frameCount % 6 == 0) {
+    const int16_t angle = RandomDrawAngle();
+    const int32_t dy = GameRandom() % 33 - 16;
+    const int32_t dx = GameRandom() % 33 - 16;
+    SpawnEffect(kLegFireball, part.x + dx, part.y + dy, angle, 0, 0.0, 1, 1.0);
+  }
+}
+
+void UpdateStage11BossArmPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 128;
+    part.behindWhenRight = 1;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  const Enemy& owner = *part.owner;
+  const bool left = IsFacingLeft(owner);
+  MountPartOnOwner(part, 2, 0);
+
+  if (owner.awareness == kAwarenessIdle) {
+    part.aimAngle = TurnAngleTowards(left ? 512 : 0, part.aimAngle, 4.8);
+  }
+
+  // The aim from the arm's pivot, held to the arm's arc.
+  const double across = left ? -kArmPivotAcross : kArmPivotAcross;
+  const double visualY = GetPartVisualY(part);
+  const double pivotX = GetRotatedX(part.x, 0, across, part.aimAngle);
+  const double pivotY = GetRotatedY(visualY, 0, across, part.aimAngle);
+  const double clamped =
+      ClampArmAngle(owner, GetAngleTo(pivotX, pivotY, PlayerAimX(), PlayerAimY()));
+  const double muzzleX = GetRotatedX(pivotX, kMuzzleLength, 0, part.aimAngle);
+  const double muzzleY = GetRotatedY(pivotY, kMuzzleLength, 0, part.aimAngle);
+  IsPartLineOfSightBlocked(part, Trunc16(clamped));
+
+  const bool alerted = owner.awareness == kAwarenessAlerted;
+  if (alerted && owner.subState == 0 && owner.airborne == 0 && owner.sliding == 0 &&
+      owner.work1 == 0) {
+    const int16_t pileTrigger = GetPartTrigger(PileOf(owner));
+    const int32_t every = ScaleByDifficulty(pileTrigger <= 0 ? 96 : 144, kArmColumn, false);
+    if (part.fireTimer % every == 0 && TryStartPartFireCooldown(part, 96, kArmColumn) &&
+        IsOnScreenAt(muzzleX, muzzleY, kMuzzleMargin) && part.trigger == 0) {
+      part.value0 = clamped;
+      part.trigger = 1;
+      part.work0 = 0;
+    }
+  }
+  // No count toward the next burst in the air or in a dash.
+  if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
+
+  if (part.trigger > 0 && StageClearFlag == 0) {
+    part.value0 = ClampArmAngle(owner, part.value0);
+    part.aimAngle = TurnExactlyToward(part.value0, part.aimAngle, 8);
+    if (part.aimAngle == WrapAngle(part.value0)) {
+      ++part.trigger;
+      if (part.trigger >= kBurstCountStart && part.trigger % 4 == 0) {
+        ++part.work0;
+        if (part.work0 <= kBurstShots) FireArm(part, muzzleX, muzzleY);
+        if (part.work0 >= kBurstEnd) part.trigger = 0;
+      }
+    }
+  } else if (alerted) {
+    double target = clamped;
+    if (owner.work2 != 0) {
+      target = left ? 320 : 192;
+    } else if (GetPartTrigger(PodOf(owner)) != 0) {
+      target = left ? 512 : 0;
+    }
+    part.aimAngle = TurnAngleTowards(target, part.aimAngle, 6.4);
+  }
+  part.drawAngle = left ? WrapAngle(part.aimAngle + 512) : part.aimAngle;
+}
+
+void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 1;
+    part.viewMargin = 224;
+    SetEnemyPartHitPoints(part, kPileHp, 0);
+    part.shotTestMode = 2;
+    part.damageMode = 2;
+    SetPartCircles(part, kPileRestCircles, 5);
+    part.behindWhenLeft = 1;
+    part.work3 = 1;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  const Enemy& owner = *part.owner;
+  const bool left = IsFacingLeft(owner);
+
+  // The armour gives way once: from then on the pile is never raised or shot.
+  if (part.damageMode == 2 && part.hp <= kPileBreaksAt) {
+    part.shotTestMode = 0;
+    part.damageMode = 1;
+    SpawnMediumExplosion(part.x, part.y, true);
+  }
+  if (IsPileBroken(part) && part.trigger > 0) part.trigger = 0;
+  if (part.work2 > 0) --part.work2;
+  part.facing = owner.facing;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(2, part, 0);
+  if ((IsTurning(owner) || owner.work1 > 0) && part.trigger > 0) part.trigger = 0;
+  MirrorPartAngles(part);
+
+  if (part.trigger == 0) {
+    part.aimAngle = TurnAngleTowards(left ? 496 : 16, part.aimAngle, 16);
+    part.shotTestMode = 0;
+    part.contactDamage = 0;
+    part.work0 = 0;
+    if (part.work3 > 1 && part.frameCount % 4 == 0) --part.work3;
+    if (part.work3 == 0) part.work3 = 1;
+  } else if (part.trigger > 0) {
+    part.aimAngle = TurnAngleTowards(768, part.aimAngle, 16);
+    part.work3 = 0;
+    part.shotTestMode = 2;
+    SetPartCircles(part, kPileShieldCircles, 5);
+    part.contactDamage = 0;
+    part.work0 = 0;
+  } else {
+    RunPileStrike(part);
+  }
+
+  part.attachX = ApproachDouble(part.attachX, 4, part.trigger > 0 ? -20 : 8);
+  part.drawAngle = left ? WrapAngle(part.aimAngle + 512) : part.aimAngle;
+
+  // The reach sensor: the mech within the pile's reach in front of it.
+  part.fireTimer = 0;
+  if (part.trigger == 0) {
+    part.shotTestMode = 0;
+    SetPartCircles(part, kPileReachCircles, 6);
+    if (owner.work1 == 0 && (part.drawAngle > 896 || part.drawAngle < 128) &&
+        HitTestPlayerAgainstEnemyPart(part) >= -1) {
+      part.fireTimer = 1;
+    }
+  }
+  if (owner.awareness == kAwarenessAlerted && part.fireTimer == 1 && owner.airborne == 0 &&
+      StageClearFlag == 0 && part.work0 == 0 && part.work2 == 0 && part.work3 == 1) {
+    part.work0 = 1;
+    part.work1 = 0;
+    part.trigger = -1;
+    PlaySoundEffect(kSoundPile);
+    part.fireTimer = 0;
+  }
+  part.frame = part.work3 + (IsPileBroken(part) ? 8 : 0);
+}
+
+void UpdateStage11BossMissilePodPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 80;
+    SetEnemyPartHitPoints(part, -1, 0);
+    part.shotTestMode = 0;
+    part.damageMode = 0;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  PlacePartOnParent(part);
+  ApplyPartRecoil(part);
+  if (part.trigger == 1) {
+    if ((part.drawAngle == 0 && part.owner->work1 < 10) || part.drawAngle == 512) {
+      part.trigger = 2;
+      part.work0 = 0;
+      part.work1 = 0;
+    }
+  } else if (part.trigger == 2) {
+    LaunchSalvo(part);
+  } else if (part.frameCount % 3 == 0 && part.frame > 0) {
+    --part.frame;
+  }
+  if (part.parent != nullptr) {
+    part.aimAngle = part.parent->aimAngle;
+    part.drawAngle = part.parent->drawAngle;
+  }
+}
+
+void UpdateStage11BossShoulderPart(EnemyPart& part) {
+  if (part.owner == nullptr) return;
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 48;
+    SetEnemyPartHitPoints(part, -1, 0);
+    part.shotTestMode = 0;
+    part.damageMode = 0;
+    part.behindWhenLeft = 1;
+    part.state = PART_ACTIVE;
+  }
+  if (part.owner->state != ENEMY_ACTIVE) {
+    part.state = PART_FREE;
+    return;
+  }
+  if (part.state != PART_ACTIVE) return;
+  if (const EnemyPart* pod = PodOf(*part.owner)) part.frame = pod->frame;
+  part.facing = part.owner->facing;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(0, part, 0);
+}
+
+void UpdateStage11BossDecorPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.frame = 0;
+    part.viewMargin = 34;
+    SetEnemyPartHitPoints(part, -1, 0);
+    part.shotTestMode = 0;
+    part.damageMode = 0;
+    part.state = PART_ACTIVE;
+  }
+  if (part.owner == nullptr || part.state < PART_ACTIVE) return;
+  part.facing = part.owner->facing;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(0, part, 0);
+}
+
+void RegisterStage11PileBunkerBoss() {
+  RouteStageEnemy(kStage, kBossType, UpdateStage11Boss);
+  RouteStagePart(kStage, kLegType, UpdateStage11BossLegPart);
+  RouteStagePart(kStage, kArmType, UpdateStage11BossArmPart);
+  RouteStagePart(kStage, kPileType, UpdateStage11BossPileBunkerPart);
+  RouteStagePart(kStage, kPodType, UpdateStage11BossMissilePodPart);
+  RouteStagePart(kStage, kDecorType, UpdateStage11BossDecorPart);
+  RouteStagePart(kStage, kShoulderType, UpdateStage11BossShoulderPart);
+}

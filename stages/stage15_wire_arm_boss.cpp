@@ -1,0 +1,741 @@
+// Stage 15: the wire-arm boss mech and its parts.
+#include "stages/stage15_wire_arm_boss.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/game_state.h"
+#include "core/sound.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/enemy_update.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "enemies/standard/ground_walker.h"
+#include "enemies/standard/standard_common.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/player.h"
+#include "world/stage_flow.h"
+
+namespace {
+
+constexpr int16_t kStage = 15;
+constexpr int16_t kLegType = 24;
+constexpr int16_t kArmType = 25;
+constexpr int16_t kGunType = 26;
+constexpr int16_t kCannonType = 27;
+constexpr int16_t kWireType = 28;
+constexpr int16_t kJetFlameType = 22;
+
+// ---- the part layout ----------------------------------------------------------------
+
+enum class PartList : uint8_t { kBack, kFront };
+
+struct PartMount {
+  PartList list;
+  int16_t slot;
+  int16_t type;
+  int16_t attachX, attachY;
+  int16_t angle;
+  int16_t parentSlot;  // in the same list; -1: hung on the body
+  int16_t param;
+};
+
+// In the order they are built: the fan barrels hang on the main gun, the
+// wire segments on the wire arm. The jet flame's parameter is its size in
+// per cent.
+constexpr PartMount kBossParts[] = {
+    {PartList::kBack, 0, kLegType, 0, 17, 256, -1, 0},
+    {PartList::kBack, kStage15CannonSlot, kCannonType, 15, -21, 0, -1, 0},
+    {PartList::kBack, kStage15GunSlot, kGunType, 15, -39, 0, -1, 0},
+    {PartList::kBack, 2, kGunType, 18, -9, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 3, kGunType, 21, 0, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 4, kGunType, 18, 9, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 6, kJetFlameType, 21, -15, 160, -1, 190},
+    {PartList::kFront, 0, kLegType, 0, 17, 768, -1, 0},
+    {PartList::kFront, kStage15ArmSlot, kArmType, 15, -21, 0, -1, 0},
+    {PartList::kFront, 1, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 2, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 3, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 4, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 5, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 6, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 7, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, 8, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
+    {PartList::kFront, kStage15TipSlot, kWireType, -96, 8, 0, kStage15ArmSlot, 1},
+};
+
+struct Circle {
+  int16_t radius, x, y;
+};
+constexpr Circle kBodyCircles[] = {{33, 0, -24}, {21, 0, 16}, {22, 0, 48}, {22, 0, 60}};
+constexpr int16_t kCannonCircleXs[] = {-16, 5, 26, 47, 68, 89};
+constexpr int16_t kCannonCircleRadius = 18;
+constexpr int16_t kCannonCircleY = 34;
+
+// ---- figures -----------------------------------------------------------------------
+
+constexpr int32_t kBossHp = 12800;
+constexpr double kWalkSpeed = 2.8;
+constexpr double kCalmSpeed = 2.0;
+constexpr double kWalkJump = 8.1;
+constexpr double kStandJump = 0.1;
+constexpr double kHaulSpeed = 8.1;
+constexpr double kFarStand = 300;
+constexpr double kNearStand = 64;
+constexpr int32_t kVolleysBeforeClosing = 4;
+constexpr int32_t kBehindFrames = 32;
+constexpr double kRetreatLeftFromX = 592;
+constexpr double kRetreatRightToX = 560;
+constexpr double kHaulHeight = 384;
+constexpr double kHaulTopY = 96;
+constexpr int32_t kWreckBurnFrames = 64;
+
+constexpr int32_t kVolleyPeriod = 96;
+constexpr int32_t kShieldVolleyPeriod = 144;
+constexpr int32_t kVolleyPhase = 32;
+constexpr int16_t kVolleyColumn = 2;
+constexpr double kClimbAboveGun = 48;
+constexpr double kFanStep = 8;
+constexpr int32_t kWideFan = 64;
+constexpr int32_t kNarrowFan = 32;
+constexpr int32_t kBarrelShotEvery = 6;
+constexpr double kBarrelMuzzle = 48;
+constexpr double kBarrelBulletSpeed = 1.9;
+constexpr int32_t kBarrelBulletKind = 3;
+
+constexpr double kWireShootStep = 9 * 1.8f;
+constexpr double kWireReturnStep = 9 * 0.9f;
+constexpr double kWireRest = -96;
+constexpr double kStabReach = -256;
+constexpr double kCeilingY = 64;
+constexpr int32_t kStabHoldFrames = 16;
+constexpr int32_t kStabAimFrames = 8;
+constexpr int32_t kStabRecoverFrames = 64;
+constexpr int32_t kStabCooldown = 48;
+constexpr double kStabRangeX = 140;
+constexpr int16_t kWireSound = 49;
+constexpr int16_t kWireContactDamage = 32;
+
+constexpr int32_t kCannonHp = 20000;
+constexpr int32_t kCannonBreakHp = 15400;
+constexpr int32_t kCannonBrokenFrame = 3;
+constexpr int32_t kCannonRaisedFrame = 2;
+constexpr double kCannonMuzzle = 80;
+constexpr double kCannonMuzzleAcross = 8;
+constexpr double kSprayBulletSpeed = 2.2;
+constexpr int32_t kSprayBulletKind = 1;
+constexpr double kSprayMaxMiss = 80;
+
+constexpr int16_t kFireballSmall = 1;
+constexpr int16_t kFireballLarge = 2;
+
+// ---- small readings ----------------------------------------------------------------
+
+bool FacesLeft(const Enemy& e) { return e.facing < 2; }
+double Forward(const Enemy& e) { return FacesLeft(e) ? 512.0 : 0.0; }
+double ArmRestAngle(const Enemy& e) { return FacesLeft(e) ? 320.0 : 192.0; }
+
+EnemyPart* Cannon(const Enemy& boss) { return GetBackPart(boss, kStage15CannonSlot); }
+EnemyPart* MainGun(const Enemy& boss) { return GetBackPart(boss, kStage15GunSlot); }
+EnemyPart* WireArm(const Enemy& boss) { return GetFrontPart(boss, kStage15ArmSlot); }
+
+// Turns toward the angle by at most step and tells whether it has arrived.
+bool TurnArrived(double& angle, double target, double step) {
+  angle = TurnExactlyToward(target, angle, step);
+  return GetAngleDifference(target, angle) == 0;
+}
+
+int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
+
+// A fireball at a random point within `reach` px (draws: angle, y, x).
+void FireballNear(int16_t kind, double x, double y, int16_t reach) {
+  const int16_t angle = RandomAngle();
+  const int32_t dy = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
+  const int32_t dx = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
+  SpawnEffect(kind, x + dx, y + dy, angle, 0, 0.0, 1, 1.0);
+}
+
+// ---- the boss ---------------------------------------------------------------------
+
+void BuildParts(Enemy& e) {
+  for (const PartMount& m : kBossParts) {
+    EnemyPart* parent = nullptr;
+    if (m.parentSlot >= 0) {
+      parent = m.list == PartList::kBack ? GetBackPart(e, m.parentSlot)
+                                         : GetFrontPart(e, m.parentSlot);
+    }
+    if (m.list == PartList::kBack) {
+      SpawnEnemyPartInBackList(m.slot, m.type, m.attachX, m.attachY, m.angle, e, parent, m.param);
+    } else {
+      SpawnEnemyPartInFrontList(m.slot, m.type, m.attachX, m.attachY, m.angle, e, parent, m.param);
+    }
+    if (e.state == ENEMY_FREE) return;  // the part pool is full
+  }
+}
+
+void SetUpBoss(Enemy& e) {
+  e.viewMargin = 80;
+  e.despawnMargin = 160;
+  SetEnemyHitPoints(e, kBossHp, 1);
+  for (int16_t i = 0; i < static_cast<int16_t>(std::size(kBodyCircles)); ++i) {
+    SetEnemyHitCircle(e, i, kBodyCircles[i].radius, kBodyCircles[i].x, kBodyCircles[i].y);
+  }
+  SetEnemyBodyBox(e, 2, 16, 80, 48);
+  e.contactHalfWidth = 8;
+  e.pushFactor = 0;
+  e.frame = 0;
+  e.speed = 0;
+  e.y += 16 - e.boxDown;
+  InitEnemyFacing(e);
+  BuildParts(e);
+  if (e.state == ENEMY_FREE) return;
+  e.work0 = e.work1 = e.work2 = e.work3 = 0;
+  e.frontPartsMayGoBehind = 1;
+  RequestedSlot = 0;  // the boss track
+  e.state = ENEMY_ACTIVE;
+}
+
+// With the mech behind it for a while the boss walks off; near the stage's
+// edges it walks back toward the middle whatever side the mech is on.
+void WalkOffWhenBehind(Enemy& e) {
+  const int16_t angle =
+      GetAngleTo(e.x, GetEnemyVisualY(e), GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
+  if (IsAngleInFront(e, angle, 128)) {
+    e.work1 = 0;
+    return;
+  }
+  ++e.work1;
+  if (e.work1 <= kBehindFrames) return;
+  e.moveDir = PlayerX < e.x ? 1 : -1;
+  if (PlayerX >= kRetreatLeftFromX) {
+    e.moveDir = -1;
+  } else if (PlayerX <= kRetreatRightToX) {
+    e.moveDir = 1;
+  }
+}
+
+void RunBoss(Enemy& e) {
+  EnemyPart* arm = WireArm(e);
+  EnemyPart* cannon = Cannon(e);
+  const int16_t armTrigger = GetPartTrigger(arm);
+  const int16_t gunTrigger = GetPartTrigger(MainGun(e));
+  e.work3 = gunTrigger;
+  const int16_t held = e.moveDir;
+
+  const bool alerted = GetEnemyAlertLevel(e) == 0;
+  const double distance = alerted ? (e.work2 < kVolleysBeforeClosing ? kFarStand : kNearStand) : 0;
+  const double targetX =
+      GetApproachTargetX(e.x, distance, static_cast<int16_t>(2 * e.boxHalfWidth), 0);
+  LookForPlayer(e, 192, FacesLeft(e) ? 512 : 0);
+  ChooseWalkerDirection(e, targetX, 16, 16, 0);
+  WalkOffWhenBehind(e);
+
+  const bool partsIdle = armTrigger == 0 && GetPartTrigger(cannon) == 0 && gunTrigger == 0;
+  UpdateEnemyTurn6(e, partsIdle && e.airborne == 0 ? 1 : 0, 0, 3);
+  if (e.grounded == 1) e.moveDir = held;
+
+  double speed = e.awareness == kAwarenessIdle || GetPartTrigger(cannon) > 0 ? kCalmSpeed
+                                                                             : kWalkSpeed;
+  double jump = kWalkJump;
+  if (armTrigger > 0 || gunTrigger > 0) {
+    speed = 0;
+    jump = kStandJump;
+  }
+
+  if (arm != nullptr && arm->trigger == WIRE_ARM_HAULING) {
+    e.airborne = 1;
+    e.vy = -kHaulSpeed;
+    e.y -= kHaulSpeed;
+    if (GetPlayerHitCircleY(0) - e.y > kHaulHeight || e.y < kHaulTopY) {
+      arm->trigger = WIRE_ARM_HAULED;
+    }
+  } else {
+    MoveGroundEnemy(e, 1, held, speed, jump, 0, 0, 0, 0, 1);
+  }
+
+  if (e.dormant == 1) return;
+
+  // The shield: up while the mech faces the boss from in front, never while
+  // the wire or the fan gun is at work.
+  int16_t shield = 0;
+  if (GetPartTrigger(WireArm(e)) <= 0 && GetPartTrigger(MainGun(e)) <= 0) {
+    shield = IsPlayerInFront(e, 1) ? 1 : 0;
+  }
+  if (cannon != nullptr) cannon->trigger = shield;
+  e.subState = shield;
+  UpdateBossGaugeFromEnemy(e);
+}
+
+void StartWreck(Enemy& e) {
+  SpawnMediumExplosion(e.x, e.y, true);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
+  e.boxDown = 0;
+  e.vy = 0;
+  e.airborne = 1;
+  e.frameCount = 0;
+  e.y += 4;
+  SyncEnemyTurnFrame6(e);
+  e.state = ENEMY_WRECK_FALLING;
+}
+
+void BurnWreck(Enemy& e) {
+  FallEnemyWreck(e, 1, 1, -1);
+  if (e.airborne != 0) {
+    e.work0 = 0;
+    if (e.frameCount % 8 == 0) SpawnEffect(kFireballLarge, e.x, e.y, RandomAngle(), 0, 0.0, 1, 1.0);
+    return;
+  }
+  ++e.work0;
+  if (e.frameCount % 12 == 0) FireballNear(kFireballSmall, e.x, e.y, 20);
+  if (e.work0 > kWreckBurnFrames) {
+    SpawnMediumExplosion(e.x, e.y, true);
+    StopMusic();
+    e.state = ENEMY_FREE;
+  }
+}
+
+// ---- the fan gun ------------------------------------------------------------------
+
+// The volley gate of the main gun: at its phase of the fire interval a
+// volley starts, or, with the mech standing high, a coin toss asks for a
+// climb instead.
+void TryStartVolley(EnemyPart& gun, double target) {
+  Enemy& owner = *gun.owner;
+  if (owner.work0 != 0 || owner.airborne != 0 || StageClearFlag != 0) return;
+  const int32_t period = ScaleByDifficulty(
+      GetPartTrigger(Cannon(owner)) > 0 ? kShieldVolleyPeriod : kVolleyPeriod, kVolleyColumn, false);
+  if (gun.fireTimer % period != ScaleByDifficulty(kVolleyPhase, kVolleyColumn, false)) return;
+  if (!TryStartPartFireCooldown(gun, kVolleyPeriod, kVolleyColumn)) return;
+  if (!IsOnScreenAt(gun.x, gun.y, 32)) return;
+  if (GetPartVisualY(gun) - GetPlayerHitCircleY(0) > kClimbAboveGun && GameRandom() % 2 == 0) {
+    owner.work0 = 1;
+    return;
+  }
+  if (IsEnemyBlocked(owner) || IsTurning(owner) || gun.trigger != 0) return;
+  gun.trigger = 1;
+  gun.value0 = target;
+  gun.work2 = (gun.work2 + 1) % 3;
+  owner.work2 = owner.work2 >= kVolleysBeforeClosing ? 0 : owner.work2 + 1;
+}
+
+void RunMainGun(EnemyPart& gun) {
+  Enemy& owner = *gun.owner;
+  gun.facing = 0;
+  PlacePartOnOwner(gun);
+  ApplyPartRecoilAndOffsets(2, gun, 0);
+  MirrorPartAngles(gun);
+  if (owner.awareness == kAwarenessIdle) {
+    gun.aimAngle = TurnAngleTowards(FacesLeft(owner) ? 704 : 832, gun.aimAngle, 4.8);
+  }
+  const double target = ClampToForwardArc(
+      gun, GetAngleTo(gun.x, GetPartVisualY(gun), GetPlayerHitCircleX(0), GetPlayerHitCircleY(0)));
+  TryStartVolley(gun, target);
+  if (owner.work0 != 0) gun.fireTimer = 0;
+  // Held: the count the framework adds after this update is taken back.
+  if (owner.airborne != 0 || IsEnemyBlocked(owner)) gun.fireTimer -= 1;
+
+  if (gun.trigger == 1) {
+    const double step = IsWithinAngle(gun.aimAngle, Forward(owner), 128) ? 8 : 16;
+    if (TurnArrived(gun.aimAngle, gun.value0, step)) gun.trigger = 2;
+  } else if (gun.trigger == 0) {
+    gun.aimAngle = TurnExactlyToward(Forward(owner), gun.aimAngle, 16);
+  }
+  gun.drawAngle = gun.aimAngle;
+}
+
+void FireBarrel(EnemyPart& barrel) {
+  const double y = GetPartVisualY(barrel);
+  SpawnEnemyBullet(GetRotatedX(barrel.x, kBarrelMuzzle, 0, barrel.aimAngle),
+                   GetRotatedY(y, kBarrelMuzzle, 0, barrel.aimAngle), kBarrelBulletSpeed,
+                   barrel.aimAngle, kBarrelBulletKind, barrel.owner->slot, 64, 0, 0, 1, 2);
+  barrel.recoil = 6;
+}
+
+void RunFanBarrel(EnemyPart& barrel) {
+  EnemyPart* gun = barrel.parent;
+  if (gun == nullptr) return;
+  barrel.facing = 0;
+  PlacePartOnParent(barrel);
+  ApplyPartRecoil(barrel);
+  switch (barrel.trigger) {
+    case 0:
+      barrel.value0 = ApproachDouble(barrel.value0, kFanStep, 0);
+      barrel.work0 = 0;
+      barrel.work1 = 0;
+      if (gun->trigger == 2) barrel.trigger = 1;
+      break;
+    case 1:
+      if (gun->trigger == 3) {
+        barrel.trigger = 2;
+        barrel.work2 = barrel.work2 == kWideFan ? kNarrowFan : kWideFan;
+      }
+      // The outer barrels fan out; the lower one's arrival opens fire.
+      if (barrel.listSlot == 2) {
+        barrel.value0 = ApproachDouble(barrel.value0, kFanStep, -barrel.work2);
+      } else if (barrel.listSlot == 4) {
+        barrel.value0 = ApproachDouble(barrel.value0, kFanStep, barrel.work2);
+        if (barrel.value0 == barrel.work2) gun->trigger = 3;
+      }
+      break;
+    case 2:
+      ++barrel.work0;
+      if (barrel.work0 % kBarrelShotEvery == 0) {
+        if (barrel.work1 >= 1 && barrel.work1 <= 3) FireBarrel(barrel);
+        ++barrel.work1;
+        if (barrel.work1 > 4) {
+          barrel.trigger = 0;
+          gun->trigger = 0;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  barrel.aimAngle = WrapAngle(gun->aimAngle + barrel.value0);
+  barrel.drawAngle = barrel.aimAngle;
+}
+
+// ---- the cannon arm ----------------------------------------------------------------
+
+void RaiseShield(EnemyPart& c) {
+  if (c.work1 == 0) c.work0 = 0;
+  c.attachX = ApproachDouble(c.attachX, 4, -8);
+  c.aimAngle = TurnExactlyToward(768, c.aimAngle, 16);
+  if (c.work0 % 3 == 0 && c.frame < kCannonRaisedFrame) ++c.frame;
+  c.shotTestMode = 2;
+}
+
+// The downward spray of a hauled-up boss: a bullet every fourth frame until
+// the mech has slipped past the aim by too much or dropped too far below.
+void Spray(EnemyPart& c, double muzzleX, double muzzleY, double aimTarget) {
+  const Enemy& owner = *c.owner;
+  const int16_t aim = AngleToInt(c.aimAngle);
+  const bool downward = (aim >= 384 && aim <= 640) || aim >= 896 || aim <= 128;
+  if (owner.work0 != 3 || !downward) {
+    c.value0 = aimTarget;
+    c.work2 = 0;
+    return;
+  }
+  if (c.work0 % 4 != 0 || c.work2 != 0) return;
+  SpawnEnemyBullet(muzzleX, muzzleY, kSprayBulletSpeed, c.aimAngle, kSprayBulletKind, owner.slot,
+                   64, 0, 0, 1, 2);
+  c.recoil = 8;
+  const double u = GetAngleTo(muzzleX, muzzleY, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
+  bool past = false;
+  if (FacesLeft(owner)) {
+    past = u < c.aimAngle;
+  } else {
+    auto lifted = [](double a) { return a < 512 ? a + 1024 : a; };
+    past = lifted(u) > lifted(c.aimAngle);
+  }
+  if (!past) return;
+  const double below = GetPlayerHitCircleY(0) - muzzleY;
+  if (std::fabs(GetAngleDifference(u, c.aimAngle)) > kSprayMaxMiss ||
+      below > 64 + 8 * GetDifficulty()) {
+    c.work2 = 1;
+  }
+}
+
+void LowerShield(EnemyPart& c) {
+  const Enemy& owner = *c.owner;
+  const bool left = FacesLeft(owner);
+  const double y = GetPartVisualY(c);
+  const double across = left ? -kCannonMuzzleAcross : kCannonMuzzleAcross;
+  const double muzzleX = GetRotatedX(c.x, kCannonMuzzle, across, c.aimAngle);
+  const double muzzleY = GetRotatedY(y, kCannonMuzzle, across, c.aimAngle);
+  double aimTarget = left ? 384 : 128;
+  if (owner.work0 > 0) {
+    const double toward = GetAngleTo(c.x, y, GetPlayerHitCircleX(0) + 32, GetPlayerHitCircleY(2));
+    aimTarget = left ? ClampAngleToArc(toward, 384, 512, 0) : ClampAngleToArc(toward, 0, 128, 0);
+  }
+  c.attachX = ApproachDouble(c.attachX, 4, 16);
+  c.aimAngle = TurnExactlyToward(c.value0, c.aimAngle, 16);
+  if (c.work0 % 3 == 0 && c.frame > 0) --c.frame;
+  c.shotTestMode = 0;
+  Spray(c, muzzleX, muzzleY, aimTarget);
+}
+
+// ---- the wire --------------------------------------------------------------------
+
+void ShootWireOut(EnemyPart& tip, Enemy& owner) {
+  if (tip.shotTestMode != 1) PlaySoundEffect(kWireSound);
+  tip.shotTestMode = 1;
+  owner.work2 = 0;
+}
+
+void RunWireTip(EnemyPart& tip, EnemyPart& arm) {
+  Enemy& owner = *tip.owner;
+  switch (arm.trigger) {
+    case WIRE_ARM_RISING:
+      tip.attachX -= kWireShootStep;
+      ShootWireOut(tip, owner);
+      if (tip.y <= kCeilingY) arm.trigger = WIRE_ARM_HAULING;
+      break;
+    case WIRE_ARM_STAB_OUT:
+      tip.attachX = ApproachDouble(tip.attachX, kWireShootStep, kStabReach);
+      ShootWireOut(tip, owner);
+      if (tip.attachX == kStabReach) {
+        tip.work1 = 0;
+        arm.trigger = WIRE_ARM_STAB_HELD;
+      }
+      break;
+    case WIRE_ARM_STAB_HELD:
+      tip.shotTestMode = 0;
+      ++tip.work1;
+      if (tip.work1 > kStabHoldFrames) {
+        tip.attachX = ApproachDouble(tip.attachX, kWireReturnStep, kWireRest);
+        if (tip.attachX == kWireRest) arm.trigger = WIRE_ARM_STAB_RECOVERING;
+      }
+      break;
+    default:
+      if (arm.trigger >= WIRE_ARM_AIMING_STAB) break;
+      tip.shotTestMode = 0;
+      tip.attachX = ApproachDouble(tip.attachX, kWireReturnStep, kWireRest);
+      // Wound back to its rest: a climb still under way ends here.
+      if (tip.attachX == kWireRest && arm.trigger > WIRE_ARM_RISING) arm.trigger = WIRE_ARM_IDLE;
+      break;
+  }
+  arm.value3 = tip.attachX - kWireRest;
+}
+
+// The stab starts at a mech close in front that faces the boss.
+void TryStartStab(EnemyPart& arm) {
+  const Enemy& owner = *arm.owner;
+  if (arm.trigger != 0 || owner.work0 != 0 || owner.work3 != 0 || arm.work2 != 0) return;
+  if (!IsPlayerInFront(owner, 1)) return;
+  const int16_t angle = GetAngleTo(arm.x, GetPartVisualY(arm) - 4, GetPlayerHitCircleX(0),
+                                   GetPlayerHitCircleY(0));
+  if (!IsAngleInFront(owner, angle, 128)) return;
+  if (std::fabs(PlayerX - owner.x) >= kStabRangeX) return;
+  arm.trigger = WIRE_ARM_AIMING_STAB;
+  arm.work1 = 0;
+  arm.value2 = ClampToForwardArc(arm, angle);
+}
+
+void RunWireArm(EnemyPart& arm) {
+  Enemy& owner = *arm.owner;
+  if (arm.work2 > 0) --arm.work2;
+  arm.facing = owner.facing;
+  PlacePartOnOwner(arm);
+  ApplyPartRecoilAndOffsets(2, arm, 0);
+  MirrorPartAngles(arm);
+
+  if (owner.work0 != 1) {
+    arm.fireTimer = 0;
+  } else if (arm.trigger == WIRE_ARM_IDLE && !IsTurning(owner)) {
+    arm.trigger = WIRE_ARM_AIMING_UP;
+    owner.work0 = 2;
+  }
+
+  switch (arm.trigger) {
+    case WIRE_ARM_AIMING_UP:
+      if (StageClearFlag != 0 || owner.work3 != 0) {
+        arm.trigger = WIRE_ARM_IDLE;
+      } else if (TurnArrived(arm.aimAngle, 768, 16)) {
+        arm.trigger = WIRE_ARM_RISING;
+      }
+      break;
+    case WIRE_ARM_RISING:
+      break;
+    case WIRE_ARM_HAULING:
+      owner.work0 = 3;
+      break;
+    case WIRE_ARM_HAULED:
+      owner.work0 = 0;
+      if (owner.airborne == 0) arm.trigger = WIRE_ARM_IDLE;
+      break;
+    case WIRE_ARM_AIMING_STAB:
+      if (TurnArrived(arm.aimAngle, arm.value2, 16)) {
+        ++arm.work1;
+        if (arm.work1 > kStabAimFrames) arm.trigger = WIRE_ARM_STAB_OUT;
+      }
+      break;
+    case WIRE_ARM_STAB_OUT:
+    case WIRE_ARM_STAB_HELD:
+      arm.work1 = 0;
+      break;
+    case WIRE_ARM_STAB_RECOVERING:
+      ++arm.work1;
+      if (arm.work1 > kStabRecoverFrames) {
+        arm.trigger = WIRE_ARM_IDLE;
+        arm.work2 = kStabCooldown;
+      }
+      arm.aimAngle = TurnExactlyToward(ArmRestAngle(owner), arm.aimAngle, 16);
+      break;
+    default:  // idle, and anything not a wire state: a request not taken is dropped
+      arm.trigger = WIRE_ARM_IDLE;
+      owner.work0 = 0;
+      arm.aimAngle = TurnExactlyToward(ArmRestAngle(owner), arm.aimAngle, 16);
+      break;
+  }
+  TryStartStab(arm);
+  arm.drawAngle = FacesLeft(owner) ? WrapAngle(arm.aimAngle + 512) : arm.aimAngle;
+}
+
+}  // namespace
+
+// ---- handlers ------------------------------------------------------------------------
+
+void UpdateStage15Boss(Enemy& e) {
+  switch (e.state) {
+    case ENEMY_SPAWNED:
+      SetUpBoss(e);
+      break;
+    case ENEMY_ACTIVE:
+      RunBoss(e);
+      break;
+    case ENEMY_DESTROYED:
+      StartWreck(e);
+      UpdateBossGaugeFromEnemy(e);
+      break;
+    case ENEMY_WRECK_FALLING:
+      BurnWreck(e);
+      UpdateBossGaugeFromEnemy(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateStage15BossLegPart(EnemyPart& leg) {
+  if (leg.owner == nullptr) return;
+  Enemy& owner = *leg.owner;
+  if (leg.state == PART_CREATED) {
+    leg.viewMargin = 64;
+    leg.phase = static_cast<int16_t>(TruncateToInt(leg.aimAngle));
+  }
+  AnimateLegPart(owner, leg, 7, 14, 2);
+  const bool front = leg.brightness == 255;
+  if (leg.state == PART_ACTIVE) {
+    if (!front) {
+      owner.visualOffsetY =
+          IsTurning(owner)
+              ? 0
+              : static_cast<int16_t>(std::fabs(8 * CosTable[WrapAngleInt(leg.phase)]) +
+                                     owner.landingStun / 2);
+    }
+    leg.visualOffsetY = static_cast<int16_t>(
+        std::fabs(owner.boxDown / 2 * SinTable[WrapAngleInt(owner.targetAngle)]));
+    if (!front) {
+      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + leg.visualOffsetY);
+      owner.secondaryAngle = leg.phase;
+    }
+  } else if (leg.state == PART_DESTROYED && front && leg.frameCount % 6 == 0) {
+    FireballNear(kFireballLarge, leg.x, leg.y, 16);
+  }
+}
+
+void UpdateStage15BossArmPart(EnemyPart& arm) {
+  if (arm.state == PART_CREATED) {
+    arm.viewMargin = 96;
+    arm.value3 = 0;
+    arm.behindWhenRight = 1;
+    arm.state = PART_ACTIVE;
+  }
+  if (arm.state == PART_DESTROYED) {
+    arm.state = PART_FREE;
+    return;
+  }
+  if (arm.state != PART_ACTIVE || arm.owner == nullptr) return;
+  RunWireArm(arm);
+}
+
+void UpdateStage15BossGunPart(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.work3 = part.frame;  // 0 the main gun, 1 a fan barrel
+    part.frame = part.work3 == 1 ? 1 : 0;
+    part.viewMargin = 40;
+    part.behindWhenLeft = 1;
+    if (part.work3 == 1) part.work2 = kWideFan;
+    part.state = PART_ACTIVE;
+  }
+  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (part.work3 == 1) {
+    RunFanBarrel(part);
+  } else {
+    RunMainGun(part);
+  }
+}
+
+void UpdateStage15BossCannonArmPart(EnemyPart& c) {
+  if (c.state == PART_CREATED) {
+    c.frame = 0;
+    c.viewMargin = 128;
+    SetEnemyPartHitPoints(c, kCannonHp, 0);
+    c.shotTestMode = 2;
+    c.damageMode = 2;
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kCannonCircleXs)); ++i) {
+      SetEnemyPartHitCircle(c, i, kCannonCircleRadius, kCannonCircleXs[i], kCannonCircleY);
+    }
+    c.value0 = 512;
+    c.behindWhenLeft = 1;
+    c.state = PART_ACTIVE;
+  }
+  if (c.state == PART_DESTROYED) {
+    c.state = PART_FREE;
+    return;
+  }
+  if (c.state != PART_ACTIVE || c.owner == nullptr) return;
+  const Enemy& owner = *c.owner;
+  // The armour gives way once: a blast, and the arm hangs broken for good.
+  if (c.damageMode == 2 && c.hp <= kCannonBreakHp) {
+    c.shotTestMode = 0;
+    c.damageMode = 1;
+    SpawnMediumExplosion(c.x, c.y, true);
+  }
+  const bool broken = c.damageMode != 2;
+  if (broken) c.trigger = 0;
+  ++c.work0;
+  c.facing = owner.facing;
+  PlacePartOnOwner(c);
+  ApplyPartRecoilAndOffsets(2, c, 0);
+  if (IsTurning(owner)) c.trigger = 0;
+  MirrorPartAngles(c);
+  if (c.trigger != 0) {
+    RaiseShield(c);
+  } else {
+    LowerShield(c);
+  }
+  if (broken) c.frame = kCannonBrokenFrame;
+  c.work1 = c.trigger;
+  c.drawAngle = FacesLeft(owner) ? WrapAngle(c.aimAngle + 512) : c.aimAngle;
+}
+
+void UpdateStage15BossWirePart(EnemyPart& w) {
+  if (w.state == PART_CREATED) {
+    w.work3 = w.frame;  // 1: the tip
+    w.frame = w.work3 == 1 ? 1 : 0;
+    w.viewMargin = 96;
+    w.shotTestMode = 0;
+    w.contactDamage = kWireContactDamage;
+    SetEnemyPartHitCircle(w, 0, 16, -16, 0);
+    w.state = PART_ACTIVE;
+  }
+  if ((w.state != PART_ACTIVE && w.state != PART_DESTROYED) || w.parent == nullptr) return;
+  EnemyPart& arm = *w.parent;
+  PlacePartOnParent(w);
+  ApplyPartRecoil(w);
+  w.drawAngle = arm.aimAngle;
+  if (w.work3 == 1) {
+    RunWireTip(w, arm);
+  } else {
+    // The plain segments spread evenly along the wire.
+    w.attachX = arm.value3 / 9 * w.listSlot + kWireRest;
+  }
+}
+
+void RegisterStage15WireArmBoss() {
+  RouteStageEnemy(kStage, 24, UpdateStage15Boss);
+  RouteStagePart(kStage, kLegType, UpdateStage15BossLegPart);
+  RouteStagePart(kStage, kArmType, UpdateStage15BossArmPart);
+  RouteStagePart(kStage, kGunType, UpdateStage15BossGunPart);
+  RouteStagePart(kStage, kCannonType, UpdateStage15BossCannonArmPart);
+  RouteStagePart(kStage, kWireType, UpdateStage15BossWirePart);
+}
