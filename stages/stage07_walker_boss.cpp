@@ -27,21 +27,21 @@
 // hangs from the hip, its shin from the thigh's end and its foot from the
 // shin's end; the core, the cannon and the launcher sit on the body; the
 // forearm hangs from the upper arm and carries the pile.
-const WalkerPiece kWalkerParts[kWalkerPartCount] = {
-    // front slot type   attach     angle parent      role
-    {false, 1, 24, 0, 0, 256, false, -1, 0},       // back thigh
-    {false, 0, 24, 238, 0, 256, false, 1, 1},      // back shin
-    {false, 2, 24, 238, 0, 256, false, 0, 2},      // back foot
-    {false, 4, 26, 0, -128, 0, false, -1, 0},      // body
-    {false, 3, 28, 96, -154, 0, false, 4, 0},      // core
-    {false, 5, 29, 0, -110, 0, false, 4, 0},       // laser cannon
-    {false, 6, 30, 0, -110, 0, false, 4, 0},       // shoulder launcher
-    {true, 1, 24, 0, 0, 768, true, -1, 0},         // front thigh
-    {true, 0, 24, 238, 0, 768, true, 1, 1},        // front shin
-    {true, 2, 24, 238, 0, 768, true, 0, 2},        // front foot
-    {true, 3, 25, 6, -206, 0, true, -1, 0},        // upper arm
-    {true, 4, 25, 164, 0, 0, true, 3, 1},          // forearm
-    {true, 5, 27, 66, 0, 0, true, 4, 0},           // pile
+const PartTreeRow kWalkerParts[kWalkerPartCount] = {
+    // list, slot, type, attach x and y, angle, parent slot, role
+    {PartList::kBack, 1, 24, 0, 0, 256, -1, 0},     // back thigh
+    {PartList::kBack, 0, 24, 238, 0, 256, 1, 1},    // back shin
+    {PartList::kBack, 2, 24, 238, 0, 256, 0, 2},    // back foot
+    {PartList::kBack, 4, 26, 0, -128, 0, -1, 0},    // body
+    {PartList::kBack, 3, 28, 96, -154, 0, 4, 0},    // core
+    {PartList::kBack, 5, 29, 0, -110, 0, 4, 0},     // laser cannon
+    {PartList::kBack, 6, 30, 0, -110, 0, 4, 0},     // shoulder launcher
+    {PartList::kFront, 1, 24, 0, 0, 768, -1, 0},    // front thigh
+    {PartList::kFront, 0, 24, 238, 0, 768, 1, 1},   // front shin
+    {PartList::kFront, 2, 24, 238, 0, 768, 0, 2},   // front foot
+    {PartList::kFront, 3, 25, 6, -206, 0, -1, 0},   // upper arm
+    {PartList::kFront, 4, 25, 164, 0, 0, 3, 1},     // forearm
+    {PartList::kFront, 5, 27, 66, 0, 0, 4, 0},      // pile
 };
 
 namespace {
@@ -129,23 +129,6 @@ int16_t TriggerOf(const EnemyPart* part) { return part != nullptr ? part->trigge
 
 // ---- the walker's frame ------------------------------------------------------------
 
-void BuildWalker(Enemy& e) {
-  for (const WalkerPiece& piece : kWalkerParts) {
-    EnemyPart* parent = nullptr;
-    if (piece.parentSlot >= 0) {
-      parent = piece.parentFront ? FrontPart(e, piece.parentSlot) : BackPart(e, piece.parentSlot);
-    }
-    if (piece.front) {
-      SpawnEnemyPartInFrontList(piece.slot, piece.type, piece.attachX, piece.attachY, piece.angle, e,
-                                parent, piece.startFrame);
-    } else {
-      SpawnEnemyPartInBackList(piece.slot, piece.type, piece.attachX, piece.attachY, piece.angle, e,
-                               parent, piece.startFrame);
-    }
-    if (e.state == ENEMY_FREE) return;  // the part pool is full
-  }
-}
-
 void SetUpWalker(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   e.viewMargin = 224;
@@ -158,7 +141,7 @@ void SetUpWalker(Enemy& e) {
   e.speed = 0;
   e.y = 0;  // it drops from the top of the world
   InitEnemyFacing(e);
-  BuildWalker(e);
+  BuildPartTree(e, kWalkerParts);
   if (e.state == ENEMY_FREE) return;
   e.work0 = 1;
   e.work3 = 0;

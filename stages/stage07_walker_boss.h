@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "enemies/part_tree.h"
 #include "world/enemy_pools.h"
 
 void UpdateStage07Boss(Enemy& boss);                      // enemy type 25
@@ -31,22 +32,10 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part);   // part type 29
 void UpdateStage07BossShoulderPart(EnemyPart& part);      // part type 30
 void UpdateStage07BossShotBullet(EnemyBullet& bomb);      // bullet kind 16
 
-// One piece of the walker: the list and slot it takes, its part type, its
-// offset from the owner (or from its parent), its angle, its parent's list
-// and slot (slot -1: placed on the owner) and its start frame (its role).
-struct WalkerPiece {
-  bool front;
-  int16_t slot;
-  int16_t type;
-  int16_t attachX, attachY;
-  int16_t angle;
-  bool parentFront;
-  int16_t parentSlot;
-  int16_t startFrame;
-};
 inline constexpr int kWalkerPartCount = 13;
-// In the order the walker builds them (every parent before its children).
-extern const WalkerPiece kWalkerParts[kWalkerPartCount];
+// In the order the walker builds them (every parent before its children);
+// a row's parameter is the piece's start frame (its role).
+extern const PartTreeRow kWalkerParts[kWalkerPartCount];
 
 // Where the walker keeps its pieces.
 inline constexpr int16_t kWalkerBackShinSlot = 0;

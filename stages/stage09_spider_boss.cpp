@@ -25,37 +25,37 @@
 
 // The spider's tree. Back list: six legs of three segments, each segment
 // hung on the one before; front list: the hatches, the cannons and the head.
-const SpiderPartSpec kSpiderParts[kSpiderPartCount] = {
+const PartTreeRow kSpiderParts[kSpiderPartCount] = {
     // leg 1: front left
-    {false, 0, 24, -83, 54, 256, -1, 0},
-    {false, 1, 24, 54, 0, 256, 0, 2},
-    {false, 2, 24, 54, 0, 256, 1, 4},
+    {PartList::kBack, 0, 24, -83, 54, 256, -1, 0},
+    {PartList::kBack, 1, 24, 54, 0, 256, 0, 2},
+    {PartList::kBack, 2, 24, 54, 0, 256, 1, 4},
     // leg 2: back left
-    {false, 3, 24, -83, -22, 768, -1, 1},
-    {false, 4, 24, 54, 0, 768, 3, 3},
-    {false, 5, 24, 54, 0, 768, 4, 5},
+    {PartList::kBack, 3, 24, -83, -22, 768, -1, 1},
+    {PartList::kBack, 4, 24, 54, 0, 768, 3, 3},
+    {PartList::kBack, 5, 24, 54, 0, 768, 4, 5},
     // leg 3: middle left
-    {false, 6, 25, -83, 16, 512, -1, 0},
-    {false, 7, 25, 54, 0, 512, 6, 2},
-    {false, 8, 25, 54, 0, 512, 7, 4},
+    {PartList::kBack, 6, 25, -83, 16, 512, -1, 0},
+    {PartList::kBack, 7, 25, 54, 0, 512, 6, 2},
+    {PartList::kBack, 8, 25, 54, 0, 512, 7, 4},
     // leg 4: front right
-    {false, 9, 24, 83, 54, 768, -1, 7},
-    {false, 10, 24, 54, 0, 768, 9, 9},
-    {false, 11, 24, 54, 0, 768, 10, 11},
+    {PartList::kBack, 9, 24, 83, 54, 768, -1, 7},
+    {PartList::kBack, 10, 24, 54, 0, 768, 9, 9},
+    {PartList::kBack, 11, 24, 54, 0, 768, 10, 11},
     // leg 5: back right
-    {false, 12, 24, 83, -22, 256, -1, 6},
-    {false, 13, 24, 54, 0, 256, 12, 8},
-    {false, 14, 24, 54, 0, 256, 13, 10},
+    {PartList::kBack, 12, 24, 83, -22, 256, -1, 6},
+    {PartList::kBack, 13, 24, 54, 0, 256, 12, 8},
+    {PartList::kBack, 14, 24, 54, 0, 256, 13, 10},
     // leg 6: middle right
-    {false, 15, 25, 83, 16, 0, -1, 1},
-    {false, 16, 25, 54, 0, 0, 15, 3},
-    {false, 17, 25, 54, 0, 0, 16, 5},
+    {PartList::kBack, 15, 25, 83, 16, 0, -1, 1},
+    {PartList::kBack, 16, 25, 54, 0, 0, 15, 3},
+    {PartList::kBack, 17, 25, 54, 0, 0, 16, 5},
     // hatches, cannons, head
-    {true, 0, 28, -78, 29, 512, -1, 0},
-    {true, 1, 28, 78, 29, 0, -1, 0},
-    {true, 2, 27, -43, 64, 256, -1, 0},
-    {true, 3, 27, 43, 64, 256, -1, 0},
-    {true, 4, 26, 0, 16, 256, -1, 0},
+    {PartList::kFront, 0, 28, -78, 29, 512, -1, 0},
+    {PartList::kFront, 1, 28, 78, 29, 0, -1, 0},
+    {PartList::kFront, 2, 27, -43, 64, 256, -1, 0},
+    {PartList::kFront, 3, 27, 43, 64, 256, -1, 0},
+    {PartList::kFront, 4, 26, 0, 16, 256, -1, 0},
 };
 
 namespace {
@@ -193,21 +193,6 @@ void Plunge(Enemy& lift) {
 
 EnemyPart* Head(const Enemy& spider) { return GetFrontPart(spider, kHeadSlot); }
 
-bool SetUpSpiderParts(Enemy& e) {
-  for (const SpiderPartSpec& p : kSpiderParts) {
-    if (p.frontList) {
-      SpawnEnemyPartInFrontList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, nullptr,
-                                p.startFrame);
-    } else {
-      EnemyPart* parent = p.parentSlot >= 0 ? GetBackPart(e, p.parentSlot) : nullptr;
-      SpawnEnemyPartInBackList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, parent,
-                               p.startFrame);
-    }
-    if (e.state == ENEMY_FREE) return false;  // the part pool is full
-  }
-  return true;
-}
-
 void SetUpSpider(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   SetEnemyHitPoints(e, -1, 0);
@@ -222,7 +207,7 @@ void SetUpSpider(Enemy& e) {
   e.viewMargin = 128;
   e.despawnMargin = 256;
   e.speed = 0;
-  if (!SetUpSpiderParts(e)) return;
+  if (!BuildPartTree(e, kSpiderParts)) return;  // the part pool is full
   e.spawnAngle = 256;
   e.x += 16;
   e.subState = SPIDER_ENTRY;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "enemies/part_tree.h"
 #include "world/enemy_pools.h"
 
 void UpdateStage09GearLift(Enemy& lift);                   // enemy type 24
@@ -61,18 +62,9 @@ enum Stage09SpiderPhase : int16_t {
   SPIDER_REST = 3,
 };
 
-// One part of the spider's tree: list, slot, type, attach offset, angle, the
-// slot of its parent in the same list (-1 none) and its start frame.
-struct SpiderPartSpec {
-  bool frontList;
-  int16_t slot;
-  int16_t type;
-  int16_t attachX, attachY;
-  int16_t angle;
-  int16_t parentSlot;
-  int16_t startFrame;
-};
+// The spider's tree in build order; a row's parameter is the part's start
+// frame. Front rows hang on the body.
 inline constexpr int kSpiderPartCount = 23;
-extern const SpiderPartSpec kSpiderParts[kSpiderPartCount];
+extern const PartTreeRow kSpiderParts[kSpiderPartCount];
 
 void RegisterStage09SpiderBoss();

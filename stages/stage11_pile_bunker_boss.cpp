@@ -13,6 +13,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/enemy_update.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/standard_common.h"
 #include "world/effects.h"
@@ -57,29 +58,17 @@ struct Circle {
 constexpr int32_t kBossHp = 11600;
 constexpr Circle kBodyCircles[] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
 
-// One part of the boss: its list and slot, type, attach point, angle, the
-// front-list slot of its parent (-1: none) and its spawn parameter (the
-// flames take it as their size in per cent).
-struct PartPlacement {
-  bool front;
-  int16_t slot;
-  int16_t type;
-  int16_t attachX, attachY;
-  int32_t angle;
-  int16_t parentFrontSlot;
-  int16_t param;
-};
-
-// In spawn order: a parent is always built before the parts hung on it.
-constexpr PartPlacement kBossParts[] = {
-    {false, 0, kLegType, 0, 16, 256, -1, 0},
-    {false, 1, kShoulderType, 8, -32, 0, -1, 0},
-    {false, kStage11PileBunkerBackSlot, kPileType, 8, 0, 0, -1, 0},
-    {false, 3, kJetFlameType, 28, -4, 160, -1, 210},
-    {true, 0, kLegType, 0, 16, 768, -1, 0},
-    {true, kStage11GunArmFrontSlot, kArmType, 8, -16, 0, -1, 0},
-    {true, kStage11MissilePodFrontSlot, kPodType, 0, 16, 0, kStage11GunArmFrontSlot, 0},
-    {true, 3, kDashFlameType, 24, 78, 0, 0, 100},
+// The boss's parts in spawn order, a parent always before the parts hung on
+// it; the flames take their parameter as their size in per cent.
+constexpr PartTreeRow kBossParts[] = {
+    {PartList::kBack, 0, kLegType, 0, 16, 256, -1, 0},
+    {PartList::kBack, 1, kShoulderType, 8, -32, 0, -1, 0},
+    {PartList::kBack, kStage11PileBunkerBackSlot, kPileType, 8, 0, 0, -1, 0},
+    {PartList::kBack, 3, kJetFlameType, 28, -4, 160, -1, 210},
+    {PartList::kFront, 0, kLegType, 0, 16, 768, -1, 0},
+    {PartList::kFront, kStage11GunArmFrontSlot, kArmType, 8, -16, 0, -1, 0},
+    {PartList::kFront, kStage11MissilePodFrontSlot, kPodType, 0, 16, 0, kStage11GunArmFrontSlot, 0},
+    {PartList::kFront, 3, kDashFlameType, 24, 78, 0, 0, 100},
 };
 
 // ---- boss figures ---------------------------------------------------------------------
@@ -163,15 +152,7 @@ void SetUpBoss(Enemy& e) {
   e.speed = 0;
   e.y += 16 - e.boxDown;
   InitEnemyFacing(e);
-  for (const PartPlacement& p : kBossParts) {
-    EnemyPart* parent = p.parentFrontSlot >= 0 ? GetFrontPart(e, p.parentFrontSlot) : nullptr;
-    if (p.front) {
-      SpawnEnemyPartInFrontList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, parent, p.param);
-    } else {
-      SpawnEnemyPartInBackList(p.slot, p.type, p.attachX, p.attachY, p.angle, e, parent, p.param);
-    }
-    if (e.state == ENEMY_FREE) return;  // the part pool is full
-  }
+  if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
   SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, &e, nullptr, 0, 0);
   e.frontPartsMayGoBehind = 1;
   RequestedSlot = 0;  // the boss music starts

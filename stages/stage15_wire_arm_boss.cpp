@@ -15,6 +15,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/enemy_update.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/standard_common.h"
@@ -35,22 +36,10 @@ constexpr int16_t kJetFlameType = 22;
 
 // ---- the part layout ----------------------------------------------------------------
 
-enum class PartList : uint8_t { kBack, kFront };
-
-struct PartMount {
-  PartList list;
-  int16_t slot;
-  int16_t type;
-  int16_t attachX, attachY;
-  int16_t angle;
-  int16_t parentSlot;  // in the same list; -1: hung on the body
-  int16_t param;
-};
-
 // In the order they are built: the fan barrels hang on the main gun, the
 // wire segments on the wire arm. The jet flame's parameter is its size in
 // per cent.
-constexpr PartMount kBossParts[] = {
+constexpr PartTreeRow kBossParts[] = {
     {PartList::kBack, 0, kLegType, 0, 17, 256, -1, 0},
     {PartList::kBack, kStage15CannonSlot, kCannonType, 15, -21, 0, -1, 0},
     {PartList::kBack, kStage15GunSlot, kGunType, 15, -39, 0, -1, 0},
@@ -164,22 +153,6 @@ void FireballNear(int16_t kind, double x, double y, int16_t reach) {
 
 // ---- the boss ---------------------------------------------------------------------
 
-void BuildParts(Enemy& e) {
-  for (const PartMount& m : kBossParts) {
-    EnemyPart* parent = nullptr;
-    if (m.parentSlot >= 0) {
-      parent = m.list == PartList::kBack ? GetBackPart(e, m.parentSlot)
-                                         : GetFrontPart(e, m.parentSlot);
-    }
-    if (m.list == PartList::kBack) {
-      SpawnEnemyPartInBackList(m.slot, m.type, m.attachX, m.attachY, m.angle, e, parent, m.param);
-    } else {
-      SpawnEnemyPartInFrontList(m.slot, m.type, m.attachX, m.attachY, m.angle, e, parent, m.param);
-    }
-    if (e.state == ENEMY_FREE) return;  // the part pool is full
-  }
-}
-
 void SetUpBoss(Enemy& e) {
   e.viewMargin = 80;
   e.despawnMargin = 160;
@@ -194,8 +167,7 @@ void SetUpBoss(Enemy& e) {
   e.speed = 0;
   e.y += 16 - e.boxDown;
   InitEnemyFacing(e);
-  BuildParts(e);
-  if (e.state == ENEMY_FREE) return;
+  if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
   e.work0 = e.work1 = e.work2 = e.work3 = 0;
   e.frontPartsMayGoBehind = 1;
   RequestedSlot = 0;  // the boss track

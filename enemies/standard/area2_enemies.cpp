@@ -2,7 +2,6 @@
 #include "enemies/standard/area2_enemies.h"
 
 #include <cmath>
-#include <cstddef>
 #include <initializer_list>
 
 #include "core/angles.h"
@@ -12,6 +11,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_update.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area2_parts.h"
 #include "enemies/standard/flier_frame.h"
@@ -61,35 +61,6 @@ void SetMargins(Enemy& e, double view, double despawn) {
   e.despawnMargin = despawn;
 }
 
-// One part of an enemy's set-up. A parent slot names a part of the same list
-// built earlier (a leg segment on the one above it); -1 hangs it on the body.
-struct PartRow {
-  uint8_t front;  // 0: list A (drawn behind the body), 1: list B
-  int16_t slot;
-  int16_t type;
-  int16_t attachX, attachY;
-  int16_t angle;
-  int16_t parentSlot;
-  int16_t param;
-};
-
-// Builds the rows in order; a full part pool frees the enemy and ends the
-// building at once.
-template <std::size_t N>
-void SpawnParts(Enemy& e, const PartRow (&rows)[N]) {
-  for (const PartRow& r : rows) {
-    if (e.state == ENEMY_FREE) return;
-    EnemyPart* parent = nullptr;
-    if (r.parentSlot >= 0)
-      parent = r.front ? GetFrontPart(e, r.parentSlot) : GetBackPart(e, r.parentSlot);
-    if (r.front) {
-      SpawnEnemyPartInFrontList(r.slot, r.type, r.attachX, r.attachY, r.angle, e, parent, r.param);
-    } else {
-      SpawnEnemyPartInBackList(r.slot, r.type, r.attachX, r.attachY, r.angle, e, parent, r.param);
-    }
-  }
-}
-
 // The common death of the troopers: a small explosion where it is seen.
 void DieAsTrooper(Enemy& e) {
   if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
@@ -115,11 +86,11 @@ void RideScrollingFloor(Enemy& e) {
 
 // ---- trooper (type 1), walker (type 3), shielded heavy walker (type 14) ----------
 
-constexpr PartRow kTrooperParts[] = {
-    {0, 0, 0, 0, 0, 256, -1, 0},
-    {0, 1, 22, 21, -9, 160, -1, 40},
-    {1, 0, 0, 0, 0, 768, -1, 0},
-    {1, 1, 1, -6, -12, 0, -1, 0},
+constexpr PartTreeRow kTrooperParts[] = {
+    {PartList::kBack, 0, 0, 0, 0, 256, -1, 0},
+    {PartList::kBack, 1, 22, 21, -9, 160, -1, 40},
+    {PartList::kFront, 0, 0, 0, 0, 768, -1, 0},
+    {PartList::kFront, 1, 1, -6, -12, 0, -1, 0},
 };
 
 void SetUpTrooper(Enemy& e, int32_t hp) {
@@ -146,23 +117,23 @@ void UpdateTrooper(Enemy& e) {
   RunGroundWalkerStep(e, step);
 }
 
-constexpr PartRow kWalkerParts[] = {
+constexpr PartTreeRow kWalkerParts[] = {
     // Two legs of three limbs behind the body: thigh, knee, foot.
-    {0, 0, 4, -11, 11, 256, -1, 0},
-    {0, 1, 4, 18, 0, 256, 0, 2},
-    {0, 2, 4, 18, 0, 256, 1, 4},
-    {0, 3, 4, 11, 11, 256, -1, 1},
-    {0, 4, 4, 18, 0, 256, 3, 3},
-    {0, 5, 4, 18, 0, 256, 4, 5},
+    {PartList::kBack, 0, 4, -11, 11, 256, -1, 0},
+    {PartList::kBack, 1, 4, 18, 0, 256, 0, 2},
+    {PartList::kBack, 2, 4, 18, 0, 256, 1, 4},
+    {PartList::kBack, 3, 4, 11, 11, 256, -1, 1},
+    {PartList::kBack, 4, 4, 18, 0, 256, 3, 3},
+    {PartList::kBack, 5, 4, 18, 0, 256, 4, 5},
     // The same two legs in front, then the gun on its mount.
-    {1, 0, 4, -11, 11, 768, -1, 0},
-    {1, 1, 4, 18, 0, 768, 0, 2},
-    {1, 2, 4, 18, 0, 768, 1, 4},
-    {1, 3, 4, 11, 11, 768, -1, 1},
-    {1, 4, 4, 18, 0, 768, 3, 3},
-    {1, 5, 4, 18, 0, 768, 4, 5},
-    {1, 6, 5, 5, -14, 256, -1, 0},
-    {1, 7, 5, 20, 0, 0, 6, 1},
+    {PartList::kFront, 0, 4, -11, 11, 768, -1, 0},
+    {PartList::kFront, 1, 4, 18, 0, 768, 0, 2},
+    {PartList::kFront, 2, 4, 18, 0, 768, 1, 4},
+    {PartList::kFront, 3, 4, 11, 11, 768, -1, 1},
+    {PartList::kFront, 4, 4, 18, 0, 768, 3, 3},
+    {PartList::kFront, 5, 4, 18, 0, 768, 4, 5},
+    {PartList::kFront, 6, 5, 5, -14, 256, -1, 0},
+    {PartList::kFront, 7, 5, 20, 0, 0, 6, 1},
 };
 
 void UpdateWalker(Enemy& e) {
@@ -189,9 +160,13 @@ void UpdateWalker(Enemy& e) {
       static_cast<int16_t>(e.landingStun + TruncateToInt(std::fabs(4 * CosTable[p])) - 4);
 }
 
-constexpr PartRow kShieldWalkerParts[] = {
-    {0, 0, 16, 0, 15, 256, -1, 8},     {0, 1, 16, 12, -27, 0, -1, 0}, {0, 2, 1, 12, -48, 0, -1, 2},
-    {0, 3, 22, 22, -23, 160, -1, 120}, {1, 0, 16, 0, 15, 768, -1, 8}, {1, 1, 1, 12, -27, 0, -1, 1},
+constexpr PartTreeRow kShieldWalkerParts[] = {
+    {PartList::kBack, 0, 16, 0, 15, 256, -1, 8},
+    {PartList::kBack, 1, 16, 12, -27, 0, -1, 0},
+    {PartList::kBack, 2, 1, 12, -48, 0, -1, 2},
+    {PartList::kBack, 3, 22, 22, -23, 160, -1, 120},
+    {PartList::kFront, 0, 16, 0, 15, 768, -1, 8},
+    {PartList::kFront, 1, 1, 12, -27, 0, -1, 1},
 };
 
 void UpdateShieldWalker(Enemy& e) {
@@ -225,10 +200,16 @@ void UpdateShieldWalker(Enemy& e) {
 
 // ---- heavy walker with missile hatch (type 2) -------------------------------------
 
-constexpr PartRow kHeavyWalkerParts[] = {
-    {0, 0, 2, 0, 0, 256, -1, 0},   {0, 1, 2, 64, 0, 256, 0, 1},       {0, 2, 2, 48, 0, 256, 1, 2},
-    {0, 3, 3, -40, -27, 0, -1, 0}, {0, 4, 22, 22, -19, 160, -1, 110}, {1, 0, 2, 0, 0, 768, -1, 0},
-    {1, 1, 2, 64, 0, 768, 0, 1},   {1, 2, 2, 48, 0, 768, 1, 2},       {1, 3, 3, 17, -65, 0, -1, 1},
+constexpr PartTreeRow kHeavyWalkerParts[] = {
+    {PartList::kBack, 0, 2, 0, 0, 256, -1, 0},
+    {PartList::kBack, 1, 2, 64, 0, 256, 0, 1},
+    {PartList::kBack, 2, 2, 48, 0, 256, 1, 2},
+    {PartList::kBack, 3, 3, -40, -27, 0, -1, 0},
+    {PartList::kBack, 4, 22, 22, -19, 160, -1, 110},
+    {PartList::kFront, 0, 2, 0, 0, 768, -1, 0},
+    {PartList::kFront, 1, 2, 64, 0, 768, 0, 1},
+    {PartList::kFront, 2, 2, 48, 0, 768, 1, 2},
+    {PartList::kFront, 3, 3, 17, -65, 0, -1, 1},
 };
 
 // The hatch counts that launch a missile: five, fanning out upward.
@@ -351,15 +332,15 @@ void UpdateLeaper(Enemy& e, const Leaper& l) {
   if (!e.airborne || e.y > e.point0X) e.lowGravity = 0;
 }
 
-constexpr PartRow kCrawlerParts[] = {
-    {0, 0, 12, 0, 0, 256, -1, 0},
-    {1, 0, 12, 0, 0, 768, -1, 0},
+constexpr PartTreeRow kCrawlerParts[] = {
+    {PartList::kBack, 0, 12, 0, 0, 256, -1, 0},
+    {PartList::kFront, 0, 12, 0, 0, 768, -1, 0},
 };
 
-constexpr PartRow kLeapingTrooperParts[] = {
-    {0, 0, 14, 12, 0, 256, -1, 0},
-    {0, 1, 14, -23, 3, 0, -1, 12},  // the spinning blade
-    {1, 0, 14, 12, 0, 768, -1, 0},
+constexpr PartTreeRow kLeapingTrooperParts[] = {
+    {PartList::kBack, 0, 14, 12, 0, 256, -1, 0},
+    {PartList::kBack, 1, 14, -23, 3, 0, -1, 12},  // the spinning blade
+    {PartList::kFront, 0, 14, 12, 0, 768, -1, 0},
 };
 
 // ---- turrets (types 6 and 16) -------------------------------------------------------
@@ -614,7 +595,7 @@ void UpdateArea2Type01Trooper(Enemy& e) {
   switch (e.state) {
     case ENEMY_SPAWNED:
       SetUpTrooper(e, 64);
-      SpawnParts(e, kTrooperParts);
+      BuildPartTree(e, kTrooperParts);
       break;
     case ENEMY_ACTIVE:
       UpdateTrooper(e);
@@ -631,7 +612,7 @@ void UpdateArea2Type09Trooper(Enemy& e) {
   switch (e.state) {
     case ENEMY_SPAWNED:
       SetUpTrooper(e, 224);
-      SpawnParts(e, kLeapingTrooperParts);
+      BuildPartTree(e, kLeapingTrooperParts);
       break;
     case ENEMY_ACTIVE:
       UpdateLeaper(e, kTrooperLeaper);
@@ -660,7 +641,7 @@ void UpdateArea2Type02HeavyWalker(Enemy& e) {
       e.spawnAngle = 0;
       StandOnCell(e);
       InitEnemyFacing(e);
-      SpawnParts(e, kHeavyWalkerParts);
+      BuildPartTree(e, kHeavyWalkerParts);
       break;
     case ENEMY_ACTIVE:
       UpdateHeavyWalker(e);
@@ -699,7 +680,7 @@ void UpdateArea2Type03Walker(Enemy& e) {
       e.pushFactor = 0.5;
       StandOnCell(e);
       InitEnemyFacing(e);
-      SpawnParts(e, kWalkerParts);
+      BuildPartTree(e, kWalkerParts);
       break;
     case ENEMY_ACTIVE:
       UpdateWalker(e);
@@ -746,7 +727,7 @@ void UpdateArea2Type05CrawlerBomb(Enemy& e) {
       e.contactDamage = 1;  // it blows up at a touch
       StandOnCell(e);
       InitEnemyFacing(e);
-      SpawnParts(e, kCrawlerParts);
+      BuildPartTree(e, kCrawlerParts);
       break;
     case ENEMY_ACTIVE:
       UpdateLeaper(e, kCrawlerLeaper);
@@ -774,8 +755,8 @@ void UpdateArea2Type06Turret(Enemy& e) {
       SetEnemyBodyBox(e, 8, 16, 32, -1);
       FacePlayerAtSetUp(e);
       StandOnCell(e);
-      constexpr PartRow kGun[] = {{1, 0, 10, -4, 0, 0, -1, 0}};
-      SpawnParts(e, kGun);
+      constexpr PartTreeRow kGun[] = {{PartList::kFront, 0, 10, -4, 0, 0, -1, 0}};
+      BuildPartTree(e, kGun);
       break;
     }
     case ENEMY_ACTIVE:
@@ -800,8 +781,8 @@ void UpdateArea2Type16Turret(Enemy& e) {
       SetEnemyBodyBox(e, 8, 16, 32, -1);
       FacePlayerAtSetUp(e);
       e.y += 16;  // it hangs from the ceiling of its cell
-      constexpr PartRow kGun[] = {{1, 0, 20, -4, 0, 0, -1, 1}};
-      SpawnParts(e, kGun);
+      constexpr PartTreeRow kGun[] = {{PartList::kFront, 0, 20, -4, 0, 0, -1, 1}};
+      BuildPartTree(e, kGun);
       break;
     }
     case ENEMY_ACTIVE:
@@ -831,8 +812,8 @@ void UpdateArea2Type07Drone(Enemy& e) {
       e.point0Y = 5 + GameRandom() % 3;
       e.point1X = PlayerAimX();
       e.point1Y = PlayerAimY();
-      constexpr PartRow kGun[] = {{0, 0, 11, 0, 0, 256, -1, 0}};
-      SpawnParts(e, kGun);
+      constexpr PartTreeRow kGun[] = {{PartList::kBack, 0, 11, 0, 0, 256, -1, 0}};
+      BuildPartTree(e, kGun);
       break;
     }
     case ENEMY_ACTIVE: {
@@ -866,8 +847,9 @@ void UpdateArea2Type10Gunship(Enemy& e) {
       e.point0X = PlayerAimX() < e.x ? 48 : -48;
       e.point1X = PlayerAimX();
       e.point1Y = PlayerAimY() - 100;
-      constexpr PartRow kGuns[] = {{0, 0, 11, -23, 11, 256, -1, 1}, {0, 1, 11, 23, 11, 256, -1, 1}};
-      SpawnParts(e, kGuns);
+      constexpr PartTreeRow kGuns[] = {{PartList::kBack, 0, 11, -23, 11, 256, -1, 1},
+                                       {PartList::kBack, 1, 11, 23, 11, 256, -1, 1}};
+      BuildPartTree(e, kGuns);
       break;
     }
     case ENEMY_ACTIVE: {
@@ -902,7 +884,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
       e.frontPartsMayGoBehind = 1;
       StandOnCell(e);
       InitEnemyFacing(e);
-      SpawnParts(e, kShieldWalkerParts);
+      BuildPartTree(e, kShieldWalkerParts);
       break;
     }
     case ENEMY_ACTIVE:
