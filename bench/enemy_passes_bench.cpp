@@ -19,7 +19,9 @@
 // ended in a frame are spawned again before the next, so the pools stay full.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/angles.h"
@@ -45,7 +47,8 @@
 
 namespace {
 
-constexpr int kFrames = 1000;
+// Frames timed per run; the first argument may ask for fewer (for profiling).
+int kFrames = 1000;
 constexpr int32_t kSteadyHp = 30000;
 constexpr int kPartPictures = 4;
 
@@ -262,6 +265,19 @@ struct Samples {
   std::vector<double> whole, drawing;
 };
 
+// A running hash of every finished frame (outside the timing), printed at the
+// end: a change to the renderer or the passes that should move no pixel must
+// leave it as it was.
+uint64_t g_screenHash = 1469598103934665603ull;
+
+void HashScreen() {
+  const platform::Color* px = platform::ScreenPixels();
+  const size_t count = static_cast<size_t>(platform::ScreenWidth()) * platform::ScreenHeight();
+  uint64_t h = g_screenHash;
+  for (size_t i = 0; i < count; ++i) h = (h ^ px[i]) * 1099511628211ull;
+  g_screenHash = h;
+}
+
 // kFrames frames of `step`, with or without the shots. The objects are drawn
 // inside their updates, so after each step `draw` draws them once more to
 // time the drawing apart; the screen is cleared after it.
@@ -281,6 +297,7 @@ Samples TimeFrames(bool withShots, void (*prepare)(int), void (*step)(), void (*
     const auto drawStart = std::chrono::steady_clock::now();
     draw();
     samples.drawing.push_back(Millis(drawStart));
+    HashScreen();
     platform::ResetClipRect();
     platform::ClearDrawTarget();
   }
@@ -314,7 +331,8 @@ int CountLive(const Pool& pool, int size, Live live) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) kFrames = std::max(1, std::atoi(argv[1]));
   platform::UseHeadless(platform::HeadlessConfig{});
   if (!platform::StartPlatform() || !platform::SetScreenMode(640, 480)) {
     std::printf("the platform did not start\n");
@@ -382,6 +400,7 @@ int main() {
               "%d effects\n",
               enemies, parts, missiles, bullets, shots, effects);
   PrintFigures("whole step", "shots and hit tests", stepsWithout, stepsWith);
+  std::printf("\nhash of every frame drawn: %016llx\n", static_cast<unsigned long long>(g_screenHash));
   platform::StopPlatform();
   return 0;
 }

@@ -99,12 +99,20 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
+  // A hash of the last frame: a change meant to move no pixel must leave it
+  // as it was (for the same frame count).
+  uint64_t hash = 1469598103934665603ull;
+  const platform::Color* screen = platform::ScreenPixels();
+  for (int i = 0; i < platform::ScreenWidth() * platform::ScreenHeight(); ++i) {
+    hash = (hash ^ screen[i]) * 1099511628211ull;
+  }
   std::sort(ms.begin(), ms.end());
   std::printf("render_bench: %d frames of 4 layers 640x400 + %d sprites 64x64 (scale %.2f-%.2f, turned,\n"
               "  half alpha 160, half additive 255)\n",
               kFrames, kSprites, kMinScale, kMaxScale);
   std::printf("  median %.3f ms per frame (fastest %.3f, slowest %.3f); goal under 4 ms\n", ms[ms.size() / 2],
               ms.front(), ms.back());
+  std::printf("  hash of the last frame: %016llx\n", static_cast<unsigned long long>(hash));
 
   // The present of the large screen mode: the 640x480 frame picture
   // stretched to 1024x768 with bilinear sampling, once per frame.

@@ -103,17 +103,24 @@ bool HitsPlayer(EnemyBullet& b) {
 bool HitsObjects(EnemyBullet& b) {
   if (b.hurts != 1) return false;
   bool hit = false;
+  // The bullet does not move while the objects are tried: its circles are
+  // placed once.
+  double cx[kEnemyBulletHitCircles] = {}, cy[kEnemyBulletHitCircles] = {};
+  for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
+    if (b.hitRadius[i] <= 0) continue;
+    cx[i] = GetRotatedX(b.x, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
+    cy[i] = GetRotatedY(b.y, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
+  }
   ForEachForegroundObject([&](Enemy& object) {
     if (object.state != ENEMY_ACTIVE || (object.contactMode != 2 && object.contactMode != 3)) {
       return true;
     }
+    const EnemyCircleReach reach = GetEnemyCircleReach(object);
     for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
-      if (b.hitRadius[i] <= 0) continue;
-      const double cx = GetRotatedX(b.x, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
-      const double cy = GetRotatedY(b.y, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
+      if (b.hitRadius[i] <= 0 || reach.Excludes(cx[i], cy[i], b.hitRadius[i])) continue;
       double hx = 0, hy = 0;
       int16_t hr = 0;
-      if (HitTestEnemyCircles(cx, cy, b.hitRadius[i], object, hx, hy, hr)) {
+      if (HitTestEnemyCircles(cx[i], cy[i], b.hitRadius[i], object, hx, hy, hr)) {
         if (b.wallMode >= 1) b.state = BULLET_VANISHING;
         DamageEnemy(object, b.damage);
         hit = true;

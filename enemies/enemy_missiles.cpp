@@ -186,16 +186,23 @@ void TestShotsOnMissile(EnemyMissile& m) {
 // The first foreground object the missile touches takes its damage.
 bool HitForegroundObject(EnemyMissile& m) {
   bool hit = false;
+  // The missile does not move while the objects are tried: its circles are
+  // placed once.
+  double cx[kEnemyMissileHitCircles] = {}, cy[kEnemyMissileHitCircles] = {};
+  for (int16_t i = 0; i < kEnemyMissileHitCircles && m.hitRadius[i] >= 0; ++i) {
+    cx[i] = GetRotatedX(m.x, m.hitOffsetX[i], m.hitOffsetY[i], m.drawAngle);
+    cy[i] = GetRotatedY(m.y, m.hitOffsetX[i], m.hitOffsetY[i], m.drawAngle);
+  }
   ForEachForegroundObject([&](Enemy& object) {
     if (object.state != ENEMY_ACTIVE || (object.contactMode != 2 && object.contactMode != 3)) {
       return true;
     }
+    const EnemyCircleReach reach = GetEnemyCircleReach(object);
     for (int16_t i = 0; i < kEnemyMissileHitCircles && m.hitRadius[i] >= 0; ++i) {
-      const double cx = GetRotatedX(m.x, m.hitOffsetX[i], m.hitOffsetY[i], m.drawAngle);
-      const double cy = GetRotatedY(m.y, m.hitOffsetX[i], m.hitOffsetY[i], m.drawAngle);
+      if (reach.Excludes(cx[i], cy[i], m.hitRadius[i])) continue;
       double hx = 0, hy = 0;
       int16_t hr = 0;
-      if (HitTestEnemyCircles(cx, cy, m.hitRadius[i], object, hx, hy, hr)) {
+      if (HitTestEnemyCircles(cx[i], cy[i], m.hitRadius[i], object, hx, hy, hr)) {
         m.state = MISSILE_DESTROYED;
         DamageEnemy(object, m.damage);
         hit = true;

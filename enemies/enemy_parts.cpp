@@ -69,6 +69,8 @@ void OfferAimPoint(const EnemyPart& part, int16_t s) {
   const Enemy* owner = part.owner;
   if (IsOffScreen(part.x, part.y, part.viewMargin, 1) || part.hp <= 0) return;
   if (part.damageMode < 1 && (owner == nullptr || owner->hp <= 0)) return;
+  // A point the shot would not take needs no line of sight.
+  if (!WouldTakeBeamHit(s, part.x, part.y + part.visualOffsetY)) return;
   if (IsLineBlocked(Shots.x[s], Shots.y[s], part.x, part.y)) return;
   RecordBeamHit(s, part.x, part.y + part.visualOffsetY);
 }
@@ -78,9 +80,11 @@ void TestShotsOnPart(EnemyPart& part) {
   Enemy* owner = part.owner;
   // The part does not move while the shots are tried.
   const HitBox box = GetPartShotBox(part);
-  const int length = ShotPassLength();
+  const PlacedPartCircles circles = PlacePartCircles(part);
+  int16_t slots[kShotPoolSize];
+  const int length = GatherShotsToTest(box, slots);
   for (int k = 0; k < length; ++k) {
-    const int16_t s = ShotPassSlot(k);
+    const int16_t s = slots[k];
     if (Shots.state[s] != SHOT_ACTIVE) continue;
     // Armour parts only offer aim points to the shots that ask for one.
     if (part.damageMode < 1 && Shots.beamHitState[s] == 0) continue;
@@ -107,9 +111,9 @@ void TestShotsOnPart(EnemyPart& part) {
     const bool mayTouch = ShotMayTouch(s, box);
     if (!mayTouch && Shots.beamHitState[s] == 0) continue;  // nothing can come of it
     const RingHit hit = TestShotRingsOn(
-        s, mayTouch,
-        [&part](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
-          return HitTestEnemyPartCircles(x, y, radius, part, hx, hy, hr);
+        s, mayTouch, box,
+        [&part, &circles](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
+          return HitTestPlacedPartCircles(x, y, radius, part, circles, hx, hy, hr);
         },
         [&] { OfferAimPoint(part, s); });
     if (!hit.Hit()) continue;

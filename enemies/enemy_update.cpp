@@ -68,17 +68,22 @@ void OfferAimPoint(Enemy& enemy, int16_t slot, int16_t s) {
     return;
   }
   const double aimX = enemy.x + enemy.sightOffsetX;
+  const double aimY = enemy.y + enemy.visualOffsetY + enemy.sightOffsetY;
+  // A point the shot would not take needs no line of sight.
+  if (!WouldTakeBeamHit(s, aimX, aimY)) return;
   if (IsLineBlocked(Shots.x[s], Shots.y[s], aimX, enemy.y + enemy.sightOffsetY)) return;
-  RecordBeamHit(s, aimX, enemy.y + enemy.visualOffsetY + enemy.sightOffsetY);
+  RecordBeamHit(s, aimX, aimY);
 }
 
 // The mech's shots against the enemy and the armour parts it pays for.
 void TestShotsOnEnemy(Enemy& enemy, int16_t slot) {
   // Neither the enemy nor its parts move while the shots are tried.
   const HitBox box = GetEnemyShotBox(enemy);
-  const int length = ShotPassLength();
+  PlacedShotTarget placed;
+  int16_t slots[kShotPoolSize];
+  const int length = GatherShotsToTest(box, slots);
   for (int k = 0; k < length; ++k) {
-    const int16_t s = ShotPassSlot(k);
+    const int16_t s = slots[k];
     if (Shots.state[s] != SHOT_ACTIVE) continue;
     if (enemy.partHitGroup >= 0 && Shots.groupId[s] == enemy.partHitGroup) continue;
 
@@ -99,10 +104,10 @@ void TestShotsOnEnemy(Enemy& enemy, int16_t slot) {
     const bool mayTouch = ShotMayTouch(s, box);
     if (!mayTouch && Shots.beamHitState[s] == 0) continue;  // nothing can come of it
     const RingHit hit = TestShotRingsOn(
-        s, mayTouch,
-        [&enemy](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
+        s, mayTouch, box,
+        [&enemy, &placed](double x, double y, int16_t radius, double& hx, double& hy, int16_t& hr) {
           int16_t partIndex = -1;
-          return HitTestEnemyAndParts(0, x, y, radius, enemy, partIndex, 1, hx, hy, hr, 0);
+          return HitTestPlacedShotTarget(x, y, radius, enemy, placed, partIndex, hx, hy, hr);
         },
         [&] { OfferAimPoint(enemy, slot, s); });
     if (!hit.Hit()) continue;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "enemies/shot_reach.h"
 #include "world/enemy_pools.h"
 #include "world/shots.h"
 
@@ -40,16 +41,17 @@ struct RingHit {
 // ring's hit value and the circle it met. A projectile stops at its first
 // hit; while `mayTouch` is false no ring is tested. After the first ring
 // that does not end the loop the target offers its aim point, once
-// (`offerAimPoint()`).
+// (`offerAimPoint()`). A ring that cannot reach `box`, which holds every
+// circle the hit test tries, would meet nothing and is not tried.
 template <typename HitTest, typename OfferAimPoint>
-RingHit TestShotRingsOn(int16_t slot, bool mayTouch, HitTest hitTest,
+RingHit TestShotRingsOn(int16_t slot, bool mayTouch, const HitBox& box, HitTest hitTest,
                         OfferAimPoint offerAimPoint) {
   RingHit hit;
   bool offered = false;
   for (int16_t i = 0; i < kShotRings && Shots.ringRadius[slot][i] != 0; ++i) {
-    if (mayTouch) {
-      const double cx = GetRingCentreX(slot, i);
-      const double cy = GetRingCentreY(slot, i);
+    double cx = 0, cy = 0;
+    if (mayTouch) GetPassRingCentre(slot, i, &cx, &cy);
+    if (mayTouch && CircleMayTouch(cx, cy, Shots.ringRadius[slot][i], box)) {
       double hx = 0, hy = 0;
       int16_t hr = 0;
       const int16_t v = hitTest(cx, cy, Shots.ringRadius[slot][i], hx, hy, hr);

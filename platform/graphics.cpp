@@ -33,7 +33,10 @@
 //   SSE2/AVX2 where the processor has them, with results identical to the
 //   plain loops. Rows of turned pictures are limited exactly to the part
 //   that lands inside the picture's non-transparent bounding box, carried
-//   from row to row without dividing.
+//   from row to row without dividing; unturned pictures cover the same
+//   columns on every row, and their rows run in one kernel call. Rows that
+//   repeat one picture row (a picture stretched taller than it is) work out
+//   their samples once (see "repeated rows").
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -174,17 +177,17 @@ struct DrawState {
   Blend blend = Blend::None;
   int param = 255;
   bool bright = false;
-  uint8_t lutR[256], lutG[256], lutB[256];
+  uint32_t brightR = 255, brightG = 255, brightB = 255;  // 0-255 each
   bool bilinear = false;
 };
 DrawState g;
 
-void SetBrightnessTables(int r, int g_, int b) {
-  for (uint32_t v = 0; v < 256; ++v) {
-    g.lutR[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(r)));
-    g.lutG[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(g_)));
-    g.lutB[v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(b)));
-  }
+// Objects set their brightness around every draw, so this only keeps the
+// factors; each kernel scales its pixels itself.
+void SetBrightnessFactors(int r, int g_, int b) {
+  g.brightR = static_cast<uint32_t>(r);
+  g.brightG = static_cast<uint32_t>(g_);
+  g.brightB = static_cast<uint32_t>(b);
   g.bright = r != 255 || g_ != 255 || b != 255;
 }
 
@@ -196,7 +199,7 @@ void ResetDrawState() {
   g.clipY2 = g.backH;
   g.blend = Blend::None;
   g.param = 255;
-  SetBrightnessTables(255, 255, 255);
+  SetBrightnessFactors(255, 255, 255);
   g.bilinear = false;
 }
 
@@ -272,9 +275,7 @@ struct Source {
 struct Paint {
   uint32_t param = 255;
   Color solid = 0;
-  const uint8_t* lutR = nullptr;
-  const uint8_t* lutG = nullptr;
-  const uint8_t* lutB = nullptr;
+  uint32_t brightR = 255, brightG = 255, brightB = 255;
   Source src;
   int64_t du = 0, dv = 0;  // step from one target pixel to the next
 
@@ -298,9 +299,10 @@ int g_kernelLevel = g_bestKernelLevel;
 
 inline int FixedToInt(int64_t f) { return static_cast<int>(f >> 32); }
 
+// Brightness scales R, G and B by factor / 255, rounded; alpha stays.
 inline Color Brighten(Color s, const Paint& paint) {
-  return (s & kOpaque) | (Color{paint.lutR[(s >> 16) & 255]} << 16) | (Color{paint.lutG[(s >> 8) & 255]} << 8) |
-         Color{paint.lutB[s & 255]};
+  return (s & kOpaque) | (Div255(((s >> 16) & 255) * paint.brightR) << 16) |
+         (Div255(((s >> 8) & 255) * paint.brightG) << 8) | Div255((s & 255) * paint.brightB);
 }
 
 // One source pixel onto one target pixel.
@@ -338,6 +340,19 @@ inline void Put(Color* d, Color s, const Paint& paint) {
 // (t + (t >> 8)) >> 8 of Div255 for every t = x + 128 below 65536.
 inline __m128i Div255x8(__m128i x) {
   return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Brighten for four pixels: the factors of B, G, R in 16-bit lanes and 255
+// for alpha, which keeps it (round(a * 255 / 255) = a).
+inline __m128i BrightFactors4(const Paint& paint) {
+  const auto b = static_cast<int16_t>(paint.brightB), g_ = static_cast<int16_t>(paint.brightG);
+  const auto r = static_cast<int16_t>(paint.brightR);
+  return _mm_setr_epi16(b, g_, r, 255, b, g_, r, 255);
+}
+inline __m128i Brighten4(__m128i s, __m128i factors) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors)),
+                          Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors)));
 }
 
 // Put for four pixels at once, the same arithmetic in 16-bit lanes.
@@ -419,6 +434,18 @@ KELVARIN_AVX2_FN inline __m256i Div255x16(__m256i x) {
                    first + from, -1, first + from, -1, first + from, -1, first + 4 + from, -1, first + 4 + from, \
                    -1, first + 4 + from, -1, first + 4 + from, -1)
 
+// Brighten for eight pixels (see Brighten4).
+KELVARIN_AVX2_FN inline __m256i BrightFactors8(const Paint& paint) {
+  const auto b = static_cast<int16_t>(paint.brightB), g_ = static_cast<int16_t>(paint.brightG);
+  const auto r = static_cast<int16_t>(paint.brightR);
+  return _mm256_setr_epi16(b, g_, r, 255, b, g_, r, 255, b, g_, r, 255, b, g_, r, 255);
+}
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Brighten8(__m256i s, __m256i factors) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors)),
+                             Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors)));
+}
+
 // Eight source pixels over eight target pixels `dv`; returns the new target.
 template <Mode M, bool T>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv, __m256i s, __m256i param) {
@@ -464,21 +491,32 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv
   }
 }
 
-// Blend8 onto d[0..8), skipping the work where all eight are transparent or,
-// drawing plainly, all opaque.
-template <Mode M, bool T>
-KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m256i s, __m256i param) {
+// Blend8 onto d[0..8) (brightened first with `Br`), skipping the work where
+// all eight are transparent or, drawing plainly, all opaque; drawing plainly
+// eight pixels each either transparent or opaque (the keyed sprites' edges)
+// each keep the target's pixel or take the picture's.
+template <Mode M, bool T, bool Br>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m256i s, __m256i param,
+                                                                 __m256i factors) {
   auto* dp = reinterpret_cast<__m256i*>(d);
   if constexpr (T) {
     const __m256i a = _mm256_srli_epi32(s, 24);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())) == -1) return;
+    const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    if (_mm256_movemask_epi8(clear) == -1) return;
+    if constexpr (Br) s = Brighten8(s, factors);
     if constexpr (M == Mode::None) {
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) {
+      const __m256i solid = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+      if (_mm256_movemask_epi8(solid) == -1) {
         _mm256_storeu_si256(dp, s);
+        return;
+      }
+      if (_mm256_movemask_epi8(_mm256_or_si256(clear, solid)) == -1) {
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), s, solid));
         return;
       }
     }
   }
+  if constexpr (!T && Br) s = Brighten8(s, factors);
   if constexpr (!T && M == Mode::None) {
     _mm256_storeu_si256(dp, Blend8<M, T>(s, s, param));
   } else {
@@ -488,29 +526,34 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m25
 
 // The last `rest` (1-7) pixels of a row: masked loads and stores keep the
 // pixels beyond the row untouched.
-template <Mode M, bool T>
-KELVARIN_AVX2_FN inline void PutTail(Color* d, __m256i sv, int rest, __m256i param) {
+template <Mode M, bool T, bool Br>
+KELVARIN_AVX2_FN inline void PutTail(Color* d, __m256i sv, int rest, __m256i param, __m256i factors) {
   const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+  if constexpr (Br) sv = Brighten8(sv, factors);
   _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, Blend8<M, T>(dv, sv, param));
 }
 
-template <Mode M, bool T, Sampler S>
+template <Mode M, bool T, bool Br, Sampler S>
 KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
   const Source& src = paint.src;
   const int64_t du = paint.du, dv = paint.dv;
   const __m256i param = _mm256_set1_epi32(static_cast<int>(paint.param));
+  const __m256i factors = Br ? BrightFactors8(paint) : _mm256_setzero_si256();
   int i = 0;
   if constexpr (S == Sampler::Solid) {
     const __m256i s = _mm256_set1_epi32(static_cast<int>(paint.solid));
-    for (; i + 8 <= n; i += 8) Put8<M, false>(d + i, s, param);
-    if (i < n) PutTail<M, false>(d + i, s, n - i, param);
+    for (; i + 8 <= n; i += 8) Put8<M, false, false>(d + i, s, param, factors);
+    if (i < n) PutTail<M, false, false>(d + i, s, n - i, param, factors);
   } else if constexpr (S == Sampler::Copy) {
     const Color* row = src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride + FixedToInt(u);
-    for (; i + 8 <= n; i += 8) Put8<M, T>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param);
+    for (; i + 8 <= n; i += 8) {
+      Put8<M, T, Br>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param, factors);
+    }
     if (i < n) {
       const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-      PutTail<M, T>(d + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), mask), n - i, param);
+      PutTail<M, T, Br>(d + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), mask), n - i, param,
+                        factors);
     }
   } else {
     // A chunk of the row at a time: the picture offsets of its pixels are
@@ -551,10 +594,11 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
       }
       int k = 0;
       for (; k + 8 <= count; k += 8) {
-        Put8<M, T>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param);
+        Put8<M, T, Br>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param, factors);
       }
       if (k < count) {
-        PutTail<M, T>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), count - k, param);
+        PutTail<M, T, Br>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), count - k,
+                          param, factors);
       }
       i += count;
     }
@@ -712,26 +756,22 @@ void DrawRow(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
 #if KELVARIN_VECTOR
   if (g_kernelLevel >= 1) {
     const Put4<M, T> put4(paint);
+    const __m128i factors = BrightFactors4(paint);
     for (; i + 4 <= n; i += 4) {
       __m128i s;
-      if constexpr (S == Sampler::Copy && !Br) {
+      if constexpr (S == Sampler::Copy) {
         s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
         row += 4;
       } else if constexpr (S == Sampler::Solid) {
         s = _mm_set1_epi32(static_cast<int>(paint.solid));
       } else {
-        Color c0 = fetch();
-        Color c1 = fetch();
-        Color c2 = fetch();
-        Color c3 = fetch();
-        if constexpr (Br) {
-          c0 = Brighten(c0, paint);
-          c1 = Brighten(c1, paint);
-          c2 = Brighten(c2, paint);
-          c3 = Brighten(c3, paint);
-        }
+        const Color c0 = fetch();
+        const Color c1 = fetch();
+        const Color c2 = fetch();
+        const Color c3 = fetch();
         s = _mm_setr_epi32(static_cast<int>(c0), static_cast<int>(c1), static_cast<int>(c2), static_cast<int>(c3));
       }
+      if constexpr (Br) s = Brighten4(s, factors);
       put4(d + i, s);
     }
   }
@@ -742,12 +782,12 @@ void DrawRow(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
 template <Mode M, bool T, bool Br>
 RowFn PickSampler(Sampler s) {
 #if KELVARIN_AVX2
-  if (g_kernelLevel >= 2 && !Br) {
+  if (g_kernelLevel >= 2) {
     switch (s) {
-      case Sampler::Copy: return &DrawRowAvx2<M, T, Sampler::Copy>;
-      case Sampler::AxisX: return &DrawRowAvx2<M, T, Sampler::AxisX>;
-      case Sampler::Affine: return &DrawRowAvx2<M, T, Sampler::Affine>;
-      case Sampler::Solid: return &DrawRowAvx2<M, false, Sampler::Solid>;
+      case Sampler::Copy: return &DrawRowAvx2<M, T, Br, Sampler::Copy>;
+      case Sampler::AxisX: return &DrawRowAvx2<M, T, Br, Sampler::AxisX>;
+      case Sampler::Affine: return &DrawRowAvx2<M, T, Br, Sampler::Affine>;
+      case Sampler::Solid: return &DrawRowAvx2<M, false, false, Sampler::Solid>;
       case Sampler::Bilinear:
       case Sampler::BilinearAxis:
         break;
@@ -771,24 +811,88 @@ RowFn PickFlags(bool transparent, bool bright, Sampler s) {
   return bright ? PickSampler<M, false, true>(s) : PickSampler<M, false, false>(s);
 }
 
-// The kernel and paint of the current blend state; false when the draw
-// would change nothing (a blend parameter of 0).
-bool PreparePaint(bool transparent, Sampler s, RowFn* fn, Paint* paint) {
-  Mode mode = Mode::None;
+// The rows of an unturned draw in one call, so small sprites do not pay a
+// kernel call and its set-up per row: `rows` rows of n pixels from d on,
+// `stride` apart, row r sampling picture point (u, v + r * dv) on and drawn
+// when that lies within [vMin, vMax].
+using RowsFn = void (*)(Color* d, int stride, int rows, int n, int64_t u, int64_t v, int64_t dv, int64_t vMin,
+                        int64_t vMax, const Paint& paint);
+
+template <RowFn Row>
+__attribute__((flatten)) void DrawRows(Color* d, int stride, int rows, int n, int64_t u, int64_t v, int64_t dv,
+                                       int64_t vMin, int64_t vMax, const Paint& paint) {
+  for (int r = 0; r < rows; ++r, v += dv, d += stride) {
+    if (v >= vMin && v <= vMax) Row(d, n, u, v, paint);
+  }
+}
+
+#if KELVARIN_AVX2
+template <RowFn Row>
+KELVARIN_AVX2_FN __attribute__((flatten)) void DrawRowsAvx2(Color* d, int stride, int rows, int n, int64_t u,
+                                                            int64_t v, int64_t dv, int64_t vMin, int64_t vMax,
+                                                            const Paint& paint) {
+  for (int r = 0; r < rows; ++r, v += dv, d += stride) {
+    if (v >= vMin && v <= vMax) Row(d, n, u, v, paint);
+  }
+}
+#endif
+
+template <Mode M, bool T, bool Br>
+RowsFn PickRows(Sampler s) {
+#if KELVARIN_AVX2
+  if (g_kernelLevel >= 2) {
+    if (s == Sampler::Copy) return &DrawRowsAvx2<&DrawRowAvx2<M, T, Br, Sampler::Copy>>;
+    if (s == Sampler::AxisX) return &DrawRowsAvx2<&DrawRowAvx2<M, T, Br, Sampler::AxisX>>;
+    return nullptr;
+  }
+#endif
+  if (s == Sampler::Copy) return &DrawRows<&DrawRow<M, T, Br, Sampler::Copy>>;
+  if (s == Sampler::AxisX) return &DrawRows<&DrawRow<M, T, Br, Sampler::AxisX>>;
+  return nullptr;
+}
+
+template <Mode M>
+RowsFn PickRowsFlags(bool transparent, bool bright, Sampler s) {
+  if (transparent) return bright ? PickRows<M, true, true>(s) : PickRows<M, true, false>(s);
+  return bright ? PickRows<M, false, true>(s) : PickRows<M, false, false>(s);
+}
+
+// The kernel mode of the current blend state; false when a draw would
+// change nothing (a blend parameter of 0).
+bool CurrentMode(Mode* mode) {
   const int p = g.param;
-  if (g.blend == Blend::Alpha && p < 255) mode = Mode::Alpha;
-  if (g.blend == Blend::Add) mode = p < 255 ? Mode::Add : Mode::AddFull;
-  if (mode != Mode::None && p <= 0) return false;
-  paint->param = static_cast<uint32_t>(p);
-  paint->lutR = g.lutR;
-  paint->lutG = g.lutG;
-  paint->lutB = g.lutB;
-  const bool bright = g.bright && s != Sampler::Solid;
+  *mode = Mode::None;
+  if (g.blend == Blend::Alpha && p < 255) *mode = Mode::Alpha;
+  if (g.blend == Blend::Add) *mode = p < 255 ? Mode::Add : Mode::AddFull;
+  return *mode == Mode::None || p > 0;
+}
+
+// The kernel and paint of the current blend state; false when the draw
+// would change nothing (a blend parameter of 0). With `brighten` false the
+// kernel leaves the brightness to whoever prepared the samples. `rows`, when
+// asked for, gets the whole-draw kernel of an unturned sampler.
+bool PreparePaint(bool transparent, Sampler s, RowFn* fn, Paint* paint, bool brighten = true,
+                  RowsFn* rows = nullptr) {
+  Mode mode = Mode::None;
+  if (!CurrentMode(&mode)) return false;
+  paint->param = static_cast<uint32_t>(g.param);
+  paint->brightR = g.brightR;
+  paint->brightG = g.brightG;
+  paint->brightB = g.brightB;
+  const bool bright = brighten && g.bright && s != Sampler::Solid;
   switch (mode) {
     case Mode::None: *fn = PickFlags<Mode::None>(transparent, bright, s); break;
     case Mode::Alpha: *fn = PickFlags<Mode::Alpha>(transparent, bright, s); break;
     case Mode::Add: *fn = PickFlags<Mode::Add>(transparent, bright, s); break;
     case Mode::AddFull: *fn = PickFlags<Mode::AddFull>(transparent, bright, s); break;
+  }
+  if (rows != nullptr) {
+    switch (mode) {
+      case Mode::None: *rows = PickRowsFlags<Mode::None>(transparent, bright, s); break;
+      case Mode::Alpha: *rows = PickRowsFlags<Mode::Alpha>(transparent, bright, s); break;
+      case Mode::Add: *rows = PickRowsFlags<Mode::Add>(transparent, bright, s); break;
+      case Mode::AddFull: *rows = PickRowsFlags<Mode::AddFull>(transparent, bright, s); break;
+    }
   }
   return true;
 }
@@ -807,8 +911,24 @@ bool PrepareSolid(Color color, RowFn* fn, Paint* paint) {
 // pixel) and let the eight-pixel kernels step in 32-bit lanes.
 constexpr int kFractionBits = 16;
 constexpr int64_t kFixedGrain = int64_t{1} << (32 - kFractionBits);
+// std::llround (halves away from zero) without the library call, for the
+// finite values the draws hand it: x - trunc(x) is exact.
+inline int64_t RoundHalfAway(double x) {
+  const auto t = static_cast<int64_t>(x);
+  const double f = x - static_cast<double>(t);
+  return t + (f >= 0.5) - (f <= -0.5);
+}
+// floor and ceil of the bounded values the turned draw works with.
+inline int64_t Floor(double x) {
+  const auto t = static_cast<int64_t>(x);
+  return t - (static_cast<double>(t) > x);
+}
+inline int64_t Ceil(double x) {
+  const auto t = static_cast<int64_t>(x);
+  return t + (static_cast<double>(t) < x);
+}
 int64_t ToFixed(double v) {
-  return static_cast<int64_t>(std::llround(v * static_cast<double>(int64_t{1} << kFractionBits))) * kFixedGrain;
+  return RoundHalfAway(v * static_cast<double>(int64_t{1} << kFractionBits)) * kFixedGrain;
 }
 // The point a mirror maps u to: its column c becomes size - 1 - c.
 int64_t Mirrored(int64_t u, int size) { return (int64_t{size} << 32) - kFixedGrain - u; }
@@ -956,11 +1076,179 @@ class RowRange {
   FloorStepper first_, last_;
 };
 
+// The steps i in [0, n) with minV <= start + i * step <= maxV, as [*lo, *hi]
+// (empty when *lo > *hi), worked out exactly. Unscaled rows step by one
+// whole pixel, where the divisions are shifts.
+void StepsBetween(int64_t start, int64_t step, int64_t minV, int64_t maxV, int64_t n, int64_t* lo, int64_t* hi) {
+  int64_t first = 0, last = n - 1;
+  if (step == int64_t{1} << 32) {
+    first = -((start - minV) >> 32);  // ceil((minV - start) / step)
+    last = (maxV - start) >> 32;
+  } else if (step > 0) {
+    first = CeilDiv(minV - start, step);
+    last = FloorDiv(maxV - start, step);
+  } else if (step < 0) {
+    first = CeilDiv(maxV - start, step);
+    last = FloorDiv(minV - start, step);
+  } else if (start < minV || start > maxV) {
+    last = -1;
+  }
+  *lo = std::max<int64_t>(first, 0);
+  *hi = std::min<int64_t>(last, n - 1);
+}
+
 // The part of one row a draw covers, [lo, hi] from the row's first column.
 struct Span {
   int32_t lo, hi;
 };
 std::vector<Span> g_spans;  // grows to the tallest draw, then stays
+
+// ---- repeated rows ---------------------------------------------------------------
+// A picture stretched taller than it is, unturned, draws each of its rows on
+// several target rows in a row, and every such target row samples the very
+// same picture pixels. So the samples of a picture row are worked out once,
+// column by column and then spread over the span, and each repeat runs the
+// plain-copy kernel over them. Additive draws go further: what a picture
+// pixel adds to the target (its colour brightened and weighted, and its
+// coverage) does not depend on the target, so it is what gets spread, and
+// each repeat is a saturating add of bytes. What each column adds is what
+// the draw's own kernel adds to a pixel of 0, since adding to 0 saturates
+// nothing.
+
+// The brightened picture pixels of columns [from, to] of `row`, into
+// out[from..to].
+using ColumnFn = void (*)(const Color* row, int from, int to, Color* out, const Paint& paint);
+
+template <bool Br>
+void SampleColumns(const Color* row, int from, int to, Color* out, const Paint& paint) {
+  for (int x = from; x <= to; ++x) out[x] = Br ? Brighten(row[x], paint) : row[x];
+}
+
+// d[i] += add[i] for i in [0, n), each byte saturating at 255.
+#if KELVARIN_AVX2
+KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
+    if (_mm256_testz_si256(av, av)) continue;  // the picture's transparent stretches add nothing
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), av));
+  }
+  if (i < n) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+    const __m256i av = _mm256_maskload_epi32(reinterpret_cast<const int*>(add + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, _mm256_adds_epu8(dv, av));
+  }
+}
+#endif
+
+void AddBytes(Color* d, const Color* add, int n) {
+#if KELVARIN_AVX2
+  if (g_kernelLevel >= 2) {
+    AddBytesAvx2(d, add, n);
+    return;
+  }
+#endif
+  int i = 0;
+#if KELVARIN_VECTOR
+  if (g_kernelLevel >= 1) {
+    for (; i + 4 <= n; i += 4) {
+      auto* dp = reinterpret_cast<__m128i*>(d + i);
+      const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+      _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), av));
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = Pack(SaturateLanes(Spread(d[i]) + Spread(add[i])));
+}
+
+// out[i] = columns[column of picture point first + i * dux] for i in [0, n).
+#if KELVARIN_AVX2
+// Eight pixels of a row stepping at most one column each cover at most
+// eight neighbouring columns: those eight are loaded and shuffled into
+// place. Picture points in 16.16 as in DrawRowAvx2.
+KELVARIN_AVX2_FN int SpreadColumnsAvx2(const Color* columns, int64_t first, int64_t dux, int n, Color* out) {
+  const int32_t du16 = static_cast<int32_t>(dux >> 16);
+  __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(first >> 16)),
+                                _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(du16)));
+  const __m256i step = _mm256_set1_epi32(du16 * 8);
+  int64_t at = first;
+  int i = 0;
+  for (; i + 8 <= n; i += 8, at += 8 * dux) {
+    const int base = FixedToInt(dux >= 0 ? at : at + 7 * dux);
+    const __m256i lane = _mm256_sub_epi32(_mm256_srli_epi32(u8, 16), _mm256_set1_epi32(base));
+    const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(near, lane));
+    u8 = _mm256_add_epi32(u8, step);
+  }
+  return i;
+}
+#endif
+
+void SpreadColumns(const Color* columns, int64_t first, int64_t dux, int n, Color* out) {
+  int i = 0;
+#if KELVARIN_AVX2
+  if (g_kernelLevel >= 2 && dux >= -(int64_t{1} << 32) && dux <= (int64_t{1} << 32)) {
+    i = SpreadColumnsAvx2(columns, first, dux, n, out);
+  }
+#endif
+  for (int64_t at = first + i * dux; i < n; ++i, at += dux) out[i] = columns[FixedToInt(at)];
+}
+
+std::vector<Color> g_columnValues;  // one picture row's column values
+std::vector<Color> g_rowValues;     // the same spread over a span
+
+// The rows of an unturned draw whose rows repeat (see above): row r covers
+// columns [lo, hi] from rowStart + r * stride on, sampling picture row
+// v + r * dvy (when that lies within [vMin, vMax]) from column point
+// u + lo * dux on.
+void DrawRepeatedRows(const Source& src, Color* rowStart, int stride, int rowCount, int lo, int hi, int64_t u,
+                      int64_t v, int64_t dux, int64_t dvy, int64_t vMin, int64_t vMax, bool transparent) {
+  Mode mode = Mode::None;
+  if (!CurrentMode(&mode)) return;
+  const bool add = mode == Mode::Add || mode == Mode::AddFull;
+  // The kernel of the repeats (drawing prepared samples, so without
+  // brightness), and for additive draws the one that works out what each
+  // column adds.
+  RowFn copyFn = nullptr, addedFn = nullptr;
+  Paint paint, addedPaint;
+  if (!PreparePaint(transparent, Sampler::Copy, &copyFn, &paint, false)) return;
+  if (add) {
+    PreparePaint(transparent, Sampler::Copy, &addedFn, &addedPaint);
+    addedPaint.SetSource(src, 0, 0);
+  }
+  const ColumnFn columnFn = g.bright ? &SampleColumns<true> : &SampleColumns<false>;
+  // Eight entries of slack past the last column for SpreadColumnsAvx2.
+  if (g_columnValues.size() < static_cast<size_t>(src.w) + 8) g_columnValues.resize(static_cast<size_t>(src.w) + 8);
+  Color* columns = g_columnValues.data();
+  const int n = hi - lo + 1;
+  if (g_rowValues.size() < static_cast<size_t>(n)) g_rowValues.resize(static_cast<size_t>(n));
+  Color* values = g_rowValues.data();
+  paint.SetSource(Source{values, n, n, 1}, 0, 0);
+  const int64_t first = u + lo * dux, last = first + (n - 1) * dux;
+  const int from = FixedToInt(std::min(first, last)), to = FixedToInt(std::max(first, last));
+  int preparedRow = -1;
+  for (int r = 0; r < rowCount; ++r, v += dvy, rowStart += stride) {
+    if (v < vMin || v > vMax) continue;
+    const int pictureRow = FixedToInt(v);
+    if (pictureRow != preparedRow) {
+      if (add) {
+        std::fill(columns + from, columns + to + 1, Color{0});
+        addedFn(columns + from, to - from + 1, int64_t{from} << 32, int64_t{pictureRow} << 32, addedPaint);
+      } else {
+        columnFn(src.px + static_cast<ptrdiff_t>(pictureRow) * src.stride, from, to, columns, paint);
+      }
+      SpreadColumns(columns, first, dux, n, values);
+      preparedRow = pictureRow;
+    }
+    if (add) {
+      AddBytes(rowStart + lo, values, n);
+    } else {
+      copyFn(rowStart + lo, n, 0, 0, paint);
+    }
+  }
+}
 
 // Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
 // the canvas (already inside the clip).
@@ -973,19 +1261,42 @@ void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int
     s = a.dux == (int64_t{1} << 32) ? Sampler::Copy : Sampler::AxisX;
   }
   RowFn fn = nullptr;
+  RowsFn rowsFn = nullptr;
   Paint paint;
-  if (!PreparePaint(transparent, s, &fn, &paint)) return;
+  if (!PreparePaint(transparent, s, &fn, &paint, true, &rowsFn)) return;
   paint.SetSource(m.src, a.dux, a.dvx);
   const int64_t rows = y1 - a.oy;
   const int64_t cols = x1 - a.ox;
   int64_t u = a.u0 + rows * a.duy + cols * a.dux;
   int64_t v = a.v0 + rows * a.dvy + cols * a.dvx;
+  const int64_t n = x2 - x1;
+  const int rowCount = y2 - y1;
+  Color* rowStart = c.px + static_cast<size_t>(y1) * c.stride + x1;
+  if (a.dvx == 0 && a.duy == 0) {
+    // Unturned: every row covers the same columns, and a row is drawn
+    // when its picture row lies inside the range worth sampling.
+    int64_t lo = 0, hi = -1;
+    StepsBetween(u, a.dux, m.uMin, m.uMax, n, &lo, &hi);
+    if (lo > hi) return;
+    if (s == Sampler::AxisX && std::abs(a.dvy) < (int64_t{1} << 32)) {
+      DrawRepeatedRows(m.src, rowStart, c.stride, rowCount, static_cast<int>(lo), static_cast<int>(hi), u, v,
+                       a.dux, a.dvy, m.vMin, m.vMax, transparent);
+      return;
+    }
+    u += lo * a.dux;
+    if (rowsFn != nullptr) {
+      rowsFn(rowStart + lo, c.stride, rowCount, static_cast<int>(hi - lo + 1), u, v, a.dvy, m.vMin, m.vMax, paint);
+      return;
+    }
+    for (int r = 0; r < rowCount; ++r, v += a.dvy, rowStart += c.stride) {  // the bilinear samplers
+      if (v >= m.vMin && v <= m.vMax) fn(rowStart + lo, static_cast<int>(hi - lo + 1), u, v, paint);
+    }
+    return;
+  }
   // All the rows' spans first, in a tight loop that keeps the four running
   // divisions in registers; then the rows themselves.
   RowRange uRange(u, a.dux, a.duy, m.uMin, m.uMax);
   RowRange vRange(v, a.dvx, a.dvy, m.vMin, m.vMax);
-  const int64_t n = x2 - x1;
-  const int rowCount = y2 - y1;
   if (g_spans.size() < static_cast<size_t>(rowCount)) g_spans.resize(static_cast<size_t>(rowCount));
   Span* spans = g_spans.data();
   for (int r = 0; r < rowCount; ++r) {
@@ -995,7 +1306,6 @@ void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int
     spans[r].lo = static_cast<int32_t>(std::max(uLo, vLo));
     spans[r].hi = static_cast<int32_t>(std::min(uHi, vHi));
   }
-  Color* rowStart = c.px + static_cast<size_t>(y1) * c.stride + x1;
   for (int r = 0; r < rowCount; ++r, u += a.duy, v += a.dvy, rowStart += c.stride) {
     const int lo = spans[r].lo, hi = spans[r].hi;
     if (lo > hi) continue;
@@ -1257,7 +1567,7 @@ void SetBlend(Blend mode, int param) {
   g.param = Clamp255(param);
 }
 
-void SetBrightness(int r, int g_, int b) { SetBrightnessTables(Clamp255(r), Clamp255(g_), Clamp255(b)); }
+void SetBrightness(int r, int g_, int b) { SetBrightnessFactors(Clamp255(r), Clamp255(g_), Clamp255(b)); }
 
 void SetBilinear(bool on) { g.bilinear = on; }
 
@@ -1380,20 +1690,24 @@ void DrawPictureRotated(double cx, double cy, double scale, double radians, int 
     return;
   }
   if (!BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
-  const double cosA = std::cos(radians);
-  const double sinA = std::sin(radians);
+  // Unturned sprites are the common case: cos 0 and sin 0 are exactly 1 and 0.
+  const double cosA = radians == 0 ? 1.0 : std::cos(radians);
+  const double sinA = radians == 0 ? radians : std::sin(radians);
   const double s = std::fabs(scale);
   const double halfW = p->w * s / 2, halfH = p->h * s / 2;
   const double ex = std::fabs(cosA) * halfW + std::fabs(sinA) * halfH + 1;
   const double ey = std::fabs(sinA) * halfW + std::fabs(cosA) * halfH + 1;
-  const int rx1 = static_cast<int>(std::max(std::floor(cx - ex), double(c.x1)));
-  const int ry1 = static_cast<int>(std::max(std::floor(cy - ey), double(c.y1)));
-  const int rx2 = static_cast<int>(std::min(std::ceil(cx + ex), double(c.x2)));
-  const int ry2 = static_cast<int>(std::min(std::ceil(cy + ey), double(c.y2)));
+  const int rx1 = static_cast<int>(std::max<int64_t>(Floor(cx - ex), c.x1));
+  const int ry1 = static_cast<int>(std::max<int64_t>(Floor(cy - ey), c.y1));
+  const int rx2 = static_cast<int>(std::min<int64_t>(Ceil(cx + ex), c.x2));
+  const int ry2 = static_cast<int>(std::min<int64_t>(Ceil(cy + ey), c.y2));
   if (rx1 >= rx2 || ry1 >= ry2) return;
   // Back from the target into the picture: undo the turn, then the scale.
-  const double dux = cosA / scale, duy = sinA / scale;
-  const double dvx = -sinA / scale, dvy = cosA / scale;
+  // Unturned, cos / scale is 1 / scale and the sines give 0 (one division).
+  const double dux = radians == 0 ? 1.0 / scale : cosA / scale;
+  const double duy = radians == 0 ? 0.0 : sinA / scale;
+  const double dvx = radians == 0 ? 0.0 : -sinA / scale;
+  const double dvy = dux;
   const double X = rx1 + 0.5 - cx, Y = ry1 + 0.5 - cy;
   Affine a;
   a.ox = rx1;

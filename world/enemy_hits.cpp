@@ -333,6 +333,82 @@ int16_t HitTestEnemyPartCircles(double x, double y, int16_t radius, const EnemyP
   return TestPartCirclesRaw(x, y, radius, part, hitX, hitY, hitRadius);
 }
 
+PlacedPartCircles PlacePartCircles(const EnemyPart& part) {
+  PlacedPartCircles circles;
+  for (int16_t i = 0; i < kEnemyPartHitCircles && part.hitRadius[i] >= 0; ++i) {
+    circles.x[i] = GetEnemyPartCircleX(part, i);
+    circles.y[i] = GetEnemyPartCircleY(part, i);
+    circles.count = static_cast<int16_t>(i + 1);
+  }
+  return circles;
+}
+
+int16_t HitTestPlacedShotTarget(double x, double y, int16_t radius, Enemy& enemy,
+                                PlacedShotTarget& placed, int16_t& partIndex, double& hitX,
+                                double& hitY, int16_t& hitRadius) {
+  // HitTestEnemyAndParts with mode 0, wantHp 1 and crushTest 0, step by step.
+  partIndex = -1;
+  if (IsUntouchable(enemy)) return kNoHit;
+  if (enemy.contactMode >= 2 && radius > 0 && enemy.state == ENEMY_ACTIVE &&
+      enemy.solidKind != kSolidKindBlock) {
+    if (!placed.bodyPlaced) {
+      for (int16_t i = 0; i < kEnemyHitCircles && enemy.hitRadius[i] >= 0; ++i) {
+        placed.bodyX[i] = GetEnemyCircleX(enemy, i);
+        placed.bodyY[i] = GetEnemyCircleY(enemy, i);
+        placed.bodyCount = static_cast<int16_t>(i + 1);
+      }
+      placed.bodyPlaced = true;
+    }
+    // HitTestEnemyCircles over the placed circles.
+    for (int16_t i = 0; i < placed.bodyCount; ++i) {
+      hitX = placed.bodyX[i];
+      hitY = placed.bodyY[i];
+      hitRadius = enemy.hitRadius[i];
+      if (IsCircleOverlapping(x, y, radius, hitX, hitY, enemy.hitRadius[i])) return Hit16(enemy.hp);
+    }
+  }
+  for (int list = 0; list < 2; ++list) {
+    const int16_t* entries = list == 0 ? enemy.partListA : enemy.partListB;
+    const int count = list == 0 ? ListCount(enemy.partCountA, kEnemyBackParts)
+                                : ListCount(enemy.partCountB, kEnemyFrontParts);
+    for (int i = 0; i < count; ++i) {
+      const EnemyPart* part = GetListedPart(enemy, entries[i]);
+      if (!IsLiveListedPart(part) || part->shotTestMode < 2 || part->damageMode > 0) continue;
+      int k = 0;
+      while (k < placed.armourCount && placed.armour[k] != part) ++k;
+      if (k == placed.armourCount && k < PlacedShotTarget::kArmour) {
+        placed.armour[k] = part;
+        placed.armourCircles[k] = PlacePartCircles(*part);
+        ++placed.armourCount;
+      }
+      const int16_t v =
+          k < placed.armourCount
+              ? HitTestPlacedPartCircles(x, y, radius, *part, placed.armourCircles[k], hitX, hitY,
+                                         hitRadius)
+              : HitTestEnemyPartCircles(x, y, radius, *part, hitX, hitY, hitRadius);
+      if (v >= -1) {
+        partIndex = entries[i];
+        return Hit16(enemy.hp);
+      }
+    }
+  }
+  return kNoHit;
+}
+
+int16_t HitTestPlacedPartCircles(double x, double y, int16_t radius, const EnemyPart& part,
+                                 const PlacedPartCircles& circles, double& hitX, double& hitY,
+                                 int16_t& hitRadius) {
+  if (!IsPartTestable(part)) return kNoHit;
+  // TestPartCirclesRaw over the placed circles.
+  for (int16_t i = 0; i < circles.count; ++i) {
+    hitX = circles.x[i];
+    hitY = circles.y[i];
+    hitRadius = part.hitRadius[i];
+    if (IsCircleOverlapping(x, y, radius, hitX, hitY, part.hitRadius[i])) return Hit16(part.hp);
+  }
+  return kNoHit;
+}
+
 int16_t SweepTestEnemyPart(double& endX, double& endY, double startX, double startY,
                            int16_t radius, const EnemyPart& part) {
   if (!IsPartTestable(part)) return kNoHit;

@@ -14,7 +14,9 @@
 // or below.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "world/enemy_pools.h"
 
@@ -34,6 +36,31 @@ double GetEnemyPartCircleY(const EnemyPart& part, int16_t index);
 // radius go to the out values; it stops at the first touch.
 bool HitTestEnemyCircles(double x, double y, int16_t radius, const Enemy& enemy, double& hitX,
                          double& hitY, int16_t& hitRadius);
+// How far an enemy's circles can reach from the point they turn about,
+// whichever way it is turned: a circle's centre lies within |offset x| +
+// |offset y| of it on either axis. A quick test that places no circle.
+struct EnemyCircleReach {
+  double x = 0, y = 0;  // the turning point
+  int32_t reach = 0;
+  // True when the circle (x, y, radius) lies too far for any of the enemy's
+  // circles to touch it: then HitTestEnemyCircles finds nothing. One unit of
+  // slack covers the rounding of the turned centres.
+  bool Excludes(double cx, double cy, int16_t radius) const {
+    const double far = reach + radius + 1.0;
+    return !(std::fabs(cx - x) < far) || !(std::fabs(cy - y) < far);
+  }
+};
+inline EnemyCircleReach GetEnemyCircleReach(const Enemy& enemy) {
+  EnemyCircleReach r;
+  r.x = enemy.x;
+  r.y = enemy.y + enemy.visualOffsetY;
+  for (int16_t i = 0; i < kEnemyHitCircles && enemy.hitRadius[i] >= 0; ++i) {
+    const int32_t extent = std::abs(int32_t{enemy.hitOffsetX[i]}) +
+                           std::abs(int32_t{enemy.hitOffsetY[i]}) + enemy.hitRadius[i];
+    if (extent > r.reach) r.reach = extent;
+  }
+  return r;
+}
 // The body, then the parts of the back and front lists. mode 1 = player
 // contact (body when contactMode is 1-2), else shots and enemies (body when
 // contactMode is 2 or more). wantHp 1 reports the enemy's hit points (parts:
@@ -77,6 +104,39 @@ int16_t SweepTestEnemyMissile(double& endX, double& endY, double startX, double 
 // untouchable or the part is not ACTIVE, mid-turn or unplaced.
 int16_t HitTestEnemyPartCircles(double x, double y, int16_t radius, const EnemyPart& part,
                                 double& hitX, double& hitY, int16_t& hitRadius);
+// A part's circles placed once, for the many tests of a part that does not
+// move meanwhile (the shots of a pass against it).
+struct PlacedPartCircles {
+  int16_t count = 0;
+  double x[kEnemyPartHitCircles] = {};
+  double y[kEnemyPartHitCircles] = {};
+};
+PlacedPartCircles PlacePartCircles(const EnemyPart& part);
+
+// An enemy's own circles and those of the armour parts it pays for, placed at
+// their first test and kept for the rest of the shots of a pass (neither
+// moves while the shots are tried). Past kArmour parts the others are placed
+// at each test.
+struct PlacedShotTarget {
+  static constexpr int kArmour = 8;
+  bool bodyPlaced = false;
+  int16_t bodyCount = 0;
+  double bodyX[kEnemyHitCircles] = {};
+  double bodyY[kEnemyHitCircles] = {};
+  int16_t armourCount = 0;
+  const EnemyPart* armour[kArmour] = {};
+  PlacedPartCircles armourCircles[kArmour];
+};
+// HitTestEnemyAndParts(0, x, y, radius, enemy, partIndex, 1, hitX, hitY,
+// hitRadius, 0), the test of one ring of a mech's shot, with the circles
+// placed as `placed` keeps them.
+int16_t HitTestPlacedShotTarget(double x, double y, int16_t radius, Enemy& enemy,
+                                PlacedShotTarget& placed, int16_t& partIndex, double& hitX,
+                                double& hitY, int16_t& hitRadius);
+// HitTestEnemyPartCircles with the part's circles as placed.
+int16_t HitTestPlacedPartCircles(double x, double y, int16_t radius, const EnemyPart& part,
+                                 const PlacedPartCircles& circles, double& hitX, double& hitY,
+                                 int16_t& hitRadius);
 int16_t SweepTestEnemyPart(double& endX, double& endY, double startX, double startY,
                            int16_t radius, const EnemyPart& part);
 // The part against the mech's three circles (a proximity sensor of part

@@ -773,20 +773,20 @@ int16_t HitTestShotRings(double x, double y, double radius, int16_t slot) {
   return -1;
 }
 
+bool WouldTakeBeamHit(int16_t slot, double x, double y) {
+  if (!IsSlot(slot)) return false;
+  if (Shots.beamHitState[slot] == 1) return true;
+  if (Shots.beamHitState[slot] != 2) return false;
+  const double sx = Shots.x[slot], sy = Shots.y[slot];
+  return GetDistanceSquared(sx, sy, x, y) <
+         GetDistanceSquared(sx, sy, Shots.beamHitX[slot], Shots.beamHitY[slot]);
+}
+
 void RecordBeamHit(int16_t slot, double x, double y) {
-  if (!IsSlot(slot)) return;
-  if (Shots.beamHitState[slot] == 1) {
-    Shots.beamHitX[slot] = x;
-    Shots.beamHitY[slot] = y;
-    Shots.beamHitState[slot] = 2;
-  } else if (Shots.beamHitState[slot] == 2) {
-    const double sx = Shots.x[slot], sy = Shots.y[slot];
-    if (GetDistanceSquared(sx, sy, x, y) <
-        GetDistanceSquared(sx, sy, Shots.beamHitX[slot], Shots.beamHitY[slot])) {
-      Shots.beamHitX[slot] = x;
-      Shots.beamHitY[slot] = y;
-    }
-  }
+  if (!WouldTakeBeamHit(slot, x, y)) return;
+  Shots.beamHitX[slot] = x;
+  Shots.beamHitY[slot] = y;
+  Shots.beamHitState[slot] = 2;
 }
 
 void TickShotCounter(int16_t slot) {

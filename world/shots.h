@@ -193,6 +193,10 @@ double GetShotRingY(int16_t slot, int16_t ring);
 int16_t HitTestShotRings(double x, double y, double radius, int16_t slot);
 // Offers a target point to a shot that asks for one (a homing missile).
 void RecordBeamHit(int16_t slot, double x, double y);
+// Whether RecordBeamHit would take the point: the shot asks for a target and
+// holds none yet, or the point lies nearer than the one it holds. A point it
+// would not take need not be checked for sight.
+bool WouldTakeBeamHit(int16_t slot, double x, double y);
 
 // Steps the kinds share.
 // The muzzle flash advances every second frame.

@@ -1,0 +1,329 @@
+// The renderer against its rules worked out the slow way: every target pixel
+// of a picture draw mapped back into the picture on its own, then mixed by
+// the blend formulas one channel at a time. The renderer gets there by spans,
+// repeated rows, bounding boxes and four- or eight-pixel kernels; whatever it
+// does, every pixel must come out as the rules say, with every kernel width.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+uint32_t g_seed = 1;
+uint32_t Random() {
+  g_seed = g_seed * 1103515245u + 12345u;
+  return g_seed >> 8;
+}
+int RandomIn(int lo, int hi) { return lo + static_cast<int>(Random() % static_cast<uint32_t>(hi - lo + 1)); }
+double RandomUnit() { return (Random() % 100000) / 100000.0; }
+
+// round(x / 255); 255 is odd, so no x lies halfway.
+uint32_t Round255(uint32_t x) { return (x + 127) / 255; }
+
+// ---- the rules ------------------------------------------------------------------
+
+struct DrawState {
+  Blend blend = Blend::None;
+  int param = 255;
+  int brightR = 255, brightG = 255, brightB = 255;
+  bool transparent = true;
+};
+
+// One picture pixel onto one target pixel: brightness first, then the blend,
+// channel by channel; the target's alpha gathers coverage as if the picture
+// pixel were opaque.
+Color Mix(Color dst, Color src, const DrawState& st) {
+  const uint32_t a = st.transparent ? src >> 24 : 255;
+  if (st.transparent && a == 0) return dst;
+  const uint32_t p = static_cast<uint32_t>(std::clamp(st.param, 0, 255));
+  if (st.blend != Blend::None && p == 0) return dst;
+  const uint32_t w = st.blend == Blend::None ? a : Round255(a * p);
+  const uint32_t factors[4] = {static_cast<uint32_t>(st.brightB), static_cast<uint32_t>(st.brightG),
+                               static_cast<uint32_t>(st.brightR), 255};
+  Color out = 0;
+  for (int ch = 0; ch < 4; ++ch) {
+    const int shift = 8 * ch;
+    const uint32_t d = (dst >> shift) & 255;
+    const uint32_t s = ch == 3 ? 255 : Round255(((src >> shift) & 255) * factors[ch]);
+    const uint32_t mixed =
+        st.blend == Blend::Add ? std::min<uint32_t>(255, d + Round255(s * w)) : Round255(d * (255 - w) + s * w);
+    out |= mixed << shift;
+  }
+  return out;
+}
+
+// Picture points are 32.32 fixed point holding 16 bits of fraction.
+constexpr int64_t kGrain = int64_t{1} << 16;
+int64_t Fixed(double v) { return static_cast<int64_t>(std::llround(v * 65536.0)) * kGrain; }
+
+struct Pic {
+  int w = 0, h = 0;
+  std::vector<Color> px;
+  Color At(int64_t u, int64_t v) const { return px[static_cast<size_t>(v >> 32) * w + static_cast<size_t>(u >> 32)]; }
+};
+
+struct Target {
+  int w = 0, h = 0;
+  std::vector<Color> px;
+  int clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+};
+
+// Every pixel of [x1, x2) x [y1, y2) (cut to the clip) whose point
+// (u0 + i * dux + r * duy, v0 + i * dvx + r * dvy), i and r counted from
+// (ox, oy), lies inside the picture takes that picture pixel.
+void MapPixels(Target& t, const Pic& pic, const DrawState& st, int x1, int y1, int x2, int y2, int ox, int oy,
+               int64_t u0, int64_t v0, int64_t dux, int64_t duy, int64_t dvx, int64_t dvy) {
+  x1 = std::max({x1, t.clipX1, 0});
+  y1 = std::max({y1, t.clipY1, 0});
+  x2 = std::min({x2, t.clipX2, t.w});
+  y2 = std::min({y2, t.clipY2, t.h});
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) {
+      const int64_t u = u0 + (x - ox) * dux + (y - oy) * duy;
+      const int64_t v = v0 + (x - ox) * dvx + (y - oy) * dvy;
+      if (u < 0 || v < 0 || u >= (int64_t{pic.w} << 32) || v >= (int64_t{pic.h} << 32)) continue;
+      Color& d = t.px[static_cast<size_t>(y) * t.w + x];
+      d = Mix(d, pic.At(u, v), st);
+    }
+  }
+}
+
+int64_t MirroredPoint(int64_t u, int size) { return (int64_t{size} << 32) - kGrain - u; }
+
+// A plain draw: target pixel (x + i, y + r) takes picture pixel (i, r).
+void RulePlain(Target& t, const Pic& pic, const DrawState& st, int x, int y) {
+  MapPixels(t, pic, st, x, y, x + pic.w, y + pic.h, x, y, 0, 0, int64_t{1} << 32, 0, 0, int64_t{1} << 32);
+}
+
+// A stretched draw: column i of the rectangle samples (i + 1/2) * w / width
+// (a whole number of grains, halved down); reversed corners mirror.
+void RuleStretched(Target& t, const Pic& pic, const DrawState& st, int x1, int y1, int x2, int y2) {
+  const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+  int64_t dux = ((int64_t{pic.w} << 16) / (right - left)) * kGrain;
+  int64_t dvy = ((int64_t{pic.h} << 16) / (bottom - top)) * kGrain;
+  int64_t u0 = dux / 2 / kGrain * kGrain, v0 = dvy / 2 / kGrain * kGrain;
+  if (x2 < x1) {
+    u0 = MirroredPoint(u0, pic.w);
+    dux = -dux;
+  }
+  if (y2 < y1) {
+    v0 = MirroredPoint(v0, pic.h);
+    dvy = -dvy;
+  }
+  MapPixels(t, pic, st, left, top, right, bottom, left, top, u0, v0, dux, 0, 0, dvy);
+}
+
+// A turned draw: the centre of the first pixel of the bounding rectangle
+// (cut to the clip) mapped back through the turn and the scale, then one
+// step per pixel.
+void RuleRotated(Target& t, const Pic& pic, const DrawState& st, double cx, double cy, double scale,
+                 double radians, bool mirror) {
+  const double cosA = std::cos(radians), sinA = std::sin(radians), s = std::fabs(scale);
+  const double halfW = pic.w * s / 2, halfH = pic.h * s / 2;
+  const double ex = std::fabs(cosA) * halfW + std::fabs(sinA) * halfH + 1;
+  const double ey = std::fabs(sinA) * halfW + std::fabs(cosA) * halfH + 1;
+  const int cx1 = std::max(t.clipX1, 0), cy1 = std::max(t.clipY1, 0);
+  const int cx2 = std::min(t.clipX2, t.w), cy2 = std::min(t.clipY2, t.h);
+  const int x1 = static_cast<int>(std::max(std::floor(cx - ex), double(cx1)));
+  const int y1 = static_cast<int>(std::max(std::floor(cy - ey), double(cy1)));
+  const int x2 = static_cast<int>(std::min(std::ceil(cx + ex), double(cx2)));
+  const int y2 = static_cast<int>(std::min(std::ceil(cy + ey), double(cy2)));
+  if (x1 >= x2 || y1 >= y2) return;
+  const double fux = cosA / scale, fuy = sinA / scale, fvx = -sinA / scale, fvy = cosA / scale;
+  const double X = x1 + 0.5 - cx, Y = y1 + 0.5 - cy;
+  int64_t u0 = Fixed(X * fux + Y * fuy + pic.w / 2.0);
+  const int64_t v0 = Fixed(X * fvx + Y * fvy + pic.h / 2.0);
+  int64_t dux = Fixed(fux), duy = Fixed(fuy);
+  if (mirror) {
+    u0 = MirroredPoint(u0, pic.w);
+    dux = -dux;
+    duy = -duy;
+  }
+  MapPixels(t, pic, st, x1, y1, x2, y2, x1, y1, u0, v0, dux, duy, Fixed(fvx), Fixed(fvy));
+}
+
+// ---- the scenes -------------------------------------------------------------------
+
+class GraphicsRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadless(HeadlessConfig{});
+    ASSERT_TRUE(StartPlatform());
+    ASSERT_TRUE(SetScreenMode(640, 480));
+  }
+  void TearDown() override {
+    gfx::SetKernelLevel(gfx::BestKernelLevel());
+    StopPlatform();
+  }
+};
+
+// A picture of opaque, transparent and partly transparent runs inside a
+// margin of transparent pixels (so the bounding box of what shows is smaller
+// than the picture), cut out of a wider parent so its rows are not packed.
+// A keyed picture has only opaque and transparent pixels, in runs.
+Pic RandomPicture(int w, int h, int* handle, bool keyed = false) {
+  Pic pic;
+  pic.w = w;
+  pic.h = h;
+  const int marginX = RandomIn(0, w / 4), marginY = RandomIn(0, h / 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t kind = keyed ? ((x / 5 + y) % 3 == 0 ? 0 : 1) : Random() % 4;
+      uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : Random() % 256;
+      if (x < marginX || y < marginY) alpha = 0;
+      pic.px.push_back((alpha << 24) | (Random() & 0xFFFFFF));
+    }
+  }
+  const int parentW = w + 5;
+  std::vector<Color> parent(static_cast<size_t>(parentW) * (h + 2), 0xFF123456u);
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(pic.px.begin() + static_cast<ptrdiff_t>(y) * w, w,
+                parent.begin() + static_cast<ptrdiff_t>(y + 1) * parentW + 3);
+  }
+  const int whole = CreatePictureFromPixels(parentW, h + 2, parent.data());
+  *handle = CutPicture(whole, 3, 1, w, h);
+  DeletePicture(whole);
+  return pic;
+}
+
+std::string Describe(const std::string& draw, const DrawState& st, int level) {
+  std::ostringstream out;
+  out << draw << " blend " << static_cast<int>(st.blend) << " param " << st.param << " brightness " << st.brightR
+      << "," << st.brightG << "," << st.brightB << " transparent " << st.transparent << " kernel level " << level;
+  return out.str();
+}
+
+// Random draws of every kind of mapped picture draw, each checked pixel for
+// pixel against the rules on the spot. Half the turned draws are unturned
+// and enlarged, so many rows repeat the same picture row.
+TEST_F(GraphicsRulesTest, EveryPictureDrawPutsThePixelsItsRulesGive) {
+  constexpr int kW = 90, kH = 70;
+  for (int level = 0; level <= gfx::BestKernelLevel(); ++level) {
+    gfx::SetKernelLevel(level);
+    g_seed = 20240 + static_cast<uint32_t>(level);
+    // The target starts with pixels of every alpha, as a layer would: a
+    // transparent draw onto an empty drawable picture leaves each pixel's
+    // alpha as its coverage.
+    Target t;
+    t.w = kW;
+    t.h = kH;
+    for (int i = 0; i < kW * kH; ++i) t.px.push_back(Random());
+    const int start = CreatePictureFromPixels(kW, kH, t.px.data());
+    const int target = CreateDrawablePicture(kW, kH);
+    SetDrawTarget(target);
+    SetBlend(Blend::None, 255);
+    SetBrightness(255, 255, 255);
+    DrawPicture(0, 0, start, true);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) t.px[static_cast<size_t>(y) * kW + x] = GetPicturePixel(target, x, y);
+    }
+    std::vector<Pic> pics(4);
+    int handles[4];
+    pics[0] = RandomPicture(11, 7, &handles[0]);
+    pics[1] = RandomPicture(32, 32, &handles[1]);
+    pics[2] = RandomPicture(1, 5, &handles[2]);
+    pics[3] = RandomPicture(29, 24, &handles[3], true);
+    for (int n = 0; n < 900; ++n) {
+      DrawState st;
+      const Blend blends[3] = {Blend::None, Blend::Alpha, Blend::Add};
+      st.blend = blends[Random() % 3];
+      const uint32_t paramKind = Random() % 4;
+      st.param = paramKind == 0 ? 255 : paramKind == 1 ? RandomIn(-10, 0) : RandomIn(1, 254);
+      if (Random() % 3 == 0) {
+        st.brightR = RandomIn(0, 255);
+        st.brightG = RandomIn(0, 255);
+        st.brightB = RandomIn(0, 255);
+      }
+      st.transparent = Random() % 4 != 0;
+      t.clipX1 = 0;
+      t.clipY1 = 0;
+      t.clipX2 = kW;
+      t.clipY2 = kH;
+      ResetClipRect();
+      if (Random() % 3 == 0) {
+        t.clipX1 = RandomIn(-5, 40);
+        t.clipY1 = RandomIn(-5, 30);
+        t.clipX2 = RandomIn(t.clipX1, kW + 5);
+        t.clipY2 = RandomIn(t.clipY1, kH + 5);
+        SetClipRect(t.clipX1, t.clipY1, t.clipX2, t.clipY2);
+      }
+      SetBlend(st.blend, st.param);
+      SetBrightness(st.brightR, st.brightG, st.brightB);
+      const int which = static_cast<int>(Random() % 4);
+      const Pic& pic = pics[which];
+      const int handle = handles[which];
+      std::ostringstream draw;
+      switch (Random() % 4) {
+        case 0: {
+          const int x = RandomIn(-40, kW), y = RandomIn(-40, kH);
+          draw << "plain at " << x << "," << y;
+          DrawPicture(x, y, handle, st.transparent);
+          RulePlain(t, pic, st, x, y);
+          break;
+        }
+        case 1: {
+          const int x1 = RandomIn(-30, kW + 10), y1 = RandomIn(-30, kH + 10);
+          int x2 = RandomIn(-30, kW + 10), y2 = RandomIn(-30, kH + 10);
+          if (x2 == x1) ++x2;
+          if (y2 == y1) ++y2;
+          draw << "stretched " << x1 << "," << y1 << " to " << x2 << "," << y2;
+          DrawPictureStretched(x1, y1, x2, y2, handle, st.transparent);
+          RuleStretched(t, pic, st, x1, y1, x2, y2);
+          break;
+        }
+        default: {
+          const uint32_t kind = Random() % 5;
+          // Unturned (enlarged up to 40 times or shrunk), a quarter turn, or any turn.
+          double scale = kind == 0   ? (Random() % 2 ? RandomIn(1, 40) : 1.0 + RandomUnit() * 39)
+                         : kind == 1 ? 0.2 + RandomUnit() * 3
+                                     : (Random() % 2 ? 1 : -1) * (0.3 + RandomUnit() * 4);
+          const double radians = kind <= 1 || kind == 4 ? 0.0
+                                 : kind == 2            ? 1.5707963267948966 * RandomIn(1, 3)
+                                                        : RandomUnit() * 7;
+          double cx = RandomIn(-20, kW + 20) + RandomUnit(), cy = RandomIn(-20, kH + 20) + RandomUnit();
+          if (kind == 4) {
+            // Sixteen bits of fraction: centres half a step off a pixel
+            // corner, at a power-of-two scale, map pixel centres exactly
+            // halfway between two steps right beside a picture column or
+            // row edge, where the rounding decides which pixel is taken.
+            scale = 1 << RandomIn(0, 5);
+            const double offset = scale / 131072.0;
+            cx = RandomIn(-20, kW + 20) + 0.5 + (Random() % 2 ? offset : -offset);
+            cy = RandomIn(-20, kH + 20) + 0.5 + (Random() % 2 ? offset : -offset);
+          }
+          const bool mirror = Random() % 2 == 0;
+          draw << "turned at " << cx << "," << cy << " scale " << scale << " angle " << radians << " mirror "
+               << mirror;
+          DrawPictureRotated(cx, cy, scale, radians, handle, st.transparent, mirror);
+          RuleRotated(t, pic, st, cx, cy, scale, radians, mirror);
+          break;
+        }
+      }
+      draw << " of picture " << which << " clip " << t.clipX1 << "," << t.clipY1 << "-" << t.clipX2 << ","
+           << t.clipY2;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const Color got = GetPicturePixel(target, x, y), want = t.px[static_cast<size_t>(y) * kW + x];
+          ASSERT_EQ(got, want) << "pixel " << x << "," << y << " after draw " << n << ": "
+                               << Describe(draw.str(), st, level);
+        }
+      }
+    }
+    SetDrawTarget(kScreen);
+    DeleteAllPictures();
+  }
+}
+
+}  // namespace
+}  // namespace platform
