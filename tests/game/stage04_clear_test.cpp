@@ -14,6 +14,7 @@
 
 namespace {
 
+using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
@@ -26,13 +27,6 @@ constexpr int32_t kBossType = 25;
 // The lift's phases as the lift publishes them.
 constexpr int16_t kLiftAtTop = 2;
 constexpr int16_t kLiftAtRest = 5;
-
-Enemy* FindStageObject(int32_t type) {
-  for (Enemy& e : EnemyPool.records) {
-    if (e.state != ENEMY_FREE && e.type == type) return &e;
-  }
-  return nullptr;
-}
 
 struct Progress {
   bool boarded = false;     // the lift started with the mech on it
@@ -49,8 +43,8 @@ void Release() {
 }
 
 void SteerThroughStageFour(StageClearSteer& steer, Progress& seen) {
-  const Enemy* lift = FindStageObject(kLiftType);
-  Enemy* boss = FindStageObject(kBossType);
+  const Enemy* lift = FindLiveEnemy(kLiftType);
+  Enemy* boss = FindLiveEnemy(kBossType);
   const int16_t phase = StageEventFlags[1];
   if (lift != nullptr && phase >= 1) seen.boarded = true;
   if (phase == kLiftAtTop) seen.reachedTop = true;

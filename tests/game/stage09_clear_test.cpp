@@ -18,6 +18,7 @@
 
 namespace {
 
+using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
@@ -28,13 +29,6 @@ using StageNineClearTest = stage_clear_run::StageClearRunTest;
 constexpr int32_t kLiftType = 24;
 constexpr int32_t kSpiderType = 25;
 constexpr int kHeadSlot = 4;
-
-Enemy* FindStageObject(int32_t type) {
-  for (Enemy& e : EnemyPool.records) {
-    if (e.state != ENEMY_FREE && e.type == type) return &e;
-  }
-  return nullptr;
-}
 
 struct Progress {
   bool boarded = false;       // the lift started with the mech on it
@@ -53,8 +47,8 @@ void Release() {
 }
 
 void SteerThroughStageNine(StageClearSteer& steer, Progress& seen) {
-  Enemy* lift = FindStageObject(kLiftType);
-  Enemy* spider = FindStageObject(kSpiderType);
+  Enemy* lift = FindLiveEnemy(kLiftType);
+  Enemy* spider = FindLiveEnemy(kSpiderType);
   EnemyPart* head =
       spider != nullptr ? GetListedPart(*spider, spider->partListB[kHeadSlot]) : nullptr;
   if (head != nullptr && (head->type != 26 || head->owner != spider)) head = nullptr;

@@ -24,6 +24,7 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "support/scratch_folder.h"
+#include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/stage_load.h"
 
@@ -73,6 +74,14 @@ struct StageClearRun {
   // while the stage still counts as loaded, is tapped through too.
   bool areaResultFollows = false;
 };
+
+// The first live object of an enemy type in the pool, null when none.
+inline Enemy* FindLiveEnemy(int32_t type) {
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_FREE && e.type == type) return &e;
+  }
+  return nullptr;
+}
 
 inline bool InStage() {
   return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber > 0 &&
