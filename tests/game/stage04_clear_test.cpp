@@ -19,6 +19,8 @@ using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
 using stage_clear_run::StageClearSteer;
+using stage_clear_run::StandAndFireAt;
+using stage_clear_run::WalkOntoLift;
 using stage_clear_run::WalkRightAndHop;
 using StageFourClearTest = stage_clear_run::StageClearRunTest;
 
@@ -54,31 +56,15 @@ void SteerThroughStageFour(StageClearSteer& steer, Progress& seen) {
   // Up to the lift walking and hopping; once over its deck, no more hops:
   // walk to near its middle and stand.
   if (!seen.boarded) {
-    if (lift != nullptr && PlayerX > lift->x - 192 && PlayerAirState == 0) {
-      steer.jumpDown = false;
-      platform::SetScriptedKey(stage_clear_run::kSpace, false);
-      platform::SetScriptedKey(stage_clear_run::kArrowRight, PlayerX < lift->x - 100);
-      platform::SetScriptedKey(stage_clear_run::kArrowLeft, PlayerX > lift->x + 100);
-    } else {
-      platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-      WalkRightAndHop(steer);
-    }
+    WalkOntoLift(steer, lift, 100);
     return;
   }
   // The ride and the fight: stand on the deck; once at the top the boss is
   // weakened to its last hit point and shot at.
   if (!seen.liftAtRest) {
-    platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-    if (seen.reachedTop && boss != nullptr && boss->state == ENEMY_ACTIVE) {
-      boss->hp = std::min(boss->hp, 1);
-      const int screenX = static_cast<int>(boss->x + CameraX);
-      const int screenY = static_cast<int>(boss->y + CameraY);
-      platform::SetScriptedMouse(screenX, screenY, platform::kMouseLeft);
-    } else {
-      platform::SetScriptedMouse(400, 240, 0);
-    }
+    const bool fire = seen.reachedTop && boss != nullptr && boss->state == ENEMY_ACTIVE;
+    if (fire) boss->hp = std::min(boss->hp, 1);
+    StandAndFireAt(fire, fire ? boss->x : 0, fire ? boss->y : 0);
     return;
   }
   // Out of the shaft onto the upper landing and on to the goal.

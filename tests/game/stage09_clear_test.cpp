@@ -23,6 +23,8 @@ using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
 using stage_clear_run::StageClearSteer;
+using stage_clear_run::StandAndFireAt;
+using stage_clear_run::WalkOntoLift;
 using stage_clear_run::WalkRightAndHop;
 using StageNineClearTest = stage_clear_run::StageClearRunTest;
 
@@ -66,31 +68,15 @@ void SteerThroughStageNine(StageClearSteer& steer, Progress& seen) {
 
   // Onto the lift: walk, and once over its deck walk to near its middle.
   if (!seen.boarded) {
-    if (lift != nullptr && PlayerX > lift->x - 192 && PlayerAirState == 0) {
-      steer.jumpDown = false;
-      platform::SetScriptedKey(stage_clear_run::kSpace, false);
-      platform::SetScriptedKey(stage_clear_run::kArrowRight, PlayerX < lift->x - 60);
-      platform::SetScriptedKey(stage_clear_run::kArrowLeft, PlayerX > lift->x + 60);
-    } else {
-      platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-      WalkRightAndHop(steer);
-    }
+    WalkOntoLift(steer, lift, 60);
     return;
   }
   // The ride and the fight: stand on the deck; once the spider hangs over
   // it, its head is weakened to its last hit point and shot at.
   if (!seen.liftCrashed) {
-    platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-    if (seen.spiderIn && head != nullptr && head->state == PART_ACTIVE) {
-      head->hp = std::min(head->hp, 1);
-      const int screenX = static_cast<int>(head->x + CameraX);
-      const int screenY = static_cast<int>(GetPartVisualY(*head) + CameraY);
-      platform::SetScriptedMouse(screenX, screenY, platform::kMouseLeft);
-    } else {
-      platform::SetScriptedMouse(400, 240, 0);
-    }
+    const bool fire = seen.spiderIn && head != nullptr && head->state == PART_ACTIVE;
+    if (fire) head->hp = std::min(head->hp, 1);
+    StandAndFireAt(fire, fire ? head->x : 0, fire ? GetPartVisualY(*head) : 0);
     return;
   }
   // Off the broken lift onto the lower landing and on to the goal.

@@ -23,9 +23,11 @@
 #include "core/game_state.h"
 #include "game/startup.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "support/scratch_folder.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
+#include "world/stage_flow.h"
 #include "world/stage_load.h"
 
 namespace stage_clear_run {
@@ -94,6 +96,35 @@ inline void WalkRightAndHop(StageClearSteer& steer) {
   platform::SetScriptedKey(kArrowRight, StageClearFlag == 0);
   steer.jumpDown = PlayerAirState == 0 ? !steer.jumpDown : true;
   platform::SetScriptedKey(kSpace, steer.jumpDown && StageClearFlag == 0);
+}
+
+// Walks and hops right; once on the ground within 192 px of a lift's deck
+// (centred on `lift`), stops hopping and walks to within `slack` px of its
+// middle. Without a lift it just walks and hops.
+inline void WalkOntoLift(StageClearSteer& steer, const Enemy* lift, double slack) {
+  if (lift != nullptr && PlayerX > lift->x - 192 && PlayerAirState == 0) {
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kArrowRight, PlayerX < lift->x - slack);
+    platform::SetScriptedKey(kArrowLeft, PlayerX > lift->x + slack);
+  } else {
+    platform::SetScriptedKey(kArrowLeft, false);
+    WalkRightAndHop(steer);
+  }
+}
+
+// Stands still; with `fire`, aims the pointer at a world point and holds
+// the trigger, else rests the pointer ahead with the trigger released.
+inline void StandAndFireAt(bool fire, double worldX, double worldY) {
+  platform::SetScriptedKey(kArrowLeft, false);
+  platform::SetScriptedKey(kArrowRight, false);
+  platform::SetScriptedKey(kSpace, false);
+  if (fire) {
+    platform::SetScriptedMouse(static_cast<int>(worldX + CameraX),
+                               static_cast<int>(worldY + CameraY), platform::kMouseLeft);
+  } else {
+    platform::SetScriptedMouse(400, 240, 0);
+  }
 }
 
 inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
