@@ -22,6 +22,14 @@ std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
   return pieces;
 }
 
+// A large repair kit lying on the floor of column `col`: the item placer
+// in its vertical variant with parameter 9 lays item 25 (100 hit points
+// back), entering with the scene whose trigger covers the column.
+SetPiece RepairKit(int col) {
+  constexpr int8_t kLargeRepairParam = 9;  // + 16 in the vertical variant: item 25
+  return {Band(1, 23), static_cast<int16_t>(col), 0, 0, kLargeRepairParam, false, true};
+}
+
 // One list of set pieces from several.
 std::vector<SetPiece> Join(std::initializer_list<std::vector<SetPiece>> parts) {
   std::vector<SetPiece> all;
@@ -68,6 +76,7 @@ constexpr int kMarkParam = 160;           // + parameter 0-15
 constexpr int kMarkParamUpper = 192;      // + parameter 0-3 in the upper sub-range
 
 // Layer-4 codes.
+constexpr int kHintVerticalScene = 8;  // scene + 8: the enemy spawns in its vertical variant
 constexpr int kHintAimRight = 17;
 constexpr int kHintAimLeft = 18;
 
@@ -77,7 +86,9 @@ constexpr int kHintAimLeft = 18;
 
 const std::vector<StageLayout>& StageLayouts() {
   static const std::vector<StageLayout> layouts = {
-      // AREA 1: works, bridges and depots.
+      // AREA 1: works, bridges and depots. The mech's hit points carry from
+      // stage to stage through the AREA, so from stage 3 on most stages lay
+      // a large repair kit on the way, ahead of the heavy fights.
       // Stage 1: the arrival scene on a map 14 rows tall, so the view never
       // looks below y 448: the container lands at y 96 and the lift sets the
       // truck down at y 400, its top level with the floor (row 12); the
@@ -95,7 +106,7 @@ const std::vector<StageLayout>& StageLayouts() {
       // troopers left toward the mech as it comes; a vertical one high over
       // the end of scene 4 drops its troopers onto the floor there.
       {3, "___=__ _/_#__\\__b_=A_#_V__G_=__/_\\_p______", 0,
-       {{Band(1, 24), 80, 0, 0, 2, false}, {Band(1, 25), 104, 7, 0, 1, false}}},
+       {{Band(1, 24), 80, 0, 0, 2, false}, {Band(1, 25), 104, 7, 0, 1, false}, RepairKit(38)}},
       // Stage 4: down to the lift shaft, up on the gear lift under the boss,
       // off at the upper landing. Over the shaft: the lift at its lower stop
       // (its deck flush with the floor), the boss high above it, two trooper
@@ -122,7 +133,8 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(3, 24), 93, 10, 0, -1, false},
         {Band(3, 27), 129, 0, 0, -1, false},
         {Band(1, 28), 150, 0, 0, 2, false},
-        {Band(1, 29), 154, 0, 0, 2, false}}},
+        {Band(1, 29), 154, 0, 0, 2, false},
+        RepairKit(34)}},
       // Stage 6: the background battle's anchor, at the top of the map
       // before the first bridge, enters with scene 1 (the battle plays at
       // 1/6 scale: the craft comes in from the right, halts in the view and
@@ -156,7 +168,8 @@ const std::vector<StageLayout>& StageLayouts() {
        Join({{{Band(3, 24), 61, -1, 2, -1, false}, {Band(3, 24), 64, -1, 2, 1, false},
               {Band(3, 24), 67, -1, 2, -1, false}, {Band(3, 24), 70, -1, 2, 1, false}},
              TrenchWalkway(145, 8, 5),
-             {{Band(1, 25), 138, 0, 6, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}}}),
+             {{Band(1, 25), 138, 0, 6, -1, true}, {Band(1, 12), -7, 1, 0, -1, false},
+              RepairKit(113)}}),
        36, 14},
       // Stage 8: a collapsing bridge of four spans (as on stage 6) over
       // columns 32-43; footholds hanging in the gaps of columns 65-67
@@ -177,7 +190,8 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(0, 28), 146, 8, 4, -1, false},
         {Band(0, 26), 60, 7, 0, 1, false},
         {Band(0, 26), 100, 7, 0, 2, false},
-        {Band(1, 25), 180, 9, 5, -1, true}}},
+        {Band(1, 25), 180, 9, 5, -1, true},
+        RepairKit(144)}},
       // Stage 9: the gear lift waits in a deep shaft (x 448-832), its deck
       // flush with the upper floor, and rides down to its lower stop at
       // y 3008; the spider hangs idle high over it until it starts. The
@@ -185,7 +199,7 @@ const std::vector<StageLayout>& StageLayouts() {
       // level with the lower landing; the spider must die before the goal.
       // A map of 100 rows; the course runs on down at the lower landing.
       {9, "___DSSU_/_=_ _\\_p____", 0,
-       {{Band(3, 24), 19, -2, 1, -1, false}, {Band(1, 25), 19, 11, 1, -1, true}},
+       {{Band(3, 24), 19, -2, 1, -1, false}, {Band(1, 25), 19, 11, 1, -1, true}, RepairKit(10)},
        100, kCourseStartFloor, 1, 98},
       // Stage 10: platforms from a generator in the pit's first column carry
       // the mech across (each appears with its left edge on the bank's last
@@ -198,12 +212,13 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(3, 25), 198, -1, 0, -1, false},
         {Band(2, 27), 192, 6, 0, -1, false},
         {Band(2, 27), 205, 3, 0, -1, false},
-        {Band(2, 28), 209, 3, 0, -1, false}}},
+        {Band(2, 28), 209, 3, 0, -1, false},
+        RepairKit(40)}},
       // Stage 11: the pile-bunker boss waits, must-kill, on the flat ground at
       // the end; a gate 9 columns right of it holds the camera and the way to
       // the goal shut until the boss's wreck has burnt out.
       {11, "___=_ __/_#_\\__b__A_=V__G_#_=__/__\\_______", 0,
-       {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}}},
+       {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false}, RepairKit(132)}},
       // Stage 12: the departure on a map 14 rows tall, as stage 1: the lift
       // comes down to y 400 (its top level with the floor) under x 416, where
       // the mech is walked on board.
@@ -647,7 +662,8 @@ struct Builder {
     return -1;
   }
 
-  void PlaceEnemy(int col, int row, int16_t code, int scene, int param, bool mustKill) {
+  void PlaceEnemy(int col, int row, int16_t code, int scene, int param, bool mustKill,
+                  bool verticalVariant = false) {
     if (!CellFree(col, row)) {
       Fail("no room for enemy " + std::to_string(code) + " at column " + std::to_string(col));
       return;
@@ -657,7 +673,7 @@ struct Builder {
       return;
     }
     enemy[At(col, row)] = code;
-    hint[At(col, row)] = scene;
+    hint[At(col, row)] = verticalVariant ? scene + kHintVerticalScene : scene;
     if (mustKill) {
       Mark(col, row, kMarkMustKill);
     } else if (param >= 16 && param <= 19) {
@@ -666,7 +682,8 @@ struct Builder {
       Mark(col, row, kMarkParam + param);
     }
     course.enemies.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row), code,
-                              static_cast<int8_t>(scene), static_cast<int8_t>(param), mustKill});
+                              static_cast<int8_t>(scene), static_cast<int8_t>(param), mustKill,
+                              verticalVariant});
   }
 };
 
@@ -818,7 +835,8 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
     const int row = (landing >= 0 ? landing : course.floorRow[static_cast<size_t>(col)]) - 1 -
                     piece.height;
     const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
-    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill);
+    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill,
+                 piece.verticalVariant);
   }
 
   // Standard enemies: three to a scene (two in the first, well ahead of

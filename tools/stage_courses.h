@@ -116,6 +116,9 @@ struct SetPiece {
   int8_t scene;       // 1-6; 0 = the scene whose trigger covers its column
   int8_t param;       // spawn parameter 0-15 (16-19: 0-3 in the upper sub-range), -1 none
   bool mustKill;
+  // Spawned in its vertical variant (an item placer then lays the item of
+  // its parameter + 16: a level-2 weapon, or a repair kit from 24 on).
+  bool verticalVariant = false;
 };
 
 // One line of the course table.
@@ -168,6 +171,7 @@ struct PlacedEnemy {
   int8_t scene;
   int8_t param;  // -1 none
   bool mustKill;
+  bool verticalVariant = false;
 };
 
 // A built course: the map and where everything was put.

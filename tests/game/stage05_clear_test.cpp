@@ -6,16 +6,13 @@
 // gun is a marksman's handgun: every tenth frame the nearest live enemy or
 // missile in the view takes a handgun bullet's 32 damage through its hit
 // points, as a shot of the player would deal it.
-#include <cmath>
 #include <set>
 
 #include "enemies/enemy_missiles.h"
+#include "game/area1_steering.h"
 #include "game/stage_clear_run.h"
-#include "platform/headless.h"
-#include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
 #include "world/stage_flow.h"
-#include "world/view.h"
 
 namespace {
 
@@ -25,47 +22,13 @@ using stage_clear_run::StageClearRun;
 using stage_clear_run::StageClearSteer;
 using StageRunTest = stage_clear_run::StageClearRunTest;
 
-constexpr int32_t kLift = 24;
+using area1_steering::kStageFiveGeneratorA;
+using area1_steering::kStageFiveGeneratorB;
+using area1_steering::kStageFiveCrusher;
+using area1_steering::kStageFiveLift;
 constexpr int32_t kTwinCannon = 25;
-constexpr int32_t kCrusher = 27;
-constexpr int32_t kGeneratorA = 28;
-constexpr int32_t kGeneratorB = 29;
 constexpr int32_t kSteamVent = 30;
 constexpr int32_t kRiserMissile = 2;
-constexpr int kShotDamage = 32;
-constexpr int kShotInterval = 10;
-
-bool OnScreen(double x, double y) { return !IsOffScreen(x, y, 0, 1); }
-
-// The handgun of the run: the nearest missile in the view first (they blow
-// up in the mech's face), else the nearest enemy that can be hurt.
-void ShootNearest() {
-  EnemyMissile* missile = nullptr;
-  double best = 1e9;
-  for (EnemyMissile& m : EnemyMissilePool.records) {
-    if (m.state != MISSILE_FLYING || !OnScreen(m.x, m.y)) continue;
-    const double d = std::hypot(m.x - PlayerX, m.y - PlayerY);
-    if (d < best) {
-      best = d;
-      missile = &m;
-    }
-  }
-  if (missile != nullptr) {
-    DamageEnemyMissile(*missile, kShotDamage);
-    return;
-  }
-  Enemy* target = nullptr;
-  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < kEnemyPoolSize; ++slot) {
-    Enemy& e = EnemyPool[slot];
-    if (e.state != ENEMY_ACTIVE || e.hp <= 0 || e.contactMode < 2 || !OnScreen(e.x, e.y)) continue;
-    const double d = std::hypot(e.x - PlayerX, e.y - PlayerY);
-    if (d < best) {
-      best = d;
-      target = &e;
-    }
-  }
-  if (target != nullptr) DamageEnemy(*target, kShotDamage);
-}
 
 // What the run saw of the stage's objects.
 struct Seen {
@@ -80,7 +43,7 @@ struct Seen {
 
 TEST_F(StageRunTest, StageFiveIsPlayedPastItsCrushersUpItsLiftAndThroughItsGeneratorsToItsClear) {
   Seen seen;
-  bool fightStarted = false;
+  area1_steering::StageFiveProgress steering;
   StageClearRun run;
   run.stage = 5;
   run.frameLimit = 9000;
@@ -90,11 +53,13 @@ TEST_F(StageRunTest, StageFiveIsPlayedPastItsCrushersUpItsLiftAndThroughItsGener
     int generators = 0;
     for (const Enemy& e : EnemyPool.records) {
       if (e.state == ENEMY_FREE) continue;
-      if (e.type == kCrusher && e.work0 == 2) seen.crushersLanded.insert(e.slot);
+      if (e.type == kStageFiveCrusher && e.work0 == 2) seen.crushersLanded.insert(e.slot);
       if (e.type == kTwinCannon) seen.cannonSeen = true;
       if (e.type == kSteamVent) seen.steamVents.insert(e.slot);
-      if (e.type == kLift && e.work0 == 2 && RiddenEnemy == e.slot) seen.liftAtTopWithMech = true;
-      if (e.type == kGeneratorA || e.type == kGeneratorB) ++generators;
+      if (e.type == kStageFiveLift && e.work0 == 2 && RiddenEnemy == e.slot) {
+        seen.liftAtTopWithMech = true;
+      }
+      if (e.type == kStageFiveGeneratorA || e.type == kStageFiveGeneratorB) ++generators;
     }
     for (const EnemyMissile& m : EnemyMissilePool.records) {
       if (m.state == MISSILE_FLYING && m.type == kRiserMissile) seen.riserFlew = true;
@@ -107,41 +72,8 @@ TEST_F(StageRunTest, StageFiveIsPlayedPastItsCrushersUpItsLiftAndThroughItsGener
   run.sign = [&] { return seen.liftAtTopWithMech; };
   run.steer = [&](StageClearSteer& steer) {
     observe();
-    if (steer.stageFrame % kShotInterval == 0) ShootNearest();
-    bool hold = false;
-    bool walkFlat = false;
-    int generators = 0;
-    for (const Enemy& e : EnemyPool.records) {
-      if (e.state != ENEMY_ACTIVE) continue;
-      const double ahead = e.x - PlayerX;
-      // A crusher counting down or falling in front: let it come down.
-      if (e.type == kCrusher && ahead > 80 && ahead < 400 &&
-          (e.work0 == 1 || (e.work0 == 0 && e.work2 > 0))) {
-        hold = true;
-      }
-      if (e.type == kLift && std::fabs(ahead) < 96) {
-        if (e.work0 == 1) hold = true;  // riding up
-        if (e.work0 == 0) walkFlat = true;  // step on, don't jump over it
-      }
-      if (e.type == kGeneratorA || e.type == kGeneratorB) ++generators;
-    }
-    // The last fight: hold once inside it until everything it holds is out
-    // and beaten.
-    if (generators > 0) fightStarted = true;
-    if (fightStarted && (generators > 0 || MustKillCount > 0)) hold = true;
-    if (hold) {
-      platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-      platform::SetScriptedKey(stage_clear_run::kSpace, false);
-      steer.jumpDown = false;
-      return;
-    }
-    if (walkFlat) {
-      platform::SetScriptedKey(stage_clear_run::kArrowRight, true);
-      platform::SetScriptedKey(stage_clear_run::kSpace, false);
-      steer.jumpDown = false;
-      return;
-    }
-    stage_clear_run::WalkRightAndHop(steer);
+    area1_steering::SteerThroughStageFive(steer, steering);
+    area1_steering::WalkOverRepairKitsAhead(steer);
   };
   const StageClearResult result = PlayStageToItsClear(run);
   EXPECT_TRUE(result.started);

@@ -128,7 +128,9 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     for (const tools::PlacedEnemy& enemy : course.enemies) {
       placed.insert(enemy.spawnCode);
       EXPECT_EQ(Cell(course, kStageLayerEnemy, enemy.col, enemy.row), enemy.spawnCode + 1);
-      EXPECT_EQ(Cell(course, kStageLayerHint, enemy.col, enemy.row), enemy.scene);
+      // The hint cell holds the scene, + 8 for the vertical variant.
+      EXPECT_EQ(Cell(course, kStageLayerHint, enemy.col, enemy.row),
+                enemy.scene + (enemy.verticalVariant ? 8 : 0));
       EXPECT_GE(enemy.scene, 1);
       EXPECT_LE(enemy.scene, 6);
       // Nobody is placed inside the ground.
@@ -140,8 +142,11 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     }
     for (const tools::SetPiece& piece : tools::FindStageLayout(stage)->setPieces) {
       EXPECT_GE(placed.count(piece.spawnCode), 1u) << "set piece " << piece.spawnCode;
-      // A stage type, or the shutter gate every AREA has (a boss's gate).
-      EXPECT_TRUE(piece.spawnCode % 64 >= 24 || piece.spawnCode % 64 == 12) << piece.spawnCode;
+      // A stage type, the shutter gate every AREA has (a boss's gate) or
+      // the item placer laying a repair kit.
+      const int type = piece.spawnCode % 64;
+      EXPECT_TRUE(type >= 24 || type == 12 || (type == 23 && piece.verticalVariant))
+          << piece.spawnCode;
     }
   }
 }

@@ -107,7 +107,7 @@ TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0x3b038480c598f499ull},
+       0x48b837fd8bfaf9efull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",

@@ -328,7 +328,7 @@ void ExpectStageAsBuilt(const tools::StageCourse& course) {
     SCOPED_TRACE(testing::Message() << "enemy " << enemy.spawnCode << " at " << enemy.col << "," << enemy.row);
     EXPECT_EQ(MapEnemyLayer[enemy.row][enemy.col], enemy.spawnCode);
     const int h = MapHintGrid[enemy.row][enemy.col];
-    EXPECT_EQ(h % 100, enemy.scene);
+    EXPECT_EQ(h % 100, enemy.scene + (enemy.verticalVariant ? 8 : 0));
     EXPECT_EQ(h % 1000 >= 100, enemy.mustKill);
     EXPECT_EQ(h / 1000, enemy.param > 0 ? enemy.param : 0);
     bool listed = false;
