@@ -217,8 +217,8 @@ void RefillProjectilesAndEffects(int frame) {
 
 // The enemy passes in the world step's order.
 void RunEnemyPasses() {
-  for (int16_t slot = 0; slot < Band0LowerEnd; ++slot) UpdateEnemy(EnemyPool[slot], slot);
-  for (int16_t slot = Band0Split; slot < Band0UpperEnd; ++slot) UpdateEnemy(EnemyPool[slot], slot);
+  UpdateEnemySlotRange(0, Band0LowerEnd);
+  UpdateEnemySlotRange(Band0Split, Band0UpperEnd);
   UpdateEnemyRange(PlayerX, PlayerY, 188, BandEnd[1]);
   UpdateEnemyRange(PlayerX, PlayerY, 288, BandEnd[2]);
   UpdateEnemyRange(PlayerX, PlayerY, 388, Band3LowerEnd);

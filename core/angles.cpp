@@ -16,30 +16,14 @@ constexpr double kTableStep = 0.0061359231515425786;
 constexpr double kShotGravity = 0.24f;
 constexpr double kHalfShotGravity = 0.12f;
 
-// Any int into 0..1023 (the same as adding or taking away whole turns).
-int WrapInt(int angle) {
-  const int r = angle % kAngleUnits;
-  return r < 0 ? r + kAngleUnits : r;
-}
-
 // Distance between two wrapped integer angles, folded into 0..512.
 int FoldedDistanceInt(int a, int b) {
-  int d = WrapInt(a) - WrapInt(b);
+  int d = WrapAngleUnits(a) - WrapAngleUnits(b);
   if (d < 0) d = -d;
   return d > 512 ? kAngleUnits - d : d;
 }
 
-// Table index of a continuous angle: truncated, then wrapped.
-int TableIndex(double angle) { return WrapInt(TruncateToInt(angle)); }
-
 }  // namespace
-
-int32_t TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);  // truncates toward zero
-}
 
 void BuildSinCosTables() {
   double x = 0.0;
@@ -53,8 +37,6 @@ void BuildSinCosTables() {
   CosTable[256] = 0.0;
   CosTable[768] = 0.0;
 }
-
-int16_t WrapAngleInt(int16_t angle) { return static_cast<int16_t>(WrapInt(angle)); }
 
 double WrapAngle(double angle) {
   if (!std::isfinite(angle)) return 0.0;
@@ -76,7 +58,7 @@ int16_t GetAngleTo(double x1, double y1, double x2, double y2) {
   } else if (dy < 0.0) {
     a += 1024;
   }
-  return static_cast<int16_t>(WrapInt(a));
+  return static_cast<int16_t>(WrapAngleUnits(a));
 }
 
 double GetAngleDifference(double a, double b) {
@@ -92,7 +74,7 @@ double GetAngleDifference(double a, double b) {
 }
 
 int16_t GetAngleDifferenceInt(int16_t a, int16_t b) {
-  int d = WrapInt(a) - WrapInt(b);
+  int d = WrapAngleUnits(a) - WrapAngleUnits(b);
   if (d < -512) {
     d += kAngleUnits;
   } else if (d > 512) {
@@ -108,9 +90,9 @@ double TurnAngleTowards(double target, double current, double maxStep) {
 }
 
 int16_t ReflectAngle(int16_t direction, int16_t surface) {
-  const int c = WrapInt(direction);
-  int s = WrapInt(surface);
-  const int sOpposite = WrapInt(surface + 512);
+  const int c = WrapAngleUnits(direction);
+  int s = WrapAngleUnits(surface);
+  const int sOpposite = WrapAngleUnits(surface + 512);
   int e = FoldedDistanceInt(c, s);
   const int g = FoldedDistanceInt(c, sOpposite);
   // The surface line has two directions; mirror about the nearer one.
@@ -118,66 +100,29 @@ int16_t ReflectAngle(int16_t direction, int16_t surface) {
     s = sOpposite;
     e = g;
   }
-  if (c == WrapInt(s + e)) return static_cast<int16_t>(WrapInt(s - e));
-  return static_cast<int16_t>(WrapInt(s + e));
+  if (c == WrapAngleUnits(s + e)) return static_cast<int16_t>(WrapAngleUnits(s - e));
+  return static_cast<int16_t>(WrapAngleUnits(s + e));
 }
 
 double ClampAngleToArc(double angle, int16_t arcStart, int16_t arcEnd, int16_t base) {
-  const int s = WrapInt(arcStart + base);
-  int e = WrapInt(arcEnd + base);
+  const int s = WrapAngleUnits(arcStart + base);
+  int e = WrapAngleUnits(arcEnd + base);
   if (e < s) e += kAngleUnits;
   if ((s <= angle && angle <= e) || (s <= angle + kAngleUnits && angle + kAngleUnits <= e)) {
     return angle;
   }
-  const int wrappedEnd = WrapInt(e);
+  const int wrappedEnd = WrapAngleUnits(e);
   const double toStart = std::fabs(GetAngleDifference(angle, s));
   const double toEnd = std::fabs(GetAngleDifference(angle, wrappedEnd));
   return toStart < toEnd ? static_cast<double>(s) : static_cast<double>(wrappedEnd);
-}
-
-double GetDistanceSquared(double x1, double y1, double x2, double y2) {
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  return dx * dx + dy * dy;
 }
 
 double GetDistance(double x1, double y1, double x2, double y2) {
   return std::sqrt(GetDistanceSquared(x1, y1, x2, y2));
 }
 
-bool IsCircleOverlapping(double x1, double y1, int16_t r1, double x2, double y2, int16_t r2) {
-  const int64_t r = static_cast<int64_t>(r1) + r2;
-  return static_cast<double>(r * r) > GetDistanceSquared(x1, y1, x2, y2);
-}
-
-double GetRotatedX(double x, double dx, double dy, double angle) {
-  const int a = TableIndex(angle);
-  double result = x;
-  if (dx != 0.0) result += dx * CosTable[a];
-  // -dy * sin(a) is read as |dy| * cos(a turned a quarter toward dy's sign).
-  if (dy > 0.0) {
-    result += dy * CosTable[WrapInt(a + 256)];
-  } else if (dy < 0.0) {
-    result += -dy * CosTable[WrapInt(a - 256)];
-  }
-  return result;
-}
-
-double GetRotatedY(double y, double dx, double dy, double angle) {
-  const int a = TableIndex(angle);
-  double result = y;
-  if (dx != 0.0) result += dx * SinTable[a];
-  // dy * cos(a) is read as |dy| * sin(a turned a quarter toward dy's sign).
-  if (dy > 0.0) {
-    result += dy * SinTable[WrapInt(a + 256)];
-  } else if (dy < 0.0) {
-    result += -dy * SinTable[WrapInt(a - 256)];
-  }
-  return result;
-}
-
 double ComputeBallisticRange(double speed, int16_t angle, double dropHeight) {
-  const int a = WrapInt(angle);
+  const int a = WrapAngleUnits(angle);
   const double vx = std::fabs(CosTable[a] * speed);
   const double vy = SinTable[a] * speed;
   double t = std::fabs(vy / kShotGravity);
@@ -219,21 +164,4 @@ double ApproachDouble(double current, double step, double target) {
   }
   current -= s;
   return current <= target ? target : current;
-}
-
-int16_t ApproachShort(int16_t current, int16_t step, int16_t target) {
-  return static_cast<int16_t>(ApproachInt(current, step, target));
-}
-
-int32_t ApproachInt(int32_t current, int32_t step, int32_t target) {
-  if (current == target) return target;
-  // Wide enough that no step can overflow before the value is held at the target.
-  const int64_t s = std::llabs(static_cast<int64_t>(step));
-  int64_t value = current;
-  if (target > current) {
-    value += s;
-    return value >= target ? target : static_cast<int32_t>(value);
-  }
-  value -= s;
-  return value <= target ? target : static_cast<int32_t>(value);
 }

@@ -8,7 +8,10 @@
 // of game code comes from SinTable and CosTable, never from sin() and cos().
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 inline constexpr int kAngleUnits = 1024;
 
@@ -18,14 +21,25 @@ inline double CosTable[1024];
 
 // Double -> integer, truncating toward zero. NaN gives 0; values beyond the
 // int32_t range give the nearest end of the range.
-int32_t TruncateToInt(double value);
+inline int32_t TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);  // truncates toward zero
+}
+
+// Any int into 0..1023 (the same as adding or taking away whole turns).
+inline int WrapAngleUnits(int angle) {
+  const int r = angle % kAngleUnits;
+  return r < 0 ? r + kAngleUnits : r;
+}
 
 // Fills the tables by stepping an accumulated angle (not i * step), then puts
 // exact zeros where the curves cross the axis.
 void BuildSinCosTables();
 
 // Into 0..1023.
-int16_t WrapAngleInt(int16_t angle);
+inline int16_t WrapAngleInt(int16_t angle) { return static_cast<int16_t>(WrapAngleUnits(angle)); }
 // Into [0, 1024). NaN and infinities give 0.
 double WrapAngle(double angle);
 
@@ -49,17 +63,47 @@ int16_t ReflectAngle(int16_t direction, int16_t surface);
 // nearer end, the end winning a tie.
 double ClampAngleToArc(double angle, int16_t arcStart, int16_t arcEnd, int16_t base);
 
-double GetDistanceSquared(double x1, double y1, double x2, double y2);
+// The helpers below run for every hit circle, part and sprite of every
+// frame, so they live here where every caller can inline them.
+
+inline double GetDistanceSquared(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return dx * dx + dy * dy;
+}
 double GetDistance(double x1, double y1, double x2, double y2);
 
 // True when two circles overlap; touching circles do not.
-bool IsCircleOverlapping(double x1, double y1, int16_t r1, double x2, double y2, int16_t r2);
+inline bool IsCircleOverlapping(double x1, double y1, int16_t r1, double x2, double y2,
+                                int16_t r2) {
+  const int64_t r = static_cast<int64_t>(r1) + r2;
+  return static_cast<double>(r * r) > GetDistanceSquared(x1, y1, x2, y2);
+}
 
 // An offset (dx, dy) turned by an angle and added to x or y: how hit circles,
 // muzzles and attached parts follow an object's angle. The angle is
 // truncated and wrapped; every factor comes from the tables.
-double GetRotatedX(double x, double dx, double dy, double angle);
-double GetRotatedY(double y, double dx, double dy, double angle);
+// base + (dx, dy) turned by the angle, along one axis: the cosine table
+// gives x, the sine table y. A negative-y term is read as |dy| times the
+// table a quarter turn toward dy's sign, so every factor is a table entry.
+inline double AddTurnedOffset(double base, double dx, double dy, double angle,
+                              const double (&table)[kAngleUnits]) {
+  const int a = WrapAngleUnits(TruncateToInt(angle));
+  double result = base;
+  if (dx != 0.0) result += dx * table[a];
+  if (dy > 0.0) {
+    result += dy * table[WrapAngleUnits(a + 256)];
+  } else if (dy < 0.0) {
+    result += -dy * table[WrapAngleUnits(a - 256)];
+  }
+  return result;
+}
+inline double GetRotatedX(double x, double dx, double dy, double angle) {
+  return AddTurnedOffset(x, dx, dy, angle, CosTable);
+}
+inline double GetRotatedY(double y, double dx, double dy, double angle) {
+  return AddTurnedOffset(y, dx, dy, angle, SinTable);
+}
 
 // Horizontal distance a shot launched at `speed` along `angle` covers until
 // it has fallen to dropHeight below its launch point.
@@ -73,5 +117,18 @@ int16_t ComputeBallisticAim(double targetX, double targetY, double fromX, double
 
 // Move a value toward a target by |step| without passing it.
 double ApproachDouble(double current, double step, double target);
-int16_t ApproachShort(int16_t current, int16_t step, int16_t target);
-int32_t ApproachInt(int32_t current, int32_t step, int32_t target);
+inline int32_t ApproachInt(int32_t current, int32_t step, int32_t target) {
+  if (current == target) return target;
+  // Wide enough that no step can overflow before the value is held at the target.
+  const int64_t s = std::llabs(static_cast<int64_t>(step));
+  int64_t value = current;
+  if (target > current) {
+    value += s;
+    return value >= target ? target : static_cast<int32_t>(value);
+  }
+  value -= s;
+  return value <= target ? target : static_cast<int32_t>(value);
+}
+inline int16_t ApproachShort(int16_t current, int16_t step, int16_t target) {
+  return static_cast<int16_t>(ApproachInt(current, step, target));
+}

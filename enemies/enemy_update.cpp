@@ -268,11 +268,21 @@ void UpdateEnemy(Enemy& enemy, int16_t slot) {
     ReleaseEnemy(enemy);
     return;
   }
-  // Outside a band pass (band 0) the enemy notes the shots for its parts.
+  // Outside a pass (an enemy updated on its own) the enemy notes the shots
+  // for its parts.
   const bool ownShotPass = !ShotPassOpen;
   if (ownShotPass) OpenShotPass();
   UpdateLiveEnemy(enemy, slot);
   if (ownShotPass) CloseShotPass();
+}
+
+// Nothing in an enemy's update makes a shot ACTIVE or moves one, so the
+// whole run shares the pass an enemy alone would open for itself; a shot
+// stopped by one enemy is passed over by the next, as ever, by its state.
+void UpdateEnemySlotRange(int16_t first, int16_t end) {
+  OpenShotPass();
+  for (int16_t slot = first; slot < end; ++slot) UpdateEnemy(EnemyPool[slot], slot);
+  CloseShotPass();
 }
 
 void UpdateEnemyRange(double playerX, double playerY, int16_t first, int16_t end) {

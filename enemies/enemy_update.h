@@ -13,6 +13,9 @@
 
 // One enemy's update (it draws itself first).
 void UpdateEnemy(Enemy& enemy, int16_t slot);
+// The slots [first, end) one after another, without touching the mech (band
+// 0, behind the scenery), all in one shot pass.
+void UpdateEnemySlotRange(int16_t first, int16_t end);
 // The slots [first, end), each first touching the mech at its position of the
 // frame start (playerX, playerY). The empty gaps between the lower marks and
 // the splits of bands 1 and 2 are skipped.

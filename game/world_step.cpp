@@ -53,7 +53,7 @@ void Note(const char* what) {
 void Band0Range(WorldPassMode mode, const char* what, int16_t first, int16_t end) {
   Note(what);
   if (Updating(mode)) {
-    for (int16_t slot = first; slot < end; ++slot) UpdateEnemy(EnemyPool[slot], slot);
+    UpdateEnemySlotRange(first, end);
   } else {
     DrawEnemyRange(first, end);
   }

@@ -274,6 +274,7 @@ struct Source {
 // Everything a row kernel needs that stays the same over one draw.
 struct Paint {
   uint32_t param = 255;
+  uint32_t flash = 0;  // a flashed draw's second, additive strength (see PutFlashed8)
   Color solid = 0;
   uint32_t brightR = 255, brightG = 255, brightB = 255;
   Source src;
@@ -491,30 +492,31 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv
   }
 }
 
-// Blend8 onto d[0..8) (brightened first with `Br`), skipping the work where
-// all eight are transparent or, drawing plainly, all opaque; drawing plainly
-// eight pixels each either transparent or opaque (the keyed sprites' edges)
-// each keep the target's pixel or take the picture's.
+// Blend8 onto d[0..8) (brightened first with `Br`). Drawing plainly, eight
+// pixels each either transparent or opaque (every pixel of a keyed sprite)
+// each keep the target's pixel or take the picture's; with another blend,
+// eight transparent pixels are skipped.
 template <Mode M, bool T, bool Br>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m256i s, __m256i param,
                                                                  __m256i factors) {
   auto* dp = reinterpret_cast<__m256i*>(d);
-  if constexpr (T) {
+  if constexpr (T && M == Mode::None) {
+    // Eight pixels each clear or solid (all of a keyed sprite's) take one
+    // path whatever their mix, so the edges of sprites, where the mix
+    // changes from row to row, cost no mispredicted branches.
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    const __m256i solid = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+    const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    if constexpr (Br) s = Brighten8(s, factors);
+    if (_mm256_movemask_epi8(_mm256_or_si256(clear, solid)) == -1) {
+      _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), s, solid));
+      return;
+    }
+  } else if constexpr (T) {
     const __m256i a = _mm256_srli_epi32(s, 24);
     const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
     if (_mm256_movemask_epi8(clear) == -1) return;
     if constexpr (Br) s = Brighten8(s, factors);
-    if constexpr (M == Mode::None) {
-      const __m256i solid = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
-      if (_mm256_movemask_epi8(solid) == -1) {
-        _mm256_storeu_si256(dp, s);
-        return;
-      }
-      if (_mm256_movemask_epi8(_mm256_or_si256(clear, solid)) == -1) {
-        _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), s, solid));
-        return;
-      }
-    }
   }
   if constexpr (!T && Br) s = Brighten8(s, factors);
   if constexpr (!T && M == Mode::None) {
@@ -534,12 +536,75 @@ KELVARIN_AVX2_FN inline void PutTail(Color* d, __m256i sv, int rest, __m256i par
   _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, Blend8<M, T>(dv, sv, param));
 }
 
-template <Mode M, bool T, bool Br, Sampler S>
+// A flashed draw (DrawPictureRotatedFlashed): Put8 of blend none, and then
+// Put8 of an additive blend at the flash strength over what it left, both
+// in registers with one store. Additive at 255 is the same as at any other
+// strength with the weight worked out (a * 255 / 255 rounds back to a), so
+// one additive step serves every strength.
+template <bool T, bool Br>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutFlashed8(Color* d, __m256i s, __m256i param,
+                                                                        __m256i flash, __m256i factors) {
+  auto* dp = reinterpret_cast<__m256i*>(d);
+  __m256i drawn;
+  if constexpr (T) {
+    // As Put8: clear and solid pixels in any mix take one path (clear ones
+    // then add nothing, their weight being 0).
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    const __m256i solid = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+    const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    if constexpr (Br) s = Brighten8(s, factors);
+    if (_mm256_movemask_epi8(_mm256_or_si256(clear, solid)) == -1) {
+      drawn = _mm256_blendv_epi8(_mm256_loadu_si256(dp), s, solid);
+    } else {
+      drawn = Blend8<Mode::None, true>(_mm256_loadu_si256(dp), s, param);
+    }
+  } else {
+    if constexpr (Br) s = Brighten8(s, factors);
+    drawn = Blend8<Mode::None, false>(s, s, param);
+  }
+  _mm256_storeu_si256(dp, Blend8<Mode::Add, T>(drawn, s, flash));
+}
+
+template <bool T, bool Br>
+KELVARIN_AVX2_FN inline void PutFlashedTail(Color* d, __m256i sv, int rest, __m256i param, __m256i flash,
+                                            __m256i factors) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+  if constexpr (Br) sv = Brighten8(sv, factors);
+  const __m256i drawn = Blend8<Mode::None, T>(dv, sv, param);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, Blend8<Mode::Add, T>(drawn, sv, flash));
+}
+
+// Put8 or PutTail of a plain draw, or with `F` of a flashed one.
+template <Mode M, bool T, bool Br, bool F>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutEither8(Color* d, __m256i s, __m256i param,
+                                                                       __m256i flash, __m256i factors) {
+  if constexpr (F) {
+    PutFlashed8<T, Br>(d, s, param, flash, factors);
+  } else {
+    Put8<M, T, Br>(d, s, param, factors);
+  }
+}
+template <Mode M, bool T, bool Br, bool F>
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutEitherTail(Color* d, __m256i s, int rest,
+                                                                          __m256i param, __m256i flash,
+                                                                          __m256i factors) {
+  if constexpr (F) {
+    PutFlashedTail<T, Br>(d, s, rest, param, flash, factors);
+  } else {
+    PutTail<M, T, Br>(d, s, rest, param, factors);
+  }
+}
+
+// A row kernel: with `F` (only with blend none) the flashed draw's.
+template <Mode M, bool T, bool Br, Sampler S, bool F = false>
 KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
+  static_assert(!F || (M == Mode::None && S != Sampler::Solid));
   const Source& src = paint.src;
   const int64_t du = paint.du, dv = paint.dv;
   const __m256i param = _mm256_set1_epi32(static_cast<int>(paint.param));
   const __m256i factors = Br ? BrightFactors8(paint) : _mm256_setzero_si256();
+  const __m256i flash = _mm256_set1_epi32(static_cast<int>(paint.flash));
   int i = 0;
   if constexpr (S == Sampler::Solid) {
     const __m256i s = _mm256_set1_epi32(static_cast<int>(paint.solid));
@@ -548,12 +613,13 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
   } else if constexpr (S == Sampler::Copy) {
     const Color* row = src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride + FixedToInt(u);
     for (; i + 8 <= n; i += 8) {
-      Put8<M, T, Br>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param, factors);
+      PutEither8<M, T, Br, F>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param, flash,
+                              factors);
     }
     if (i < n) {
       const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-      PutTail<M, T, Br>(d + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), mask), n - i, param,
-                        factors);
+      PutEitherTail<M, T, Br, F>(d + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), mask), n - i,
+                                 param, flash, factors);
     }
   } else {
     // A chunk of the row at a time: the picture offsets of its pixels are
@@ -594,11 +660,12 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
       }
       int k = 0;
       for (; k + 8 <= count; k += 8) {
-        Put8<M, T, Br>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param, factors);
+        PutEither8<M, T, Br, F>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param,
+                                flash, factors);
       }
       if (k < count) {
-        PutTail<M, T, Br>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), count - k,
-                          param, factors);
+        PutEitherTail<M, T, Br, F>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)),
+                                   count - k, param, flash, factors);
       }
       i += count;
     }
@@ -856,6 +923,41 @@ RowsFn PickRowsFlags(bool transparent, bool bright, Sampler s) {
   if (transparent) return bright ? PickRows<M, true, true>(s) : PickRows<M, true, false>(s);
   return bright ? PickRows<M, false, true>(s) : PickRows<M, false, false>(s);
 }
+
+#if KELVARIN_AVX2
+// The kernels of a flashed draw (see PutFlashed8): the row kernel, and for
+// unturned samplers the whole-draw one.
+template <bool T, bool Br>
+void PickFlashedFlags(Sampler s, RowFn* fn, RowsFn* rows) {
+  *rows = nullptr;
+  switch (s) {
+    case Sampler::Copy:
+      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, true>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, true>>;
+      return;
+    case Sampler::AxisX:
+      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, true>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, true>>;
+      return;
+    case Sampler::Affine: *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Affine, true>; return;
+    default: *fn = nullptr; return;
+  }
+}
+
+void PickFlashed(bool transparent, bool bright, Sampler s, RowFn* fn, RowsFn* rows) {
+  if (transparent) {
+    if (bright) {
+      PickFlashedFlags<true, true>(s, fn, rows);
+    } else {
+      PickFlashedFlags<true, false>(s, fn, rows);
+    }
+  } else if (bright) {
+    PickFlashedFlags<false, true>(s, fn, rows);
+  } else {
+    PickFlashedFlags<false, false>(s, fn, rows);
+  }
+}
+#endif
 
 // The kernel mode of the current blend state; false when a draw would
 // change nothing (a blend parameter of 0).
@@ -1126,11 +1228,13 @@ void SampleColumns(const Color* row, int from, int to, Color* out, const Paint& 
 
 // d[i] += add[i] for i in [0, n), each byte saturating at 255.
 #if KELVARIN_AVX2
+// Every eight pixels are added, the picture's transparent stretches too
+// (adding 0 changes nothing): a test to skip them costs more in mispredicted
+// branches than it saves.
 KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
-    if (_mm256_testz_si256(av, av)) continue;  // the picture's transparent stretches add nothing
     auto* dp = reinterpret_cast<__m256i*>(d + i);
     _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), av));
   }
@@ -1250,20 +1354,37 @@ void DrawRepeatedRows(const Source& src, Color* rowStart, int stride, int rowCou
   }
 }
 
-// Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
-// the canvas (already inside the clip).
-void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int y1, int x2, int y2,
-                  bool transparent) {
-  Sampler s = Sampler::Affine;
+// The sampler of an affine draw.
+Sampler AffineSampler(const Affine& a, bool transparent) {
   if (g.bilinear) {
-    s = (a.dvx == 0 && a.duy == 0 && !transparent) ? Sampler::BilinearAxis : Sampler::Bilinear;
-  } else if (a.dvx == 0) {
-    s = a.dux == (int64_t{1} << 32) ? Sampler::Copy : Sampler::AxisX;
+    return (a.dvx == 0 && a.duy == 0 && !transparent) ? Sampler::BilinearAxis : Sampler::Bilinear;
   }
+  if (a.dvx == 0) return a.dux == (int64_t{1} << 32) ? Sampler::Copy : Sampler::AxisX;
+  return Sampler::Affine;
+}
+
+// Whether an affine draw runs through DrawRepeatedRows.
+bool RepeatsRows(const Affine& a, Sampler s) {
+  return a.dvx == 0 && a.duy == 0 && s == Sampler::AxisX && std::abs(a.dvy) < (int64_t{1} << 32);
+}
+
+// Draws the mapped picture over the rows [y1, y2) and columns [x1, x2) of
+// the canvas (already inside the clip). A `flash` above 0 makes it a flashed
+// draw (see PutFlashed8), which the caller has made sure fuses: blend none,
+// eight-pixel kernels, no bilinear sampling and no repeated rows.
+void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int y1, int x2, int y2,
+                  bool transparent, uint32_t flash = 0) {
+  const Sampler s = AffineSampler(a, transparent);
   RowFn fn = nullptr;
   RowsFn rowsFn = nullptr;
   Paint paint;
   if (!PreparePaint(transparent, s, &fn, &paint, true, &rowsFn)) return;
+#if KELVARIN_AVX2
+  if (flash > 0) {
+    PickFlashed(transparent, g.bright, s, &fn, &rowsFn);
+    paint.flash = flash;
+  }
+#endif
   paint.SetSource(m.src, a.dux, a.dvx);
   const int64_t rows = y1 - a.oy;
   const int64_t cols = x1 - a.ox;
@@ -1278,7 +1399,7 @@ void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int
     int64_t lo = 0, hi = -1;
     StepsBetween(u, a.dux, m.uMin, m.uMax, n, &lo, &hi);
     if (lo > hi) return;
-    if (s == Sampler::AxisX && std::abs(a.dvy) < (int64_t{1} << 32)) {
+    if (RepeatsRows(a, s)) {
       DrawRepeatedRows(m.src, rowStart, c.stride, rowCount, static_cast<int>(lo), static_cast<int>(hi), u, v,
                        a.dux, a.dvy, m.vMin, m.vMax, transparent);
       return;
@@ -1666,64 +1787,135 @@ void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool trans
   RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent);
 }
 
-void DrawPictureRotated(double cx, double cy, double scale, double radians, int handle, bool transparent,
-                        bool mirror) {
-  if (internal::RecordingDraws()) {
-    DrawRecord r;
-    r.op = "rotated";
-    r.handle = handle;
-    r.x = cx;
-    r.y = cy;
-    r.scale = scale;
-    r.angle = radians;
-    r.mirror = mirror;
-    internal::RecordDraw(r);
-  }
+namespace {
+
+// The steps of a turned draw back from the target into the picture: undo
+// the turn, then the scale. Unturned, cos / scale is 1 / scale and the
+// sines give 0 (one division).
+struct TurnSteps {
+  double cosA = 1, sinA = 0;
+  double dux = 0, duy = 0, dvx = 0, dvy = 0;
+};
+TurnSteps GetTurnSteps(double scale, double radians) {
+  TurnSteps t;
+  // Unturned sprites are the common case: cos 0 and sin 0 are exactly 1 and 0.
+  t.cosA = radians == 0 ? 1.0 : std::cos(radians);
+  t.sinA = radians == 0 ? radians : std::sin(radians);
+  t.dux = radians == 0 ? 1.0 / scale : t.cosA / scale;
+  t.duy = radians == 0 ? 0.0 : t.sinA / scale;
+  t.dvx = radians == 0 ? 0.0 : -t.sinA / scale;
+  t.dvy = t.dux;
+  return t;
+}
+
+// Sizes too small to see, and positions too far to matter, draw nothing
+// (this also keeps every fixed-point value far from overflow).
+bool RotatedDrawable(double cx, double cy, double scale, double radians) {
+  constexpr double kFar = 1e7;
+  return std::fabs(scale) >= 1e-4 && std::fabs(scale) <= 1e4 && std::fabs(cx) < kFar && std::fabs(cy) < kFar &&
+         std::isfinite(radians);
+}
+
+void RecordRotated(double cx, double cy, double scale, double radians, int handle, bool mirror) {
+  if (!internal::RecordingDraws()) return;
+  DrawRecord r;
+  r.op = "rotated";
+  r.handle = handle;
+  r.x = cx;
+  r.y = cy;
+  r.scale = scale;
+  r.angle = radians;
+  r.mirror = mirror;
+  internal::RecordDraw(r);
+}
+
+void RasterRotated(double cx, double cy, double scale, double radians, int handle, bool transparent, bool mirror,
+                   uint32_t flash) {
   Picture* p = FindPicture(handle);
   Canvas c;
   Mapped m;
-  // Sizes too small to see, and positions too far to matter, draw nothing
-  // (this also keeps every fixed-point value far from overflow).
-  constexpr double kFar = 1e7;
-  if (p == nullptr || !(std::fabs(scale) >= 1e-4) || !(std::fabs(scale) <= 1e4) || !(std::fabs(cx) < kFar) ||
-      !(std::fabs(cy) < kFar) || !std::isfinite(radians)) {
-    return;
-  }
+  if (p == nullptr || !RotatedDrawable(cx, cy, scale, radians)) return;
   if (!BeginDraw(&c) || !PrepareSource(p, transparent, &m)) return;
-  // Unturned sprites are the common case: cos 0 and sin 0 are exactly 1 and 0.
-  const double cosA = radians == 0 ? 1.0 : std::cos(radians);
-  const double sinA = radians == 0 ? radians : std::sin(radians);
+  const TurnSteps t = GetTurnSteps(scale, radians);
   const double s = std::fabs(scale);
   const double halfW = p->w * s / 2, halfH = p->h * s / 2;
-  const double ex = std::fabs(cosA) * halfW + std::fabs(sinA) * halfH + 1;
-  const double ey = std::fabs(sinA) * halfW + std::fabs(cosA) * halfH + 1;
+  const double ex = std::fabs(t.cosA) * halfW + std::fabs(t.sinA) * halfH + 1;
+  const double ey = std::fabs(t.sinA) * halfW + std::fabs(t.cosA) * halfH + 1;
   const int rx1 = static_cast<int>(std::max<int64_t>(Floor(cx - ex), c.x1));
   const int ry1 = static_cast<int>(std::max<int64_t>(Floor(cy - ey), c.y1));
   const int rx2 = static_cast<int>(std::min<int64_t>(Ceil(cx + ex), c.x2));
   const int ry2 = static_cast<int>(std::min<int64_t>(Ceil(cy + ey), c.y2));
   if (rx1 >= rx2 || ry1 >= ry2) return;
-  // Back from the target into the picture: undo the turn, then the scale.
-  // Unturned, cos / scale is 1 / scale and the sines give 0 (one division).
-  const double dux = radians == 0 ? 1.0 / scale : cosA / scale;
-  const double duy = radians == 0 ? 0.0 : sinA / scale;
-  const double dvx = radians == 0 ? 0.0 : -sinA / scale;
-  const double dvy = dux;
   const double X = rx1 + 0.5 - cx, Y = ry1 + 0.5 - cy;
   Affine a;
   a.ox = rx1;
   a.oy = ry1;
-  a.u0 = ToFixed(X * dux + Y * duy + p->w / 2.0);
-  a.v0 = ToFixed(X * dvx + Y * dvy + p->h / 2.0);
-  a.dux = ToFixed(dux);
-  a.duy = ToFixed(duy);
-  a.dvx = ToFixed(dvx);
-  a.dvy = ToFixed(dvy);
+  a.u0 = ToFixed(X * t.dux + Y * t.duy + p->w / 2.0);
+  a.v0 = ToFixed(X * t.dvx + Y * t.dvy + p->h / 2.0);
+  a.dux = ToFixed(t.dux);
+  a.duy = ToFixed(t.duy);
+  a.dvx = ToFixed(t.dvx);
+  a.dvy = ToFixed(t.dvy);
   if (mirror) {
     a.u0 = Mirrored(a.u0, p->w);
     a.dux = -a.dux;
     a.duy = -a.duy;
   }
-  RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent);
+  RasterAffine(c, m, a, rx1, ry1, rx2, ry2, transparent, flash);
+}
+
+// Whether a flashed draw can run as one (see PutFlashed8): drawn with blend
+// none by the eight-pixel kernels, sampled plainly without repeated rows,
+// and not drawn into its own picture.
+bool FlashFuses(double scale, double radians, int handle, bool transparent) {
+#if KELVARIN_AVX2
+  Mode mode = Mode::None;
+  if (g_kernelLevel < 2 || g.bilinear || !CurrentMode(&mode) || mode != Mode::None || g.target == handle) {
+    return false;
+  }
+  if (g.target != kScreen) {  // drawing into a picture that shares the source's pixels
+    const Picture* target = FindPicture(g.target);
+    const Picture* source = FindPicture(handle);
+    if (target != nullptr && source != nullptr && target->store == source->store) return false;
+  }
+  if (!(std::fabs(scale) >= 1e-4) || !std::isfinite(radians)) return false;
+  const TurnSteps t = GetTurnSteps(scale, radians);
+  Affine a;
+  a.dux = ToFixed(t.dux);
+  a.duy = ToFixed(t.duy);
+  a.dvx = ToFixed(t.dvx);
+  a.dvy = ToFixed(t.dvy);
+  return !RepeatsRows(a, AffineSampler(a, transparent));
+#else
+  (void)scale;
+  (void)radians;
+  (void)handle;
+  (void)transparent;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void DrawPictureRotated(double cx, double cy, double scale, double radians, int handle, bool transparent,
+                        bool mirror) {
+  RecordRotated(cx, cy, scale, radians, handle, mirror);
+  RasterRotated(cx, cy, scale, radians, handle, transparent, mirror, 0);
+}
+
+void DrawPictureRotatedFlashed(double cx, double cy, double scale, double radians, int handle, bool transparent,
+                               bool mirror, int flash) {
+  flash = Clamp255(flash);
+  if (flash == 0 || !FlashFuses(scale, radians, handle, transparent)) {
+    DrawPictureRotated(cx, cy, scale, radians, handle, transparent, mirror);
+    SetBlend(Blend::Add, flash);
+    DrawPictureRotated(cx, cy, scale, radians, handle, transparent, mirror);
+    return;
+  }
+  RecordRotated(cx, cy, scale, radians, handle, mirror);
+  RecordRotated(cx, cy, scale, radians, handle, mirror);
+  RasterRotated(cx, cy, scale, radians, handle, transparent, mirror, static_cast<uint32_t>(flash));
+  SetBlend(Blend::Add, flash);
 }
 
 void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,

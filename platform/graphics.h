@@ -85,6 +85,11 @@ void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool trans
 // mirrored left-right first when `mirror` is set.
 void DrawPictureRotated(double cx, double cy, double scale, double radians, int handle,
                         bool transparent, bool mirror = false);
+// A sprite flashing after a hit: exactly DrawPictureRotated, then
+// SetBlend(Blend::Add, flash) and the same DrawPictureRotated again (and the
+// blend is left so), but drawn in one pass where it can be.
+void DrawPictureRotatedFlashed(double cx, double cy, double scale, double radians, int handle,
+                               bool transparent, bool mirror, int flash);
 // Picture mapped onto four corners: top-left, top-right, bottom-right,
 // bottom-left of the picture, in that order.
 void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,

@@ -36,12 +36,16 @@ inline void ResetBlendAndBrightness() {
   SetUniformBrightness(255);
 }
 
+// A sprite's angle in 1024 units, truncated and wrapped, as radians.
+inline double SpriteRadians(double angle) {
+  return ConvertAngleToRadians(static_cast<int16_t>(TruncateToInt(angle) & 1023));
+}
+
 // A picture turned about its centre at a screen point (transparent colour
 // on); the angle is in 1024 units.
 inline void DrawSpriteAtScreen(int sx, int sy, int32_t picture, double scale, double angle,
                                bool mirror) {
-  const int16_t a = static_cast<int16_t>(TruncateToInt(angle) & 1023);
-  platform::DrawPictureRotated(sx, sy, scale, ConvertAngleToRadians(a), picture, true, mirror);
+  platform::DrawPictureRotated(sx, sy, scale, SpriteRadians(angle), picture, true, mirror);
 }
 
 // The same at a world point seen through a parallax divisor.
@@ -49,6 +53,15 @@ inline void DrawSpriteAtWorld(double x, double y, int16_t divisor, int32_t pictu
                               double angle, bool mirror) {
   DrawSpriteAtScreen(ConvertWorldToScreenX(x, divisor), ConvertWorldToScreenY(y, divisor), picture,
                      scale, angle, mirror);
+}
+
+// The sprite, then the same added over it at `flash` strength (0-255): how
+// a hit object flashes white-hot. The blend is additive afterwards.
+inline void DrawFlashedSpriteAtWorld(double x, double y, int16_t divisor, int32_t picture,
+                                     double scale, double angle, bool mirror, int flash) {
+  platform::DrawPictureRotatedFlashed(ConvertWorldToScreenX(x, divisor),
+                                      ConvertWorldToScreenY(y, divisor), scale,
+                                      SpriteRadians(angle), picture, true, mirror, flash);
 }
 
 // A picture laid along the line from A to B, halfWidth to each side of it,

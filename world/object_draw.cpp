@@ -270,9 +270,10 @@ void DrawEnemy(Enemy& enemy) {
     SetUniformBrightness(ClampBrightness(enemy.brightness));
     const int32_t picture = GetEnemySprite(enemy.type, enemy.frame);
     const double scale = enemy.drawScale / 100;
-    DrawSpriteAtWorld(enemy.x, visualY, divisor, picture, scale, enemy.bodyAngle, false);
     if (enemy.hitFlash > 0) {
-      SetAdditiveBlend(enemy.hitFlash);
+      DrawFlashedSpriteAtWorld(enemy.x, visualY, divisor, picture, scale, enemy.bodyAngle, false,
+                               enemy.hitFlash);
+    } else {
       DrawSpriteAtWorld(enemy.x, visualY, divisor, picture, scale, enemy.bodyAngle, false);
     }
     ResetBlendAndBrightness();
@@ -305,15 +306,15 @@ void DrawEnemyPart(Enemy& owner, EnemyPart& part) {
   SetUniformBrightness(ClampBrightness(part.brightness));
   const int32_t picture = GetPartSprite(part.type, part.frame);
   const bool mirror = part.facing == 3;
-  DrawSpriteAtWorld(part.x, visualY, divisor, picture, scale, part.drawAngle, mirror);
   // An additive part already glows; the others flash with their owner's hit,
   // or their own.
-  if (part.blendMode != kRecordBlendAdditive) {
-    const int16_t flash = owner.hitFlash > 0 ? owner.hitFlash : part.hitFlash;
-    if (flash > 0) {
-      SetAdditiveBlend(flash);
-      DrawSpriteAtWorld(part.x, visualY, divisor, picture, scale, part.drawAngle, mirror);
-    }
+  const int16_t flash = part.blendMode == kRecordBlendAdditive ? 0
+                        : owner.hitFlash > 0                   ? owner.hitFlash
+                                                               : part.hitFlash;
+  if (flash > 0) {
+    DrawFlashedSpriteAtWorld(part.x, visualY, divisor, picture, scale, part.drawAngle, mirror, flash);
+  } else {
+    DrawSpriteAtWorld(part.x, visualY, divisor, picture, scale, part.drawAngle, mirror);
   }
   ResetBlendAndBrightness();
 }

@@ -10,21 +10,11 @@
 
 namespace {
 
-// The game's radians-per-angle-unit factor, slightly short of 2 pi / 1024.
-constexpr double kRadiansPerAngleUnit = 0.006135;
 constexpr int kCellSize = 32;
 
-bool IsOutside(double s, double margin, int extent) { return s < -margin || s > extent + margin; }
+bool IsOutside(double s, double margin, int extent) { return IsScreenCoordinateOutside(s, margin, extent); }
 
 }  // namespace
-
-int ConvertWorldToScreenX(double x, int16_t divisor) {
-  return TruncateToInt(CameraX / divisor + x + ShakeX);
-}
-
-int ConvertWorldToScreenY(double y, int16_t divisor) {
-  return TruncateToInt(CameraY / divisor + y + ShakeY);
-}
 
 int ConvertWrappedWorldToScreenX(double x, int16_t margin) {
   int s = TruncateToInt(ShakeX + x + TileScrollX);
@@ -38,22 +28,6 @@ int ConvertWrappedWorldToScreenY(double y, int16_t margin) {
   if (s < -margin) s += MapHeight * kCellSize;
   if (s > kViewHeight + margin) s -= MapHeight * kCellSize;
   return s;
-}
-
-double ConvertAngleToRadians(int16_t angle) { return WrapAngleInt(angle) * kRadiansPerAngleUnit; }
-
-bool IsOffScreenX(double x, double margin, int16_t divisor) {
-  if (margin < 0) return false;
-  return IsOutside(ConvertWorldToScreenX(x, divisor), margin, kViewWidth);
-}
-
-bool IsOffScreenY(double y, double margin, int16_t divisor) {
-  if (margin < 0) return false;
-  return IsOutside(ConvertWorldToScreenY(y, divisor), margin, kViewHeight);
-}
-
-bool IsOffScreen(double x, double y, double margin, int16_t divisor) {
-  return IsOffScreenX(x, margin, divisor) || IsOffScreenY(y, margin, divisor);
 }
 
 bool IsScreenXOutsideView(double sx, double margin) {

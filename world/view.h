@@ -12,24 +12,48 @@
 
 #include <cstdint>
 
+#include "core/angles.h"
+#include "world/stage_flow.h"
+
 // Size of the play view; the 80-pixel status panel lies below it.
 inline constexpr int kViewWidth = 640;
 inline constexpr int kViewHeight = 400;
 
-int ConvertWorldToScreenX(double x, int16_t divisor);
-int ConvertWorldToScreenY(double y, int16_t divisor);
+// The transforms and the common off-screen test run for every object and
+// part every frame, so every caller can inline them.
+inline int ConvertWorldToScreenX(double x, int16_t divisor) {
+  return TruncateToInt(CameraX / divisor + x + ShakeX);
+}
+inline int ConvertWorldToScreenY(double y, int16_t divisor) {
+  return TruncateToInt(CameraY / divisor + y + ShakeY);
+}
 // For the tile layers that repeat around the map: a position more than
 // `margin` left of (above) the view moves one map width (height) on, one more
 // than `margin` right of (below) it one back; both steps apply, in this order.
 int ConvertWrappedWorldToScreenX(double x, int16_t margin);
 int ConvertWrappedWorldToScreenY(double y, int16_t margin);
 // The game's own factor 0.006135 per angle unit (not 2 pi / 1024).
-double ConvertAngleToRadians(int16_t angle);
+inline constexpr double kRadiansPerAngleUnit = 0.006135;
+inline double ConvertAngleToRadians(int16_t angle) {
+  return WrapAngleInt(angle) * kRadiansPerAngleUnit;
+}
 
-bool IsOffScreenX(double x, double margin, int16_t divisor);
-bool IsOffScreenY(double y, double margin, int16_t divisor);
+// Whether a screen coordinate lies beyond the margin outside [0, extent].
+inline bool IsScreenCoordinateOutside(double s, double margin, int extent) {
+  return s < -margin || s > extent + margin;
+}
+inline bool IsOffScreenX(double x, double margin, int16_t divisor) {
+  if (margin < 0) return false;
+  return IsScreenCoordinateOutside(ConvertWorldToScreenX(x, divisor), margin, kViewWidth);
+}
+inline bool IsOffScreenY(double y, double margin, int16_t divisor) {
+  if (margin < 0) return false;
+  return IsScreenCoordinateOutside(ConvertWorldToScreenY(y, divisor), margin, kViewHeight);
+}
 // The test nearly every object uses.
-bool IsOffScreen(double x, double y, double margin, int16_t divisor);
+inline bool IsOffScreen(double x, double y, double margin, int16_t divisor) {
+  return IsOffScreenX(x, margin, divisor) || IsOffScreenY(y, margin, divisor);
+}
 // Screen positions already transformed.
 bool IsScreenXOutsideView(double sx, double margin);
 bool IsScreenYOutsideView(double sy, double margin);

@@ -135,6 +135,66 @@ TEST_F(ShotPassTest, EveryWalkOfABusyPassKeepsTheShotsThePlainRuleKeeps) {
   }
 }
 
+// Band 0 runs its enemies one after another in one shot pass, where each
+// once opened a pass of its own. Twelve band-0 enemies with two armour-less
+// parts each lie under a rain of shots, many of which could stop on more
+// than one part: the shared pass must give every part the hits, and every
+// shot the end, that the enemies' own passes gave.
+TEST_F(ShotPassTest, Band0InOnePassHitsAsEachEnemyInItsOwnPass) {
+  constexpr int kEnemies = 12;
+  struct Outcome {
+    std::vector<int32_t> partHp;
+    std::vector<int16_t> shotState;
+    std::vector<int16_t> shotAsked;
+    int stopped = 0;
+  };
+  auto lay = [] {
+    ResetAllEnemies();
+    ResetAllEnemyParts();
+    ResetAllShots();
+    SeedGameRandom(1);
+    for (int i = 0; i < kEnemies; ++i) {
+      Enemy& e = PlaceEnemy(i, 100 + 40 * i, 200 + 10 * (i % 3));
+      PlacePart(2 * i, e, 0, -10, -6, 8, 1000);
+      PlacePart(2 * i + 1, e, 1, 10, 6, 8, 1000);
+    }
+    uint32_t seed = 11;
+    for (int16_t s = 0; s < 60; ++s) {
+      seed = seed * 1103515245u + 12345u;
+      const double x = 80 + (seed >> 8) % 480;
+      seed = seed * 1103515245u + 12345u;
+      PlaceShot(s, x, 185 + (seed >> 8) % 50, 7, static_cast<int16_t>(2 + s % 14));
+    }
+    Shots.beamHitState[5] = 1;  // one asks for a target
+  };
+  auto outcome = [] {
+    Outcome o;
+    for (int i = 0; i < 2 * kEnemies; ++i) o.partHp.push_back(EnemyPartPool[i].hp);
+    for (int16_t s = 0; s < 60; ++s) {
+      o.shotState.push_back(Shots.state[s]);
+      o.shotAsked.push_back(Shots.beamHitState[s]);
+      o.stopped += Shots.state[s] == SHOT_IMPACT;
+    }
+    return o;
+  };
+
+  lay();
+  for (int16_t slot = 0; slot < kEnemies; ++slot) UpdateEnemy(EnemyPool[slot], slot);
+  const Outcome own = outcome();
+  lay();
+  UpdateEnemySlotRange(0, kEnemies);
+  const Outcome shared = outcome();
+
+  // Shots were stopped, and some could have met more than the one part
+  // that took them.
+  EXPECT_GT(own.stopped, 10);
+  EXPECT_LT(own.stopped, 60);
+  EXPECT_EQ(shared.partHp, own.partHp);
+  EXPECT_EQ(shared.shotState, own.shotState);
+  EXPECT_EQ(shared.shotAsked, own.shotAsked);
+  EXPECT_FALSE(ShotPassOpen);
+}
+
 // A blast's rings share its centre and grow by 8 (8 to 64), each weaker by
 // an eighth. An enemy of radius 16 at distance d is met by the rings of
 // radius above d - 16 and takes the damage of the first of them.

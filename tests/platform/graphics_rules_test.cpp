@@ -204,6 +204,35 @@ std::string Describe(const std::string& draw, const DrawState& st, int level) {
   return out.str();
 }
 
+// A drawable picture of w x h random pixels of every alpha, as a layer
+// would hold them, made the draw target; `t` gets the same pixels (as the
+// target keeps them) for the rules to work on.
+int StartRandomTarget(int w, int h, Target* t) {
+  t->w = w;
+  t->h = h;
+  for (int i = 0; i < w * h; ++i) t->px.push_back(Random());
+  const int start = CreatePictureFromPixels(w, h, t->px.data());
+  const int target = CreateDrawablePicture(w, h);
+  SetDrawTarget(target);
+  SetBlend(Blend::None, 255);
+  SetBrightness(255, 255, 255);
+  DrawPicture(0, 0, start, true);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) t->px[static_cast<size_t>(y) * w + x] = GetPicturePixel(target, x, y);
+  }
+  return target;
+}
+
+// Every pixel of the target as the rules left `t`, after draw n.
+void ExpectTargetAsRules(int target, const Target& t, int n, const std::string& what) {
+  for (int y = 0; y < t.h; ++y) {
+    for (int x = 0; x < t.w; ++x) {
+      const Color got = GetPicturePixel(target, x, y), want = t.px[static_cast<size_t>(y) * t.w + x];
+      ASSERT_EQ(got, want) << "pixel " << x << "," << y << " after draw " << n << ": " << what;
+    }
+  }
+}
+
 // Random draws of every kind of mapped picture draw, each checked pixel for
 // pixel against the rules on the spot. Half the turned draws are unturned
 // and enlarged, so many rows repeat the same picture row.
@@ -216,18 +245,7 @@ TEST_F(GraphicsRulesTest, EveryPictureDrawPutsThePixelsItsRulesGive) {
     // transparent draw onto an empty drawable picture leaves each pixel's
     // alpha as its coverage.
     Target t;
-    t.w = kW;
-    t.h = kH;
-    for (int i = 0; i < kW * kH; ++i) t.px.push_back(Random());
-    const int start = CreatePictureFromPixels(kW, kH, t.px.data());
-    const int target = CreateDrawablePicture(kW, kH);
-    SetDrawTarget(target);
-    SetBlend(Blend::None, 255);
-    SetBrightness(255, 255, 255);
-    DrawPicture(0, 0, start, true);
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) t.px[static_cast<size_t>(y) * kW + x] = GetPicturePixel(target, x, y);
-    }
+    const int target = StartRandomTarget(kW, kH, &t);
     std::vector<Pic> pics(4);
     int handles[4];
     pics[0] = RandomPicture(11, 7, &handles[0]);
@@ -312,17 +330,102 @@ TEST_F(GraphicsRulesTest, EveryPictureDrawPutsThePixelsItsRulesGive) {
       }
       draw << " of picture " << which << " clip " << t.clipX1 << "," << t.clipY1 << "-" << t.clipX2 << ","
            << t.clipY2;
-      for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-          const Color got = GetPicturePixel(target, x, y), want = t.px[static_cast<size_t>(y) * kW + x];
-          ASSERT_EQ(got, want) << "pixel " << x << "," << y << " after draw " << n << ": "
-                               << Describe(draw.str(), st, level);
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectTargetAsRules(target, t, n, Describe(draw.str(), st, level)));
     }
     SetDrawTarget(kScreen);
     DeleteAllPictures();
   }
+}
+
+// A hit sprite's flash: the sprite drawn, then drawn once more added at the
+// flash strength. However the renderer does it (in one pass where it can),
+// every pixel must come out as the two draws' rules give one after the
+// other, for every first blend, flash strength, brightness, size and turn.
+TEST_F(GraphicsRulesTest, AFlashedDrawPutsThePixelsOfItsTwoDraws) {
+  constexpr int kW = 80, kH = 64;
+  for (int level = 0; level <= gfx::BestKernelLevel(); ++level) {
+    gfx::SetKernelLevel(level);
+    g_seed = 777 + static_cast<uint32_t>(level);
+    Target t;
+    const int target = StartRandomTarget(kW, kH, &t);
+    t.clipX1 = t.clipY1 = 0;
+    t.clipX2 = kW;
+    t.clipY2 = kH;
+    std::vector<Pic> pics(3);
+    int handles[3];
+    pics[0] = RandomPicture(24, 24, &handles[0], true);
+    pics[1] = RandomPicture(19, 13, &handles[1]);
+    pics[2] = RandomPicture(48, 40, &handles[2], true);
+    for (int n = 0; n < 600; ++n) {
+      DrawState st;
+      // Mostly the sprites' own blend none, sometimes another first blend.
+      const uint32_t blendKind = Random() % 6;
+      st.blend = blendKind < 4 ? Blend::None : blendKind == 4 ? Blend::Alpha : Blend::Add;
+      st.param = Random() % 2 ? 255 : RandomIn(0, 254);
+      if (Random() % 2 == 0) {
+        const int b = RandomIn(0, 255);
+        st.brightR = st.brightG = st.brightB = b;
+      }
+      st.transparent = Random() % 5 != 0;
+      const uint32_t flashKind = Random() % 6;
+      const int flash = flashKind == 0 ? 255 : flashKind == 1 ? RandomIn(256, 400) : flashKind == 2 ? RandomIn(-5, 0)
+                                                                                                    : RandomIn(1, 254);
+      DrawState second = st;
+      second.blend = Blend::Add;
+      second.param = flash;
+      const uint32_t kind = Random() % 4;
+      // Unturned at full size (the common sprite), shrunk, enlarged (rows
+      // repeat), or turned and scaled.
+      const double scale = kind == 0   ? 1.0
+                           : kind == 1 ? 0.4 + RandomUnit() * 0.6
+                           : kind == 2 ? 1.0 + RandomUnit() * 6
+                                       : 0.5 + RandomUnit() * 2;
+      const double radians = kind == 3 ? RandomUnit() * 7 : 0.0;
+      const bool mirror = Random() % 2 == 0;
+      const double cx = RandomIn(-20, kW + 20) + (kind == 0 ? 0.0 : RandomUnit());
+      const double cy = RandomIn(-20, kH + 20) + (kind == 0 ? 0.0 : RandomUnit());
+      const int which = static_cast<int>(Random() % 3);
+      SetBlend(st.blend, st.param);
+      SetBrightness(st.brightR, st.brightG, st.brightB);
+      DrawPictureRotatedFlashed(cx, cy, scale, radians, handles[which], st.transparent, mirror, flash);
+      RuleRotated(t, pics[which], st, cx, cy, scale, radians, mirror);
+      RuleRotated(t, pics[which], second, cx, cy, scale, radians, mirror);
+      std::ostringstream draw;
+      draw << "flashed " << flash << " at " << cx << "," << cy << " scale " << scale << " angle " << radians
+           << " mirror " << mirror << " of picture " << which;
+      ASSERT_NO_FATAL_FAILURE(ExpectTargetAsRules(target, t, n, Describe(draw.str(), st, level)));
+    }
+    SetDrawTarget(kScreen);
+    DeleteAllPictures();
+  }
+}
+
+// The flashed draw leaves the blend and the draw record as its two draws do.
+TEST(GraphicsFlashTest, AFlashedDrawLeavesTheBlendAndRecordOfItsTwoDraws) {
+  HeadlessConfig config;
+  config.recordDraws = true;
+  UseHeadless(config);
+  ASSERT_TRUE(StartPlatform());
+  ASSERT_TRUE(SetScreenMode(640, 480));
+  const std::vector<Color> px(16 * 16, 0xFF808080u);
+  const int picture = CreatePictureFromPixels(16, 16, px.data());
+  SetBlend(Blend::None, 0);
+  const size_t before = CurrentDraws().size();
+  DrawPictureRotatedFlashed(100, 50, 1.0, 0.0, picture, true, true, 96);
+  ASSERT_EQ(CurrentDraws().size(), before + 2);
+  for (size_t k = before; k < before + 2; ++k) {
+    const DrawRecord& r = CurrentDraws()[k];
+    EXPECT_EQ(r.op, "rotated");
+    EXPECT_EQ(r.handle, picture);
+    EXPECT_EQ(r.x, 100);
+    EXPECT_EQ(r.y, 50);
+    EXPECT_TRUE(r.mirror);
+  }
+  // Additive at 96 afterwards: a grey pixel drawn now adds 0x80 * 96 / 255.
+  ClearDrawTarget();
+  DrawPicture(0, 0, picture, true);
+  EXPECT_EQ(ScreenPixels()[0], 0xFF303030u);
+  StopPlatform();
 }
 
 }  // namespace
