@@ -233,6 +233,22 @@ void ExpectTargetAsRules(int target, const Target& t, int n, const std::string& 
   }
 }
 
+// Every third draw clips to a random rectangle (its left and top edge up to
+// maxX1, maxY1, perhaps off the target), the others to the whole target.
+void RandomClip(Target* t, int maxX1, int maxY1) {
+  t->clipX1 = t->clipY1 = 0;
+  t->clipX2 = t->w;
+  t->clipY2 = t->h;
+  ResetClipRect();
+  if (Random() % 3 == 0) {
+    t->clipX1 = RandomIn(-5, maxX1);
+    t->clipY1 = RandomIn(-5, maxY1);
+    t->clipX2 = RandomIn(t->clipX1, t->w + 5);
+    t->clipY2 = RandomIn(t->clipY1, t->h + 5);
+    SetClipRect(t->clipX1, t->clipY1, t->clipX2, t->clipY2);
+  }
+}
+
 // Random draws of every kind of mapped picture draw, each checked pixel for
 // pixel against the rules on the spot. Half the turned draws are unturned
 // and enlarged, so many rows repeat the same picture row.
@@ -264,18 +280,7 @@ TEST_F(GraphicsRulesTest, EveryPictureDrawPutsThePixelsItsRulesGive) {
         st.brightB = RandomIn(0, 255);
       }
       st.transparent = Random() % 4 != 0;
-      t.clipX1 = 0;
-      t.clipY1 = 0;
-      t.clipX2 = kW;
-      t.clipY2 = kH;
-      ResetClipRect();
-      if (Random() % 3 == 0) {
-        t.clipX1 = RandomIn(-5, 40);
-        t.clipY1 = RandomIn(-5, 30);
-        t.clipX2 = RandomIn(t.clipX1, kW + 5);
-        t.clipY2 = RandomIn(t.clipY1, kH + 5);
-        SetClipRect(t.clipX1, t.clipY1, t.clipX2, t.clipY2);
-      }
+      RandomClip(&t, 40, 30);
       SetBlend(st.blend, st.param);
       SetBrightness(st.brightR, st.brightG, st.brightB);
       const int which = static_cast<int>(Random() % 4);
@@ -327,6 +332,86 @@ TEST_F(GraphicsRulesTest, EveryPictureDrawPutsThePixelsItsRulesGive) {
           RuleRotated(t, pic, st, cx, cy, scale, radians, mirror);
           break;
         }
+      }
+      draw << " of picture " << which << " clip " << t.clipX1 << "," << t.clipY1 << "-" << t.clipX2 << ","
+           << t.clipY2;
+      ASSERT_NO_FATAL_FAILURE(ExpectTargetAsRules(target, t, n, Describe(draw.str(), st, level)));
+    }
+    SetDrawTarget(kScreen);
+    DeleteAllPictures();
+  }
+}
+
+// A round glow as the shock rings and blasts use: transparent corners
+// outside a circle, and for a ring a transparent hole inside it too, with
+// some black pixels (opaque, yet adding nothing) and partly transparent
+// ones; a few whole rows (top and bottom) hold nothing at all.
+Pic RoundPicture(int w, int h, double hole, int* handle) {
+  Pic pic;
+  pic.w = w;
+  pic.h = h;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / (h - 2) - 0.5 - 1.0 / (h - 2);
+      const double d2 = dx * dx + dy * dy;
+      uint32_t alpha = Random() % 3 == 0 ? Random() % 256 : 255;
+      if (d2 > 0.25 || d2 < hole * hole || y == 0 || y == h - 1) alpha = 0;
+      const Color rgb = Random() % 7 == 0 ? 0 : (Random() & 0xFFFFFF);
+      pic.px.push_back((alpha << 24) | rgb);
+    }
+  }
+  *handle = CreatePictureFromPixels(w, h, pic.px.data());
+  return pic;
+}
+
+// Additive draws of round pictures enlarged (so their rows repeat and each
+// row's additions are worked out once): whole rows, the corners and a ring's
+// hole add nothing, and every pixel must come out as the rules give,
+// whatever the scale, mirroring, clip, strength and brightness, including
+// strengths and brightness at which nothing adds.
+TEST_F(GraphicsRulesTest, AnEnlargedAdditiveRoundPicturePutsThePixelsItsRulesGive) {
+  constexpr int kW = 120, kH = 90;
+  for (int level = 0; level <= gfx::BestKernelLevel(); ++level) {
+    gfx::SetKernelLevel(level);
+    g_seed = 4242 + static_cast<uint32_t>(level);
+    Target t;
+    const int target = StartRandomTarget(kW, kH, &t);
+    std::vector<Pic> pics(3);
+    int handles[3];
+    pics[0] = RoundPicture(32, 32, 0.0, &handles[0]);
+    pics[1] = RoundPicture(32, 32, 0.35, &handles[1]);
+    pics[2] = RoundPicture(17, 12, 0.2, &handles[2]);
+    for (int n = 0; n < 400; ++n) {
+      DrawState st;
+      st.blend = Blend::Add;
+      const uint32_t paramKind = Random() % 5;
+      st.param = paramKind == 0 ? 255 : paramKind == 1 ? RandomIn(-3, 0) : RandomIn(1, 254);
+      const uint32_t brightKind = Random() % 4;
+      if (brightKind != 0) {
+        st.brightR = brightKind == 1 ? 0 : RandomIn(0, 255);
+        st.brightG = brightKind == 1 ? 0 : RandomIn(0, 255);
+        st.brightB = brightKind == 1 ? 0 : RandomIn(0, 255);
+      }
+      st.transparent = Random() % 6 != 0;
+      RandomClip(&t, 60, 40);
+      SetBlend(st.blend, st.param);
+      SetBrightness(st.brightR, st.brightG, st.brightB);
+      const int which = static_cast<int>(Random() % 3);
+      std::ostringstream draw;
+      if (Random() % 3 == 0) {
+        const int x1 = RandomIn(-40, kW), y1 = RandomIn(-40, kH);
+        const int x2 = x1 + (Random() % 2 ? 1 : -1) * RandomIn(20, 140);
+        const int y2 = y1 + (Random() % 2 ? 1 : -1) * RandomIn(20, 120);
+        draw << "stretched " << x1 << "," << y1 << " to " << x2 << "," << y2;
+        DrawPictureStretched(x1, y1, x2, y2, handles[which], st.transparent);
+        RuleStretched(t, pics[which], st, x1, y1, x2, y2);
+      } else {
+        const double scale = 1.0 + RandomUnit() * 5;
+        const double cx = RandomIn(-30, kW + 30) + RandomUnit(), cy = RandomIn(-30, kH + 30) + RandomUnit();
+        const bool mirror = Random() % 2 == 0;
+        draw << "enlarged at " << cx << "," << cy << " scale " << scale << " mirror " << mirror;
+        DrawPictureRotated(cx, cy, scale, 0.0, handles[which], st.transparent, mirror);
+        RuleRotated(t, pics[which], st, cx, cy, scale, 0.0, mirror);
       }
       draw << " of picture " << which << " clip " << t.clipX1 << "," << t.clipY1 << "-" << t.clipX2 << ","
            << t.clipY2;
