@@ -152,13 +152,6 @@ bool HitsWall(EnemyBullet& b, double prevX, double prevY) {
 
 // ---- shared steps of the standard kinds --------------------------------------------
 
-struct BulletSpec {
-  int sound;
-  int16_t radius;
-  int16_t damage;
-  double cullMargin, onScreenMargin;
-};
-
 void SetUpBullet(EnemyBullet& b, const BulletSpec& spec) {
   b.state = BULLET_FLYING;
   PlaySoundEffect(spec.sound);
@@ -214,24 +207,6 @@ void VanishWithFireball(EnemyBullet& b) {
     b.workA = 1;
   }
   AnimateEnemyBulletVanish(b);
-}
-
-// A straight bullet with nothing more to it.
-void PlainKind(EnemyBullet& b, const BulletSpec& spec) {
-  switch (b.state) {
-    case BULLET_SPAWNED:
-      SetUpBullet(b, spec);
-      return;
-    case BULLET_FLYING:
-      FlyStraight(b);
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
-  }
 }
 
 // A straight bullet that bursts into a fireball.
@@ -403,6 +378,23 @@ void LaserBeam(EnemyBullet& b) {
 
 }  // namespace
 
+void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec) {
+  switch (b.state) {
+    case BULLET_SPAWNED:
+      SetUpBullet(b, spec);
+      return;
+    case BULLET_FLYING:
+      FlyStraight(b);
+      AnimateEnemyBulletFlight(b);
+      return;
+    case BULLET_VANISHING:
+      AnimateEnemyBulletVanish(b);
+      return;
+    default:
+      return;
+  }
+}
+
 // ---- routing ---------------------------------------------------------------------
 
 void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler handler) {
@@ -568,14 +560,14 @@ void UpdateKind00AcceleratingBullet(EnemyBullet& b) {
 
 void UpdateKind01PlainBullet(EnemyBullet& b) {
   static constexpr BulletSpec kSpec = {29, 3, 30, 64, 16};
-  PlainKind(b, kSpec);
+  UpdatePlainEnemyBullet(b, kSpec);
 }
 
 void UpdateKind05PlainBullet(EnemyBullet& b) { UpdateKind01PlainBullet(b); }
 
 void UpdateKind03HeavyBullet(EnemyBullet& b) {
   static constexpr BulletSpec kSpec = {29, 5, 34, 64, 16};
-  PlainKind(b, kSpec);
+  UpdatePlainEnemyBullet(b, kSpec);
 }
 
 void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {

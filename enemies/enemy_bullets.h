@@ -31,6 +31,17 @@ void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler handler);
 // The behaviour of a kind for the current AreaIndex and StageNumber, or null.
 EnemyBulletHandler FindEnemyBulletHandler(int32_t kind);
 
+// A straight bullet with nothing more to it: on its first update it plays
+// its firing sound and takes one hit circle of `radius`, its damage and its
+// margins; then it flies straight on its velocity and vanishes as usual.
+struct BulletSpec {
+  int sound;
+  int16_t radius;
+  int16_t damage;
+  double cullMargin, onScreenMargin;
+};
+void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec);
+
 // Updates (and first draws) the bullets of slots [first, end).
 void UpdateEnemyBulletRange(int16_t first, int16_t end);
 

@@ -216,6 +216,16 @@ void SyncEnemyTurnFrame6(Enemy& e) {
   e.frame = e.facing6;
 }
 
+void StartWalkerWreckFall(Enemy& e) {
+  e.boxDown = 0;
+  e.vy = 0;
+  e.airborne = 1;
+  e.frameCount = 0;
+  e.y += 4;
+  SyncEnemyTurnFrame6(e);
+  e.state = ENEMY_WRECK_FALLING;
+}
+
 void SetEnemyMoveDirTowardX(Enemy& e, double x) {
   e.moveDir = x < e.x ? -1 : 1;
   if (e.moveDir * e.blockedDir == -1 || e.airborne) e.blockedDir = 0;

@@ -42,6 +42,9 @@ void UpdateEnemyTurn4(Enemy& enemy, uint8_t allowed, uint8_t byMovement, int16_t
 // The same with the six-step facing; frame = facing6.
 void UpdateEnemyTurn6(Enemy& enemy, uint8_t allowed, uint8_t byMovement, int16_t period);
 void SyncEnemyTurnFrame6(Enemy& enemy);
+// A walker's body starts down as a falling wreck: no box below its feet, no
+// fall speed yet, airborne, 4 px lower, its picture at its six-step facing.
+void StartWalkerWreckFall(Enemy& enemy);
 // Walk toward x; a block the other way (or any while airborne) is forgotten.
 void SetEnemyMoveDirTowardX(Enemy& enemy, double x);
 // A standing point beside the lagged mech on the enemy's side, `margin`

@@ -676,25 +676,9 @@ void UpdateStage09FlameBullet(EnemyBullet& b) {
 }
 
 void UpdateStage09SmallShotBullet(EnemyBullet& b) {
-  switch (b.state) {
-    case BULLET_SPAWNED:
-      b.state = BULLET_FLYING;
-      PlaySoundEffect(SE_ENEMY_SHOT1);
-      b.cullMargin = -1;
-      SetEnemyBulletHitCircle(b, 0, 3, 0, 0);
-      b.damage = 30;
-      return;
-    case BULLET_FLYING:
-      b.x += b.vx;
-      b.y += b.vy;
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
-  }
+  // The view margin stays the 16 every bullet spawns with.
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT1, 3, 30, -1, 16};
+  UpdatePlainEnemyBullet(b, kSpec);
 }
 
 void RegisterStage09SpiderBoss() {

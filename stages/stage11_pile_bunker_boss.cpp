@@ -289,13 +289,7 @@ void StartWreck(Enemy& e) {
   SpawnMediumExplosion(e.x, e.y, true);
   PlaySoundEffect(kSoundDeath);
   SetSoundEffectLoop(kSoundDashLoop, false);
-  e.boxDown = 0;
-  e.vy = 0;
-  e.airborne = 1;
-  e.frameCount = 0;
-  e.y += 4;
-  SyncEnemyTurnFrame6(e);
-  e.state = ENEMY_WRECK_FALLING;
+  StartWalkerWreckFall(e);
 }
 
 void BurnWreck(Enemy& e) {

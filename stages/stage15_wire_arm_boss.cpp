@@ -248,13 +248,7 @@ void RunBoss(Enemy& e) {
 void StartWreck(Enemy& e) {
   SpawnMediumExplosion(e.x, e.y, true);
   PlaySoundEffect(SE_ENEMY_DEATH1);
-  e.boxDown = 0;
-  e.vy = 0;
-  e.airborne = 1;
-  e.frameCount = 0;
-  e.y += 4;
-  SyncEnemyTurnFrame6(e);
-  e.state = ENEMY_WRECK_FALLING;
+  StartWalkerWreckFall(e);
 }
 
 void BurnWreck(Enemy& e) {

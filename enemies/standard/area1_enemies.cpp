@@ -245,13 +245,7 @@ void WalkWalker(Enemy& enemy) {
 void KillWalker(Enemy& enemy) {
   SpawnSmallExplosion(enemy.x, enemy.y, true);
   PlaySoundEffect(kSmallDeathSound);
-  enemy.boxDown = 0;
-  enemy.vy = 0.0;
-  enemy.airborne = 1;
-  enemy.frameCount = 0;
-  enemy.y += 4;
-  SyncEnemyTurnFrame6(enemy);
-  enemy.state = ENEMY_WRECK_FALLING;
+  StartWalkerWreckFall(enemy);
 }
 
 // The walker's wreck turns to the ground slope and smokes while it falls.

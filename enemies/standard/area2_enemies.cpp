@@ -893,13 +893,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(e.x, e.y, true);
       PlaySoundEffect(kDeathSound);
-      e.boxDown = 0;
-      e.vy = 0;
-      e.airborne = 1;
-      e.frameCount = 0;
-      e.y += 4;
-      SyncEnemyTurnFrame6(e);
-      e.state = ENEMY_WRECK_FALLING;
+      StartWalkerWreckFall(e);
       break;
     case ENEMY_WRECK_FALLING: {
       const bool wasAirborne = e.airborne != 0;

@@ -418,13 +418,7 @@ void TallWalkerDeath(Enemy& e) {
   if (e.state == ENEMY_DESTROYED) {
     SpawnSmallExplosion(e.x, e.y, true);
     PlaySoundEffect(kDeathSound);
-    e.boxDown = 0;
-    e.vy = 0;
-    e.state = ENEMY_WRECK_FALLING;
-    e.airborne = 1;
-    e.frameCount = 0;
-    e.y += 4;
-    SyncEnemyTurnFrame6(e);
+    StartWalkerWreckFall(e);
     return;
   }
   if (e.state != ENEMY_WRECK_FALLING) return;

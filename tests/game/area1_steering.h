@@ -170,11 +170,11 @@ inline void SteerThroughStageFour(StageClearSteer& steer, StageFourProgress& see
 // On NORMAL (its easier map) the mech walks right and hops; it waits for a
 // crusher that is about to drop ahead of it, walks onto the lift waiting at
 // the bottom of its shaft (or waits for it to come back down) and stands
-// still on it while it climbs, and holds at the start of the last fight until both
-// generators have released all they hold and their troops are beaten. Its
-// gun is a marksman's handgun: every tenth frame the nearest live enemy or
-// missile in the view takes a handgun bullet's 32 damage through its hit
-// points, as a shot of the player would deal it.
+// still on it while it climbs, and holds at the start of the last fight
+// until both generators have released all they hold and their troops are
+// beaten. Its gun is a marksman's handgun: every tenth frame the nearest
+// live enemy or missile in the view takes a handgun bullet's 32 damage
+// through its hit points, as a shot of the player would deal it.
 
 inline constexpr int32_t kStageFiveLift = 24;
 inline constexpr int32_t kStageFiveCrusher = 27;
