@@ -99,6 +99,35 @@ bool HitsPlayer(EnemyBullet& b) {
   return false;
 }
 
+// ---- the foreground objects' reach through a pass -------------------------------------
+// The standard bullets only ever damage foreground objects (hit points, and
+// the state of one destroyed): none moves, turns or changes its circles
+// while they fly. So a pass works out each object's reach once, when a
+// bullet first tries the objects, and a bullet passes over the objects out
+// of its reach without reading them. A kind a stage adds may do anything
+// to them, so once one has run the reaches are worked out anew.
+struct ForegroundReach {
+  bool known = false;
+  int count = 0;
+  int16_t slot[kEnemyPoolSize];
+  EnemyCircleReach of[kEnemyPoolSize];
+};
+ForegroundReach g_foreground;
+
+const ForegroundReach& GetForegroundReach() {
+  ForegroundReach& f = g_foreground;
+  if (f.known) return f;
+  f.count = 0;
+  ForEachForegroundObject([&f](Enemy& object) {
+    f.slot[f.count] = static_cast<int16_t>(&object - &EnemyPool[0]);
+    f.of[f.count] = GetEnemyCircleReach(object);
+    ++f.count;
+    return true;
+  });
+  f.known = true;
+  return f;
+}
+
 // Every foreground object the bullet overlaps takes its damage.
 bool HitsObjects(EnemyBullet& b) {
   if (b.hurts != 1) return false;
@@ -111,11 +140,18 @@ bool HitsObjects(EnemyBullet& b) {
     cx[i] = GetRotatedX(b.x, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
     cy[i] = GetRotatedY(b.y, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
   }
-  ForEachForegroundObject([&](Enemy& object) {
-    if (object.state != ENEMY_ACTIVE || (object.contactMode != 2 && object.contactMode != 3)) {
-      return true;
+  const ForegroundReach& foreground = GetForegroundReach();
+  for (int k = 0; k < foreground.count; ++k) {
+    const EnemyCircleReach& reach = foreground.of[k];
+    bool near = false;
+    for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
+      near |= b.hitRadius[i] > 0 && !reach.Excludes(cx[i], cy[i], b.hitRadius[i]);
     }
-    const EnemyCircleReach reach = GetEnemyCircleReach(object);
+    if (!near) continue;  // nothing below would touch it
+    Enemy& object = EnemyPool[foreground.slot[k]];
+    if (object.state != ENEMY_ACTIVE || (object.contactMode != 2 && object.contactMode != 3)) {
+      continue;
+    }
     for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
       if (b.hitRadius[i] <= 0 || reach.Excludes(cx[i], cy[i], b.hitRadius[i])) continue;
       double hx = 0, hy = 0;
@@ -127,8 +163,7 @@ bool HitsObjects(EnemyBullet& b) {
         break;
       }
     }
-    return true;
-  });
+  }
   return hit;
 }
 
@@ -456,6 +491,7 @@ void UpdateEnemyBulletRange(int16_t first, int16_t end) {
     KeepAlarmBooks();
     KeepThrusterLoopWithItsOwner();
   }
+  g_foreground.known = false;
   const int from = std::max<int>(first, 0);
   const int to = std::min<int>(end, kEnemyBulletPoolSize);
   for (int slot = from; slot < to; ++slot) {
@@ -475,7 +511,9 @@ void UpdateEnemyBulletRange(int16_t first, int16_t end) {
       b.state = BULLET_FREE;
       continue;
     }
+    const bool stageKind = b.kind >= kFirstStageBulletKind;
     handler(b);
+    if (stageKind) g_foreground.known = false;
     b.frameCount = (b.frameCount + 1) % kFrameCountWrap;
     if (ExitArmedFlag == 1) b.cullMargin = b.onScreenMargin;
     if (b.state == BULLET_SPAWNED || b.state == BULLET_FLYING) ++LiveBulletCount;

@@ -107,6 +107,9 @@ struct Picture {
   bool boundsKnown = false;
   uint32_t boundsVersion = 0;
   int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  // Every pixel wholly clear or wholly solid (a keyed sprite), known with
+  // the bounds.
+  bool clearOrSolid = false;
 };
 
 std::vector<Picture> g_pictures;  // handle = index + 1
@@ -158,6 +161,18 @@ void UpdateBounds(Picture* p) {
     y1 = y + 1;
   }
   if (x0 >= x1) x0 = y0 = x1 = y1 = 0;
+  bool clearOrSolid = true;
+  for (int y = 0; y < p->h && clearOrSolid; ++y) {
+    const Color* row = base + static_cast<size_t>(y) * p->store->w;
+    for (int x = 0; x < p->w; ++x) {
+      const Color a = row[x] >> 24;
+      if (a != 0 && a != 255) {
+        clearOrSolid = false;
+        break;
+      }
+    }
+  }
+  p->clearOrSolid = clearOrSolid;
   p->bx0 = x0;
   p->by0 = y0;
   p->bx1 = x1;
@@ -492,14 +507,31 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i Blend8(__m256i dv
   }
 }
 
+// Per pixel, `drawn` where the picture pixel `s` is solid, else `dv`: for
+// pixels each wholly clear or solid, the top bit of the alpha decides, and
+// that is the sign bit of the lane as a float.
+KELVARIN_AVX2_FN __attribute__((always_inline)) inline __m256i PickSolid8(__m256i dv, __m256i drawn, __m256i s) {
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(dv), _mm256_castsi256_ps(drawn), _mm256_castsi256_ps(s)));
+}
+
 // Blend8 onto d[0..8) (brightened first with `Br`). Drawing plainly, eight
 // pixels each either transparent or opaque (every pixel of a keyed sprite)
 // each keep the target's pixel or take the picture's; with another blend,
 // eight transparent pixels are skipped.
-template <Mode M, bool T, bool Br>
+// With `K` (a keyed picture drawn plainly: every pixel clear or solid) the
+// top bit of each pixel's alpha alone picks the target's pixel or the
+// picture's.
+template <Mode M, bool T, bool Br, bool K = false>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline void Put8(Color* d, __m256i s, __m256i param,
                                                                  __m256i factors) {
   auto* dp = reinterpret_cast<__m256i*>(d);
+  if constexpr (K) {
+    static_assert(T && M == Mode::None);
+    const __m256i drawn = Br ? Brighten8(s, factors) : s;
+    _mm256_storeu_si256(dp, PickSolid8(_mm256_loadu_si256(dp), drawn, s));
+    return;
+  }
   if constexpr (T && M == Mode::None) {
     // Eight pixels each clear or solid (all of a keyed sprite's) take one
     // path whatever their mix, so the edges of sprites, where the mix
@@ -541,12 +573,17 @@ KELVARIN_AVX2_FN inline void PutTail(Color* d, __m256i sv, int rest, __m256i par
 // in registers with one store. Additive at 255 is the same as at any other
 // strength with the weight worked out (a * 255 / 255 rounds back to a), so
 // one additive step serves every strength.
-template <bool T, bool Br>
+template <bool T, bool Br, bool K = false>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutFlashed8(Color* d, __m256i s, __m256i param,
                                                                         __m256i flash, __m256i factors) {
   auto* dp = reinterpret_cast<__m256i*>(d);
   __m256i drawn;
-  if constexpr (T) {
+  if constexpr (K) {
+    static_assert(T);
+    const __m256i shown = Br ? Brighten8(s, factors) : s;
+    drawn = PickSolid8(_mm256_loadu_si256(dp), shown, s);
+    s = shown;
+  } else if constexpr (T) {
     // As Put8: clear and solid pixels in any mix take one path (clear ones
     // then add nothing, their weight being 0).
     const __m256i a = _mm256_srli_epi32(s, 24);
@@ -576,13 +613,13 @@ KELVARIN_AVX2_FN inline void PutFlashedTail(Color* d, __m256i sv, int rest, __m2
 }
 
 // Put8 or PutTail of a plain draw, or with `F` of a flashed one.
-template <Mode M, bool T, bool Br, bool F>
+template <Mode M, bool T, bool Br, bool F, bool K = false>
 KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutEither8(Color* d, __m256i s, __m256i param,
                                                                        __m256i flash, __m256i factors) {
   if constexpr (F) {
-    PutFlashed8<T, Br>(d, s, param, flash, factors);
+    PutFlashed8<T, Br, K>(d, s, param, flash, factors);
   } else {
-    Put8<M, T, Br>(d, s, param, factors);
+    Put8<M, T, Br, K>(d, s, param, factors);
   }
 }
 template <Mode M, bool T, bool Br, bool F>
@@ -596,10 +633,12 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutEitherTail(Color*
   }
 }
 
-// A row kernel: with `F` (only with blend none) the flashed draw's.
-template <Mode M, bool T, bool Br, Sampler S, bool F = false>
+// A row kernel: with `F` (only with blend none) the flashed draw's, with
+// `K` (blend none, transparent) that of a keyed picture.
+template <Mode M, bool T, bool Br, Sampler S, bool F = false, bool K = false>
 KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const Paint& paint) {
   static_assert(!F || (M == Mode::None && S != Sampler::Solid));
+  static_assert(!K || (M == Mode::None && T && S != Sampler::Solid));
   const Source& src = paint.src;
   const int64_t du = paint.du, dv = paint.dv;
   const __m256i param = _mm256_set1_epi32(static_cast<int>(paint.param));
@@ -613,8 +652,8 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
   } else if constexpr (S == Sampler::Copy) {
     const Color* row = src.px + static_cast<ptrdiff_t>(FixedToInt(v)) * src.stride + FixedToInt(u);
     for (; i + 8 <= n; i += 8) {
-      PutEither8<M, T, Br, F>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param, flash,
-                              factors);
+      PutEither8<M, T, Br, F, K>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)), param,
+                                 flash, factors);
     }
     if (i < n) {
       const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -660,8 +699,8 @@ KELVARIN_AVX2_FN void DrawRowAvx2(Color* d, int n, int64_t u, int64_t v, const P
       }
       int k = 0;
       for (; k + 8 <= count; k += 8) {
-        PutEither8<M, T, Br, F>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)), param,
-                                flash, factors);
+        PutEither8<M, T, Br, F, K>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)),
+                                   param, flash, factors);
       }
       if (k < count) {
         PutEitherTail<M, T, Br, F>(d + i + k, _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k)),
@@ -944,6 +983,38 @@ void PickFlashedFlags(Sampler s, RowFn* fn, RowsFn* rows) {
   }
 }
 
+// The kernels of a keyed picture drawn plainly (or flashed, with `F`):
+// the row kernel, and for unturned samplers the whole-draw one.
+template <bool Br, bool F>
+void PickKeyedFlags(Sampler s, RowFn* fn, RowsFn* rows) {
+  switch (s) {
+    case Sampler::Copy:
+      *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::Copy, F, true>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, true, Br, Sampler::Copy, F, true>>;
+      return;
+    case Sampler::AxisX:
+      *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::AxisX, F, true>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, true, Br, Sampler::AxisX, F, true>>;
+      return;
+    case Sampler::Affine: *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::Affine, F, true>; return;
+    default: return;
+  }
+}
+
+void PickKeyed(bool bright, bool flashed, Sampler s, RowFn* fn, RowsFn* rows) {
+  if (bright) {
+    if (flashed) {
+      PickKeyedFlags<true, true>(s, fn, rows);
+    } else {
+      PickKeyedFlags<true, false>(s, fn, rows);
+    }
+  } else if (flashed) {
+    PickKeyedFlags<false, true>(s, fn, rows);
+  } else {
+    PickKeyedFlags<false, false>(s, fn, rows);
+  }
+}
+
 void PickFlashed(bool transparent, bool bright, Sampler s, RowFn* fn, RowsFn* rows) {
   if (transparent) {
     if (bright) {
@@ -1081,7 +1152,25 @@ inline void StepsInside(int64_t start, int64_t step, double invStep, int64_t min
 struct Mapped {
   Source src;
   int64_t uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+  bool keyed = false;  // drawn with transparency, every pixel clear or solid
 };
+
+// A keyed picture drawn plainly by the eight-pixel kernels takes their
+// keyed variants (see Put8).
+void UseKeyedKernels(const Mapped& m, bool flashed, Sampler s, RowFn* fn, RowsFn* rows) {
+#if KELVARIN_AVX2
+  Mode mode = Mode::None;
+  if (m.keyed && g_kernelLevel >= 2 && CurrentMode(&mode) && mode == Mode::None) {
+    PickKeyed(g.bright, flashed, s, fn, rows);
+  }
+#else
+  (void)m;
+  (void)flashed;
+  (void)s;
+  (void)fn;
+  (void)rows;
+#endif
+}
 
 bool PrepareSource(Picture* p, bool transparent, Mapped* m) {
   m->src.px = p->store->px.data() + static_cast<size_t>(p->y) * p->store->w + p->x;
@@ -1096,6 +1185,7 @@ bool PrepareSource(Picture* p, bool transparent, Mapped* m) {
     x1 = p->bx1;
     y1 = p->by1;
     if (x0 >= x1) return false;
+    m->keyed = p->clearOrSolid;
   }
   m->uMin = int64_t{x0} << 32;
   m->uMax = (int64_t{x1} << 32) - 1;
@@ -1385,6 +1475,7 @@ void RasterAffine(const Canvas& c, const Mapped& m, const Affine& a, int x1, int
     paint.flash = flash;
   }
 #endif
+  UseKeyedKernels(m, flash > 0, s, &fn, &rowsFn);
   paint.SetSource(m.src, a.dux, a.dvx);
   const int64_t rows = y1 - a.oy;
   const int64_t cols = x1 - a.ox;
@@ -1747,6 +1838,8 @@ void DrawPicture(int x, int y, int handle, bool transparent) {
   RowFn fn = nullptr;
   Paint paint;
   if (!PreparePaint(transparent, Sampler::Copy, &fn, &paint)) return;
+  RowsFn rows = nullptr;
+  UseKeyedKernels(m, false, Sampler::Copy, &fn, &rows);
   paint.SetSource(m.src, 0, 0);
   for (int row = y1; row < y2; ++row) {
     fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, (int64_t{x1} - x) << 32, (int64_t{row} - y) << 32,

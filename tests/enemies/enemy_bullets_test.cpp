@@ -334,6 +334,33 @@ TEST_F(BulletTest, ABulletDamagesEveryForegroundObjectItOverlaps) {
   EXPECT_EQ(through.state, BULLET_FLYING);
 }
 
+// Within one pass: an object the first bullet destroys is no target for the
+// next, and an object a stage's own bullet kind moves is tried where it now
+// stands by the bullets after it.
+TEST_F(BulletTest, LaterBulletsOfAPassSeeWhatEarlierOnesDidToTheObjects) {
+  Enemy& frail = PlaceEnemy(400, 300, 150, 10, 20);
+  EnemyBullet& first = Fire(1, 300, 150, 0, 0);
+  EnemyBullet& second = Fire(1, 300, 150, 0, 0);
+  Pass();
+  EXPECT_EQ(frail.state, ENEMY_DESTROYED);
+  EXPECT_EQ(first.state, BULLET_VANISHING);
+  EXPECT_EQ(second.state, BULLET_FLYING);
+
+  ResetAllEnemyBullets();
+  Enemy& mover = PlaceEnemy(401, 500, 150, 10, 100);
+  StageBulletHandlers[0][StageNumber] = [](EnemyBullet& b) {
+    EnemyPool[401].x = 300;
+    b.state = BULLET_FREE;
+  };
+  EnemyBullet& far = Fire(1, 100, 150, 0, 0);  // tries the objects before the move
+  Fire(kFirstStageBulletKind, 40, 40, 0, 0);
+  EnemyBullet& near = Fire(1, 300, 150, 0, 0);
+  Pass();
+  EXPECT_EQ(far.state, BULLET_FLYING);
+  EXPECT_EQ(mover.hp, 70);
+  EXPECT_EQ(near.state, BULLET_VANISHING);
+}
+
 TEST_F(BulletTest, AWallStopsABulletOnTheStepThatReachesIt) {
   for (int row = 0; row < 20; ++row) TileMap[row][12] = 1;  // x 384
   EnemyBullet& b = Fire(1, 370, 150, 5, 0);

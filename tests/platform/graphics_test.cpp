@@ -171,6 +171,42 @@ TEST_F(GraphicsTest, DrawablePictureGathersCoverageInItsAlpha) {
   EXPECT_EQ(Screen(2, 0), 0xFF0000FFu);
 }
 
+// A layer every pixel of which is clear or solid draws by the keyed
+// kernels; once something partly transparent is drawn into it, the next
+// draws of it must blend its partly covered pixels again, whichever draw.
+TEST_F(GraphicsTest, ALayerDrawnIntoIsNoLongerDrawnAsKeyed) {
+  // A clear first row and a solid green second one.
+  const int layer = CreateDrawablePicture(16, 2);
+  SetDrawTarget(layer);
+  DrawPicture(0, 1, Picture(16, 1, std::vector<Color>(16, 0xFF00FF00)), true);
+  SetDrawTarget(kScreen);
+  DrawPicture(0, 0, layer, true);  // learnt as keyed
+  DrawPictureRotated(8, 1, 1.0, 0.0, layer, true, false);
+  EXPECT_EQ(Screen(3, 1), 0xFF00FF00u);
+  // Half-covered red into the clear row, after the layer was drawn.
+  SetDrawTarget(layer);
+  DrawPicture(0, 0, Picture(16, 1, std::vector<Color>(16, 0x80FF0000)), true);
+  EXPECT_EQ(GetPicturePixel(layer, 3, 0), 0x80800000u);
+  SetDrawTarget(kScreen);
+  for (int draw = 0; draw < 4; ++draw) {
+    const bool bright = draw % 2 == 1;
+    SetBrightness(255, 255, 255);
+    ClearDrawTarget();
+    DrawBox(0, 0, 16, 2, PackColor(0, 0, 255), true);
+    SetBrightness(255, 255, bright ? 128 : 255);  // red and green keep their colour
+    if (draw < 2) {
+      DrawPicture(0, 0, layer, true);
+    } else {
+      DrawPictureRotated(8, 1, 1.0, 0.0, layer, true, false);
+    }
+    // Half red over blue, and the solid green row untouched by it.
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(Screen(x, 0), 0xFF40007Fu) << "draw " << draw << " x " << x;
+      ASSERT_EQ(Screen(x, 1), 0xFF00FF00u) << "draw " << draw << " x " << x;
+    }
+  }
+}
+
 // ---- the kernels agree ------------------------------------------------------
 
 uint32_t g_seed = 1;
