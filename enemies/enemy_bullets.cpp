@@ -135,17 +135,21 @@ bool HitsObjects(EnemyBullet& b) {
   // The bullet does not move while the objects are tried: its circles are
   // placed once.
   double cx[kEnemyBulletHitCircles] = {}, cy[kEnemyBulletHitCircles] = {};
+  int16_t used[kEnemyBulletHitCircles];
+  int usedCount = 0;
   for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
     if (b.hitRadius[i] <= 0) continue;
     cx[i] = GetRotatedX(b.x, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
     cy[i] = GetRotatedY(b.y, b.hitOffsetX[i], b.hitOffsetY[i], b.drawAngle);
+    used[usedCount++] = i;
   }
   const ForegroundReach& foreground = GetForegroundReach();
   for (int k = 0; k < foreground.count; ++k) {
     const EnemyCircleReach& reach = foreground.of[k];
     bool near = false;
-    for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) {
-      near |= b.hitRadius[i] > 0 && !reach.Excludes(cx[i], cy[i], b.hitRadius[i]);
+    for (int j = 0; j < usedCount; ++j) {
+      const int16_t i = used[j];
+      near |= !reach.Excludes(cx[i], cy[i], b.hitRadius[i]);
     }
     if (!near) continue;  // nothing below would touch it
     Enemy& object = EnemyPool[foreground.slot[k]];

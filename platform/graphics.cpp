@@ -302,11 +302,12 @@ struct Paint {
   }
 };
 
-// 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight).
+// 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight), 3 AVX2 with
+// the repeated rows of additive glows added sixteen pixels a step (AVX-512).
 int DetectKernelLevel() {
 #if KELVARIN_AVX2
   __builtin_cpu_init();  // this runs from a static initialiser
-  if (__builtin_cpu_supports("avx2")) return 2;
+  if (__builtin_cpu_supports("avx2")) return __builtin_cpu_supports("avx512bw") ? 3 : 2;
 #endif
   return KELVARIN_VECTOR ? 1 : 0;
 }
@@ -579,10 +580,14 @@ KELVARIN_AVX2_FN __attribute__((always_inline)) inline void PutFlashed8(Color* d
   auto* dp = reinterpret_cast<__m256i*>(d);
   __m256i drawn;
   if constexpr (K) {
+    // A keyed pixel adds its colour at the full flash strength where it is
+    // solid (its weight being 255 * flash / 255) and nothing where clear.
     static_assert(T);
     const __m256i shown = Br ? Brighten8(s, factors) : s;
     drawn = PickSolid8(_mm256_loadu_si256(dp), shown, s);
-    s = shown;
+    const __m256i added = Blend8<Mode::Add, false>(_mm256_setzero_si256(), shown, flash);
+    _mm256_storeu_si256(dp, _mm256_adds_epu8(drawn, _mm256_and_si256(added, _mm256_srai_epi32(s, 31))));
+    return;
   } else if constexpr (T) {
     // As Put8: clear and solid pixels in any mix take one path (clear ones
     // then add nothing, their weight being 0).
@@ -1321,24 +1326,55 @@ void SampleColumns(const Color* row, int from, int to, Color* out, const Paint& 
 // Every eight pixels are added, the picture's transparent stretches too
 // (adding 0 changes nothing): a test to skip them costs more in mispredicted
 // branches than it saves.
+// The target's loads and stores are aligned (a first, masked step brings
+// them there): a store that straddles two cache lines costs two.
+KELVARIN_AVX2_FN inline void AddBytesMaskedAvx2(Color* d, const Color* add, int count) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+  const __m256i av = _mm256_maskload_epi32(reinterpret_cast<const int*>(add), mask);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, _mm256_adds_epu8(dv, av));
+}
+
 KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
-  int i = 0;
+  int i = std::min(n, static_cast<int>((0 - reinterpret_cast<uintptr_t>(d)) / sizeof(Color) % 8));
+  if (i > 0) AddBytesMaskedAvx2(d, add, i);
   for (; i + 8 <= n; i += 8) {
     const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(add + i));
     auto* dp = reinterpret_cast<__m256i*>(d + i);
-    _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), av));
+    _mm256_store_si256(dp, _mm256_adds_epu8(_mm256_load_si256(dp), av));
   }
-  if (i < n) {
-    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
-    const __m256i av = _mm256_maskload_epi32(reinterpret_cast<const int*>(add + i), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, _mm256_adds_epu8(dv, av));
+  if (i < n) AddBytesMaskedAvx2(d + i, add + i, n - i);
+}
+#endif
+
+#if KELVARIN_AVX2
+// As AddBytesAvx2, sixteen pixels at a time: a full-screen glow adds several
+// hundred thousand pixels, and half as many loads and stores pay.
+#define KELVARIN_AVX512_FN __attribute__((target("avx512f,avx512bw")))
+KELVARIN_AVX512_FN inline void AddBytesMaskedAvx512(Color* d, const Color* add, int count) {
+  const auto mask = static_cast<__mmask16>((1u << count) - 1);
+  const __m512i dv = _mm512_maskz_loadu_epi32(mask, d);
+  const __m512i av = _mm512_maskz_loadu_epi32(mask, add);
+  _mm512_mask_storeu_epi32(d, mask, _mm512_adds_epu8(dv, av));
+}
+
+KELVARIN_AVX512_FN void AddBytesAvx512(Color* d, const Color* add, int n) {
+  int i = std::min(n, static_cast<int>((0 - reinterpret_cast<uintptr_t>(d)) / sizeof(Color) % 16));
+  if (i > 0) AddBytesMaskedAvx512(d, add, i);
+  for (; i + 16 <= n; i += 16) {
+    const __m512i av = _mm512_loadu_si512(add + i);
+    _mm512_store_si512(d + i, _mm512_adds_epu8(_mm512_load_si512(d + i), av));
   }
+  if (i < n) AddBytesMaskedAvx512(d + i, add + i, n - i);
 }
 #endif
 
 void AddBytes(Color* d, const Color* add, int n) {
 #if KELVARIN_AVX2
+  if (g_kernelLevel >= 3) {
+    AddBytesAvx512(d, add, n);
+    return;
+  }
   if (g_kernelLevel >= 2) {
     AddBytesAvx2(d, add, n);
     return;
