@@ -79,8 +79,8 @@ void OfferAimPoint(const EnemyPart& part, int16_t s) {
 void TestShotsOnPart(EnemyPart& part) {
   Enemy* owner = part.owner;
   // The part does not move while the shots are tried.
-  const HitBox box = GetPartShotBox(part);
   const PlacedPartCircles circles = PlacePartCircles(part);
+  const HitBox box = GetPartShotBox(part, circles);
   int16_t slots[kShotPoolSize];
   const int length = GatherShotsToTest(box, slots);
   for (int k = 0; k < length; ++k) {

@@ -67,9 +67,10 @@ HitBox GetEnemyShotBox(const Enemy& enemy) {
   return box;
 }
 
-HitBox GetPartShotBox(const EnemyPart& part) {
+HitBox GetPartShotBox(const EnemyPart& part, const PlacedPartCircles& circles) {
   HitBox box;
-  if (IsPartShootable(part)) AddPartCircles(box, part);
+  if (!IsPartShootable(part)) return box;
+  for (int16_t i = 0; i < circles.count; ++i) box.Add(circles.x[i], circles.y[i], part.hitRadius[i]);
   return box;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
 #include "world/shots.h"
 
@@ -19,8 +20,9 @@ struct HitBox {
 // The enemy's circles and armour parts that shots test (as the shot-style
 // HitTestEnemyAndParts sees them).
 HitBox GetEnemyShotBox(const Enemy& enemy);
-// A part's own circles as HitTestEnemyPartCircles sees them.
-HitBox GetPartShotBox(const EnemyPart& part);
+// A part's own circles as HitTestEnemyPartCircles sees them, placed as
+// PlacePartCircles places them.
+HitBox GetPartShotBox(const EnemyPart& part, const PlacedPartCircles& circles);
 // Reach of shot `slot`'s rings from its position (0 when it has none).
 double GetShotRingReach(int16_t slot);
 
