@@ -969,69 +969,40 @@ RowsFn PickRowsFlags(bool transparent, bool bright, Sampler s) {
 }
 
 #if KELVARIN_AVX2
-// The kernels of a flashed draw (see PutFlashed8): the row kernel, and for
-// unturned samplers the whole-draw one.
-template <bool T, bool Br>
-void PickFlashedFlags(Sampler s, RowFn* fn, RowsFn* rows) {
+// The kernels of a draw with blend none that is flashed (`F`, see
+// PutFlashed8) or of a keyed picture (`K`, see Put8): the row kernel, and
+// for unturned samplers the whole-draw one.
+template <bool T, bool Br, bool F, bool K>
+void PickPlainKernels(Sampler s, RowFn* fn, RowsFn* rows) {
   *rows = nullptr;
   switch (s) {
     case Sampler::Copy:
-      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, true>;
-      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, true>>;
+      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, F, K>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::Copy, F, K>>;
       return;
     case Sampler::AxisX:
-      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, true>;
-      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, true>>;
+      *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, F, K>;
+      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, T, Br, Sampler::AxisX, F, K>>;
       return;
-    case Sampler::Affine: *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Affine, true>; return;
+    case Sampler::Affine: *fn = &DrawRowAvx2<Mode::None, T, Br, Sampler::Affine, F, K>; return;
     default: *fn = nullptr; return;
   }
 }
 
-// The kernels of a keyed picture drawn plainly (or flashed, with `F`):
-// the row kernel, and for unturned samplers the whole-draw one.
-template <bool Br, bool F>
-void PickKeyedFlags(Sampler s, RowFn* fn, RowsFn* rows) {
-  switch (s) {
-    case Sampler::Copy:
-      *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::Copy, F, true>;
-      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, true, Br, Sampler::Copy, F, true>>;
-      return;
-    case Sampler::AxisX:
-      *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::AxisX, F, true>;
-      *rows = &DrawRowsAvx2<&DrawRowAvx2<Mode::None, true, Br, Sampler::AxisX, F, true>>;
-      return;
-    case Sampler::Affine: *fn = &DrawRowAvx2<Mode::None, true, Br, Sampler::Affine, F, true>; return;
-    default: return;
-  }
-}
+using PickFn = void (*)(Sampler, RowFn*, RowsFn*);
+// Flashed draws by [0][bright][transparent], keyed ones by [1][bright][flashed].
+constexpr PickFn kPlainKernelPicks[2][2][2] = {
+    {{&PickPlainKernels<false, false, true, false>, &PickPlainKernels<true, false, true, false>},
+     {&PickPlainKernels<false, true, true, false>, &PickPlainKernels<true, true, true, false>}},
+    {{&PickPlainKernels<true, false, false, true>, &PickPlainKernels<true, false, true, true>},
+     {&PickPlainKernels<true, true, false, true>, &PickPlainKernels<true, true, true, true>}}};
 
 void PickKeyed(bool bright, bool flashed, Sampler s, RowFn* fn, RowsFn* rows) {
-  if (bright) {
-    if (flashed) {
-      PickKeyedFlags<true, true>(s, fn, rows);
-    } else {
-      PickKeyedFlags<true, false>(s, fn, rows);
-    }
-  } else if (flashed) {
-    PickKeyedFlags<false, true>(s, fn, rows);
-  } else {
-    PickKeyedFlags<false, false>(s, fn, rows);
-  }
+  kPlainKernelPicks[1][bright ? 1 : 0][flashed ? 1 : 0](s, fn, rows);
 }
 
 void PickFlashed(bool transparent, bool bright, Sampler s, RowFn* fn, RowsFn* rows) {
-  if (transparent) {
-    if (bright) {
-      PickFlashedFlags<true, true>(s, fn, rows);
-    } else {
-      PickFlashedFlags<true, false>(s, fn, rows);
-    }
-  } else if (bright) {
-    PickFlashedFlags<false, true>(s, fn, rows);
-  } else {
-    PickFlashedFlags<false, false>(s, fn, rows);
-  }
+  kPlainKernelPicks[0][bright ? 1 : 0][transparent ? 1 : 0](s, fn, rows);
 }
 #endif
 
