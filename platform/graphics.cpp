@@ -302,12 +302,11 @@ struct Paint {
   }
 };
 
-// 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight), 3 AVX2 with
-// the repeated rows of additive glows added sixteen pixels a step (AVX-512).
+// 0 plain loops, 1 SSE2 (four pixels a step), 2 AVX2 (eight).
 int DetectKernelLevel() {
 #if KELVARIN_AVX2
   __builtin_cpu_init();  // this runs from a static initialiser
-  if (__builtin_cpu_supports("avx2")) return __builtin_cpu_supports("avx512bw") ? 3 : 2;
+  if (__builtin_cpu_supports("avx2")) return 2;
 #endif
   return KELVARIN_VECTOR ? 1 : 0;
 }
@@ -1318,34 +1317,9 @@ KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
 }
 #endif
 
-#if KELVARIN_AVX2
-// As AddBytesAvx2, sixteen pixels at a time: a full-screen glow adds several
-// hundred thousand pixels, and half as many loads and stores pay.
-#define KELVARIN_AVX512_FN __attribute__((target("avx512f,avx512bw")))
-KELVARIN_AVX512_FN inline void AddBytesMaskedAvx512(Color* d, const Color* add, int count) {
-  const auto mask = static_cast<__mmask16>((1u << count) - 1);
-  const __m512i dv = _mm512_maskz_loadu_epi32(mask, d);
-  const __m512i av = _mm512_maskz_loadu_epi32(mask, add);
-  _mm512_mask_storeu_epi32(d, mask, _mm512_adds_epu8(dv, av));
-}
-
-KELVARIN_AVX512_FN void AddBytesAvx512(Color* d, const Color* add, int n) {
-  int i = std::min(n, static_cast<int>((0 - reinterpret_cast<uintptr_t>(d)) / sizeof(Color) % 16));
-  if (i > 0) AddBytesMaskedAvx512(d, add, i);
-  for (; i + 16 <= n; i += 16) {
-    const __m512i av = _mm512_loadu_si512(add + i);
-    _mm512_store_si512(d + i, _mm512_adds_epu8(_mm512_load_si512(d + i), av));
-  }
-  if (i < n) AddBytesMaskedAvx512(d + i, add + i, n - i);
-}
-#endif
 
 void AddBytes(Color* d, const Color* add, int n) {
 #if KELVARIN_AVX2
-  if (g_kernelLevel >= 3) {
-    AddBytesAvx512(d, add, n);
-    return;
-  }
   if (g_kernelLevel >= 2) {
     AddBytesAvx2(d, add, n);
     return;
