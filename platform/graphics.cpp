@@ -1293,11 +1293,7 @@ void SampleColumns(const Color* row, int from, int to, Color* out, const Paint& 
 
 // d[i] += add[i] for i in [0, n), each byte saturating at 255.
 #if KELVARIN_AVX2
-// Every eight pixels are added, the picture's transparent stretches too
-// (adding 0 changes nothing): a test to skip them costs more in mispredicted
-// branches than it saves.
-// The target's loads and stores are aligned (a first, masked step brings
-// them there): a store that straddles two cache lines costs two.
+// The first `count` (0-8) pixels, with masked loads and stores.
 KELVARIN_AVX2_FN inline void AddBytesMaskedAvx2(Color* d, const Color* add, int count) {
   const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
@@ -1305,6 +1301,11 @@ KELVARIN_AVX2_FN inline void AddBytesMaskedAvx2(Color* d, const Color* add, int 
   _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, _mm256_adds_epu8(dv, av));
 }
 
+// Every eight pixels are added, the picture's transparent stretches too
+// (adding 0 changes nothing), and stored, even where the target is already
+// saturated: a test to skip either costs more in mispredicted branches than
+// it saves. The target's loads and stores are aligned (a first, masked step
+// brings them there): a store that straddles two cache lines costs two.
 KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
   int i = std::min(n, static_cast<int>((0 - reinterpret_cast<uintptr_t>(d)) / sizeof(Color) % 8));
   if (i > 0) AddBytesMaskedAvx2(d, add, i);
@@ -1316,7 +1317,6 @@ KELVARIN_AVX2_FN void AddBytesAvx2(Color* d, const Color* add, int n) {
   if (i < n) AddBytesMaskedAvx2(d + i, add + i, n - i);
 }
 #endif
-
 
 void AddBytes(Color* d, const Color* add, int n) {
 #if KELVARIN_AVX2
