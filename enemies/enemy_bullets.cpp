@@ -248,8 +248,8 @@ void VanishWithFireball(EnemyBullet& b) {
   AnimateEnemyBulletVanish(b);
 }
 
-// A straight bullet that bursts into a fireball.
-void LargeKind(EnemyBullet& b, const BulletSpec& spec) {
+// A straight bullet that ends its flight with `vanish`.
+void StraightKind(EnemyBullet& b, const BulletSpec& spec, void (*vanish)(EnemyBullet&)) {
   switch (b.state) {
     case BULLET_SPAWNED:
       SetUpBullet(b, spec);
@@ -259,12 +259,15 @@ void LargeKind(EnemyBullet& b, const BulletSpec& spec) {
       AnimateEnemyBulletFlight(b);
       return;
     case BULLET_VANISHING:
-      VanishWithFireball(b);
+      vanish(b);
       return;
     default:
       return;
   }
 }
+
+// A straight bullet that bursts into a fireball.
+void LargeKind(EnemyBullet& b, const BulletSpec& spec) { StraightKind(b, spec, VanishWithFireball); }
 
 // A grenade: lobbed with the heavy gravity, its blast does the harm.
 void GrenadeKind(EnemyBullet& b, double blastScale) {
@@ -418,20 +421,7 @@ void LaserBeam(EnemyBullet& b) {
 }  // namespace
 
 void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec) {
-  switch (b.state) {
-    case BULLET_SPAWNED:
-      SetUpBullet(b, spec);
-      return;
-    case BULLET_FLYING:
-      FlyStraight(b);
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
-  }
+  StraightKind(b, spec, AnimateEnemyBulletVanish);
 }
 
 // ---- routing ---------------------------------------------------------------------
