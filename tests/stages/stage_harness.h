@@ -46,6 +46,7 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     for (int16_t& flag : StageEventFlags) flag = -1;
     for (double& value : StageScratch) value = 0;
     LiftLevel = 0;
+    ProjectileClearTimer = 0;  // a boss death in an earlier test leaves it running
     MessageProgress = -64;
     WindStrength = 0;
     WindAngle = 0;
