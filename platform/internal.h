@@ -68,10 +68,19 @@ void HandleInputEvent(const void* sdlEvent);
 void ResetInput();
 
 // sound: the mixer's output format, and the mixing step the audio device runs
-// (tests call it directly): adds every playing voice into `frames` stereo
-// frames of `out`, saturating, and moves the voices on.
+// (tests call it directly): adds every playing and fading voice into `frames`
+// stereo frames of `out` through the limiter, and moves the voices on.
 inline constexpr int kMixRate = 44100;
 void MixAudio(int16_t* out, int frames);
+// sound: a stopped voice fades out over this many frames (5 ms) instead of
+// being cut, so a stop never clicks.
+inline constexpr int kStopRampFrames = kMixRate * 5 / 1000;
+// sound: the soft limiter on the mixed sum. A sum within the knee (3 dB under
+// full scale) passes bit-exact; louder sums bend toward full scale and never
+// reach it.
+inline constexpr int32_t kFullScale = 32767;
+inline constexpr int32_t kLimiterKnee = 23197;
+int16_t LimitSample(int32_t sum);
 // sound: the gain a 0-255 volume gives (0 silent, 255 unity).
 double VolumeGain(int volume);
 

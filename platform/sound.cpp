@@ -5,7 +5,14 @@
 // playing one is only a matter of walking through its samples. A handle owns
 // three voices: starting it while it plays adds a voice, and a fourth start
 // takes over the oldest. The mixer adds all voices at their handle's gain and
-// clips the sum to 16 bits.
+// keeps the sum within 16 bits through a soft limiter (LimitSample).
+//
+// Starts are immediate and loops wrap sample for sample, but nothing is ever
+// cut: a stopped voice, a voice taken over by a new start and the voices of a
+// deleted sound fade out over kStopRampFrames (a few milliseconds) as a
+// fading voice of their sound, which no longer counts as playing. A deleted
+// sound that still fades is kept aside until it is silent, and freed by the
+// game's next call into the mixer, never on the audio thread.
 //
 // The SDL audio callback runs on its own thread; every change to the sounds
 // or their voices from the game happens with the device locked.
@@ -37,6 +44,7 @@ namespace platform {
 namespace {
 
 using internal::kMixRate;
+using internal::kStopRampFrames;
 
 constexpr int kVoicesPerSound = 3;
 // Files larger than this are not sounds of ours.
@@ -47,6 +55,7 @@ constexpr int kGainOne = 1 << 16;
 
 struct Voice {
   bool active = false;
+  int fadeLeft = 0;     // a fading voice: frames of its stop ramp still to play
   bool loop = false;
   int64_t pos = 0;      // next frame to play
   int64_t basePos = 0;  // the position when the clock-driven count began
@@ -60,10 +69,15 @@ struct Sound {
   int volume = kMaxVolume;
   int gainQ16 = kGainOne;
   Voice voices[kVoicesPerSound];
+  // Stopped voices playing out their ramp; as many as the voices, so a stop
+  // of every voice at once fades them all.
+  Voice fading[kVoicesPerSound];
 };
 
 struct SoundState {
   std::vector<std::unique_ptr<Sound>> sounds;  // handle h lives at h - 1
+  // Deleted sounds whose fading voices still play out; freed once silent.
+  std::vector<std::unique_ptr<Sound>> retiring;
   bool headless = false;
   SDL_AudioDeviceID device = 0;
   uint64_t nextSerial = 1;
@@ -95,25 +109,84 @@ Sound* FindSound(int handle) {
   return g_snd.sounds[handle - 1].get();
 }
 
+bool IsFading(const Sound& sound) {
+  for (const Voice& v : sound.fading)
+    if (v.active) return true;
+  return false;
+}
+
 // Moves every playing voice on by `ms` of clock time. The frame count is
 // taken from the whole time since the voice started (or was last mixed), so a
-// sound plays exactly its length however the time is cut into steps.
+// sound plays exactly its length however the time is cut into steps. Fading
+// voices only count their ramp down.
+void AdvanceSoundVoices(Sound& sound, int64_t ms) {
+  for (Voice& v : sound.voices) {
+    if (!v.active) continue;
+    v.msSinceBase += ms;
+    const int64_t pos = v.basePos + v.msSinceBase * kMixRate / 1000;
+    if (pos < sound.frames) {
+      v.pos = pos;
+    } else if (v.loop && sound.frames > 0) {
+      v.pos = pos % sound.frames;
+    } else {
+      v.active = false;
+    }
+  }
+  const int64_t frames = std::max<int64_t>(1, ms * kMixRate / 1000);
+  for (Voice& v : sound.fading) {
+    if (!v.active) continue;
+    v.fadeLeft = static_cast<int>(std::max<int64_t>(0, v.fadeLeft - frames));
+    v.active = v.fadeLeft > 0;
+  }
+}
+
 void AdvanceVoices(int64_t ms) {
   if (ms <= 0) return;
-  for (auto& sound : g_snd.sounds) {
-    if (!sound) continue;
-    for (Voice& v : sound->voices) {
-      if (!v.active) continue;
-      v.msSinceBase += ms;
-      const int64_t pos = v.basePos + v.msSinceBase * kMixRate / 1000;
-      if (pos < sound->frames) {
-        v.pos = pos;
-      } else if (v.loop && sound->frames > 0) {
-        v.pos = pos % sound->frames;
-      } else {
-        v.active = false;
-      }
+  for (auto& sound : g_snd.sounds)
+    if (sound) AdvanceSoundVoices(*sound, ms);
+  for (auto& sound : g_snd.retiring) AdvanceSoundVoices(*sound, ms);
+}
+
+// Turns a playing voice into a fading one (into a free fading slot, or the
+// one nearest its end) and frees the voice.
+void FadeOut(Sound& sound, Voice& voice) {
+  if (!voice.active) return;
+  Voice* slot = &sound.fading[0];
+  for (Voice& f : sound.fading) {
+    if (!f.active) {
+      slot = &f;
+      break;
     }
+    if (f.fadeLeft < slot->fadeLeft) slot = &f;
+  }
+  *slot = voice;
+  slot->fadeLeft = kStopRampFrames;
+  voice = Voice{};
+}
+
+// Takes the retired sounds that have gone silent out of the mixer's reach;
+// the caller frees them after letting go of the lock.
+void SweepRetired(std::vector<std::unique_ptr<Sound>>* gone) {
+  auto& retiring = g_snd.retiring;
+  for (auto it = retiring.begin(); it != retiring.end();) {
+    if (IsFading(**it)) {
+      ++it;
+    } else {
+      gone->push_back(std::move(*it));
+      it = retiring.erase(it);
+    }
+  }
+}
+
+// Takes a sound out of the list of handles: its playing voices fade out and
+// it is kept until they are silent.
+void Retire(std::unique_ptr<Sound> sound, std::vector<std::unique_ptr<Sound>>* gone) {
+  if (!sound) return;
+  for (Voice& v : sound->voices) FadeOut(*sound, v);
+  if (IsFading(*sound)) {
+    g_snd.retiring.push_back(std::move(sound));
+  } else {
+    gone->push_back(std::move(sound));
   }
 }
 
@@ -126,46 +199,66 @@ void CatchUpSilentDevice() {
 }
 
 
+// Adds `n` frames of one voice into `acc` and moves it on, wrapping a loop
+// at the sound's end. A fading voice is scaled down along its ramp and ends
+// when the ramp reaches 0.
+void MixVoice(const Sound& sound, Voice& v, int32_t* acc, int n) {
+  const int64_t gain = sound.gainQ16;
+  const int16_t* samples = sound.samples.data();
+  int filled = 0;
+  while (filled < n && v.active) {
+    int64_t run = std::min<int64_t>(n - filled, sound.frames - v.pos);
+    if (v.fadeLeft > 0) run = std::min<int64_t>(run, v.fadeLeft);
+    const int16_t* src = samples + v.pos * 2;
+    int32_t* dst = acc + filled * 2;
+    if (v.fadeLeft > 0) {
+      for (int64_t f = 0; f < run; ++f) {
+        const int64_t left = v.fadeLeft - f;
+        for (int c = 0; c < 2; ++c) {
+          const int64_t level = (src[f * 2 + c] * gain) >> 16;
+          dst[f * 2 + c] += static_cast<int32_t>(level * left / kStopRampFrames);
+        }
+      }
+      v.fadeLeft -= static_cast<int>(run);
+      if (v.fadeLeft == 0) v.active = false;
+    } else if (gain > 0) {
+      for (int64_t i = 0; i < run * 2; ++i) dst[i] += static_cast<int32_t>((src[i] * gain) >> 16);
+    }
+    filled += static_cast<int>(run);
+    v.pos += run;
+    if (v.pos >= sound.frames) {
+      if (v.loop) {
+        v.pos = 0;
+      } else {
+        v.active = false;
+      }
+    }
+  }
+  v.basePos = v.pos;
+  v.msSinceBase = 0;
+}
+
+void MixSound(Sound& sound, int32_t* acc, int n) {
+  if (sound.frames <= 0) return;
+  for (Voice& v : sound.voices)
+    if (v.active) MixVoice(sound, v, acc, n);
+  for (Voice& v : sound.fading)
+    if (v.active) MixVoice(sound, v, acc, n);
+}
+
 void MixInto(int16_t* out, int frames) {
-  // Sums in 32 bits, a block at a time, then clips.
+  // Sums in 32 bits, a block at a time, then limits.
   constexpr int kBlock = 512;
   int32_t acc[kBlock * 2];
   int done = 0;
   while (done < frames) {
     const int n = std::min(kBlock, frames - done);
     std::fill(acc, acc + n * 2, 0);
-    for (auto& sound : g_snd.sounds) {
-      if (!sound || sound->frames <= 0) continue;
-      const int64_t gain = sound->gainQ16;
-      const int16_t* samples = sound->samples.data();
-      for (Voice& v : sound->voices) {
-        if (!v.active) continue;
-        int filled = 0;
-        while (filled < n && v.active) {
-          const int64_t run = std::min<int64_t>(n - filled, sound->frames - v.pos);
-          if (gain > 0) {
-            const int16_t* src = samples + v.pos * 2;
-            int32_t* dst = acc + filled * 2;
-            for (int64_t i = 0; i < run * 2; ++i)
-              dst[i] += static_cast<int32_t>((src[i] * gain) >> 16);
-          }
-          filled += static_cast<int>(run);
-          v.pos += run;
-          if (v.pos >= sound->frames) {
-            if (v.loop) {
-              v.pos = 0;
-            } else {
-              v.active = false;
-            }
-          }
-        }
-        v.basePos = v.pos;
-        v.msSinceBase = 0;
-      }
-    }
+    for (auto& sound : g_snd.sounds)
+      if (sound) MixSound(*sound, acc, n);
+    for (auto& sound : g_snd.retiring) MixSound(*sound, acc, n);
     int16_t* dst = out + done * 2;
-    for (int i = 0; i < n * 2; ++i)
-      dst[i] = static_cast<int16_t>(std::clamp(acc[i], int32_t{-32768}, int32_t{32767}));
+    for (int i = 0; i < n * 2; ++i) dst[i] = internal::LimitSample(acc[i]);
     done += n;
   }
 }
@@ -193,6 +286,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
 
 // Turns decoded 16-bit samples of 1 or 2 channels at their rate into the
 // mixer's stereo at kMixRate (linear interpolation between source frames).
+// The frames after the last source frame lead back toward the first one, as
+// a loop goes on, so a looping sound wraps as smoothly as it runs (a sound
+// played once hears this only within the span of its last source frame).
 bool ConvertToMixFormat(const snd::DecodedSound& decoded, Sound* sound) {
   const std::vector<int16_t>& src = decoded.samples;
   const int channels = decoded.channels;
@@ -210,7 +306,7 @@ bool ConvertToMixFormat(const snd::DecodedSound& decoded, Sound* sound) {
     const int64_t num = i * rate;
     const int64_t idx = num / kMixRate;
     const int64_t frac = num % kMixRate;
-    const int64_t next = std::min(idx + 1, inFrames - 1);
+    const int64_t next = idx + 1 < inFrames ? idx + 1 : 0;
     for (int c = 0; c < 2; ++c) {
       const int64_t a = at(idx, c);
       const int64_t b = at(next, c);
@@ -243,7 +339,10 @@ int ReadSound(const std::string& path) {
     ok = snd::DecodeOgg(file.data(), file.size(), &decoded);
   auto sound = std::make_unique<Sound>();
   if (!ok || !ConvertToMixFormat(decoded, sound.get())) return -1;
+  CatchUpSilentDevice();
+  std::vector<std::unique_ptr<Sound>> gone;
   AudioLock lock;
+  SweepRetired(&gone);
   g_snd.sounds.push_back(std::move(sound));
   return static_cast<int>(g_snd.sounds.size());
 }
@@ -270,6 +369,7 @@ void PlaySound(int handle, bool loop) {
       }
       if (v.serial < voice->serial) voice = &v;
     }
+    FadeOut(*sound, *voice);  // a voice taken over fades out beside the new start
     *voice = Voice{};
     voice->active = true;
     voice->loop = loop;
@@ -281,7 +381,7 @@ void PlaySound(int handle, bool loop) {
 void StopSound(int handle) {
   AudioLock lock;
   if (Sound* sound = FindSound(handle))
-    for (Voice& v : sound->voices) v.active = false;
+    for (Voice& v : sound->voices) FadeOut(*sound, v);
 }
 
 bool IsSoundPlaying(int handle) {
@@ -305,21 +405,25 @@ void SetSoundVolume(int handle, int volume) {
 }
 
 void DeleteSound(int handle) {
-  std::unique_ptr<Sound> gone;
+  CatchUpSilentDevice();
+  std::vector<std::unique_ptr<Sound>> gone;
   {
     AudioLock lock;
+    SweepRetired(&gone);
     if (handle > 0 && handle <= static_cast<int>(g_snd.sounds.size()))
-      gone = std::move(g_snd.sounds[handle - 1]);
+      Retire(std::move(g_snd.sounds[handle - 1]), &gone);
   }
   // The samples are freed outside the lock.
 }
 
 void DeleteAllSounds() {
+  CatchUpSilentDevice();
   std::vector<std::unique_ptr<Sound>> gone;
   {
     AudioLock lock;
+    SweepRetired(&gone);
     // Handles keep counting up, so an old handle never names a new sound.
-    for (auto& sound : g_snd.sounds) gone.push_back(std::move(sound));
+    for (auto& sound : g_snd.sounds) Retire(std::move(sound), &gone);
   }
 }
 
@@ -345,6 +449,20 @@ double VolumeGain(int volume) {
   return std::pow(10.0, (volume - kMaxVolume) / static_cast<double>(kMaxVolume) * 2.5);
 }
 
+// Below the knee the sum passes untouched; above it the excess d is bent
+// onto d x W / (d + W), W being the room between the knee and full scale:
+// it starts at the slope of the straight line, halves the excess by full
+// scale, and approaches full scale without ever reaching it, however many
+// sounds pile up. The negative side is the mirror image.
+int16_t LimitSample(int32_t sum) {
+  const int64_t magnitude = sum < 0 ? -static_cast<int64_t>(sum) : sum;
+  if (magnitude <= kLimiterKnee) return static_cast<int16_t>(sum);
+  constexpr int64_t kRoom = kFullScale - kLimiterKnee;
+  const int64_t excess = magnitude - kLimiterKnee;
+  const int64_t bent = kLimiterKnee + excess * kRoom / (excess + kRoom);
+  return static_cast<int16_t>(sum < 0 ? -bent : bent);
+}
+
 void MixAudio(int16_t* out, int frames) {
   if (!out || frames <= 0) return;
   AudioLock lock;
@@ -360,6 +478,8 @@ void ResetSound(bool headless) {
   StopAudioDevice();
   std::vector<std::unique_ptr<Sound>> gone;
   gone.swap(g_snd.sounds);
+  std::vector<std::unique_ptr<Sound>> retired;
+  retired.swap(g_snd.retiring);
   g_snd.headless = headless;
   g_snd.nextSerial = 1;
   g_snd.silentClockMs = -1;

@@ -141,19 +141,158 @@ TEST_F(SoundTest, MixedLevelFollowsTheHandleVolumeWhilePlaying) {
   EXPECT_TRUE(platform::IsSoundPlaying(handle)) << "volume 0 silences, it does not stop";
 }
 
-TEST_F(SoundTest, MixClipsInsteadOfWrappingAround) {
-  const int loud = LoadBytes("loud.wav", ConstantWav(1000, 30000));
-  const int low = LoadBytes("low.wav", ConstantWav(1000, -30000));
-  ASSERT_GT(loud, 0);
-  ASSERT_GT(low, 0);
-  platform::PlaySound(loud, false);
-  platform::PlaySound(loud, false);
-  for (int16_t s : Mix(8)) EXPECT_EQ(s, 32767);
-  platform::StopSound(loud);
-  platform::PlaySound(low, false);
-  platform::PlaySound(low, false);
-  platform::PlaySound(low, false);
-  for (int16_t s : Mix(8)) EXPECT_EQ(s, -32768);
+TEST_F(SoundTest, SumsWithinTheKneePlayBitExactAndLouderOnesBendBelowFullScale) {
+  // Each value is a sound of its own, played at full volume. Louder sums
+  // follow the limiter's curve: by full scale half the room above the knee
+  // (3 dB under full scale, 23197) is used; the figures were worked by hand.
+  struct Case {
+    const char* name;
+    std::vector<int> sounds;
+    int want;
+  };
+  const Case cases[] = {
+      {"one quiet sound", {1234}, 1234},
+      {"two sounds meeting exactly at the knee", {20000, 3197}, 23197},
+      {"the same below zero", {-20000, -3197}, -23197},
+      {"loud sounds that cancel out", {30000, -30000, 1000}, 1000},
+      {"one step over the knee", {20000, 3198}, 23197},
+      {"a sum at full scale", {16384, 16383}, 27982},
+      {"the same below zero", {-16384, -16383}, -27982},
+      {"two full-scale sounds", {32767, 32767}, 31002},
+      {"three loud sounds below zero", {-30000, -30000, -30000}, -31567},
+      {"eight loud sounds", {30000, 30000, 30000, 30000, 30000, 30000, 30000, 30000}, 32362},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> handles;
+    for (int value : c.sounds) {
+      handles.push_back(LoadBytes("s" + std::to_string(handles.size()) + ".wav", ConstantWav(1000, value)));
+      ASSERT_GT(handles.back(), 0);
+      platform::PlaySound(handles.back(), false);
+    }
+    for (int16_t s : Mix(8)) EXPECT_EQ(s, c.want);
+    for (int handle : handles) platform::DeleteSound(handle);
+    Mix(platform::internal::kStopRampFrames);
+  }
+}
+
+TEST_F(SoundTest, TheLimiterRisesSmoothlyAndNeverReachesFullScale) {
+  using platform::internal::LimitSample;
+  EXPECT_LE(20 * std::log10(platform::internal::kLimiterKnee / 32767.0), -2.0);
+  EXPECT_GE(20 * std::log10(platform::internal::kLimiterKnee / 32767.0), -6.0);
+  // Every sum a pile of up to 128 full-scale sounds can make.
+  int previous = LimitSample(-128 * 32768);
+  for (int32_t sum = -128 * 32768 + 1; sum <= 128 * 32768; ++sum) {
+    const int out = LimitSample(sum);
+    if (out - previous < 0 || out - previous > 1 || out <= -32767 || out >= 32767 ||
+        std::abs(out) > std::abs(sum)) {
+      ADD_FAILURE() << sum << " gives " << out << " after " << previous;
+      break;
+    }
+    previous = out;
+  }
+}
+
+TEST_F(SoundTest, StopsFadeOutOverAFewMillisecondsAndStartsAreImmediate) {
+  enum Action { kStop, kDelete, kDeleteAll, kStopAndStart, kFourthStart };
+  struct Case {
+    const char* name;
+    Action action;
+    int voices;     // started before the action, 5000 each
+    int wantFirst;  // the first frame after the action
+    int wantAfter;  // once the ramp is over
+    bool wantPlaying;
+  };
+  const Case cases[] = {
+      {"a stop", kStop, 1, 5000, 0, false},
+      {"a stop of three voices", kStop, 3, 15000, 0, false},
+      {"a deleted sound", kDelete, 1, 5000, 0, false},
+      {"every sound deleted", kDeleteAll, 2, 10000, 0, false},
+      // The old voice fades out under the new one, which starts at once.
+      {"a stop and a start at once", kStopAndStart, 1, 10000, 5000, true},
+      {"a fourth start over the oldest voice", kFourthStart, 3, 20000, 15000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int handle = LoadBytes("long.wav", ConstantWav(kRate, 5000));
+    ASSERT_GT(handle, 0);
+    for (int v = 0; v < c.voices; ++v) platform::PlaySound(handle, false);
+    Mix(100);
+    switch (c.action) {
+      case kStop: platform::StopSound(handle); break;
+      case kDelete: platform::DeleteSound(handle); break;
+      case kDeleteAll: platform::DeleteAllSounds(); break;
+      case kStopAndStart:
+        platform::StopSound(handle);
+        platform::PlaySound(handle, false);
+        break;
+      case kFourthStart: platform::PlaySound(handle, false); break;
+    }
+    EXPECT_EQ(platform::IsSoundPlaying(handle), c.wantPlaying);
+    const std::vector<int16_t> out = Mix(platform::internal::kStopRampFrames * 3);
+    EXPECT_NEAR(out[0], c.wantFirst, c.wantFirst / 100);
+    // The ramp: no step of more than 1 % of full scale, down to where it
+    // ends a few milliseconds later, and stays.
+    int ends = -1;
+    for (size_t f = 0; f < out.size() / 2; ++f) {
+      EXPECT_EQ(out[f * 2], out[f * 2 + 1]) << "both channels alike at " << f;
+      if (f > 0) {
+        EXPECT_LE(std::abs(out[f * 2] - out[f * 2 - 2]), 328) << f;
+      }
+      if (out[f * 2] != c.wantAfter) {
+        ends = -1;
+      } else if (ends < 0) {
+        ends = static_cast<int>(f);
+      }
+    }
+    EXPECT_GE(ends, kRate * 2 / 1000);
+    EXPECT_LE(ends, kRate * 10 / 1000);
+    platform::DeleteAllSounds();
+    Mix(platform::internal::kStopRampFrames);
+  }
+}
+
+TEST_F(SoundTest, LoopsWrapSampleForSampleWithoutAStepLargerThanTheirOwn) {
+  // One whole period of a sine is a seamless loop; the mix must play it
+  // unchanged across each wrap, however the wrap falls in the mixer's blocks.
+  struct Case {
+    const char* name;
+    int frames;
+    int rate;
+  };
+  const Case cases[] = {
+      {"a short loop wrapping several times a block", 100, kRate},
+      {"a loop of one block", 512, kRate},
+      {"a loop across blocks", 1000, kRate},
+      {"a loop at half the mix rate", 300, 22050},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> period;
+    for (int i = 0; i < c.frames; ++i)
+      period.push_back(static_cast<int>(std::lround(20000 * std::sin(2 * M_PI * i / c.frames))));
+    WavSpec spec;
+    spec.rate = c.rate;
+    const int handle = LoadBytes("loop.wav", MakeWav(spec, period));
+    ASSERT_GT(handle, 0);
+    // The sound as loaded, at the mix rate, and its own largest step.
+    platform::PlaySound(handle, false);
+    const int length = c.frames * kRate / c.rate;
+    const std::vector<int16_t> once = Mix(length);
+    int ownStep = 0;
+    for (int f = 1; f < length; ++f) ownStep = std::max(ownStep, std::abs(once[f * 2] - once[f * 2 - 2]));
+    platform::PlaySound(handle, true);
+    const std::vector<int16_t> looped = Mix(length * 5 + 7);
+    int largest = 0;
+    for (size_t f = 0; f < looped.size() / 2; ++f) {
+      EXPECT_EQ(looped[f * 2], once[(f % length) * 2]) << f;
+      if (f > 0) largest = std::max(largest, std::abs(looped[f * 2] - looped[f * 2 - 2]));
+    }
+    EXPECT_LE(largest, ownStep);
+    EXPECT_TRUE(platform::IsSoundPlaying(handle));
+    platform::DeleteSound(handle);
+    Mix(platform::internal::kStopRampFrames);
+  }
 }
 
 TEST_F(SoundTest, IsPlayingLastsExactlyTheSoundsLengthInVirtualTime) {
@@ -217,9 +356,13 @@ TEST_F(SoundTest, ThreeVoicesOverlapAndAFourthStartTakesOverTheOldest) {
   Mix(10);
   platform::PlaySound(handle, false);
   EXPECT_EQ(Mix(10)[0], 20 + 10 + 0);
-  // Positions now 30, 20, 10: the fourth start restarts the voice at 30.
+  // Positions now 30, 20, 10: the fourth start restarts the voice at 30,
+  // whose old play fades out from where it was.
   platform::PlaySound(handle, false);
-  EXPECT_EQ(Mix(1)[0], 0 + 20 + 10);
+  EXPECT_EQ(Mix(1)[0], 0 + 20 + 10 + 30);
+  Mix(platform::internal::kStopRampFrames);
+  EXPECT_EQ(Mix(1)[0], (1 + platform::internal::kStopRampFrames) + (21 + platform::internal::kStopRampFrames) +
+                           (11 + platform::internal::kStopRampFrames));
 }
 
 TEST_F(SoundTest, OverlappingVoicesKeepTheSoundPlayingUntilTheLastEnds) {
@@ -286,11 +429,13 @@ TEST_F(SoundTest, WavFilesOfEverySampleLayoutLoadAsStereoAt44100) {
     EXPECT_EQ(platform::GetSoundLengthMs(handle), c.wantMs);
     platform::PlaySound(handle, false);
     const std::vector<int16_t> out = Mix(64);
+    // Full-scale samples play through the mixer's limiter.
     for (size_t i = 0; i < out.size(); i += 2) {
-      EXPECT_EQ(out[i], c.wantLeft);
-      EXPECT_EQ(out[i + 1], c.wantRight);
+      EXPECT_EQ(out[i], platform::internal::LimitSample(c.wantLeft));
+      EXPECT_EQ(out[i + 1], platform::internal::LimitSample(c.wantRight));
     }
     platform::DeleteSound(handle);
+    Mix(platform::internal::kStopRampFrames);
   }
 }
 
@@ -499,6 +644,7 @@ TEST_F(SoundTest, DeletedAndUnknownHandlesDoNothing) {
   platform::DeleteSound(handle);
   EXPECT_FALSE(platform::IsSoundPlaying(handle));
   EXPECT_EQ(platform::GetSoundLengthMs(handle), 0);
+  Mix(platform::internal::kStopRampFrames);
   EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0)) << "a deleted sound stops sounding";
   for (int bad : {0, -1, handle, 12345}) {
     SCOPED_TRACE(bad);
@@ -515,6 +661,7 @@ TEST_F(SoundTest, DeletedAndUnknownHandlesDoNothing) {
   platform::PlaySound(next, true);
   platform::DeleteAllSounds();
   EXPECT_FALSE(platform::IsSoundPlaying(next));
+  Mix(platform::internal::kStopRampFrames);
   EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0));
 }
 
