@@ -11,9 +11,12 @@ namespace {
 
 // A first run without these files would be silent (both volumes default to
 // 0, and no music is even loaded at 0) and full screen at 640 x 480. The
-// placeholder folder starts quiet but audible, in a window.
-constexpr int kDefaultEffectVolume = 40;
-constexpr int kDefaultMusicVolume = 30;
+// placeholder folder starts at a normal listening level, in a window: at 90
+// the volume curve takes 5 dB off, so the generated title music plays at
+// about -21 dBFS RMS (its peaks near -9 dBFS) and the effects at about
+// -22 dBFS RMS (peaks near -9 dBFS), leaving 5 dB to turn up in the options.
+constexpr int kDefaultEffectVolume = 90;
+constexpr int kDefaultMusicVolume = 90;
 constexpr int kDefaultScreenMode = 1;  // 4:3, 640 x 480, windowed
 
 std::string SettingLine(int value) { return std::to_string(value) + "\r\n"; }

@@ -19,6 +19,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 22050;
+// Music is written at 16 dB under full scale (RMS), its peaks at most 3 dB
+// under: the music volume the player folder starts with then sets where it
+// sits beside the effects.
+const double kMusicRms = std::pow(10.0, -16.0 / 20);
+const double kMusicPeak = std::pow(10.0, -3.0 / 20);
 
 uint32_t HashOf(const std::string& text) {
   uint32_t h = 2166136261u;
@@ -139,9 +144,11 @@ std::vector<int16_t> SynthesizeEffect(const std::string& path) {
 double NoteFrequency(int semitoneFromA) { return 220.0 * std::pow(2.0, semitoneFromA / 12.0); }
 
 // A phrase of `beats` beats: a bass line on every beat and an arpeggio on
-// every half beat, both in a minor key chosen from the name. Every note ends
-// inside its own step, so the end joins the start without a seam when the
-// track loops; a track played once fades out over its last two beats.
+// every half beat, both in a minor key chosen from the name. Each note rings
+// on a little past its step and into the next. A looping track is made as a
+// circle: the notes at its end ring on into its start, so the waveform runs
+// on across the loop point as it does across any beat. A track played once
+// fades out over its last two beats instead.
 std::vector<float> SynthesizeTrack(const std::string& path, bool loops) {
   const uint32_t h = HashOf(path);
   const std::string name = BaseName(path);
@@ -158,15 +165,20 @@ std::vector<float> SynthesizeTrack(const std::string& path, bool loops) {
   static const int kArpeggios[3][3] = {{0, 2, 4}, {4, 2, 0}, {0, 4, 2}};
   const int* arpeggio = kArpeggios[(h / 432) % 3];
   const bool squareLead = ((h >> 20) & 1) != 0;
-  std::vector<float> out(static_cast<size_t>(total), 0.0f);
-  const auto addNote = [&](int start, int length, double freq, double volume, bool square) {
-    for (int i = 0; i < length && start + i < total; ++i) {
+  // A 4 ms attack and a release over the half step a note rings on.
+  constexpr int kAttack = kMusicRate * 4 / 1000;
+  std::vector<double> mix(static_cast<size_t>(total), 0.0);
+  const auto addNote = [&](int start, int step, double freq, double volume, bool square) {
+    const int ring = step / 2;
+    for (int i = 0; i < step + ring; ++i) {
+      const int at = loops ? (start + i) % total : start + i;
+      if (at >= total) break;
       const double t = static_cast<double>(i) / kMusicRate;
-      const double env = std::exp(-3.0 * i / length) * std::min(1.0, (length - i) / 60.0) *
-                         std::min(1.0, i / 30.0);
+      const double release = i < step ? 1.0 : 1.0 - static_cast<double>(i - step) / ring;
+      const double env = std::exp(-2.0 * i / step) * release * std::min(1.0, static_cast<double>(i) / kAttack);
       const double wave = square ? (std::sin(2 * kPi * freq * t) > 0 ? 0.6 : -0.6)
                                  : std::sin(2 * kPi * freq * t);
-      out[static_cast<size_t>(start + i)] += static_cast<float>(volume * env * wave);
+      mix[static_cast<size_t>(at)] += volume * env * wave;
     }
   };
   for (int beat = 0; beat < beats; ++beat) {
@@ -182,10 +194,18 @@ std::vector<float> SynthesizeTrack(const std::string& path, bool loops) {
   }
   if (!loops) {
     const int fade = 2 * beatSamples;
-    for (int i = 0; i < fade; ++i) {
-      out[static_cast<size_t>(total - fade + i)] *= static_cast<float>(1.0 - static_cast<double>(i) / fade);
-    }
+    for (int i = 0; i < fade; ++i) mix[static_cast<size_t>(total - fade + i)] *= 1.0 - static_cast<double>(i) / fade;
   }
+  // Every track at one level, kMusicRms, with its peaks at most kMusicPeak.
+  double sumSquares = 0, peak = 0;
+  for (double v : mix) {
+    sumSquares += v * v;
+    peak = std::max(peak, std::abs(v));
+  }
+  const double rms = std::sqrt(sumSquares / total);
+  const double gain = std::min(kMusicRms / rms, kMusicPeak / peak);
+  std::vector<float> out(static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) out[static_cast<size_t>(i)] = static_cast<float>(mix[static_cast<size_t>(i)] * gain);
   return out;
 }
 

@@ -10,7 +10,13 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "core/settings.h"
+#include "core/sound.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+#include "support/mixed_sound.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -116,9 +122,9 @@ TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
-       0x9616fd03fa55cf5eull},
+       0x7ece3bd320789bb9ull},
       {"player defaults", [](const std::string& n) { return n.rfind("Option/", 0) == 0; }, 3,
-       0xf287bb7f9501f37aull},
+       0xb5e5e77d9ec20f6full},
   };
   size_t total = 0;
   for (const Kind& kind : kinds) {
@@ -149,25 +155,60 @@ TEST_F(DatagenTest, ThePlayersFilesSurviveARunAndMissingDefaultsAreWritten) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadFile(game / name), bytes);
   }
-  // The one default the player did not have is written, quiet but audible.
+  // The one default the player did not have is written, and audible.
   const std::string music = ReadFile(game / "Option/volumemusic.dat");
   EXPECT_GT(std::atoi(music.c_str()), 0);
-  EXPECT_LT(std::atoi(music.c_str()), 60);
+  EXPECT_LE(std::atoi(music.c_str()), 100);
   EXPECT_TRUE(fs::is_directory(game / "Option/sav"));
   EXPECT_TRUE(fs::is_regular_file(game / "data/font.png"));
 }
 
-TEST_F(DatagenTest, AFreshFolderStartsQuietButAudibleInAWindow) {
+TEST_F(DatagenTest, AFreshFolderStartsInAWindow) {
   const fs::path game = scratch_ / "game";
   ASSERT_EQ(RunGenerator(game), 0);
-  // Without these files the first run would be silent and full screen.
-  EXPECT_EQ(ReadFile(game / "Option/volumese.dat"), "40\r\n");
-  EXPECT_EQ(ReadFile(game / "Option/volumemusic.dat"), "30\r\n");
+  // Without this file the first run would be full screen.
   EXPECT_EQ(ReadFile(game / "Option/screen.dat"), "1\r\n");
   // The rest is the game's to write; saves and screenshots start empty.
   EXPECT_FALSE(fs::exists(game / "Option/mouse.dat"));
   EXPECT_TRUE(fs::is_empty(game / "Option/sav"));
   EXPECT_TRUE(fs::is_empty(game / "ScreenShots"));
+}
+
+// Without volume files the first run would be silent; with those written, a
+// new player hears the title music and the effects as the mixer plays them
+// at a normal listening level, around -20 dBFS RMS, with room to turn up.
+TEST_F(DatagenTest, AFreshFolderPlaysTheTitleMusicAndTheEffectsAtANormalLevel) {
+  const fs::path game = scratch_ / "game";
+  ASSERT_EQ(RunGenerator(game), 0);
+  const fs::path oldFolder = fs::current_path();
+  fs::current_path(game);
+  platform::UseHeadless({});
+  ASSERT_TRUE(platform::StartPlatform());
+  SeVolume = 0;
+  MusicVolume = 0;
+  LoadOptions();
+  EXPECT_LT(SeVolume, 100) << "room to turn the effects up";
+  EXPECT_LT(MusicVolume, 100) << "room to turn the music up";
+  LoadMusicTrack(TRACK_TITLE);
+  ASSERT_GT(MusicHandles[0], 0);
+  const double title = test_support::RmsDbfs(test_support::MixWholeSound(MusicHandles[0]));
+  EXPECT_GE(title, -24.0);
+  EXPECT_LE(title, -18.0);
+  LoadCommonSoundEffects();
+  std::vector<int16_t> effects;
+  for (int id = 0; id < kCommonSoundEffects; ++id) {
+    ASSERT_GT(SeHandles[id], 0) << id;
+    const std::vector<int16_t> one = test_support::MixWholeSound(SeHandles[id]);
+    effects.insert(effects.end(), one.begin(), one.end());
+  }
+  const double effectLevel = test_support::RmsDbfs(effects);
+  EXPECT_GE(effectLevel, -25.0);
+  EXPECT_LE(effectLevel, -18.0);
+  ReleaseAllSounds();
+  SeVolume = 0;
+  MusicVolume = 0;
+  platform::StopPlatform();
+  fs::current_path(oldFolder);
 }
 
 TEST_F(DatagenTest, ARerunLeavesRightFilesUntouchedAndMendsDamagedOnes) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,10 @@
 #include "core/sound.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/internal.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "support/mixed_sound.h"
 #include "support/scratch_folder.h"
 #include "tools/stage_courses.h"
 #include "world/player.h"
@@ -221,6 +224,43 @@ TEST_F(GameDataTest, EverySoundDecodesAndNoTwoAreAlike) {
     const auto [it, fresh] = byContent.emplace(bytes, file.path);
     EXPECT_TRUE(fresh) << "sounds the same as " << it->second;
   }
+}
+
+// Every looping track runs on across its loop point: the step from its last
+// frame to its first, as the mixer plays the wrap, is no larger than the
+// largest step the track itself makes around it (within 3 ms either side,
+// so a track whose own steps are large elsewhere cannot hide a seam), and
+// its end is not faded out (its last 400 ms are about as loud as the whole).
+TEST_F(GameDataTest, EveryLoopingTrackWrapsWithoutASeam) {
+  constexpr int kFramesPerMs = platform::internal::kMixRate / 1000;
+  int loops = 0;
+  for (const SoundFileUse& file : ListSoundFiles()) {
+    if (!file.music || !file.loops) continue;
+    SCOPED_TRACE(file.path);
+    ++loops;
+    const int handle = platform::LoadSound(file.path);
+    ASSERT_GT(handle, 0);
+    // One whole play; a loop goes on from its last frame to the first
+    // again (the mixer wraps sample for sample).
+    std::vector<int16_t> out = test_support::MixWholeSound(handle);
+    const size_t frames = out.size() / 2;
+    out.push_back(out[0]);
+    out.push_back(out[1]);
+    // The steps around the wrap: the last and the first 3 ms.
+    const size_t near = static_cast<size_t>(3 * kFramesPerMs) * 2;
+    int largest = 0;
+    for (size_t i = 2; i < frames * 2; ++i) {
+      if (i < near || i >= frames * 2 - near) largest = std::max(largest, std::abs(out[i] - out[i - 2]));
+    }
+    const int wrap = std::max(std::abs(out[frames * 2] - out[frames * 2 - 2]),
+                              std::abs(out[frames * 2 + 1] - out[frames * 2 - 1]));
+    EXPECT_LE(wrap, largest);
+    const size_t lastBeat = static_cast<size_t>(400 * kFramesPerMs) * 2;
+    EXPECT_GE(test_support::Rms(out.data() + frames * 2 - lastBeat, out.data() + frames * 2),
+              0.5 * test_support::Rms(out.data(), out.data() + frames * 2));
+    platform::DeleteSound(handle);
+  }
+  EXPECT_GE(loops, 10);
 }
 
 // ---- texts ---------------------------------------------------------------------------
