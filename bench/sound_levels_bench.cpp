@@ -1,6 +1,7 @@
 // What a player hears, rendered through the mixer headless: the title music
 // and every common effect at the volumes of a game folder's settings, in
-// dBFS RMS and peak, and how every looping track wraps. With a second
+// dBFS RMS and peak, a heavy fight at full volume (how often the limiter
+// bends the sum), and how every looping track wraps. With a second
 // argument the title music is also written there as a WAV file to listen to
 // or measure with other tools.
 //
@@ -110,6 +111,33 @@ int main(int argc, char** argv) {
     std::printf("  effect %2d: %.1f dBFS RMS, peak %.1f dBFS\n", id, one.RmsDbfs(), Dbfs(one.peak));
   }
   std::printf("effects: %.1f dBFS RMS over all, peak %.1f dBFS\n", all.RmsDbfs(), Dbfs(all.peak));
+  ReleaseAllSounds();
+  Mix(kRate / 10);
+
+  // A heavy fight at full volume: a stage track, and every 8 frames the
+  // death, blast and shot effects all at once, for four seconds.
+  SeVolume = 100;
+  MusicVolume = 100;
+  LoadCommonSoundEffects();
+  LoadMusicTrack(1);
+  PlayMusicSlot(0);
+  Level fight;
+  int bent = 0, full = 0;
+  const int loud[] = {SE_DEATH, SE_GRENADE_BLAST, SE_ENEMY_DEATH0, SE_ENEMY_DEATH1, SE_ENEMY_DEATH2,
+                      SE_BOSS_DEATH, SE_ENEMY_GRENADE_BLAST, SE_QUAKE0, SE_SHOTGUN, SE_ROCKET};
+  for (int frame = 0; frame < 240; ++frame) {
+    if (frame % 8 == 0)
+      for (int id : loud) PlaySoundEffect(id);
+    FlushSoundEffectRequests();
+    const std::vector<int16_t> out = Mix(kRate * 17 / 1000);
+    fight.Add(out);
+    for (int16_t s : out) {
+      bent += std::abs(static_cast<int>(s)) > platform::internal::kLimiterKnee;
+      full += s == 32767 || s <= -32767;
+    }
+  }
+  std::printf("heavy fight at volume 100: %.1f dBFS RMS, peak %.1f dBFS, %d samples bent by the limiter, "
+              "%d at full scale\n", fight.RmsDbfs(), Dbfs(fight.peak), bent, full);
   ReleaseAllSounds();
   Mix(kRate / 10);
 
