@@ -42,6 +42,11 @@ void ReleaseAllScriptedKeys();
 void SetScriptedPad(uint32_t bits);
 void SetScriptedMouse(int x, int y, int buttons);
 void AddScriptedWheel(int steps);
+// For test programs that run the game in a real window and watch it from
+// outside: called at each flip with the number of flips so far, as
+// HeadlessConfig::onFrame is in headless mode. UseHeadless drops it.
+void SetWindowFrameObserver(std::function<void(int frame)> observer);
+
 // Asks the window to close, as a player clicking its close box would.
 void RequestClose();
 

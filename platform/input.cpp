@@ -136,16 +136,16 @@ constexpr SDL_GameControllerButton kControllerButtons[10] = {
 
 struct InputState {
   uint8_t keys[kKeyCount] = {};
+  // Keys and mouse buttons that went down during this pass over the window
+  // messages: a tap that goes down and up between two frames still reads as
+  // held for one frame.
+  uint8_t keysTapped[kKeyCount] = {};
+  int buttons = 0, buttonsTapped = 0;
   int wheel = 0;
-  // The pointer in window coordinates (windowed) or picture coordinates (headless).
+  // Headless: the scripted pointer in picture coordinates.
   int pointerX = 0, pointerY = 0;
-  // Where the game last put the pointer, in both coordinate systems. While the
-  // player has not moved the mouse since, reading it gives back exactly that
-  // picture point: the window-to-picture mapping of a squeezed picture is not
-  // one-to-one, and a one-pixel round-trip error would count as a mouse move.
-  bool placed = false;
-  int placedPictureX = 0, placedPictureY = 0;
-  int placedWindowX = 0, placedWindowY = 0;
+  // A real window's pointer.
+  internal::PointerTracker pointer;
   int scriptedButtons = 0;
   uint32_t scriptedPad = 0;
   bool cursorVisible = true;
@@ -234,6 +234,14 @@ uint32_t ReadJoystick(SDL_Joystick* pad) {
   return bits;
 }
 
+// The game's bit of an SDL mouse button (0 for the side buttons).
+int ButtonBit(int sdlButton) {
+  if (sdlButton == SDL_BUTTON_LEFT) return kMouseLeft;
+  if (sdlButton == SDL_BUTTON_RIGHT) return kMouseRight;
+  if (sdlButton == SDL_BUTTON_MIDDLE) return kMouseMiddle;
+  return 0;
+}
+
 // Where the game squeezes its 640x480 picture into the back buffer: the whole
 // width at 4:3, narrower at 16:10 (5/6) and 16:9 (3/4) so that the screen's
 // stretch to its full width gives the picture back its shape. The same
@@ -293,6 +301,131 @@ void PictureToWindow(const DisplayGeometry& g, int px, int py, int* wx, int* wy)
   if (wy) *wy = y;
 }
 
+// ---- the pointer of a real window -------------------------------------------
+
+namespace {
+
+// A placement's own motion event comes in the pass over the window messages
+// that follows it; one pass more allows for a message that came late.
+constexpr int kPlacementPasses = 2;
+
+// The measured pointer stays on the picture, as the confined system pointer
+// stays in the window.
+constexpr double kPictureRight = kPictureWidth - 1.0 / 1024;
+constexpr double kPictureBottom = kPictureHeight - 1.0 / 1024;
+constexpr double kSliver = 1e-6;
+
+// Picture pixels per window pixel, across and down.
+void PictureScale(const DisplayGeometry& g, double* sx, double* sy) {
+  *sx = 0;
+  *sy = 0;
+  const ViewRect view = ComputeViewRect(g);
+  int left = 0, right = 0;
+  PictureSpan(g, &left, &right);
+  if (view.w <= 0 || view.h <= 0 || right <= left) return;
+  *sx = static_cast<double>(g.bufferW) / view.w * kPictureWidth / (right - left);
+  *sy = static_cast<double>(kPictureHeight) / view.h;
+}
+
+void DropPlacements(PointerTracker& t, int count) {
+  for (int i = count; i < t.pendingCount; ++i) t.pending[i - count] = t.pending[i];
+  t.pendingCount -= count;
+}
+
+}  // namespace
+
+void TrackPointerMotion(PointerTracker& t, const DisplayGeometry& g, int wx, int wy) {
+  for (int i = 0; i < t.pendingCount; ++i) {
+    if (t.pending[i].x != wx || t.pending[i].y != wy) continue;
+    // The event of the game's own placement: the pointer stands there now
+    // and nobody moved it. Older placements' events will not come any more.
+    DropPlacements(t, i + 1);
+    t.eventKnown = true;
+    t.eventX = t.windowX = wx;
+    t.eventY = t.windowY = wy;
+    return;
+  }
+  if (t.measuring && t.eventKnown) {
+    double sx = 0, sy = 0;
+    PictureScale(g, &sx, &sy);
+    t.pictureX = std::clamp(t.pictureX + (wx - t.eventX) * sx, 0.0, kPictureRight);
+    t.pictureY = std::clamp(t.pictureY + (wy - t.eventY) * sy, 0.0, kPictureBottom);
+  }
+  t.eventKnown = true;
+  t.eventX = t.windowX = wx;
+  t.eventY = t.windowY = wy;
+}
+
+void TrackPointerLeft(PointerTracker& t) { t.eventKnown = false; }
+
+void TrackPointerPass(PointerTracker& t) {
+  int expired = 0;
+  for (int i = 0; i < t.pendingCount; ++i) {
+    if (++t.pending[i].passes > kPlacementPasses) expired = i + 1;
+  }
+  DropPlacements(t, expired);
+}
+
+void TrackPointerPlacement(PointerTracker& t, const DisplayGeometry& g, int px, int py, bool moved,
+                           int* wx, int* wy) {
+  int x = 0, y = 0;
+  PictureToWindow(g, px, py, &x, &y);
+  t.windowX = x;
+  t.windowY = y;
+  t.placed = true;
+  t.placedPictureX = px;
+  t.placedPictureY = py;
+  t.placedWindowX = x;
+  t.placedWindowY = y;
+  if (t.measuring) {
+    // The part of a picture pixel already moved stays: slow movement still
+    // adds up.
+    t.pictureX = px + (t.pictureX - std::floor(t.pictureX + kSliver));
+    t.pictureY = py + (t.pictureY - std::floor(t.pictureY + kSliver));
+    // The hidden system pointer goes back to the window's middle, as far
+    // from the confining edges as it can be, and away from where the hand
+    // takes it: a move of the hand that ended on the point the pointer is
+    // put on would pass for that placement's own event.
+    x = g.windowW / 2;
+    y = g.windowH / 2;
+  }
+  if (moved) {
+    if (t.pendingCount == kMaxPendingPlacements) DropPlacements(t, 1);
+    t.pending[t.pendingCount++] = PointerTracker::Placement{x, y, 0};
+  }
+  if (wx) *wx = x;
+  if (wy) *wy = y;
+}
+
+void TrackPointerMeasuring(PointerTracker& t, const DisplayGeometry& g, bool measuring) {
+  if (measuring == t.measuring) return;
+  if (measuring) {
+    int px = 0, py = 0;
+    ReadTrackedPointer(t, g, &px, &py);
+    t.pictureX = px;
+    t.pictureY = py;
+  }
+  t.measuring = measuring;
+}
+
+void ReadTrackedPointer(const PointerTracker& t, const DisplayGeometry& g, int* px, int* py) {
+  int x = 0, y = 0;
+  if (t.measuring) {
+    // A placed point reads back as placed, even off the picture; movement
+    // keeps the pointer on it. The sliver keeps sums of fractions that make
+    // a whole pixel (nine steps of 4/9) from reading a hair short of it.
+    x = static_cast<int>(std::floor(t.pictureX + kSliver));
+    y = static_cast<int>(std::floor(t.pictureY + kSliver));
+  } else if (t.placed && t.windowX == t.placedWindowX && t.windowY == t.placedWindowY) {
+    x = t.placedPictureX;
+    y = t.placedPictureY;
+  } else {
+    WindowToPicture(g, t.windowX, t.windowY, &x, &y);
+  }
+  if (px) *px = x;
+  if (py) *py = y;
+}
+
 // ---- life cycle and window messages -----------------------------------------
 
 void ResetInput() {
@@ -304,8 +437,10 @@ void StartInput() {
   g_in.started = true;
   if (IsHeadless()) return;
   for (uint8_t& key : g_in.keys) key = 0;
+  g_in.buttons = 0;
   g_in.wheel = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetMouseState(&g_in.pointerX, &g_in.pointerY);
+  g_in.pointer = PointerTracker{};
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetMouseState(&g_in.pointer.windowX, &g_in.pointer.windowY);
   RefreshPad();
 }
 
@@ -314,24 +449,54 @@ void StopInput() {
   g_in.started = false;
 }
 
+void StartInputPass() {
+  for (uint8_t& key : g_in.keysTapped) key = 0;
+  g_in.buttonsTapped = 0;
+  TrackPointerPass(g_in.pointer);
+}
+
+void KeyChanged(int code, bool down) {
+  if (code <= 0 || code >= kKeyCount) return;
+  g_in.keys[code] = down ? 1 : 0;
+  if (down) g_in.keysTapped[code] = 1;
+}
+
+void ButtonChanged(int bit, bool down) {
+  if (down) {
+    g_in.buttons |= bit;
+    g_in.buttonsTapped |= bit;
+  } else {
+    g_in.buttons &= ~bit;
+  }
+}
+
 void HandleInputEvent(const void* sdlEvent) {
   if (!sdlEvent || IsHeadless()) return;
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const int code = KeyCodeFromScancode(e.key.keysym.scancode);
-      if (code > 0) g_in.keys[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+    case SDL_KEYUP:
+      // A held key's repeats change nothing.
+      if (!e.key.repeat)
+        KeyChanged(KeyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
-    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      ButtonChanged(ButtonBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      break;
     case SDL_WINDOWEVENT:
-      // Keys released while another window has the focus never reach us.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys and buttons released while another window has the focus
+        // never reach us.
         for (uint8_t& key : g_in.keys) key = 0;
+        g_in.buttons = 0;
+        TrackPointerLeft(g_in.pointer);
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        TrackPointerLeft(g_in.pointer);
+      }
       break;
     case SDL_MOUSEMOTION:
-      g_in.pointerX = e.motion.x;
-      g_in.pointerY = e.motion.y;
+      TrackPointerMotion(g_in.pointer, CurrentDisplayGeometry(), e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEWHEEL: {
       const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -360,10 +525,12 @@ int KeyCodeFromScancode(int sdlScancode) {
 
 void GetKeyboardState(uint8_t state[kKeyCount]) {
   if (!state) return;
-  for (int i = 0; i < kKeyCount; ++i) state[i] = g_in.keys[i];
+  for (int i = 0; i < kKeyCount; ++i) state[i] = g_in.keys[i] | g_in.keysTapped[i];
 }
 
-bool IsKeyDown(int code) { return code >= 0 && code < kKeyCount && g_in.keys[code] != 0; }
+bool IsKeyDown(int code) {
+  return code >= 0 && code < kKeyCount && (g_in.keys[code] | g_in.keysTapped[code]) != 0;
+}
 
 uint32_t GetPadState() {
   if (IsHeadless()) return g_in.scriptedPad;
@@ -374,13 +541,7 @@ uint32_t GetPadState() {
 
 int GetMouseButtons() {
   if (IsHeadless()) return g_in.scriptedButtons;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
-  const Uint32 sdl = SDL_GetMouseState(nullptr, nullptr);
-  int buttons = 0;
-  if (sdl & SDL_BUTTON_LMASK) buttons |= kMouseLeft;
-  if (sdl & SDL_BUTTON_RMASK) buttons |= kMouseRight;
-  if (sdl & SDL_BUTTON_MMASK) buttons |= kMouseMiddle;
-  return buttons;
+  return g_in.buttons | g_in.buttonsTapped;
 }
 
 int TakeMouseWheel() {
@@ -395,13 +556,7 @@ void GetMousePosition(int* x, int* y) {
     if (y) *y = g_in.pointerY;
     return;
   }
-  if (g_in.placed && g_in.pointerX == g_in.placedWindowX && g_in.pointerY == g_in.placedWindowY) {
-    if (x) *x = g_in.placedPictureX;
-    if (y) *y = g_in.placedPictureY;
-    return;
-  }
-  internal::WindowToPicture(internal::CurrentDisplayGeometry(), g_in.pointerX, g_in.pointerY, x,
-                            y);
+  internal::ReadTrackedPointer(g_in.pointer, internal::CurrentDisplayGeometry(), x, y);
 }
 
 void SetMousePosition(int x, int y) {
@@ -410,16 +565,14 @@ void SetMousePosition(int x, int y) {
     g_in.pointerY = y;
     return;
   }
+  // The system pointer is moved only while the window has the focus: a player
+  // who went to another window keeps the pointer there.
+  SDL_Window* window = internal::GameWindow();
+  const bool move = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   int wx = 0, wy = 0;
-  internal::PictureToWindow(internal::CurrentDisplayGeometry(), x, y, &wx, &wy);
-  g_in.pointerX = wx;
-  g_in.pointerY = wy;
-  g_in.placed = true;
-  g_in.placedPictureX = x;
-  g_in.placedPictureY = y;
-  g_in.placedWindowX = wx;
-  g_in.placedWindowY = wy;
-  if (SDL_Window* window = internal::GameWindow()) SDL_WarpMouseInWindow(window, wx, wy);
+  internal::TrackPointerPlacement(g_in.pointer, internal::CurrentDisplayGeometry(), x, y, move, &wx,
+                                  &wy);
+  if (move) SDL_WarpMouseInWindow(window, wx, wy);
 }
 
 void SetCursorVisible(bool visible) {
@@ -427,10 +580,19 @@ void SetCursorVisible(bool visible) {
   if (!IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// While a stage runs the pointer is confined to the window and the player's
+// movement is measured; in menus it is free and read where it is.
 void SetCursorConfined(bool confined) {
   g_in.cursorConfined = confined;
   if (IsHeadless()) return;
+  const internal::DisplayGeometry geometry = internal::CurrentDisplayGeometry();
+  const bool wasMeasuring = g_in.pointer.measuring;
+  int x = 0, y = 0;
+  internal::ReadTrackedPointer(g_in.pointer, geometry, &x, &y);
+  internal::TrackPointerMeasuring(g_in.pointer, geometry, confined);
   if (SDL_Window* window = internal::GameWindow()) SDL_SetWindowGrab(window, confined ? SDL_TRUE : SDL_FALSE);
+  // Freed, the system pointer comes out where the game's pointer was.
+  if (wasMeasuring && !confined) SetMousePosition(x, y);
 }
 
 bool IsCursorVisible() { return g_in.cursorVisible; }

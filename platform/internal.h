@@ -60,11 +60,77 @@ SDL_Window* GameWindow();
 // window point at the centre of that picture pixel.
 void WindowToPicture(const DisplayGeometry& geometry, int wx, int wy, int* px, int* py);
 void PictureToWindow(const DisplayGeometry& geometry, int px, int py, int* wx, int* wy);
-// input: called by system at start and stop, for each window message, and
-// by UseHeadless/UseWindowed (forgets every key, button, wheel step and pad).
+
+// input: the pointer of a real window as the game reads it. Menus read where
+// the pointer is. While a stage runs (the pointer confined) the game puts the
+// pointer back on its cursor every frame, and the pointer reads as the point
+// last put plus the player's own movement since, in picture pixels: the
+// movement is measured between the window points of the motion events,
+// leaving out the event that only reports the game's own placement. That
+// event comes after the moves the player made before the placement (the
+// frame reads its messages, then places the pointer), so neither the last
+// event's point nor the placed point alone tells where the player went.
+inline constexpr int kMaxPendingPlacements = 8;
+struct PointerTracker {
+  // Measuring the player's movement (true) or reading the pointer's place.
+  bool measuring = false;
+  // The window point of the last motion event; unknown at the start and
+  // after the pointer left the window, when the next event only sets it.
+  bool eventKnown = false;
+  int eventX = 0, eventY = 0;
+  // Reading: the pointer's window point, from events and placements.
+  int windowX = 0, windowY = 0;
+  // The picture point last placed and its window point. While the pointer
+  // stays on that window point it reads back as exactly that picture point:
+  // the window-to-picture mapping of a squeezed picture is not one-to-one,
+  // and a one-pixel round-trip error would count as a mouse move.
+  bool placed = false;
+  int placedPictureX = 0, placedPictureY = 0;
+  int placedWindowX = 0, placedWindowY = 0;
+  // Measuring: the pointer in picture pixels, fractions kept so that slow
+  // movement on a large screen adds up.
+  double pictureX = 0, pictureY = 0;
+  // Window points the pointer was moved to whose own motion event has not
+  // come yet, oldest first, with the passes over the window messages each
+  // has waited.
+  struct Placement {
+    int x = 0, y = 0, passes = 0;
+  };
+  Placement pending[kMaxPendingPlacements];
+  int pendingCount = 0;
+};
+// A motion event to window point (wx, wy).
+void TrackPointerMotion(PointerTracker& tracker, const DisplayGeometry& geometry, int wx, int wy);
+// The pointer left the window (or the window lost the focus): where it comes
+// back in is no movement.
+void TrackPointerLeft(PointerTracker& tracker);
+// A new pass over the window messages begins: a placement's own event comes
+// within the next two passes or never (a desktop that does not let programs
+// move the pointer).
+void TrackPointerPass(PointerTracker& tracker);
+// The game puts the pointer on picture point (px, py); gives the window point.
+// `moved`: the system pointer was moved there, so its own event is to come.
+void TrackPointerPlacement(PointerTracker& tracker, const DisplayGeometry& geometry, int px, int py,
+                           bool moved, int* wx, int* wy);
+// From reading to measuring and back; measuring starts at the point read.
+void TrackPointerMeasuring(PointerTracker& tracker, const DisplayGeometry& geometry, bool measuring);
+// The pointer in picture coordinates, clamped to the picture.
+void ReadTrackedPointer(const PointerTracker& tracker, const DisplayGeometry& geometry, int* px,
+                        int* py);
+
+// input: called by system at start and stop, at the start of each pass over
+// the window messages, for each window message, and by UseHeadless/UseWindowed
+// (forgets every key, button, wheel step and pad).
 void StartInput();
 void StopInput();
+void StartInputPass();
 void HandleInputEvent(const void* sdlEvent);
+// input: a key (the game's code) or a mouse button (kMouseLeft, ...) went down
+// or up; HandleInputEvent passes the window's messages on through these. A
+// key or button that went down during this pass reads as held until the
+// next pass begins, even when it went up again.
+void KeyChanged(int code, bool down);
+void ButtonChanged(int bit, bool down);
 void ResetInput();
 
 // sound: the mixer's output format, and the mixing step the audio device runs

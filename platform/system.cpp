@@ -43,6 +43,8 @@ struct SystemState {
   bool windowed = true;
   bool headless = false;
   HeadlessConfig config;
+  // A test program's look at each frame of a real window.
+  std::function<void(int frame)> windowFrameObserver;
 
   bool started = false;
   bool closed = false;          // sticky once ProcessWindowMessages said false
@@ -304,6 +306,7 @@ void FlipScreen() {
     return;
   }
 
+  if (g_sys.windowFrameObserver) g_sys.windowFrameObserver(g_sys.flips);
   if (!g_sys.renderer || !pixels || w <= 0 || h <= 0) return;
   internal::DisplayGeometry g = internal::CurrentDisplayGeometry();
   if (SDL_GetRendererOutputSize(g_sys.renderer, &g.windowW, &g.windowH) != 0) return;
@@ -325,6 +328,7 @@ bool ProcessWindowMessages() {
     return !g_sys.closed;
   }
   if (g_sys.sdlVideoStarted) {
+    internal::StartInputPass();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
@@ -403,6 +407,7 @@ void UseHeadless(const HeadlessConfig& config) {
   const bool windowed = g_sys.windowed;
   const std::string title = g_sys.title;
   g_sys.config = HeadlessConfig{};  // drop the old script before the state goes
+  g_sys.windowFrameObserver = nullptr;
   g_sys.started = false;
   ResetRunState();
   g_sys.virtualMs = 0;
@@ -429,6 +434,10 @@ void UseWindowed() {
 }
 
 bool IsHeadless() { return g_sys.headless; }
+
+void SetWindowFrameObserver(std::function<void(int frame)> observer) {
+  g_sys.windowFrameObserver = std::move(observer);
+}
 
 void RequestClose() { g_sys.closeRequested = true; }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/internal.h"
@@ -231,6 +232,238 @@ TEST(WindowedPointerTest, APlacedPointerReadsBackExactlyInSqueezedModes) {
         EXPECT_EQ(gotX, x);
         EXPECT_EQ(gotY, y);
       }
+    }
+  }
+  platform::StopPlatform();
+  platform::UseHeadless({});
+}
+
+}  // namespace
+
+namespace {
+
+using platform::internal::PointerTracker;
+
+// One step of a sequence of window messages and game calls, as a real window
+// delivers them: the game puts the pointer on a picture point (the system
+// pointer follows, or stays put on a desktop that refuses), a pass over the
+// window messages begins, a motion event reports a window point, the pointer
+// leaves the window, the stage starts or stops measuring, and the game reads
+// the pointer (the expected picture point).
+enum class Step { kPlace, kPlaceRefused, kPass, kMotion, kLeave, kMeasure, kRead };
+struct PointerStep {
+  Step step;
+  int x = 0, y = 0;
+};
+
+struct PointerCase {
+  const char* name;
+  DisplayGeometry geometry;
+  std::vector<PointerStep> steps;
+};
+
+void RunPointerCase(const PointerCase& c) {
+  SCOPED_TRACE(c.name);
+  PointerTracker tracker;
+  int index = 0;
+  for (const PointerStep& s : c.steps) {
+    SCOPED_TRACE(testing::Message() << "step " << index++);
+    switch (s.step) {
+      case Step::kPlace:
+      case Step::kPlaceRefused:
+        platform::internal::TrackPointerPlacement(tracker, c.geometry, s.x, s.y,
+                                                  s.step == Step::kPlace, nullptr, nullptr);
+        break;
+      case Step::kPass:
+        platform::internal::TrackPointerPass(tracker);
+        break;
+      case Step::kMotion:
+        platform::internal::TrackPointerMotion(tracker, c.geometry, s.x, s.y);
+        break;
+      case Step::kLeave:
+        platform::internal::TrackPointerLeft(tracker);
+        break;
+      case Step::kMeasure:
+        platform::internal::TrackPointerMeasuring(tracker, c.geometry, s.x != 0);
+        break;
+      case Step::kRead: {
+        int x = -1, y = -1;
+        platform::internal::ReadTrackedPointer(tracker, c.geometry, &x, &y);
+        EXPECT_EQ(x, s.x);
+        EXPECT_EQ(y, s.y);
+        break;
+      }
+    }
+  }
+}
+
+constexpr Step kPlace = Step::kPlace, kPlaceRefused = Step::kPlaceRefused, kPass = Step::kPass,
+               kMotion = Step::kMotion, kLeave = Step::kLeave, kMeasure = Step::kMeasure,
+               kRead = Step::kRead;
+
+// While a stage runs the game puts the pointer back on its cursor every frame
+// and the pointer reads as the placed point plus the player's own movement
+// since, while the hidden system pointer goes back to the window's middle.
+// The first case is a sequence recorded from SDL under an X server: each
+// frame puts the system pointer on 320,240, the middle of a 640x480 window,
+// and then reads its messages, while the player's mouse moves by 10,5 three
+// times and later by -7,3; the moves made before a placement arrive before
+// that placement's own event.
+TEST(PointerTracking, AStageMeasuresThePlayersMovementAndLeavesOutThePlacements) {
+  const DisplayGeometry window640{640, 480, 640, 480, 0, false};
+  const DisplayGeometry window1024{1024, 768, 1024, 768, 0, false};
+  const DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false};
+  const DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false};
+  const DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
+  const DisplayGeometry full43{1920, 1080, 1024, 768, 0, true};
+  const PointerCase cases[] = {
+      {"recorded under an X server",
+       window640,
+       {{kMotion, 320, 240}, {kMeasure, 1}, {kRead, 320, 240},
+        {kPlace, 320, 240}, {kPass}, {kMotion, 330, 245}, {kMotion, 340, 250},
+        {kMotion, 320, 240}, {kRead, 340, 250},
+        {kPlace, 320, 240}, {kPass}, {kMotion, 330, 245}, {kMotion, 320, 240},
+        {kRead, 330, 245},
+        {kPlace, 320, 240}, {kPass}, {kMotion, 320, 240}, {kRead, 320, 240},
+        {kPlace, 320, 240}, {kPass}, {kMotion, 313, 243}, {kMotion, 320, 240},
+        {kRead, 313, 243}}},
+      {"moves after the placement's own event",
+       window640,
+       {{kMotion, 100, 100}, {kMeasure, 1}, {kPlace, 320, 240}, {kPass},
+        {kMotion, 320, 240}, {kMotion, 335, 250}, {kRead, 335, 250}}},
+      {"two placements in one frame, a move before both of their events",
+       window640,
+       {{kMotion, 100, 100}, {kMeasure, 1}, {kPlace, 320, 240}, {kPlace, 600, 200},
+        {kPass}, {kMotion, 110, 100}, {kMotion, 320, 240}, {kMotion, 320, 240},
+        {kRead, 610, 200}}},
+      // 1024 wide, 4:3: 8 window pixels are 5 picture pixels.
+      {"1024 window", window1024,
+       {{kMotion, 512, 384}, {kMeasure, 1}, {kRead, 320, 240}, {kPlace, 100, 50}, {kPass},
+        {kMotion, 528, 392}, {kMotion, 512, 384}, {kRead, 110, 55}}},
+      // 16:9 squeezed into 1024: the picture spans window x 128-896, so 12
+      // window pixels are 10 picture pixels across and 8 are 5 down; picture
+      // 320,240 is window 512,384.
+      {"16:9 squeezed window", squeezed169,
+       {{kMotion, 0, 0}, {kMeasure, 1}, {kPlace, 320, 240}, {kPass}, {kMotion, 512, 384},
+        {kMotion, 524, 392}, {kRead, 330, 245}, {kPlace, 330, 245}, {kPass},
+        {kMotion, 500, 400}, {kRead, 310, 250}}},
+      // 16:10 squeezed into 1024: window x 85-939, 854 pixels for 640.
+      {"16:10 squeezed window", squeezed1610,
+       {{kMotion, 512, 384}, {kMeasure, 1}, {kRead, 320, 240}, {kPlace, 320, 240}, {kPass},
+        {kMotion, 512, 384}, {kMotion, 939, 384}, {kRead, 639, 240}, {kMotion, 85, 384},
+        {kRead, 0, 240}}},
+      // Full screen, 16:9 screen: 9 window pixels are 4 picture pixels.
+      {"full screen 16:9", full169,
+       {{kMotion, 960, 540}, {kMeasure, 1}, {kRead, 320, 240}, {kPass},
+        {kMotion, 978, 549}, {kRead, 328, 244}}},
+      // Full screen 4:3 between bars (window x 240-1679): the pointer keeps
+      // moving from the picture's edge as the confined pointer moves in the bar.
+      {"confined at the picture's edges", full43,
+       {{kMotion, 960, 540}, {kMeasure, 1}, {kPlace, 630, 10}, {kPass}, {kMotion, 960, 540},
+        {kMotion, 1900, 0}, {kRead, 639, 0}, {kMotion, 1891, 9}, {kRead, 635, 4},
+        {kMotion, 0, 1079}, {kRead, 0, 479}}},
+      {"a desktop that refuses to move the pointer",
+       window640,
+       {{kMotion, 500, 300}, {kMeasure, 1}, {kPlaceRefused, 320, 240}, {kPass},
+        {kMotion, 510, 305}, {kRead, 330, 245}, {kPlaceRefused, 330, 245}, {kPass},
+        {kMotion, 500, 300}, {kRead, 320, 240}}},
+      {"a placement whose own event never comes stops being awaited",
+       window640,
+       {{kMotion, 320, 240}, {kMeasure, 1}, {kPlace, 320, 240}, {kPass},
+        {kMotion, 330, 240}, {kRead, 330, 240}, {kPass}, {kPass}, {kMotion, 320, 240},
+        {kRead, 320, 240}}},
+      {"where the pointer comes back into the window is no movement",
+       window640,
+       {{kMotion, 320, 240}, {kMeasure, 1}, {kLeave}, {kMotion, 50, 50}, {kRead, 320, 240},
+        {kMotion, 60, 45}, {kRead, 330, 235}}},
+      {"a placed point off the picture reads back as placed",
+       window640,
+       {{kMotion, 320, 240}, {kMeasure, 1}, {kPlace, 300, -20}, {kRead, 300, -20},
+        {kPass}, {kMotion, 320, 240}, {kMotion, 321, 243}, {kRead, 301, 0}}},
+      // Menus read where the pointer is: the last event's point, or exactly
+      // the placed point while the pointer stands on it.
+      {"menus read the pointer's place", squeezed169,
+       {{kMotion, 512, 384}, {kRead, 320, 240}, {kPlace, 100, 100}, {kRead, 100, 100},
+        {kPass}, {kMotion, 524, 384}, {kRead, 330, 240}, {kMotion, 0, 0}, {kRead, 0, 0}}},
+      {"measuring starts where the pointer is and ends there", window1024,
+       {{kMotion, 512, 384}, {kMeasure, 1}, {kMotion, 528, 384}, {kRead, 330, 240},
+        {kMeasure, 0}, {kRead, 330, 240}, {kMotion, 1023, 767}, {kRead, 639, 479}}},
+  };
+  for (const PointerCase& c : cases) RunPointerCase(c);
+}
+
+// On a large screen one window pixel is less than a picture pixel: a slow
+// hand moving a pixel a frame still moves the pointer, the part of a picture
+// pixel already moved staying when the game puts the pointer back.
+TEST(PointerTracking, SlowMovementOnALargeScreenAddsUp) {
+  const DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
+  PointerTracker tracker;
+  platform::internal::TrackPointerMotion(tracker, full169, 960, 540);
+  platform::internal::TrackPointerMeasuring(tracker, full169, true);
+  int x = 320, y = 240;
+  int pointerX = 960, pointerY = 540;
+  for (int frame = 1; frame <= 27; ++frame) {
+    // The game puts the pointer on the point it read, the hand has meanwhile
+    // moved it one window pixel right, and then comes the placement's event.
+    int wx = 0, wy = 0;
+    platform::internal::TrackPointerPlacement(tracker, full169, x, y, true, &wx, &wy);
+    platform::internal::TrackPointerPass(tracker);
+    platform::internal::TrackPointerMotion(tracker, full169, pointerX + 1, pointerY);
+    platform::internal::TrackPointerMotion(tracker, full169, wx, wy);
+    pointerX = wx;
+    pointerY = wy;
+    platform::internal::ReadTrackedPointer(tracker, full169, &x, &y);
+    if (frame % 9 == 0) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(x, 320 + frame * 4 / 9);
+      EXPECT_EQ(y, 240);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A key or mouse button that goes down and up between two frames reads as
+// held for one frame, so a quick tap is never lost; a key held reads as held
+// in every frame until it goes up. Each case gives what happens to SPACE and
+// the left button during each pass over the window messages (D down, U up),
+// and whether each frame then reads them held.
+TEST(WindowedInputTest, TapsBetweenTwoFramesReadAsHeldForOneFrame) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> passes;
+    std::vector<bool> held;
+  };
+  const Case cases[] = {
+      {"a tap within one pass", {"DU", "", ""}, {true, false, false}},
+      {"two taps within one pass", {"DUDU", ""}, {true, false}},
+      {"down in one pass, up in the next", {"D", "U", ""}, {true, false, false}},
+      {"held over three passes", {"D", "", "", "U", ""}, {true, true, true, false, false}},
+      {"let go and pressed again within one pass", {"D", "UD", "", "U"},
+       {true, true, true, false}},
+      {"nothing pressed", {"", ""}, {false, false}},
+  };
+  constexpr int kSpace = 57;
+  platform::UseWindowed();
+  platform::SetWindowed(true);
+  if (!platform::StartPlatform()) GTEST_SKIP() << "no video driver for a window here";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t pass = 0; pass < c.passes.size(); ++pass) {
+      SCOPED_TRACE(testing::Message() << "frame " << pass + 1);
+      ASSERT_TRUE(platform::ProcessWindowMessages());
+      for (const char change : c.passes[pass]) {
+        platform::internal::KeyChanged(kSpace, change == 'D');
+        platform::internal::ButtonChanged(platform::kMouseLeft, change == 'D');
+      }
+      uint8_t keys[platform::kKeyCount] = {};
+      platform::GetKeyboardState(keys);
+      EXPECT_EQ(keys[kSpace] != 0, c.held[pass]);
+      EXPECT_EQ(platform::IsKeyDown(kSpace), c.held[pass]);
+      EXPECT_EQ((platform::GetMouseButtons() & platform::kMouseLeft) != 0, c.held[pass]);
+      EXPECT_EQ(platform::GetMouseButtons() & ~platform::kMouseLeft, 0);
     }
   }
   platform::StopPlatform();
