@@ -14,6 +14,17 @@ namespace {
 
 using platform::internal::DisplayGeometry;
 
+// Window w, h, back buffer w, h, display aspect (0 4:3, 1 16:10, 2 16:9),
+// full screen.
+constexpr DisplayGeometry window640{640, 480, 640, 480, 0, false};
+constexpr DisplayGeometry window1024{1024, 768, 1024, 768, 0, false};
+constexpr DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false};
+constexpr DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false};
+constexpr DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
+constexpr DisplayGeometry full43{1920, 1080, 1024, 768, 0, true};
+constexpr DisplayGeometry full1610{1680, 1050, 1024, 768, 1, true};
+constexpr DisplayGeometry full169Low{1920, 1080, 640, 480, 2, true};
+
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,14 +150,6 @@ TEST(PointerMapping, WindowPointsLandOnTheGamesPicture) {
     DisplayGeometry geometry;  // window w, h, buffer w, h, aspect, full screen
     int wx, wy, px, py;
   };
-  const DisplayGeometry window640{640, 480, 640, 480, 0, false};
-  const DisplayGeometry window1024{1024, 768, 1024, 768, 0, false};
-  const DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false};
-  const DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false};
-  const DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
-  const DisplayGeometry full43{1920, 1080, 1024, 768, 0, true};
-  const DisplayGeometry full1610{1680, 1050, 1024, 768, 1, true};
-  const DisplayGeometry full169Low{1920, 1080, 640, 480, 2, true};
   const Case cases[] = {
       {"640 window, corner", window640, 0, 0, 0, 0},
       {"640 window, far corner", window640, 639, 479, 639, 479},
@@ -310,12 +313,6 @@ constexpr Step kPlace = Step::kPlace, kPlaceRefused = Step::kPlaceRefused, kPass
 // times and later by -7,3; the moves made before a placement arrive before
 // that placement's own event.
 TEST(PointerTracking, AStageMeasuresThePlayersMovementAndLeavesOutThePlacements) {
-  const DisplayGeometry window640{640, 480, 640, 480, 0, false};
-  const DisplayGeometry window1024{1024, 768, 1024, 768, 0, false};
-  const DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false};
-  const DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false};
-  const DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
-  const DisplayGeometry full43{1920, 1080, 1024, 768, 0, true};
   const PointerCase cases[] = {
       {"recorded under an X server",
        window640,
@@ -396,7 +393,6 @@ TEST(PointerTracking, AStageMeasuresThePlayersMovementAndLeavesOutThePlacements)
 // hand moving a pixel a frame still moves the pointer, the part of a picture
 // pixel already moved staying when the game puts the pointer back.
 TEST(PointerTracking, SlowMovementOnALargeScreenAddsUp) {
-  const DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
   PointerTracker tracker;
   platform::internal::TrackPointerMotion(tracker, full169, 960, 540);
   platform::internal::TrackPointerMeasuring(tracker, full169, true);
