@@ -64,12 +64,13 @@ void PictureToWindow(const DisplayGeometry& geometry, int px, int py, int* wx, i
 // input: the pointer of a real window as the game reads it. Menus read where
 // the pointer is. While a stage runs (the pointer confined) the game puts the
 // pointer back on its cursor every frame, and the pointer reads as the point
-// last put plus the player's own movement since, in picture pixels: the
-// movement is measured between the window points of the motion events,
-// leaving out the event that only reports the game's own placement. That
-// event comes after the moves the player made before the placement (the
-// frame reads its messages, then places the pointer), so neither the last
-// event's point nor the placed point alone tells where the player went.
+// last put plus the player's own movement since, in picture pixels, while
+// the hidden system pointer is put back in the window's middle. The movement
+// is measured between the window points of the motion events, leaving out
+// the event that only reports the system pointer's placement. That event
+// comes after the moves the player made before the placement (the frame
+// reads its messages, then places the pointer), so neither the last event's
+// point nor the placed point alone tells where the player went.
 inline constexpr int kMaxPendingPlacements = 8;
 struct PointerTracker {
   // Measuring the player's movement (true) or reading the pointer's place.
