@@ -7,37 +7,30 @@
 // from the real loops, so any change to the drawing, the generated art, the
 // enemies or the stage's first seconds shows here.
 //
-// The comparison is of decoded pixels (red, green, blue), never of file
-// bytes: the generated PNG files differ with the libpng and zlib versions,
-// their pixels do not. The help lines of the pause menu are drawn with the
-// system's TrueType font, so another FreeType or font release may move a few
-// of their pixels too.
-//
-// Refreshing a golden frame: when a change alters a frame on purpose, the
-// test fails and writes the frame it saw as a PNG into golden_frames/ in the
-// build folder (the failure message gives the full path). Look at it; when
-// it is right, copy it over tests/golden/<name>.png and commit it with the
-// change. A missing golden file fails the same way, which is how a new one
-// is made.
+// How the frames are compared and refreshed: golden_frames.h. The help lines
+// of the pause menu are drawn with the system's TrueType font, so another
+// FreeType or font release may move a few of their pixels too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
 #include "game/startup.h"
+#include "golden_frames.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "support/scratch_folder.h"
-#include "tools/png_writer.h"
 #include "world/stage_load.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using golden_frames::ExpectMatchesGolden;
+using golden_frames::Frame;
+using golden_frames::TakeFrame;
 
 constexpr int kEscape = 1;
 constexpr int kReturn = 28;
@@ -50,11 +43,6 @@ constexpr int kArrowRight = 205;
 constexpr int32_t kStageFrame = 90;
 constexpr int kPausedFramesShown = 6;
 constexpr int kPointerX = 150, kPointerY = 152;
-
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<platform::Color> pixels;
-};
 
 // What the run saw.
 struct GoldenRun {
@@ -72,11 +60,6 @@ constexpr int16_t kStage = 3;
 bool InTheStage() {
   return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber == kStage &&
          StageEndState == EndState::NONE && FrameCounter > 0;
-}
-
-Frame TakeFrame() {
-  return {platform::LastPresentedWidth(), platform::LastPresentedHeight(),
-          platform::LastPresentedFrame()};
 }
 
 // Called at every flip, with the frame just shown, before the next frame
@@ -121,66 +104,6 @@ void PlayUntilPaused(int frame) {
     Seen.pauseCursor = PauseCursor;
     platform::RequestClose();
   }
-}
-
-// Where a frame that differs from its golden picture is written.
-fs::path NewFramesFolder() { return fs::path(KELVARIN_GAME_DIR).parent_path() / "golden_frames"; }
-
-std::string WriteNewFrame(const std::string& name, const Frame& frame) {
-  const fs::path path = NewFramesFolder() / (name + ".png");
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  const std::string png = tools::EncodePng(frame.w, frame.h, frame.pixels.data(), false);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  return out.good() && !png.empty() ? path.string() : "(could not write " + path.string() + ")";
-}
-
-// The kept golden picture's pixels, read through the game's own picture
-// loader (the platform must be started); empty when it cannot be read.
-Frame LoadGolden(const std::string& name) {
-  const std::string path = std::string(KELVARIN_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-  Frame golden;
-  const int handle = platform::LoadPicture(path);
-  if (handle <= 0 || !platform::GetPictureSize(handle, &golden.w, &golden.h)) return {};
-  golden.pixels.reserve(static_cast<size_t>(golden.w) * golden.h);
-  for (int y = 0; y < golden.h; ++y) {
-    for (int x = 0; x < golden.w; ++x) {
-      golden.pixels.push_back(platform::GetPicturePixel(handle, x, y));
-    }
-  }
-  platform::DeletePicture(handle);
-  return golden;
-}
-
-// Compares the colours only: the loader keys (255, 0, 255) pixels out as
-// transparent, the colour itself stays.
-void ExpectMatchesGolden(const std::string& name, const Frame& frame) {
-  SCOPED_TRACE(name);
-  ASSERT_EQ(frame.w, 640);
-  ASSERT_EQ(frame.h, 480);
-  ASSERT_EQ(frame.pixels.size(), 640u * 480u);
-  const Frame golden = LoadGolden(name);
-  if (golden.pixels.empty()) {
-    ADD_FAILURE() << "no golden picture tests/golden/" << name << ".png; the frame seen is "
-                  << WriteNewFrame(name, frame);
-    return;
-  }
-  ASSERT_EQ(golden.w, frame.w);
-  ASSERT_EQ(golden.h, frame.h);
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    if ((frame.pixels[i] & 0xFFFFFFu) == (golden.pixels[i] & 0xFFFFFFu)) continue;
-    if (differing++ == 0) first = i;
-  }
-  if (differing == 0) return;
-  ADD_FAILURE() << differing << " pixels differ from tests/golden/" << name
-                << ".png, the first at ("
-                << first % frame.w << ", " << first / frame.w << "): 0x" << std::hex
-                << (frame.pixels[first] & 0xFFFFFFu) << " against 0x"
-                << (golden.pixels[first] & 0xFFFFFFu) << std::dec
-                << ". The frame seen is " << WriteNewFrame(name, frame)
-                << "; look at it and, when the change is meant, copy it over the golden picture.";
 }
 
 class GoldenFrameTest : public test_support::ScratchFolderTest {

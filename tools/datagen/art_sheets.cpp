@@ -269,8 +269,11 @@ void PanelSheet(Canvas& c) {
   }
 }
 
-void HeaderSheet(Canvas& c) {
-  FillRect(c, 0, c.h - 2, c.w, 2, Rgb(120, 130, 170));
+// Drawn over the panel at (0, 400) after its bars and numbers: a light rim
+// along the panel's top edge only, so nothing below it is crossed (the HP
+// bar lies at y 432-440).
+void PanelTopSheet(Canvas& c) {
+  FillRect(c, 0, 0, c.w, 2, Rgb(170, 185, 230));
 }
 
 void WeaponCursorSheet(Canvas& c) {
@@ -294,8 +297,12 @@ void Backdrop(Canvas& c, uint32_t top, uint32_t bottom, const std::string& capti
   for (int x = 0; x < c.w; x += 40) FillRect(c, x, 0, 1, c.h, Shade(top, 1.2));
   for (int y = 0; y < c.h; y += 40) FillRect(c, 0, y, c.w, 1, Shade(top, 1.2));
   if (!caption.empty()) {
-    // Below the story window, which covers all but the last 20 rows.
-    DrawTextCentered(c, c.w / 2, c.h - 10, caption, 2, Shade(bottom, 1.5), kInk, c.w - 20);
+    // Small in the bottom-right corner: below the story window, which
+    // covers all but the last 20 rows, and on the option pages and the save
+    // screens (the same picture for AREA 1) below CANCEL and clear of the
+    // KEY CONFIG list, which runs down to y 466.
+    const int x = c.w - 8 - TextWidth(caption, 1), y = c.h - 12;
+    DrawText(c, x, y, caption, 1, Shade(bottom, 1.5));
   }
 }
 
@@ -459,7 +466,7 @@ bool DrawWholeSheet(Canvas& c, const std::string& path, PictureTarget target) {
     case PictureTarget::NearSceneryPictures: NearSheet(c, path); return true;
     case PictureTarget::SmokePicture: SmokeSheet(c); return true;
     case PictureTarget::HudPanelPicture: PanelSheet(c); return true;
-    case PictureTarget::HudPanelTopPicture: HeaderSheet(c); return true;
+    case PictureTarget::HudPanelTopPicture: PanelTopSheet(c); return true;
     case PictureTarget::HudCursorPicture: WeaponCursorSheet(c); return true;
     case PictureTarget::BossGaugeFramePicture: BossFrameSheet(c); return true;
     case PictureTarget::BossGaugePicture: BossLabelSheet(c); return true;
@@ -486,7 +493,11 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
     case PictureTarget::CrosshairPicture: return set(48, 48);
     case PictureTarget::BoosterPicture: return set(48, 32);
     case PictureTarget::AimGuidePicture: return set(32, 8);
-    case PictureTarget::MenuHighlightPicture: return set(560, 24);
+    // The cursor row of the save and load screens, drawn at (14, row y + 104):
+    // it reaches past the score column (its units digit ends near x 620) and
+    // down past the automatic save's second line (row y + 119 to + 135),
+    // short of the next row 38 px lower.
+    case PictureTarget::MenuHighlightPicture: return set(616, 36);
     case PictureTarget::LaserPicture:
     case PictureTarget::RailTrailPicture:
     case PictureTarget::EnemyBeamPicture: return set(64, 16);
@@ -509,7 +520,10 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
         return set(640, 480);
       }
       if (name == "titlelogo" || name == "titlelogo_b") return set(520, 110);
-      if (name == "menu_bg" || name == "menu_bg_") return set(300, 26);
+      // Behind a title-menu row: drawn 54 px left of the row's text and 3 px
+      // above it, it holds "NEW GAME" and ends before x 256, where the
+      // difficulty page writes the best time and high score beside it.
+      if (name == "menu_bg" || name == "menu_bg_") return set(200, 26);
       if (name == "logo") return set(420, 140);
       if (name == "window") return set(600, 440);
       if (name == "dialog_sav") return set(320, 100);

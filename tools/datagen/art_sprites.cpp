@@ -463,10 +463,16 @@ void DrawSpriteCell(Canvas& c, const ArtCell& cell) {
     case PictureTarget::AimGuidePicture:
       FillRect(c, I(b.x), I(b.cy() - 1), I(b.w), 2, Rgb(255, 120, 120));
       return;
-    case PictureTarget::MenuHighlightPicture:
-      FillRect(c, I(b.x), I(b.y), I(b.w), I(b.h), Rgb(40, 70, 130));
-      OutlineRect(c, I(b.x), I(b.y), I(b.w), I(b.h), Rgb(120, 180, 255), 2);
+    case PictureTarget::MenuHighlightPicture: {
+      // No rim along the top: the automatic save's "AUTO" starts a pixel
+      // below it. A bright edge on the left, a thin rim right and below.
+      const uint32_t rim = Rgb(120, 180, 255);
+      FillGradient(c, I(b.x), I(b.y), I(b.w), I(b.h), Rgb(50, 86, 150), Rgb(30, 52, 104));
+      FillRect(c, I(b.x), I(b.y), 2, I(b.h), rim);
+      FillRect(c, I(b.x + b.w) - 1, I(b.y), 1, I(b.h), rim);
+      FillRect(c, I(b.x), I(b.y + b.h) - 1, I(b.w), 1, rim);
       return;
+    }
     case PictureTarget::LaserPicture: return BeamCell(c, cell, b, Rgb(255, 90, 200));
     case PictureTarget::RailTrailPicture: return BeamCell(c, cell, b, Rgb(120, 200, 255));
     case PictureTarget::EnemyBeamPicture:

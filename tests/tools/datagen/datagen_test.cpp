@@ -118,7 +118,7 @@ TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
        0xeeafe463519789fcull},
       {"pictures",
        [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
-       714, 0x3c656ce00d391511ull},
+       714, 0x8a5fe77080e6f8a8ull},
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
