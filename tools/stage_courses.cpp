@@ -22,12 +22,11 @@ std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
   return pieces;
 }
 
-// A large repair kit lying on the floor of column `col`: the item placer
-// in its vertical variant with parameter 9 lays item 25 (100 hit points
-// back), entering with the scene whose trigger covers the column.
+// A large repair kit (item 25, 100 hit points back) lying on the floor of
+// column `col`, its placer in band 1 among the AREA's own placers.
 SetPiece RepairKit(int col) {
-  constexpr int8_t kLargeRepairParam = 9;  // + 16 in the vertical variant: item 25
-  return {Band(1, 23), static_cast<int16_t>(col), 0, 0, kLargeRepairParam, false, true};
+  constexpr int kLargeRepairItem = 25;
+  return ItemPlacer(kLargeRepairItem, col, 1);
 }
 
 // One list of set pieces from several.
@@ -81,6 +80,82 @@ constexpr int kHintAimRight = 17;
 constexpr int kHintAimLeft = 18;
 
 }  // namespace
+
+SetPiece ItemPlacer(int itemType, int col, int band) {
+  // The vertical variant adds 16 to the parameter the placer lays.
+  constexpr int kVerticalVariantItems = 16;
+  const bool vertical = itemType >= kVerticalVariantItems;
+  const int param = vertical ? itemType - kVerticalVariantItems : itemType;
+  return {Band(band, 23), static_cast<int16_t>(col), 0, 0, static_cast<int8_t>(param), false, vertical};
+}
+
+// ---- the campaign's items -------------------------------------------------------
+
+const std::vector<CourseItem>& CourseItems() {
+  // Item types: weapon id + 8 x level. Ids: 0 handgun, 1 rifle, 2 shotgun,
+  // 3 grenade, 4 rocket, 5 missile, 6 lightning gun, 7 railgun.
+  static const std::vector<CourseItem> items = [] {
+    std::vector<CourseItem> laid = {
+        // AREA 1 brings one gun after another and refills what came before;
+        // a gun of a fight's stage lies past its boss or well ahead of it.
+        // The carrier scenes lay theirs on the short way the mech walks
+        // (none on stage 1, where it stays hidden in the container).
+        {2, 1, 64}, {2, 8, 120},       // the rifle, the handgun at LEVEL2
+        {3, 2, 64}, {3, 1, 120},       // the shotgun
+        {4, 3, 104},                   // the grenade launcher, on the lift's upper landing
+        {5, 4, 100}, {5, 2, 140},      // the rocket launcher
+        {6, 5, 80}, {6, 3, 170},       // the missile launcher
+        {7, 9, 40}, {7, 4, 100},       // the rifle at LEVEL2
+        {8, 6, 50}, {8, 5, 120},       // the lightning gun
+        {9, 10, 50}, {9, 3, 70},       // the shotgun at LEVEL2, past the spider
+        {10, 7, 150}, {10, 6, 60},     // the railgun, past the drifting platforms
+        {11, 24, 40}, {11, 7, -10},    // a small repair kit; the railgun past the boss
+        {12, 7, 6}, {12, 11, 9},       // the grenade at LEVEL2
+        // AREA 2: the heavy guns at LEVEL2 and refills of every gun.
+        {13, 1, 24}, {13, 2, 32},
+        {14, 12, 70}, {14, 3, 140},    // the rocket at LEVEL2
+        {15, 13, 60}, {15, 4, 100},    // the missile at LEVEL2
+        {16, 14, 60}, {16, 5, 110},    // the lightning gun at LEVEL2
+        {17, 15, 60}, {17, 6, 100},    // the railgun at LEVEL2
+        {18, 7, 60}, {18, 1, 110},
+        {19, 2, 60}, {19, 3, 110},
+        {20, 16, 60}, {20, 4, 110},    // the handgun at LEVEL3
+        {21, 5, 60}, {21, 6, 110},
+        {22, 7, 60}, {22, 1, 110},
+        {23, 2, 60}, {23, 3, 110},
+        {24, 4, 60}, {24, 5, 110},
+        // AREA 3: every gun at LEVEL3, and refills.
+        {25, 17, 60}, {25, 2, 110},    // the rifle at LEVEL3
+        {26, 18, 60}, {26, 3, 110},    // the shotgun at LEVEL3
+        {27, 19, 60}, {27, 4, 110},    // the grenade at LEVEL3
+        {28, 20, 60}, {28, 5, 110},    // the rocket at LEVEL3
+        {29, 21, 60}, {29, 6, 110},    // the missile at LEVEL3
+        {30, 22, 60}, {30, 7, 110},    // the lightning gun at LEVEL3
+        {31, 23, 60}, {31, 1, 110},    // the railgun at LEVEL3
+        {32, 2, 60}, {32, 3, 110},
+        {33, 4, 60}, {33, 5, 110},
+        {34, 6, 60}, {34, 7, 110},
+        {35, 1, 60}, {35, 4, 110},
+        {36, 5, 8},
+        // AREA 4: refills of every gun on the way through the fortress.
+        {37, 1, 60}, {37, 2, 110},
+        {38, 3, 60}, {38, 4, 110},
+        {39, 5, 60}, {39, 6, 110},
+        {40, 7, 60}, {40, 1, 110},
+        {41, 2, 60}, {41, 3, 110},
+        {42, 4, 60}, {42, 5, 110},
+        {43, 6, 60}, {43, 7, 110},
+    };
+    // From AREA 2 on a large repair kit lies on every stage but the carrier
+    // scenes, ahead of the stage's own enemies near its end.
+    constexpr int16_t kLargeRepairItem = 25;
+    for (int16_t stage = 14; stage <= 43; ++stage) {
+      if (stage != 36) laid.push_back({stage, kLargeRepairItem, 88});
+    }
+    return laid;
+  }();
+  return items;
+}
 
 // ---- the course table ---------------------------------------------------------
 
@@ -662,6 +737,27 @@ struct Builder {
     return -1;
   }
 
+  // A set piece at its column when the floor there is flat, else at the
+  // nearest flat footing between the start and the goal.
+  void PlaceSetPiece(const SetPiece& piece) {
+    const int W = course.end;
+    int col = piece.col < 0 ? W + piece.col : piece.col;
+    if (col < 0 || col >= W) {
+      Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
+      return;
+    }
+    const int landing = shaftLanding[static_cast<size_t>(col)];
+    if (landing < 0) col = FindFooting(col, piece.height, kCourseStartCol + 2, W - kCourseGoalCols);
+    if (col < 0) {
+      Fail("no footing for set piece " + std::to_string(piece.spawnCode));
+      return;
+    }
+    const int row = (landing >= 0 ? landing : course.floorRow[static_cast<size_t>(col)]) - 1 -
+                    piece.height;
+    const int scene = piece.scene > 0 ? piece.scene : SceneOfColumn(col);
+    PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill, piece.verticalVariant);
+  }
+
   void PlaceEnemy(int col, int row, int16_t code, int scene, int param, bool mustKill,
                   bool verticalVariant = false) {
     if (!CellFree(col, row)) {
@@ -727,7 +823,11 @@ StageCourse BuildStageCourse(int stage, bool easy) {
     course.error = "no course for stage " + std::to_string(stage);
     return course;
   }
-  return BuildCourse(*layout, easy);
+  StageLayout withItems = *layout;
+  for (const CourseItem& item : CourseItems()) {
+    if (item.stage == stage) withItems.items.push_back(ItemPlacer(item.itemType, item.col));
+  }
+  return BuildCourse(withItems, easy);
 }
 
 StageCourse BuildCourse(const StageLayout& line, bool easy) {
@@ -820,24 +920,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
 
   // The stage's own set pieces first: at their column when the floor there
   // is flat, else at the nearest flat footing.
-  for (const SetPiece& piece : layout->setPieces) {
-    int col = piece.col < 0 ? W + piece.col : piece.col;
-    if (col < 0 || col >= W) {
-      b.Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
-      continue;
-    }
-    const int landing = b.shaftLanding[static_cast<size_t>(col)];
-    if (landing < 0) col = b.FindFooting(col, piece.height, kCourseStartCol + 2, W - kCourseGoalCols);
-    if (col < 0) {
-      b.Fail("no footing for set piece " + std::to_string(piece.spawnCode));
-      continue;
-    }
-    const int row = (landing >= 0 ? landing : course.floorRow[static_cast<size_t>(col)]) - 1 -
-                    piece.height;
-    const int scene = piece.scene > 0 ? piece.scene : b.SceneOfColumn(col);
-    b.PlaceEnemy(col, row, piece.spawnCode, scene, piece.param, piece.mustKill,
-                 piece.verticalVariant);
-  }
+  for (const SetPiece& piece : layout->setPieces) b.PlaceSetPiece(piece);
 
   // Standard enemies: three to a scene (two in the first, well ahead of
   // the start), taking the AREA's list in turn so that every type appears.
@@ -888,6 +971,9 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
       b.PlaceEnemy(col, row, kind.spawnCode, scene, -1, false);
     }
   }
+
+  // The items last, so that no standard enemy gives up its place to one.
+  for (const SetPiece& item : layout->items) b.PlaceSetPiece(item);
 
   // Write the layers.
   course.map = MakeFmfImage(static_cast<uint32_t>(course.width), static_cast<uint32_t>(H),

@@ -141,7 +141,34 @@ struct StageLayout {
   // whose boss stands far taller than the view gives a taller map and lets
   // its course run lower, so the boss stands inside the world.
   int16_t lowestFloor = kCourseLowestFloor;
+  // Item placers, put as set pieces once the standard enemies stand, so
+  // that none of those gives up its place to an item.
+  std::vector<SetPiece> items = {};
 };
+
+// One item the item placer lays on the floor of a stage, entering with the
+// scene whose trigger covers its column.
+struct CourseItem {
+  int16_t stage;
+  // Weapon id + 8 x level (0-23: the level shows as LEVEL1-3), 24 a small
+  // repair kit, 25 a large one.
+  int16_t itemType;
+  int16_t col;  // negative counts from the course's end
+};
+
+// The campaign's items, stage by stage: every gun is first met in AREA 1,
+// its higher levels and refills of its ammunition further on (a gun's item
+// met again refills half its ammunition); from AREA 2 on a repair kit on
+// most stages. AREA 1's repair kits are its stages' own set pieces.
+const std::vector<CourseItem>& CourseItems();
+
+// The item placer standing on the floor of column `col` that lays
+// `itemType`: types 0-15 by their spawn parameter, 16-25 by the parameter
+// 16 lower in the placer's vertical variant. The campaign's items stand in
+// band 0, which takes no part in the fights: a placer there leaves the
+// slots of the fighting bands, and so their order of play, as they were.
+inline constexpr int kCourseItemBand = 0;
+SetPiece ItemPlacer(int itemType, int col, int band = kCourseItemBand);
 
 // The table, stage 1 to 43 in order.
 const std::vector<StageLayout>& StageLayouts();
@@ -194,8 +221,8 @@ struct StageCourse {
   std::string error;          // empty when the layout was sound
 };
 
-// Builds the course of a stage (1-43); `easy` gives the easier variant: the
-// same ground with half of the standard enemies.
+// Builds the course of a stage (1-43) with its items; `easy` gives the
+// easier variant: the same ground with half of the standard enemies.
 StageCourse BuildStageCourse(int stage, bool easy);
 // Builds the course of one table line (its stage number chooses the AREA's
 // enemies and the scenery).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -187,7 +188,8 @@ TEST(StageCoursesTest, TheEasierMapKeepsTheGroundAndHalfTheStandardEnemies) {
     ASSERT_EQ(easy.error, "");
     EXPECT_EQ(easy.floorRow, normal.floorRow);
     EXPECT_EQ(easy.map.layers[kStageLayerTerrain], normal.map.layers[kStageLayerTerrain]);
-    const size_t pieces = tools::FindStageLayout(stage)->setPieces.size();
+    size_t pieces = tools::FindStageLayout(stage)->setPieces.size();
+    for (const tools::CourseItem& item : tools::CourseItems()) pieces += item.stage == stage ? 1 : 0;
     const size_t normalStandard = normal.enemies.size() - pieces;
     const size_t easyStandard = easy.enemies.size() - pieces;
     EXPECT_EQ(easyStandard, (normalStandard + 1) / 2);
@@ -530,11 +532,13 @@ const tools::PlacedEnemy* FindPlaced(const StageCourse& course, int code) {
   return nullptr;
 }
 
-bool IsStandardCode(const StageCourse& course, int code) {
+bool IsStandardCode(const StageCourse& course, const tools::PlacedEnemy& e) {
   for (const tools::SetPiece& piece : tools::FindStageLayout(course.stage)->setPieces) {
-    if (piece.spawnCode == code) return false;
+    if (piece.spawnCode == e.spawnCode) return false;
   }
-  return true;
+  // The item placers of the AREA's list lay no item of their own choosing;
+  // the campaign's items carry theirs in their parameter.
+  return !(e.spawnCode % 64 == 23 && e.param >= 0);
 }
 
 TEST(StageCoursesTest, AShortMapKeepsGroundUnderItsFloorAndAScriptedOpeningKeepsItsSceneFree) {
@@ -622,7 +626,7 @@ TEST(StageCoursesTest, TheCarrierScenesSetTheirLiftsDownOnTheFloorUnderTheShared
     EXPECT_EQ(course.bounds.y2, 448);
     // The scripted mech never leaves scene 1, where no standard enemy stands.
     for (const tools::PlacedEnemy& e : course.enemies) {
-      if (IsStandardCode(course, e.spawnCode)) {
+      if (IsStandardCode(course, e)) {
         EXPECT_GE(e.scene, 2) << e.spawnCode;
       }
     }
@@ -1013,6 +1017,63 @@ TEST(StageCoursesTest, StageNineShaftHoldsTheDescendingLiftAndLandsItLevelWithTh
   EXPECT_EQ(3136 - 32, lowerFloor * 32);
   EXPECT_EQ(course.floorRow.back(), lowerFloor);
   EXPECT_GE(course.goal.x1, 832);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageCoursesTest, AnItemPlacerCarriesItsItemInTheMapsParameterAndVariantCodes) {
+  // The map's codes: a parameter p of 1-15 is the marker 160 + p in the
+  // placer's cell (0 has no marker); the vertical variant is the scene + 8
+  // in the hint layer and lays the item of the parameter + 16.
+  struct Case {
+    int itemType;
+    int marker;  // -1 none
+    bool vertical;
+  };
+  const Case cases[] = {
+      {0, -1, false},  {1, 161, false}, {7, 167, false},  {8, 168, false}, {15, 175, false},
+      {16, -1, true},  {19, 163, true}, {23, 167, true},  {24, 168, true}, {25, 169, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.itemType);
+    const StageCourse course = Build("____________", {tools::ItemPlacer(c.itemType, 20)});
+    ASSERT_EQ(course.error, "");
+    // The course's standard enemies stand elsewhere; the AREA's own
+    // placers carry no parameter.
+    const auto placer = std::find_if(course.enemies.begin(), course.enemies.end(),
+                                     [](const tools::PlacedEnemy& e) {
+                                       return e.spawnCode % 64 == 23 && e.param >= 0;
+                                     });
+    ASSERT_NE(placer, course.enemies.end());
+    ASSERT_EQ(placer->col, 20);
+    EXPECT_EQ(placer->row, tools::kCourseStartFloor - 1);  // standing on the floor
+    EXPECT_EQ(Cell(course, kStageLayerEnemy, 20, placer->row), 23 + 1);  // band 0, type 23
+    EXPECT_EQ(Cell(course, kStageLayerMarker, 20, placer->row), c.marker);
+    EXPECT_EQ(Cell(course, kStageLayerHint, 20, placer->row), placer->scene + (c.vertical ? 8 : 0));
+  }
+}
+
+TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
+  for (const tools::CourseItem& item : tools::CourseItems()) {
+    SCOPED_TRACE(testing::Message() << "stage " << item.stage << " item " << item.itemType);
+    for (bool easy : {false, true}) {
+      if (easy && !tools::StageHasEasyMap(item.stage)) continue;
+      const StageCourse course = BuildStageCourse(item.stage, easy);
+      ASSERT_EQ(course.error, "");
+      const tools::SetPiece wanted = tools::ItemPlacer(item.itemType, item.col);
+      const int col = item.col < 0 ? course.end + item.col : item.col;
+      bool found = false;
+      for (const tools::PlacedEnemy& e : course.enemies) {
+        found = found || (e.spawnCode == wanted.spawnCode && e.param == wanted.param &&
+                          e.verticalVariant == wanted.verticalVariant &&
+                          std::abs(e.col - col) <= 8 &&
+                          e.row == course.floorRow[static_cast<size_t>(e.col)] - 1);
+      }
+      EXPECT_TRUE(found) << (easy ? "easy map" : "map");
+    }
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0x48b837fd8bfaf9efull},
+       0x6567ac297b95bdfdull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",

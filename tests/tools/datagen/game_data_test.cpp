@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "core/pictures.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "enemies/standard/gates_and_placers.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/internal.h"
@@ -32,6 +34,7 @@
 #include "support/mixed_sound.h"
 #include "support/scratch_folder.h"
 #include "tools/stage_courses.h"
+#include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
@@ -391,6 +394,158 @@ TEST_F(GameDataTest, EveryStageLoadsWithEverythingWhereTheCourseTablePutIt) {
       ExpectStageAsBuilt(tools::BuildStageCourse(stage, easy));
       if (HasFailure()) return;
     }
+  }
+}
+
+
+// ---- the campaign's items ------------------------------------------------------------
+
+// The items the item placers of a loaded map lay, left to right, read as the
+// game reads a placer's cell: its scene hint (9-14 the vertical variant) and
+// its parameter (1000 x p).
+std::vector<int> ItemsLaidOnTheLoadedMap() {
+  constexpr int32_t kItemPlacerType = 23;  // in any band: band x 64 + type
+  std::vector<int> items;
+  for (int col = 0; col < MapWidth; ++col) {
+    for (int row = 0; row < MapHeight; ++row) {
+      if (MapEnemyLayer[row][col] < 0 || MapEnemyLayer[row][col] % 64 != kItemPlacerType) continue;
+      const int hint = MapHintGrid[row][col];
+      Enemy placer{};
+      placer.frame = static_cast<int16_t>(hint / 1000);
+      placer.verticalVariant = hint % 100 >= 9 && hint % 100 <= 14 ? 1 : 0;
+      items.push_back(GetPlacedItemType(placer));
+    }
+  }
+  return items;
+}
+
+int AreaOfStage(int stage) { return stage >= 37 ? 4 : stage >= 25 ? 3 : stage >= 13 ? 2 : 1; }
+
+// The README's table of where the campaign lays each gun: per weapon id, the
+// stage its first item lies on (0 for the handgun, in hand from the start)
+// and the stages of its first LEVEL2 and LEVEL3 items.
+struct GunRow {
+  int first = -1, level2 = -1, level3 = -1;
+};
+std::map<std::string, GunRow> ReadmeGunTable() {
+  std::map<std::string, GunRow> rows;
+  bool inTable = false;
+  for (const std::string& line : ReadLines(std::string(KELVARIN_SOURCE_DIR) + "/README.md")) {
+    if (line.rfind("| gun |", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable) continue;
+    if (line.rfind("|", 0) != 0) break;
+    std::vector<std::string> cells;
+    std::stringstream in(line.substr(1));
+    std::string cell;
+    while (std::getline(in, cell, '|')) {
+      const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+      cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+    }
+    if (cells.size() < 4 || cells[0].rfind("---", 0) == 0) continue;
+    const auto stageOf = [](const std::string& text) {
+      return text.rfind("stage ", 0) == 0 ? std::atoi(text.c_str() + 6) : 0;
+    };
+    rows[cells[0]] = {stageOf(cells[1]), stageOf(cells[2]), stageOf(cells[3])};
+  }
+  return rows;
+}
+
+TEST_F(GameDataTest, AreaOneLaysEveryGunAndEveryAreaRefillsTheGunsMetSoFar) {
+  // Item types per stage, read from every generated map; the easier map
+  // lays the same items as the full one.
+  std::map<int, std::vector<int>> laid;
+  for (int stage = 1; stage <= 43; ++stage) {
+    for (bool easy : {false, true}) {
+      if (easy && !tools::StageHasEasyMap(stage)) continue;
+      SCOPED_TRACE(testing::Message() << "stage " << stage << (easy ? " easy map" : ""));
+      CurrentDifficulty = easy ? 1 : 2;
+      StageNumber = stage;
+      ASSERT_TRUE(LoadStage(static_cast<int16_t>(stage))) << StageLoadMessage;
+      std::vector<int> items = ItemsLaidOnTheLoadedMap();
+      for (int item : items) EXPECT_TRUE(item >= 0 && item <= 25) << item;
+      // The AREAs' own placers, halved on the easier map like every standard
+      // enemy, lay the plain handgun's item; they are no part of this.
+      items.erase(std::remove(items.begin(), items.end(), 0), items.end());
+      if (easy) {
+        EXPECT_EQ(items, laid[stage]);
+      } else {
+        laid[stage] = items;
+      }
+    }
+  }
+
+  constexpr int kGuns = 8;
+  constexpr int kLargeRepair = 25;
+  // Where each gun is first laid, and first laid at each level.
+  int firstAt[kGuns][3];
+  for (auto& gun : firstAt) std::fill(gun, gun + 3, -1);
+  for (const auto& [stage, items] : laid) {
+    int guns = 0;
+    for (int item : items) {
+      if (item < 0 || item >= 24) continue;
+      ++guns;
+      int& first = firstAt[item % kGuns][item / kGuns];
+      if (first < 0) first = stage;
+    }
+    // Every stage the mech walks through lays a gun of its own; on stage 1
+    // the mech rides hidden in the drop container.
+    if (stage > 1) {
+      EXPECT_GT(guns, 0) << "stage " << stage;
+    }
+  }
+  for (int gun = 0; gun < kGuns; ++gun) {
+    SCOPED_TRACE(testing::Message() << "gun " << gun);
+    // Met in AREA 1: its first item there (the handgun, in hand from the
+    // start, at a higher level).
+    const int met = firstAt[gun][gun == 0 ? 1 : 0];
+    ASSERT_GT(met, 0);
+    EXPECT_EQ(AreaOfStage(met), 1);
+    // The higher levels come later, LEVEL3 after LEVEL2.
+    EXPECT_GT(firstAt[gun][2], firstAt[gun][1]);
+    if (gun > 0) {
+      EXPECT_GT(firstAt[gun][1], firstAt[gun][0]);
+    }
+  }
+  // Every AREA lays ammunition for each gun met by its end: an item of the
+  // gun beyond the one that first brought it.
+  for (int area = 1; area <= 4; ++area) {
+    for (int gun = 1; gun < kGuns; ++gun) {
+      SCOPED_TRACE(testing::Message() << "AREA " << area << ", gun " << gun);
+      int refills = 0;
+      for (const auto& [stage, items] : laid) {
+        if (AreaOfStage(stage) != area) continue;
+        for (int item : items) {
+          if (item < 24 && item % kGuns == gun && !(stage == firstAt[gun][0] && item == gun)) {
+            ++refills;
+          }
+        }
+      }
+      if (AreaOfStage(firstAt[gun][0]) <= area) {
+        EXPECT_GE(refills, 1);
+      }
+    }
+  }
+  // From AREA 2 on every stage but the carriers' lays a large repair kit.
+  for (int stage = 14; stage <= 43; ++stage) {
+    if (stage == 36) continue;
+    const std::vector<int>& items = laid[stage];
+    EXPECT_NE(std::find(items.begin(), items.end(), kLargeRepair), items.end()) << "stage " << stage;
+  }
+
+  // The README tells a player the same.
+  const char* const kCaptions[kGuns] = {"HANDGUN", "AS RIFLE", "SHOTGUN", "GRENADE",
+                                        "ROCKET",  "MISSILE",  "LIGHTNING", "RAILGUN"};
+  const std::map<std::string, GunRow> readme = ReadmeGunTable();
+  for (int gun = 0; gun < kGuns; ++gun) {
+    SCOPED_TRACE(kCaptions[gun]);
+    const auto row = readme.find(kCaptions[gun]);
+    ASSERT_NE(row, readme.end()) << "no README row";
+    EXPECT_EQ(row->second.first, gun == 0 ? 0 : firstAt[gun][0]);
+    EXPECT_EQ(row->second.level2, firstAt[gun][1]);
+    EXPECT_EQ(row->second.level3, firstAt[gun][2]);
   }
 }
 
