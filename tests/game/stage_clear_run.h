@@ -75,6 +75,8 @@ struct StageClearRun {
   // The stage ends an AREA (12, 24, 36): its result screen, which shows
   // while the stage still counts as loaded, is tapped through too.
   bool areaResultFollows = false;
+  // Keep the draw calls of each frame (platform::LastFrameDraws).
+  bool recordDraws = false;
 };
 
 // The first live object of an enemy type in the pool, null when none.
@@ -135,6 +137,7 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
   const int next = run.next > 0 ? run.next : run.stage + 1;
   platform::HeadlessConfig config;
   config.frameLimit = run.frameLimit;
+  config.recordDraws = run.recordDraws;
   config.onFrame = [&](int frame) {
     seen.frame = frame;
     seen.lastStage = StageNumber;
