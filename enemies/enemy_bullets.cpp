@@ -426,12 +426,6 @@ void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec) {
 
 // ---- routing ---------------------------------------------------------------------
 
-void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler handler) {
-  if (stage < 0 || stage >= kStageBulletStages) return;
-  if (kind < kFirstStageBulletKind || kind >= kFirstStageBulletKind + kStageBulletKinds) return;
-  StageBulletHandlers[kind - kFirstStageBulletKind][stage] = handler;
-}
-
 EnemyBulletHandler FindEnemyBulletHandler(int32_t kind) {
   switch (kind) {
     case 0:

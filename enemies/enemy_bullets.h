@@ -23,11 +23,9 @@ inline constexpr int32_t kFirstStageBulletKind = 16;
 inline constexpr int kStageBulletKinds = 7;    // kinds 16-22
 inline constexpr int kStageBulletStages = 44;  // StageNumber 0-43 (0: none)
 
-// [kind - 16][StageNumber]: filled once at start-up by the stage sets.
+// [kind - 16][StageNumber]: filled once at start-up by the stage sets
+// through RouteStageBullet (enemies/stage_routing.h).
 inline EnemyBulletHandler StageBulletHandlers[kStageBulletKinds][kStageBulletStages] = {};
-
-// Fills one entry (null empties it); pairs outside the table are ignored.
-void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler handler);
 // The behaviour of a kind for the current AreaIndex and StageNumber, or null.
 EnemyBulletHandler FindEnemyBulletHandler(int32_t kind);
 

@@ -14,6 +14,23 @@ bool IsStageSpecific(int16_t stage, int32_t type) {
          type < kFirstStageType + kStageTypeCount;
 }
 
+bool IsStageBullet(int16_t stage, int32_t kind) {
+  return stage >= 0 && stage < kStageBulletStages && kind >= kFirstStageBulletKind &&
+         kind < kFirstStageBulletKind + kStageBulletKinds;
+}
+
+bool IsStageEffect(int16_t stage, int32_t kind) {
+  return stage >= 0 && stage < kStageEffectStages && kind >= kStageEffectKindFirst &&
+         kind < kStageEffectKindFirst + kStageEffectKinds;
+}
+
+template <typename Table>
+void ClearTable(Table& table) {
+  for (auto& row : table) {
+    for (auto& entry : row) entry = nullptr;
+  }
+}
+
 template <typename Behaviour>
 Behaviour Find(Behaviour (&standard)[kAreaCount][kStandardTypeCount],
                Behaviour (&stage)[kStageSlots][kStageTypeCount], int32_t type) {
@@ -40,19 +57,21 @@ void RouteStagePart(int16_t stage, int32_t type, EnemyPartBehaviour behaviour) {
   if (IsStageSpecific(stage, type)) StagePartBehaviours[stage][type - kFirstStageType] = behaviour;
 }
 
+void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler behaviour) {
+  if (IsStageBullet(stage, kind)) StageBulletHandlers[kind - kFirstStageBulletKind][stage] = behaviour;
+}
+
+void RouteStageEffect(int16_t stage, int32_t kind, EffectHandler behaviour) {
+  if (IsStageEffect(stage, kind)) StageEffectHandlers[kind - kStageEffectKindFirst][stage] = behaviour;
+}
+
 void ClearBehaviourRoutes() {
-  for (auto& row : StandardEnemyBehaviours) {
-    for (auto& entry : row) entry = nullptr;
-  }
-  for (auto& row : StandardPartBehaviours) {
-    for (auto& entry : row) entry = nullptr;
-  }
-  for (auto& row : StageEnemyBehaviours) {
-    for (auto& entry : row) entry = nullptr;
-  }
-  for (auto& row : StagePartBehaviours) {
-    for (auto& entry : row) entry = nullptr;
-  }
+  ClearTable(StandardEnemyBehaviours);
+  ClearTable(StandardPartBehaviours);
+  ClearTable(StageEnemyBehaviours);
+  ClearTable(StagePartBehaviours);
+  ClearTable(StageBulletHandlers);
+  ClearTable(StageEffectHandlers);
 }
 
 EnemyBehaviour FindEnemyBehaviour(int32_t type) {

@@ -1,14 +1,18 @@
-// Which behaviour runs an enemy or part of each type: the routing tables the
-// dispatchers read. The standard types 0-23 run the behaviour of the AREA
-// (AreaIndex 0-3), the stage-specific types 24-34 that of the stage
+// Which behaviour runs an enemy, part, bullet or effect of each type: the
+// routing tables the dispatchers read, filled and emptied through this one
+// set of calls. The standard enemy and part types 0-23 run the behaviour of
+// the AREA (AreaIndex 0-3); the stage-specific enemy and part types 24-34,
+// bullet kinds 16-22 and effect kinds 30-32 run that of the stage
 // (StageNumber 1-43). The tables are data: the standard enemies and the stage
 // sets fill them once at start-up (RegisterStandardBehaviours and the stage
 // sets' own registration), so the framework never names a behaviour. A pair
-// no one filled runs nothing, and so does any type outside 0-34.
+// no one filled runs nothing, and so does any type outside the tables.
 #pragma once
 
 #include <cstdint>
 
+#include "enemies/enemy_bullets.h"
+#include "world/effects.h"
 #include "world/enemy_pools.h"
 
 using EnemyBehaviour = void (*)(Enemy&);
@@ -32,7 +36,12 @@ void RouteStandardEnemy(int16_t area, int32_t type, EnemyBehaviour behaviour);
 void RouteStandardPart(int16_t area, int32_t type, EnemyPartBehaviour behaviour);
 void RouteStageEnemy(int16_t stage, int32_t type, EnemyBehaviour behaviour);
 void RouteStagePart(int16_t stage, int32_t type, EnemyPartBehaviour behaviour);
-// Empties every table (the tests start from nothing).
+// Bullet kinds 16-22 (StageBulletHandlers) and effect kinds 30-32
+// (StageEffectHandlers) of a stage.
+void RouteStageBullet(int16_t stage, int32_t kind, EnemyBulletHandler behaviour);
+void RouteStageEffect(int16_t stage, int32_t kind, EffectHandler behaviour);
+// Empties every table: standard and stage enemies and parts, stage bullets
+// and stage effects (the tests start from nothing).
 void ClearBehaviourRoutes();
 
 // The behaviour of a type for the current AreaIndex or StageNumber, or null.

@@ -253,5 +253,5 @@ void RegisterStage01LiftAndTruck() {
   RouteStagePart(1, 24, UpdateStage01LiftDeckPart);
   RouteStagePart(1, 25, UpdateStage01PodLegPart);
   RouteStagePart(1, 26, UpdateStage01TruckWheelPart);
-  StageEffectHandlers[kDustKind - kStageEffectKindFirst][1] = UpdateStage01DustEffect;
+  RouteStageEffect(1, kDustKind, UpdateStage01DustEffect);
 }

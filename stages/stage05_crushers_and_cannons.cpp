@@ -488,5 +488,5 @@ void RegisterStage05CrushersAndCannons() {
   RouteStageEnemy(kStage, 29, UpdateStage05EnemyGeneratorB);
   RouteStageEnemy(kStage, 30, UpdateStage05SteamVent);
   RouteStagePart(kStage, 24, UpdateStage05TurretBarrelPart);
-  StageEffectHandlers[kSteamKind - kStageEffectKindFirst][kStage] = UpdateStage05SteamEffect;
+  RouteStageEffect(kStage, kSteamKind, UpdateStage05SteamEffect);
 }

@@ -510,6 +510,6 @@ void RegisterStage06BackgroundBattle() {
   }
   // Every stage whose bridges or buildings break drops the same debris.
   for (int16_t stage : {int16_t{6}, int16_t{7}, int16_t{8}, int16_t{35}}) {
-    StageEffectHandlers[30 - kStageEffectKindFirst][stage] = UpdateStage06FallingDebrisEffect;
+    RouteStageEffect(stage, 30, UpdateStage06FallingDebrisEffect);
   }
 }

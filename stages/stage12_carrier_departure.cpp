@@ -148,7 +148,7 @@ void RegisterStage12CarrierDeparture() {
     RouteStageEnemy(stage, 26, UpdateStage12Lift);
     RouteStagePart(stage, 24, UpdateStage12LiftDeckPart);
     RouteStagePart(stage, 25, UpdateStage12PodLegPart);
-    StageEffectHandlers[30 - kStageEffectKindFirst][stage] = UpdateStage01DustEffect;
+    RouteStageEffect(stage, 30, UpdateStage01DustEffect);
   }
   // The stage-24 escape and the stage-13 arrival reuse the deck and legs.
   RouteStagePart(24, 24, UpdateStage12LiftDeckPart);

@@ -14,6 +14,7 @@
 #include "core/difficulty.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "enemies/stage_routing.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"

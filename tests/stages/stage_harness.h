@@ -35,9 +35,6 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
   void SetUp() override {
     EnemyWorldTest::SetUp();
     ClearBehaviourRoutes();
-    for (auto& row : StageEffectHandlers) {
-      for (auto& entry : row) entry = nullptr;
-    }
     RegisterStandardBehaviours();
     RegisterStageSets();
     for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kFloorRow, 1);

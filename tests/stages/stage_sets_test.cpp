@@ -1,0 +1,311 @@
+// The routing of the stage sets: every enemy, part, bullet and effect handler
+// of the stages built so far sits in its table under the right type and stage,
+// and nothing else is routed; and one call empties all four tables.
+#include "stages/stage_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "enemies/stage_routing.h"
+#include "enemies/standard/standard_behaviours.h"
+#include "stages/collapsing_bridge.h"
+#include "stages/stage01_lift_and_truck.h"
+#include "stages/stage02_truck_ride.h"
+#include "stages/stage03_trooper_generators.h"
+#include "stages/stage04_gear_lift_and_flying_boss.h"
+#include "stages/stage05_crushers_and_cannons.h"
+#include "stages/stage06_background_battle.h"
+#include "stages/stage07_walker_boss.h"
+#include "stages/stage08_footholds_and_cliffs.h"
+#include "stages/stage09_spider_boss.h"
+#include "stages/stage10_conveyors_and_gear_lift.h"
+#include "stages/stage11_pile_bunker_boss.h"
+#include "stages/stage12_carrier_departure.h"
+#include "stages/stage13_carrier_arrival.h"
+#include "stages/stage14_bursting_buildings.h"
+#include "stages/stage15_wire_arm_boss.h"
+#include "stages/stage16_wave_generators.h"
+
+namespace {
+
+enum class Record { kEnemy, kPart, kBullet, kEffect };
+
+// Handlers of the four tables compared as one pointer type.
+using AnyHandler = void (*)();
+template <typename Handler>
+AnyHandler Any(Handler handler) {
+  return reinterpret_cast<AnyHandler>(handler);
+}
+
+struct Route {
+  Record record;
+  int32_t type;  // enemy or part type, bullet or effect kind
+  std::vector<int16_t> stages;
+  AnyHandler handler;
+  const char* name;
+};
+
+#define ROUTE(record, type, stages, handler) \
+  Route { Record::record, type, stages, Any(handler), #handler }
+#define STAGES(...) \
+  std::vector<int16_t> { __VA_ARGS__ }
+
+// One row per routing line of each stage set built so far. A handler that
+// several stages reach lists them all, the later stages that reuse it (24's
+// escape, 35's debris) included.
+const std::vector<Route> kRoutes = {
+    // Stage 1: drop container, leg pod, truck and lift.
+    ROUTE(kEnemy, 24, STAGES(1), UpdateStage01DropContainer),
+    ROUTE(kEnemy, 25, STAGES(1), UpdateStage01LegPod),
+    ROUTE(kEnemy, 26, STAGES(1), UpdateStage01Truck),
+    ROUTE(kEnemy, 27, STAGES(1), UpdateStage01Lift),
+    ROUTE(kPart, 24, STAGES(1), UpdateStage01LiftDeckPart),
+    ROUTE(kPart, 25, STAGES(1), UpdateStage01PodLegPart),
+    ROUTE(kPart, 26, STAGES(1), UpdateStage01TruckWheelPart),
+    ROUTE(kEffect, 30, STAGES(1, 12, 36), UpdateStage01DustEffect),
+    // Stage 2: truck ride and wall.
+    ROUTE(kEnemy, 26, STAGES(2), UpdateStage02Truck),
+    ROUTE(kEnemy, 27, STAGES(2), UpdateStage02Wall),
+    ROUTE(kPart, 24, STAGES(2), UpdateStage02TruckWheelPart),
+    // Stage 3: trooper generators.
+    ROUTE(kEnemy, 24, STAGES(3), UpdateStage03EnemyGeneratorH),
+    ROUTE(kEnemy, 25, STAGES(3), UpdateStage03EnemyGeneratorV),
+    // Stage 4: gear lift, riders and the flying boss.
+    ROUTE(kEnemy, 24, STAGES(4), UpdateStage04GearLift),
+    ROUTE(kEnemy, 25, STAGES(4), UpdateStage04Boss),
+    ROUTE(kEnemy, 26, STAGES(4), UpdateStage04EnemyGenerator),
+    ROUTE(kEnemy, 27, STAGES(4), UpdateStage04LiftDrone),
+    ROUTE(kEnemy, 28, STAGES(4), UpdateStage04LiftBomber),
+    ROUTE(kEnemy, 29, STAGES(4), UpdateStage04Trooper),
+    ROUTE(kPart, 24, STAGES(4), UpdateStage04BossJetPart),
+    ROUTE(kPart, 25, STAGES(4), UpdateStage04BossWingPart),
+    ROUTE(kPart, 26, STAGES(4), UpdateStage04BossHatchPart),
+    ROUTE(kPart, 27, STAGES(4), UpdateStage04BossGunPart),
+    // Stage 5: lifts, cannons, launchers, crushers, generators, steam.
+    ROUTE(kEnemy, 24, STAGES(5), UpdateStage05Lift),
+    ROUTE(kEnemy, 25, STAGES(5), UpdateStage05TwinCannon),
+    ROUTE(kEnemy, 26, STAGES(5), UpdateStage05MissileLauncher),
+    ROUTE(kEnemy, 27, STAGES(5), UpdateStage05CeilingCrusher),
+    ROUTE(kEnemy, 28, STAGES(5), UpdateStage05EnemyGeneratorA),
+    ROUTE(kEnemy, 29, STAGES(5), UpdateStage05EnemyGeneratorB),
+    ROUTE(kEnemy, 30, STAGES(5), UpdateStage05SteamVent),
+    ROUTE(kPart, 24, STAGES(5), UpdateStage05TurretBarrelPart),
+    ROUTE(kEffect, 30, STAGES(5), UpdateStage05SteamEffect),
+    // Stage 6: the background battle and the falling debris.
+    ROUTE(kEnemy, 25, STAGES(6), UpdateStage06BattleAnchor),
+    ROUTE(kEnemy, 26, STAGES(6), UpdateStage06BackgroundBossCraft),
+    ROUTE(kEnemy, 27, STAGES(6), UpdateStage06AllyMech),
+    ROUTE(kEnemy, 28, STAGES(6), UpdateStage06BackgroundShotSprite),
+    ROUTE(kEnemy, 29, STAGES(6), UpdateStage06BackgroundExplosion),
+    ROUTE(kEnemy, 30, STAGES(6), UpdateStage06BackgroundExplosion),
+    ROUTE(kEnemy, 31, STAGES(6), UpdateStage06BackgroundExplosion),
+    ROUTE(kEnemy, 32, STAGES(6), UpdateStage06BackgroundBlast),
+    ROUTE(kEnemy, 33, STAGES(6), UpdateStage06BattleSpawner),
+    ROUTE(kPart, 24, STAGES(6), UpdateStage06BossCraftLaserPart),
+    ROUTE(kPart, 25, STAGES(6), UpdateStage06BossCraftJetPart),
+    ROUTE(kPart, 26, STAGES(6), UpdateStage06BossCraftGlowPart),
+    ROUTE(kPart, 27, STAGES(6), UpdateStage06BossCraftOverlayPart),
+    ROUTE(kPart, 33, STAGES(6, 8), UpdateStage06AllyJetFlamePart),
+    ROUTE(kEffect, 30, STAGES(6, 7, 8, 35), UpdateStage06FallingDebrisEffect),
+    // The collapsing bridge of stages 6 to 8.
+    ROUTE(kEnemy, 24, STAGES(6, 7, 8), UpdateStage06CollapsingBridge),
+    ROUTE(kPart, 31, STAGES(6, 7, 8), UpdateStage06BridgeGirderPart),
+    ROUTE(kPart, 32, STAGES(6, 7, 8), UpdateStage06BridgeStrutPart),
+    // Stage 7: the walker boss.
+    ROUTE(kEnemy, 25, STAGES(7), UpdateStage07Boss),
+    ROUTE(kPart, 24, STAGES(7), UpdateStage07BossLegSegmentPart),
+    ROUTE(kPart, 25, STAGES(7), UpdateStage07BossArmPart),
+    ROUTE(kPart, 26, STAGES(7), UpdateStage07BossBodyPart),
+    ROUTE(kPart, 27, STAGES(7), UpdateStage07BossExtendingPart),
+    ROUTE(kPart, 28, STAGES(7), UpdateStage07BossCorePart),
+    ROUTE(kPart, 29, STAGES(7), UpdateStage07BossLaserCannonPart),
+    ROUTE(kPart, 30, STAGES(7), UpdateStage07BossShoulderPart),
+    ROUTE(kBullet, 16, STAGES(7), UpdateStage07BossShotBullet),
+    // Stage 8: the flying boss's return, footholds, cliffs and the raid.
+    ROUTE(kEnemy, 25, STAGES(8), UpdateStage08Boss),
+    ROUTE(kEnemy, 26, STAGES(8), UpdateStage08DelayedSpawner),
+    ROUTE(kEnemy, 27, STAGES(8), UpdateStage08Foothold),
+    ROUTE(kEnemy, 28, STAGES(8), UpdateStage08BattleAnchor),
+    ROUTE(kEnemy, 29, STAGES(8), UpdateStage08Cliff),
+    ROUTE(kEnemy, 30, STAGES(8), UpdateStage08WallBlast),
+    ROUTE(kEnemy, 31, STAGES(8), UpdateStage08AllyMech),
+    ROUTE(kEnemy, 32, STAGES(8), UpdateStage08Bomb),
+    ROUTE(kEnemy, 33, STAGES(8), UpdateStage08BombBlast),
+    ROUTE(kPart, 24, STAGES(8), UpdateStage08BossJetPart),
+    ROUTE(kPart, 25, STAGES(8), UpdateStage08BossWingPart),
+    ROUTE(kPart, 26, STAGES(8), UpdateStage08BossHatchPart),
+    ROUTE(kPart, 27, STAGES(8), UpdateStage08BossGunPart),
+    ROUTE(kPart, 34, STAGES(8), UpdateStage08CliffFragmentPart),
+    // Stage 9: the descending gear lift and the spider boss.
+    ROUTE(kEnemy, 24, STAGES(9), UpdateStage09GearLift),
+    ROUTE(kEnemy, 25, STAGES(9), UpdateStage09SpiderBoss),
+    ROUTE(kPart, 24, STAGES(9), UpdateStage09SpiderLegUpperPart),
+    ROUTE(kPart, 25, STAGES(9), UpdateStage09SpiderLegLowerPart),
+    ROUTE(kPart, 26, STAGES(9), UpdateStage09SpiderHeadPart),
+    ROUTE(kPart, 27, STAGES(9), UpdateStage09SpiderCannonPart),
+    ROUTE(kPart, 28, STAGES(9), UpdateStage09SpiderHatchPart),
+    ROUTE(kBullet, 16, STAGES(9), UpdateStage09FireBombBullet),
+    ROUTE(kBullet, 17, STAGES(9), UpdateStage09FlameBullet),
+    ROUTE(kBullet, 18, STAGES(9), UpdateStage09FlameEmitterBullet),
+    ROUTE(kBullet, 19, STAGES(9), UpdateStage09SmallShotBullet),
+    // Stage 10: conveyor platforms and the gear lift with its riders.
+    ROUTE(kEnemy, 24, STAGES(10), UpdateStage10MovingPlatform),
+    ROUTE(kEnemy, 25, STAGES(10), UpdateStage10GearLift),
+    ROUTE(kEnemy, 26, STAGES(10), UpdateStage10EnemyGenerator),
+    ROUTE(kEnemy, 27, STAGES(10), UpdateStage10LiftDrone),
+    ROUTE(kEnemy, 28, STAGES(10), UpdateStage10LiftBomber),
+    // Stage 11: the pile-bunker boss mech.
+    ROUTE(kEnemy, 24, STAGES(11), UpdateStage11Boss),
+    ROUTE(kPart, 24, STAGES(11), UpdateStage11BossLegPart),
+    ROUTE(kPart, 25, STAGES(11), UpdateStage11BossArmPart),
+    ROUTE(kPart, 26, STAGES(11), UpdateStage11BossPileBunkerPart),
+    ROUTE(kPart, 27, STAGES(11), UpdateStage11BossMissilePodPart),
+    ROUTE(kPart, 28, STAGES(11), UpdateStage11BossDecorPart),
+    ROUTE(kPart, 29, STAGES(11), UpdateStage11BossShoulderPart),
+    // Stages 12 and 36: departure by carrier and lift.
+    ROUTE(kEnemy, 24, STAGES(12, 36), UpdateStage12DropContainer),
+    ROUTE(kEnemy, 25, STAGES(12, 36), UpdateStage12LegPod),
+    ROUTE(kEnemy, 26, STAGES(12, 36), UpdateStage12Lift),
+    ROUTE(kPart, 24, STAGES(12, 24, 36), UpdateStage12LiftDeckPart),
+    ROUTE(kPart, 25, STAGES(12, 13, 24, 36), UpdateStage12PodLegPart),
+    // Stage 13: arrival by carrier and lift.
+    ROUTE(kEnemy, 24, STAGES(13), UpdateStage13DropContainer),
+    ROUTE(kEnemy, 25, STAGES(13), UpdateStage13ExitContainer),
+    ROUTE(kEnemy, 26, STAGES(13), UpdateStage13Lift),
+    ROUTE(kPart, 24, STAGES(13), UpdateStage13LiftDeckPart),
+    // Stage 14: bursting buildings.
+    ROUTE(kEnemy, 24, STAGES(14), UpdateStage14BurstingBuilding),
+    // Stage 15: the wire-arm boss mech.
+    ROUTE(kEnemy, 24, STAGES(15), UpdateStage15Boss),
+    ROUTE(kPart, 24, STAGES(15), UpdateStage15BossLegPart),
+    ROUTE(kPart, 25, STAGES(15), UpdateStage15BossArmPart),
+    ROUTE(kPart, 26, STAGES(15), UpdateStage15BossGunPart),
+    ROUTE(kPart, 27, STAGES(15), UpdateStage15BossCannonArmPart),
+    ROUTE(kPart, 28, STAGES(15), UpdateStage15BossWirePart),
+    // Stage 16: flyer and ground-troop generators.
+    ROUTE(kEnemy, 24, STAGES(16), UpdateStage16EnemyGeneratorA),
+    ROUTE(kEnemy, 25, STAGES(16), UpdateStage16EnemyGeneratorB),
+    ROUTE(kEnemy, 26, STAGES(16), UpdateStage16EnemyGeneratorC),
+};
+
+#undef ROUTE
+#undef STAGES
+
+// What the tables hold for one record, type and stage (null: nothing, or a
+// pair outside the table).
+AnyHandler Routed(Record record, int32_t type, int16_t stage) {
+  switch (record) {
+    case Record::kEnemy:
+      return Any(StageEnemyBehaviours[stage][type - kFirstStageType]);
+    case Record::kPart:
+      return Any(StagePartBehaviours[stage][type - kFirstStageType]);
+    case Record::kBullet:
+      return Any(StageBulletHandlers[type - kFirstStageBulletKind][stage]);
+    case Record::kEffect:
+      return Any(StageEffectHandlers[type - kStageEffectKindFirst][stage]);
+  }
+  return nullptr;
+}
+
+struct TypeRange {
+  Record record;
+  int32_t first;
+  int count;
+  int stages;
+};
+constexpr TypeRange kTables[] = {
+    {Record::kEnemy, kFirstStageType, kStageTypeCount, kStageSlots},
+    {Record::kPart, kFirstStageType, kStageTypeCount, kStageSlots},
+    {Record::kBullet, kFirstStageBulletKind, kStageBulletKinds, kStageBulletStages},
+    {Record::kEffect, kStageEffectKindFirst, kStageEffectKinds, kStageEffectStages},
+};
+
+class StageRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearBehaviourRoutes();
+    RegisterStandardBehaviours();
+    RegisterStageSets();
+  }
+  void TearDown() override { ClearBehaviourRoutes(); }
+};
+
+TEST_F(StageRoutingTest, EveryRoutingLineOfTheBuiltStagesIsInItsTable) {
+  for (const Route& route : kRoutes) {
+    for (int16_t stage : route.stages) {
+      SCOPED_TRACE(testing::Message() << route.name << " as type/kind " << route.type
+                                      << " on stage " << stage);
+      EXPECT_EQ(Routed(route.record, route.type, stage), route.handler);
+    }
+  }
+}
+
+TEST_F(StageRoutingTest, NothingIsRoutedThatNoRoutingLineNames) {
+  std::set<std::tuple<Record, int32_t, int16_t>> named;
+  for (const Route& route : kRoutes) {
+    for (int16_t stage : route.stages) named.insert({route.record, route.type, stage});
+  }
+  for (const TypeRange& table : kTables) {
+    for (int32_t type = table.first; type < table.first + table.count; ++type) {
+      for (int16_t stage = 0; stage < table.stages; ++stage) {
+        if (Routed(table.record, type, stage) == nullptr) continue;
+        EXPECT_TRUE(named.count({table.record, type, stage}) == 1)
+            << "record " << static_cast<int>(table.record) << " type/kind " << type
+            << " is routed on stage " << stage << " by no routing line";
+      }
+    }
+  }
+}
+
+TEST_F(StageRoutingTest, OneClearEmptiesEveryTable) {
+  ClearBehaviourRoutes();
+  for (const TypeRange& table : kTables) {
+    for (int32_t type = table.first; type < table.first + table.count; ++type) {
+      for (int16_t stage = 0; stage < table.stages; ++stage) {
+        EXPECT_EQ(Routed(table.record, type, stage), nullptr)
+            << "record " << static_cast<int>(table.record) << " type/kind " << type << " stage "
+            << stage;
+      }
+    }
+  }
+  for (int16_t area = 0; area < kAreaCount; ++area) {
+    for (int32_t type = 0; type < kStandardTypeCount; ++type) {
+      EXPECT_EQ(StandardEnemyBehaviours[area][type], nullptr) << area << " " << type;
+      EXPECT_EQ(StandardPartBehaviours[area][type], nullptr) << area << " " << type;
+    }
+  }
+}
+
+TEST_F(StageRoutingTest, RoutesOutsideTheTablesAreIgnored) {
+  ClearBehaviourRoutes();
+  struct Case {
+    int16_t stage;
+    int32_t kind;
+  };
+  const Case bulletCases[] = {{-1, 16}, {44, 16}, {9, 15}, {9, 23}};
+  for (const Case& c : bulletCases) {
+    RouteStageBullet(c.stage, c.kind, UpdateStage09FlameBullet);
+  }
+  const Case effectCases[] = {{-1, 30}, {44, 30}, {5, 29}, {5, 33}};
+  for (const Case& c : effectCases) {
+    RouteStageEffect(c.stage, c.kind, UpdateStage05SteamEffect);
+  }
+  for (const TypeRange& table : kTables) {
+    for (int32_t type = table.first; type < table.first + table.count; ++type) {
+      for (int16_t stage = 0; stage < table.stages; ++stage) {
+        EXPECT_EQ(Routed(table.record, type, stage), nullptr) << type << " " << stage;
+      }
+    }
+  }
+  // The edges of the tables themselves are reached.
+  RouteStageBullet(43, 22, UpdateStage09FlameBullet);
+  RouteStageEffect(0, 32, UpdateStage05SteamEffect);
+  EXPECT_EQ(StageBulletHandlers[6][43], UpdateStage09FlameBullet);
+  EXPECT_EQ(StageEffectHandlers[2][0], UpdateStage05SteamEffect);
+}
+
+}  // namespace
