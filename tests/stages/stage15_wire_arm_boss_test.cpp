@@ -515,14 +515,21 @@ TEST_F(Stage15Test, WithTheMechBehindFor32FramesTheBossWalksByTheMechsX) {
     bool facesLeft;
     double mechX;  // behind the boss
     int16_t expectedDir;
+    double cameraX = 0;
   };
   const Case cases[] = {
       {300, true, 600, -1},  {300, true, 576, -1},  {300, true, 500, 1},
       {800, false, 600, -1}, {800, false, 576, 1},  {800, false, 500, 1},
+      // The view scrolled 400 px on: the edges of the walk are world x, so a
+      // mech at world 600 (200 on screen) still sends the boss left and one
+      // at world 900 (500 on screen) still sends it left too.
+      {1000, false, 600, -1, -400}, {450, true, 900, -1, -400},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "boss " << c.bossX << " mech " << c.mechX);
+    SCOPED_TRACE(testing::Message() << "boss " << c.bossX << " mech " << c.mechX << " camera "
+                                    << c.cameraX);
     SetUp();
+    CameraX = c.cameraX;
     Enemy& boss = SetUpBoss(c.bossX, c.mechX, 416);
     // Turned away from the mech, unaware of it, standing.
     boss.facing = c.facesLeft ? 0 : 3;
