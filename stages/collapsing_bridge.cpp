@@ -6,6 +6,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"
@@ -44,8 +45,6 @@ constexpr int32_t kGirderTrailTicks = 16;
 // The span's own state while it drops out of the view.
 constexpr int16_t kSpanFalling = 4;
 
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % kAngleUnits); }
-
 void WriteSpanCells(const Enemy& span, int16_t value) {
   for (int32_t dc = -1; dc <= 1; ++dc) {
     SetTile(static_cast<int16_t>(span.mapCol + dc), static_cast<int16_t>(span.mapRow), value);
@@ -83,10 +82,10 @@ bool IsHeldToward(const Enemy& span, int32_t side) {
 // The end struts show where the neighbouring cell is open.
 void ShowOpenEnds(const Enemy& span) {
   if (LookAtBridgeCell(span.mapCol - 2, span.mapRow) == BridgeCell::OPEN) {
-    if (EnemyPart* strut = GetListedPart(span, span.partListA[kLeftStrutSlot])) strut->frame = 0;
+    if (EnemyPart* strut = GetBackPart(span, kLeftStrutSlot)) strut->frame = 0;
   }
   if (LookAtBridgeCell(span.mapCol + 2, span.mapRow) == BridgeCell::OPEN) {
-    if (EnemyPart* strut = GetListedPart(span, span.partListA[kRightStrutSlot])) strut->frame = 1;
+    if (EnemyPart* strut = GetBackPart(span, kRightStrutSlot)) strut->frame = 1;
   }
 }
 
@@ -194,7 +193,7 @@ void UpdateStage06BridgeGirderPart(EnemyPart& girder) {
     if (girder.owner->state == ENEMY_ACTIVE) return;
     girder.state = PART_DESTROYED;
     girder.frame = 1;
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kGirderFlameKind, girder.x, girder.y, drawAngle, 0, 0.0, 0, 1.0);
     return;
   }
@@ -206,7 +205,7 @@ void UpdateStage06BridgeGirderPart(EnemyPart& girder) {
     girder.drawAngle = WrapAngle(girder.drawAngle + kGirderDropStep);
   }
   if (girder.work0 % kGirderTrailTicks == 0) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kGirderTrailKind, girder.x, CameraBoundBottom, drawAngle, 0, 0.0, 1, 1.0);
   }
 }

@@ -11,6 +11,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"
@@ -31,8 +32,6 @@ constexpr double kTruckTopSpeed = 6.4;
 // The truck is gone once it is this far outside the view.
 constexpr double kTruckGoneMargin = 288.0;
 
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
 }  // namespace
 
 void SpawnLandingDust(double x, double y) {
@@ -41,7 +40,7 @@ void SpawnLandingDust(double x, double y) {
     double dx, dy;
   } kClouds[6] = {{-186, 287}, {186, 287}, {-196, 290}, {196, 290}, {-206, 290}, {206, 290}};
   for (const auto& cloud : kClouds) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kDustKind, x + cloud.dx, y + cloud.dy, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
@@ -154,7 +153,7 @@ void UpdateStage01PodLegPart(EnemyPart& part) {
 }
 
 void BounceTruckBody(Enemy& truck) {
-  const EnemyPart* wheel = GetListedPart(truck, truck.partListB[0]);
+  const EnemyPart* wheel = GetFrontPart(truck, 0);
   const int16_t p = wheel != nullptr ? static_cast<int16_t>(wheel->phase / 2) : 0;
   truck.visualOffsetY = static_cast<int16_t>(TruncateToInt(std::fabs(GetRotatedX(0, 8, 0, p))));
 }
@@ -163,7 +162,7 @@ void ThrowTruckPuffs(const Enemy& truck, double speed) {
   if (truck.frameCount % 5 != 0 || speed <= 3) return;
   static constexpr double kPuffX[3] = {-96, -22, 77};
   for (double dx : kPuffX) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kExhaustPuffKind, truck.x + dx, truck.y + 66, drawAngle, 0, 0.0, 1, 1.0);
   }
 }

@@ -8,6 +8,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "platform/input.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "world/effects.h"
@@ -156,9 +157,8 @@ void UpdateStage02Truck(Enemy& e) {
     e.state = ENEMY_ACTIVE;
     e.contactMode = 3;
     SetEnemyHitPoints(e, -1, 0);
-    SetEnemyHitCircle(e, 0, 64, -80, 0);
-    SetEnemyHitCircle(e, 1, 64, 0, 0);
-    SetEnemyHitCircle(e, 2, 64, 80, 0);
+    static constexpr HitCircleRow kCircles[] = {{64, -80, 0}, {64, 0, 0}, {64, 80, 0}};
+    SetHitCircles(e, kCircles);
     SetEnemyBodyBox(e, 8, 56, 64, -1);
     e.point0X = 8;
     e.viewMargin = 144;

@@ -14,6 +14,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -105,7 +106,6 @@ constexpr int32_t kTrooperCode = 64 + 29;
 int16_t ToAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
 double CosOf(double angle) { return CosTable[ToAngle(angle)]; }
 double SinOf(double angle) { return SinTable[ToAngle(angle)]; }
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
 
 bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
   return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||
@@ -167,11 +167,9 @@ void BreakLift(Enemy& lift) {
 
 // ---- boss helpers ----------------------------------------------------------------
 
-EnemyPart* Hatch(Enemy& boss, int16_t slot) { return GetListedPart(boss, boss.partListB[slot]); }
-
 void SetHatchTriggers(Enemy& boss, int16_t value) {
   for (int16_t slot = 0; slot < 2; ++slot) {
-    if (EnemyPart* hatch = Hatch(boss, slot)) hatch->trigger = value;
+    if (EnemyPart* hatch = GetFrontPart(boss, slot)) hatch->trigger = value;
   }
 }
 
@@ -187,7 +185,7 @@ void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
   e.airborne = 1;
   SpawnEnemyPartInBackList(kWingSlot, kWingType, 0, 0, 0, e, nullptr, 0);
   if (e.state == ENEMY_FREE) return;
-  EnemyPart* wing = GetListedPart(e, e.partListA[kWingSlot]);
+  EnemyPart* wing = GetBackPart(e, kWingSlot);
   SpawnEnemyPartInBackList(0, kJetType, -107, 5, 0, e, wing, 0);
   if (e.state == ENEMY_FREE) return;
   SpawnEnemyPartInBackList(1, kJetType, 107, 5, 0, e, wing, 0);
@@ -355,7 +353,7 @@ void FallBossWreck(Enemy& e, const FlyingBossCourse& course) {
     if (onDeck) LiftLevel = kLiftCrashLevel;
     StartScreenShake(kWreckShake);
   } else if (e.frameCount % 4 == 0) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kFireballKind, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
   }
 }
@@ -508,11 +506,9 @@ void UpdateStage04BossWingPart(EnemyPart& part) {
     part.viewMargin = 160;
     part.shotTestMode = 2;
     part.damageMode = 0;
-    static constexpr int16_t kCircles[6][3] = {{20, -109, -13}, {20, 109, -13}, {13, -77, -19},
-                                               {13, 77, -19},   {13, -51, -20}, {13, 51, -20}};
-    for (int16_t i = 0; i < 6; ++i) {
-      SetEnemyPartHitCircle(part, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
-    }
+    static constexpr HitCircleRow kCircles[] = {{20, -109, -13}, {20, 109, -13}, {13, -77, -19},
+                                                {13, 77, -19},   {13, -51, -20}, {13, 51, -20}};
+    SetPartHitCircles(part, kCircles);
     part.state = PART_ACTIVE;
   }
   if ((part.state != PART_ACTIVE && part.state != PART_DESTROYED) || part.owner == nullptr) return;
@@ -520,9 +516,9 @@ void UpdateStage04BossWingPart(EnemyPart& part) {
   PlacePartOnOwnerLagged(part, 4);
   part.drawAngle = part.owner->bodyAngle;
   if (part.state == PART_DESTROYED && part.owner->state == ENEMY_WRECK) {
-    const int16_t leftAngle = RandomDrawAngle();
+    const int16_t leftAngle = RandomAngle();
     SpawnEffect(kFireballKind, part.x - 104, part.y - 14, leftAngle, 0, 0.0, 0, 1.0);
-    const int16_t rightAngle = RandomDrawAngle();
+    const int16_t rightAngle = RandomAngle();
     SpawnEffect(kFireballKind, part.x + 104, part.y - 14, rightAngle, 0, 0.0, 0, 1.0);
     part.state = PART_FREE;
   }

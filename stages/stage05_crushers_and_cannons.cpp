@@ -13,6 +13,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -38,8 +39,6 @@ constexpr int32_t kTrooper = 65;
 constexpr int32_t kWalker = 67;
 constexpr int32_t kCrawlerBomb = 69;
 constexpr int32_t kSteamVentCode = 192 + 30;
-
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
 
 // The crushers and lifts rewrite the cells around their own map cell; one
 // spawned by code (cell -1) or at the map's edge reaches past the grid, and
@@ -118,7 +117,7 @@ void DropCrusher(Enemy& e) {
     double dx;
   } kBursts[5] = {{1, -60}, {2, -30}, {1, 0}, {2, 30}, {1, 60}};
   for (const auto& burst : kBursts) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     const int jitterY = GameRandom() % 11;
     SpawnEffect(burst.kind, e.x + burst.dx, e.y - 5 + jitterY, drawAngle, 0, 0.0, 2, 1.0);
   }
@@ -152,7 +151,7 @@ void LandCrusher(Enemy& e) {
   StartScreenShake(8);
   PlaySoundEffect(kSoundCrusherLands);
   for (double dx : {-48.0, 0.0, 48.0}) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(12, e.x + dx, e.y, drawAngle, 0, 0.0, 2, 1.0);
   }
 }
@@ -272,7 +271,7 @@ void UpdateStage05SteamVent(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   if (IsOffScreen(e.x, e.y, kSteamReach, 1)) return;
   if (e.frameCount % 2 != 0) return;
-  const int16_t drawAngle = RandomDrawAngle();
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(kSteamKind, e.x - 14, e.y - 4, drawAngle, 0, 0.0, 1, 1.0);
 }
 

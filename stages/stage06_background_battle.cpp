@@ -8,6 +8,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"
@@ -78,24 +79,12 @@ constexpr float kDebrisAcceleration = 0.16f;
 constexpr int16_t kDebrisMargin = 16;
 constexpr int16_t kDebrisPictures = 6;
 
-int16_t RandomBodyAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
 // A battle object's spawn: every argument but the code, the place, the
 // angle, the parameter and the slot start is 0.
 void SpawnBattleObject(int32_t code, double x, double y, int32_t angle, int16_t param,
                        int16_t slotStart) {
   SpawnEnemyBasic(code, x, y, angle, 0, 0, 0, param, 0, 0, 0, slotStart);
 }
-
-EnemyPart* FrontPart(const Enemy& e, int16_t slot) {
-  return slot < e.partCountB ? GetListedPart(e, e.partListB[slot]) : nullptr;
-}
-EnemyPart* BackPart(const Enemy& e, int16_t slot) {
-  return slot < e.partCountA ? GetListedPart(e, e.partListA[slot]) : nullptr;
-}
-
-// The trigger of a part the craft reads; a missing part reads as off.
-int16_t TriggerOf(const EnemyPart* part) { return part != nullptr ? part->trigger : kLaserOff; }
 
 // The two circles the mechs' shots burst on, in whole pixels.
 void PublishTargetCircles(const Enemy& e) {
@@ -114,18 +103,18 @@ void PublishTargetCircles(const Enemy& e) {
 // angle; the craft moves only while it is off the ground, and the frame it
 // comes down the quake sounds.
 void AdvanceCraft(Enemy& e) {
-  EnemyPart* firstLaser = FrontPart(e, 0);
-  if (TriggerOf(firstLaser) == kLaserOff && e.x <= e.point0X && e.visualOffsetY == 0) {
+  EnemyPart* firstLaser = GetFrontPart(e, 0);
+  if (GetPartTrigger(firstLaser) == kLaserOff && e.x <= e.point0X && e.visualOffsetY == 0) {
     ++e.work1;
     e.vx = 0;
     if (e.work1 > 16) {
       for (int16_t slot = 0; slot < 2; ++slot) {
-        if (EnemyPart* laser = FrontPart(e, slot)) laser->trigger = kLaserOn;
+        if (EnemyPart* laser = GetFrontPart(e, slot)) laser->trigger = kLaserOn;
       }
       PlaySoundEffect(kSoundLasers);
     }
   }
-  if (TriggerOf(firstLaser) == kLaserDone) e.work0 = kCraftAfterLasers;
+  if (GetPartTrigger(firstLaser) == kLaserDone) e.work0 = kCraftAfterLasers;
 
   const int16_t heightBefore = e.visualOffsetY;
   e.visualOffsetY = static_cast<int16_t>(
@@ -133,7 +122,7 @@ void AdvanceCraft(Enemy& e) {
   e.work2 = WrapAngleInt(static_cast<int16_t>(e.work2 - 8));
   if (e.work2 == kHopAngleEnd) e.work2 = kHopAngleStart;
   e.vx = kHopSpeed;
-  if (e.visualOffsetY >= 0 || TriggerOf(firstLaser) > kLaserOff) {
+  if (e.visualOffsetY >= 0 || GetPartTrigger(firstLaser) > kLaserOff) {
     if (heightBefore < 0) PlaySoundEffect(kSoundLanding);
     e.visualOffsetY = 0;
     e.vx = 0;
@@ -146,7 +135,7 @@ void OpenCraft(Enemy& e) {
   ++e.work1;
   if (e.work1 > 40 && e.work1 % 10 == 0) ++e.frame;
   if (e.frame == 3) {
-    if (EnemyPart* jet = BackPart(e, 0)) jet->trigger = 1;
+    if (EnemyPart* jet = GetBackPart(e, 0)) jet->trigger = 1;
     e.work0 = kCraftTakingOff;
     e.work1 = 0;
     PlaySoundEffect(kSoundJet);
@@ -179,7 +168,7 @@ void AnimateBattleSprite(Enemy& e, int32_t framePeriod, int16_t endFrame) {
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
     e.viewDivisor = kBattleViewDivisor;
-    e.bodyAngle = RandomBodyAngle();
+    e.bodyAngle = RandomAngle();
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;

@@ -15,6 +15,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -113,20 +114,6 @@ constexpr double kBombSpacing = 72.0;
 constexpr double kBombGravity = 0.06f;
 constexpr int16_t kBombTrailKind = 17;
 
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
-EnemyPart* LivePart(EnemyPart* part) {
-  return part != nullptr && part->state != PART_FREE ? part : nullptr;
-}
-EnemyPart* BackPart(const Enemy& boss, int16_t slot) {
-  return LivePart(GetListedPart(boss, boss.partListA[slot]));
-}
-EnemyPart* FrontPart(const Enemy& boss, int16_t slot) {
-  return LivePart(GetListedPart(boss, boss.partListB[slot]));
-}
-
-int16_t TriggerOf(const EnemyPart* part) { return part != nullptr ? part->trigger : 0; }
-
 // ---- the walker's frame ------------------------------------------------------------
 
 void SetUpWalker(Enemy& e) {
@@ -156,17 +143,17 @@ double ChooseWalkerSpeed(Enemy& e) {
   if (distance > kRunDistance) speed = kRunSpeed;
   if (e.work1 > 0) speed = kFiringSpeed;
   // A step is being taken.
-  const EnemyPart* thigh = FrontPart(e, kWalkerFrontThighSlot);
-  const int16_t stepTimer = TriggerOf(thigh);
+  const EnemyPart* thigh = GetFrontPart(e, kWalkerFrontThighSlot);
+  const int16_t stepTimer = GetPartTrigger(thigh);
   if (stepTimer >= 1) {
     speed = 0;
     if (stepTimer == 1) e.work0 = 1;
   }
   // The pile is out.
-  const EnemyPart* forearm = FrontPart(e, kWalkerForearmSlot);
+  const EnemyPart* forearm = GetFrontPart(e, kWalkerForearmSlot);
   if (forearm != nullptr && forearm->trigger == 2 && forearm->work0 >= kPileOutFrames) speed = 0;
-  const EnemyPart* backShin = BackPart(e, kWalkerBackShinSlot);
-  const EnemyPart* frontShin = FrontPart(e, kWalkerFrontShinSlot);
+  const EnemyPart* backShin = GetBackPart(e, kWalkerBackShinSlot);
+  const EnemyPart* frontShin = GetFrontPart(e, kWalkerFrontShinSlot);
   const int32_t bends = (backShin != nullptr ? backShin->work0 : 0) +
                         (frontShin != nullptr ? frontShin->work0 : 0);
   if (bends == 0) e.work0 = 1;
@@ -174,8 +161,8 @@ double ChooseWalkerSpeed(Enemy& e) {
 }
 
 void Walk(Enemy& e) {
-  e.work1 = TriggerOf(BackPart(e, kWalkerCannonSlot));
-  e.work2 = TriggerOf(FrontPart(e, kWalkerForearmSlot));
+  e.work1 = GetPartTrigger(GetBackPart(e, kWalkerCannonSlot));
+  e.work2 = GetPartTrigger(GetFrontPart(e, kWalkerForearmSlot));
   const int16_t startDir = e.moveDir;
   e.carryDX = e.x;
   AlertEnemy(e);
@@ -213,7 +200,7 @@ void Walk(Enemy& e) {
   // The legs stand the body up again during the parts' update.
   e.visualOffsetY2 = e.visualOffsetY;
   e.visualOffsetY = 0;
-  if (const EnemyPart* body = BackPart(e, kWalkerBodySlot)) {
+  if (const EnemyPart* body = GetBackPart(e, kWalkerBodySlot)) {
     e.bodyAngle = static_cast<int16_t>(TruncateToInt(body->drawAngle));
   }
   e.carryDX = e.x - e.carryDX;
@@ -457,10 +444,8 @@ void UpdateStage07BossBodyPart(EnemyPart& part) {
     part.phase = 0;
     part.brightness = 255;
     MakeArmour(part);
-    static constexpr int16_t kCircles[3][3] = {{110, -12, -98}, {73, -2, 83}, {32, 108, -76}};
-    for (int16_t i = 0; i < 3; ++i) {
-      SetEnemyPartHitCircle(part, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
-    }
+    static constexpr HitCircleRow kCircles[] = {{110, -12, -98}, {73, -2, 83}, {32, 108, -76}};
+    SetPartHitCircles(part, kCircles);
     part.state = PART_ACTIVE;
   }
   if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
@@ -512,9 +497,8 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
     part.drawAngle = 0;
     part.brightness = 255;
     SetEnemyPartHitPoints(part, 3800, 1);
-    SetEnemyPartHitCircle(part, 0, 36, 43, 10);
-    SetEnemyPartHitCircle(part, 1, 15, 96, 2);
-    SetEnemyPartHitCircle(part, 2, 15, 126, 2);
+    static constexpr HitCircleRow kCircles[] = {{36, 43, 10}, {15, 96, 2}, {15, 126, 2}};
+    SetPartHitCircles(part, kCircles);
     part.shotTestMode = 2;
     part.damageMode = 1;
     part.state = PART_ACTIVE;
@@ -563,7 +547,7 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
     part.trigger = 0;
     PlacePartOnParent(part);
     SpawnMediumExplosion(part.x, part.y, true);
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(1, GetRotatedX(part.x, 100, 2, part.drawAngle),
                 GetRotatedY(part.y, 100, 2, part.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
     part.state = PART_AFTER_DEATH;
@@ -674,7 +658,7 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
   b.y += b.vy;
   AnimateEnemyBulletFlight(b);
   if (b.frameCount % 4 == 0 && !IsOffScreen(b.x, b.y, 24, 1)) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kBombTrailKind, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
   }
 }

@@ -10,6 +10,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -108,17 +109,11 @@ constexpr int32_t kBomberSlowAfterBombing = 432;
 constexpr double kBombGravity = 0.12f;
 constexpr double kBombNoseTurn = 2.0;
 
-int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
 // A scene object's spawn: nothing but the code, the place, the parameter
 // and where its slot search starts.
 void SpawnSceneObject(int32_t code, double x, double y, int16_t param, uint8_t upper,
                       int16_t slotStart) {
   SpawnEnemyBasic(code, x, y, 0, 0, 0, 0, param, 0, 0, upper, slotStart);
-}
-
-EnemyPart* FrontPart(const Enemy& e, int16_t slot) {
-  return slot < e.partCountB ? GetListedPart(e, e.partListB[slot]) : nullptr;
 }
 
 // ---- the boss ------------------------------------------------------------------------
@@ -225,7 +220,7 @@ void SetUpCliff(Enemy& e) {
 }
 
 void OpenCrater(Enemy& e, int16_t slot, int16_t picture) {
-  if (EnemyPart* fragment = FrontPart(e, slot)) fragment->frame = picture;
+  if (EnemyPart* fragment = GetFrontPart(e, slot)) fragment->frame = picture;
 }
 
 void RunFirstCliffScript(Enemy& e) {

@@ -14,7 +14,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -145,8 +145,6 @@ constexpr double kEmitterSpeed = 1.2;
 constexpr int16_t kEmitterColumn = 2;
 constexpr int32_t kFlameEvery = 5;
 
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
 bool IsLiftFalling() { return StageEventFlags[1] == STAGE09_LIFT_FALLING; }
 
 double PlungeTopSpeed() { return GetDifficulty() >= kHard ? kPlungeSpeedHard : kPlungeSpeed; }
@@ -197,11 +195,9 @@ void SetUpSpider(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   SetEnemyHitPoints(e, -1, 0);
   e.contactMode = 0;
-  static constexpr int16_t kCircles[6][3] = {{25, -31, -45}, {25, 31, -45}, {38, -59, 11},
-                                             {38, 59, 11},   {27, -55, 48}, {27, 55, 48}};
-  for (int16_t i = 0; i < 6; ++i) {
-    SetEnemyHitCircle(e, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
-  }
+  static constexpr HitCircleRow kCircles[] = {{25, -31, -45}, {25, 31, -45}, {38, -59, 11},
+                                              {38, 59, 11},   {27, -55, 48}, {27, 55, 48}};
+  SetHitCircles(e, kCircles);
   SetEnemyBodyBox(e, 116, 48, 48, -1);
   e.pushFactor = 0;
   e.viewMargin = 128;
@@ -306,7 +302,7 @@ void FallOntoDeck(Enemy& e) {
     e.vy = 0;
     StopMusic();
   } else if (e.frameCount % 4 == 0) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kFireballKind, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
   }
 }
@@ -336,7 +332,7 @@ void BurstLegSegment(EnemyPart& part) {
   const double along[3] = {0.0, 45.0, 90.0};
   const int count = part.frame > 3 ? 3 : 2;
   for (int i = 0; i < count; ++i) {
-    const int16_t drawAngle = RandomDrawAngle();
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(kFireballKind, GetRotatedX(part.x, along[i], 0, part.drawAngle),
                 GetRotatedY(part.y, along[i], 0, part.drawAngle), drawAngle, 0, 0.0, 0, 1.0);
   }

@@ -15,7 +15,8 @@
 #include "enemies/part_motion.h"
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
+#include "stages/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
@@ -43,20 +44,14 @@ constexpr int16_t kSoundDashLoop = 50;
 constexpr int16_t kSoundPile = 52;
 constexpr int16_t kWreckFireball = 1;
 constexpr int16_t kLegFireball = 2;
-constexpr int32_t kFrontBrightness = 255;
 
 int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
-int16_t RandomDrawAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
 
 // ---- the body and its parts, as data ------------------------------------------------
 
-struct Circle {
-  int16_t radius, x, y;
-};
-
 // Hit points are the same on every difficulty.
 constexpr int32_t kBossHp = 11600;
-constexpr Circle kBodyCircles[] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
+constexpr HitCircleRow kBodyCircles[] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
 
 // The boss's parts in spawn order, a parent always before the parts hung on
 // it; the flames take their parameter as their size in per cent.
@@ -88,7 +83,6 @@ constexpr double kWalkHop = 8.0;
 constexpr double kAttackHop = 0.1;
 // The mech's first hit circle at or above this y: the dash is the rarer choice.
 constexpr double kHighGroundY = 480;
-constexpr int32_t kWreckBurnFrames = 64;
 
 // ---- part figures -----------------------------------------------------------------------
 
@@ -97,10 +91,10 @@ constexpr int32_t kPileBreaksAt = 15600;
 constexpr int16_t kPileStrikeDamage = 64;
 constexpr int32_t kPileCoolDown = 128;
 constexpr int32_t kPileReachedStep = 6;
-constexpr Circle kPileRestCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 27}, {10, 18, 27}, {10, 28, 27}};
-constexpr Circle kPileShieldCircles[] = {{10, -16, 27}, {10, -4, 27}, {10, 8, 27}, {10, 20, 27}, {10, 32, 27}};
+constexpr HitCircleRow kPileRestCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 27}, {10, 18, 27}, {10, 28, 27}};
+constexpr HitCircleRow kPileShieldCircles[] = {{10, -16, 27}, {10, -4, 27}, {10, 8, 27}, {10, 20, 27}, {10, 32, 27}};
 // The reach of the strike, in front of the pile at rest.
-constexpr Circle kPileReachCircles[] = {{16, -190, 0}, {16, -160, 0}, {16, -130, 0},
+constexpr HitCircleRow kPileReachCircles[] = {{16, -190, 0}, {16, -160, 0}, {16, -130, 0},
                                         {16, -100, 0}, {16, -70, 0},  {16, -40, 0}};
 
 constexpr double kArmPivotAcross = 11;
@@ -126,16 +120,6 @@ EnemyPart* PodOf(const Enemy& boss) { return GetFrontPart(boss, kStage11MissileP
 
 int16_t TowardLastSeen(const Enemy& e) { return e.lastSeenX < e.x ? -1 : 1; }
 
-void SetPartCircles(EnemyPart& part, const Circle* circles, int16_t count) {
-  for (int16_t i = 0; i < kEnemyPartHitCircles; ++i) {
-    if (i < count) {
-      SetEnemyPartHitCircle(part, i, circles[i].radius, circles[i].x, circles[i].y);
-    } else {
-      part.hitRadius[i] = -1;  // the list ends here
-    }
-  }
-}
-
 // ---- the boss -----------------------------------------------------------------------------
 
 void SetUpBoss(Enemy& e) {
@@ -143,8 +127,7 @@ void SetUpBoss(Enemy& e) {
   e.viewMargin = 80;
   e.despawnMargin = 160;
   SetEnemyHitPoints(e, kBossHp, 1);
-  int16_t index = 0;
-  for (const Circle& c : kBodyCircles) SetEnemyHitCircle(e, index++, c.radius, c.x, c.y);
+  SetHitCircles(e, kBodyCircles);
   SetEnemyBodyBox(e, 2, 16, 79, 28);
   e.contactHalfWidth = 8;
   e.pushFactor = 0;
@@ -293,28 +276,10 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  FallEnemyWreck(e, 1, 1, -1);
-  if (e.airborne != 0) {
-    e.work0 = 0;
-    if (e.frameCount % 8 == 0) {
-      SpawnEffect(kWreckFireball, e.x, e.y, RandomDrawAngle(), 0, 0.0, 1, 1.0);
-    }
-    return;
-  }
-  ++e.work0;
-  if (e.work0 % 12 == 0) {
-    const int16_t angle = RandomDrawAngle();
-    const int32_t dy = GameRandom() % 41 - 20;
-    const int32_t dx = GameRandom() % 41 - 20;
-    SpawnEffect(kWreckFireball, e.x + dx, e.y + dy, angle, 0, 0.0, 1, 1.0);
-  }
-  if (e.work0 > kWreckBurnFrames) {
-    SpawnMediumExplosion(e.x, e.y, true);
-    e.state = ENEMY_FREE;
-    // The way on to the right opens; the stage clears at the goal as usual.
-    ArmScrollUnlock(0);
-    StopMusic();
-  }
+  static constexpr WreckBurnStyle kBurn = {kWreckFireball, kWreckFireball, true};
+  // Once the wreck is gone the way on to the right opens; the stage clears
+  // at the goal as usual.
+  if (BurnWalkerWreck(e, kBurn)) ArmScrollUnlock(0);
 }
 
 // ---- the gun arm ----------------------------------------------------------------------------
@@ -400,41 +365,10 @@ void UpdateStage11Boss(Enemy& e) {
 }
 
 void UpdateStage11BossLegPart(EnemyPart& part) {
-  if (part.owner == nullptr) return;
-  Enemy& owner = *part.owner;
-  if (part.state == PART_CREATED) {
-    part.viewMargin = 64;
-    part.phase = Trunc16(part.drawAngle);
-  }
-  AnimateLegPart(owner, part, 7, 14, 2);
-  const bool front = part.brightness == kFrontBrightness;
-  if (part.state == PART_ACTIVE) {
-    if (!front) {
-      const int32_t bob = owner.facing == 0 || owner.facing == 3
-                              ? std::abs(TruncateToInt(12.0 * CosTable[WrapAngleInt(part.phase)]))
-                              : 0;
-      owner.visualOffsetY = static_cast<int16_t>(bob + owner.landingStun / 2);
-    }
-    const double slope = (owner.boxDown / 2) * SinTable[WrapAngleInt(owner.targetAngle)];
-    part.visualOffsetY = static_cast<int16_t>(std::abs(TruncateToInt(slope)));
-    if (!front) {
-      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + part.visualOffsetY);
-      owner.secondaryAngle = part.phase;
-    }
-    if (part.frameCount % 3 == 0) {
-      owner.slideCrouch =
-          static_cast<int16_t>(ApproachInt(owner.slideCrouch, 1, owner.sliding != 0 ? 8 : 0));
-    }
-    owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + owner.slideCrouch);
-    return;
-  }
-  // The front leg burns on the wreck until the wreck is gone.
-  if (part.state == PART_DESTROYED && front && part.frameCount % 6 == 0) {
-    const int16_t angle = RandomDrawAngle();
-    const int32_t dy = GameRandom() % 33 - 16;
-    const int32_t dx = GameRandom() % 33 - 16;
-    SpawnEffect(kLegFireball, part.x + dx, part.y + dy, angle, 0, 0.0, 1, 1.0);
-  }
+  // The body bobs 12 px, crouches on landing even while it turns and sinks
+  // as it slides.
+  static constexpr WalkerLegStyle kLegs = {12.0, true, true, kLegFireball};
+  RunWalkerLeg(part, kLegs);
 }
 
 void UpdateStage11BossArmPart(EnemyPart& part) {
@@ -513,7 +447,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     SetEnemyPartHitPoints(part, kPileHp, 0);
     part.shotTestMode = 2;
     part.damageMode = 2;
-    SetPartCircles(part, kPileRestCircles, 5);
+    ReplacePartHitCircles(part, kPileRestCircles);
     part.behindWhenLeft = 1;
     part.work3 = 1;
     part.state = PART_ACTIVE;
@@ -551,7 +485,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     part.aimAngle = TurnAngleTowards(768, part.aimAngle, 16);
     part.work3 = 0;
     part.shotTestMode = 2;
-    SetPartCircles(part, kPileShieldCircles, 5);
+    ReplacePartHitCircles(part, kPileShieldCircles);
     part.contactDamage = 0;
     part.work0 = 0;
   } else {
@@ -565,7 +499,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
   part.fireTimer = 0;
   if (part.trigger == 0) {
     part.shotTestMode = 0;
-    SetPartCircles(part, kPileReachCircles, 6);
+    ReplacePartHitCircles(part, kPileReachCircles);
     if (owner.work1 == 0 && (part.drawAngle > 896 || part.drawAngle < 128) &&
         HitTestPlayerAgainstEnemyPart(part) >= -1) {
       part.fireTimer = 1;

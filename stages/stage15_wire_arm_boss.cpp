@@ -17,8 +17,9 @@
 #include "enemies/part_motion.h"
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/ground_walker.h"
-#include "enemies/standard/standard_common.h"
+#include "stages/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -60,10 +61,7 @@ constexpr PartTreeRow kBossParts[] = {
     {PartList::kFront, kStage15TipSlot, kWireType, -96, 8, 0, kStage15ArmSlot, 1},
 };
 
-struct Circle {
-  int16_t radius, x, y;
-};
-constexpr Circle kBodyCircles[] = {{33, 0, -24}, {21, 0, 16}, {22, 0, 48}, {22, 0, 60}};
+constexpr HitCircleRow kBodyCircles[] = {{33, 0, -24}, {21, 0, 16}, {22, 0, 48}, {22, 0, 60}};
 constexpr int16_t kCannonCircleXs[] = {-16, 5, 26, 47, 68, 89};
 constexpr int16_t kCannonCircleRadius = 18;
 constexpr int16_t kCannonCircleY = 34;
@@ -84,7 +82,6 @@ constexpr double kRetreatLeftFromX = 592;
 constexpr double kRetreatRightToX = 560;
 constexpr double kHaulHeight = 384;
 constexpr double kHaulTopY = 96;
-constexpr int32_t kWreckBurnFrames = 64;
 
 constexpr int32_t kVolleyPeriod = 96;
 constexpr int32_t kShieldVolleyPeriod = 144;
@@ -141,25 +138,13 @@ bool TurnArrived(double& angle, double target, double step) {
   return GetAngleDifference(target, angle) == 0;
 }
 
-int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
-// A fireball at a random point within `reach` px (draws: angle, y, x).
-void FireballNear(int16_t kind, double x, double y, int16_t reach) {
-  const int16_t angle = RandomAngle();
-  const int32_t dy = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
-  const int32_t dx = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
-  SpawnEffect(kind, x + dx, y + dy, angle, 0, 0.0, 1, 1.0);
-}
-
 // ---- the boss ---------------------------------------------------------------------
 
 void SetUpBoss(Enemy& e) {
   e.viewMargin = 80;
   e.despawnMargin = 160;
   SetEnemyHitPoints(e, kBossHp, 1);
-  for (int16_t i = 0; i < static_cast<int16_t>(std::size(kBodyCircles)); ++i) {
-    SetEnemyHitCircle(e, i, kBodyCircles[i].radius, kBodyCircles[i].x, kBodyCircles[i].y);
-  }
+  SetHitCircles(e, kBodyCircles);
   SetEnemyBodyBox(e, 2, 16, 80, 48);
   e.contactHalfWidth = 8;
   e.pushFactor = 0;
@@ -252,19 +237,8 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  FallEnemyWreck(e, 1, 1, -1);
-  if (e.airborne != 0) {
-    e.work0 = 0;
-    if (e.frameCount % 8 == 0) SpawnEffect(kFireballLarge, e.x, e.y, RandomAngle(), 0, 0.0, 1, 1.0);
-    return;
-  }
-  ++e.work0;
-  if (e.frameCount % 12 == 0) FireballNear(kFireballSmall, e.x, e.y, 20);
-  if (e.work0 > kWreckBurnFrames) {
-    SpawnMediumExplosion(e.x, e.y, true);
-    StopMusic();
-    e.state = ENEMY_FREE;
-  }
+  static constexpr WreckBurnStyle kBurn = {kFireballLarge, kFireballSmall, false};
+  BurnWalkerWreck(e, kBurn);
 }
 
 // ---- the fan gun ------------------------------------------------------------------
@@ -571,31 +545,9 @@ void UpdateStage15Boss(Enemy& e) {
 }
 
 void UpdateStage15BossLegPart(EnemyPart& leg) {
-  if (leg.owner == nullptr) return;
-  Enemy& owner = *leg.owner;
-  if (leg.state == PART_CREATED) {
-    leg.viewMargin = 64;
-    leg.phase = static_cast<int16_t>(TruncateToInt(leg.aimAngle));
-  }
-  AnimateLegPart(owner, leg, 7, 14, 2);
-  const bool front = leg.brightness == 255;
-  if (leg.state == PART_ACTIVE) {
-    if (!front) {
-      owner.visualOffsetY =
-          IsTurning(owner)
-              ? 0
-              : static_cast<int16_t>(std::fabs(8 * CosTable[WrapAngleInt(leg.phase)]) +
-                                     owner.landingStun / 2);
-    }
-    leg.visualOffsetY = static_cast<int16_t>(
-        std::fabs(owner.boxDown / 2 * SinTable[WrapAngleInt(owner.targetAngle)]));
-    if (!front) {
-      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + leg.visualOffsetY);
-      owner.secondaryAngle = leg.phase;
-    }
-  } else if (leg.state == PART_DESTROYED && front && leg.frameCount % 6 == 0) {
-    FireballNear(kFireballLarge, leg.x, leg.y, 16);
-  }
+  // The body bobs 8 px and stands still while it turns.
+  static constexpr WalkerLegStyle kLegs = {8.0, false, false, kFireballLarge};
+  RunWalkerLeg(leg, kLegs);
 }
 
 void UpdateStage15BossArmPart(EnemyPart& arm) {

@@ -12,7 +12,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"

@@ -15,7 +15,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"

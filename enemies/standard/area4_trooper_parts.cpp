@@ -10,7 +10,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/area4_parts.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"

@@ -4,7 +4,7 @@
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "enemies/enemy_locomotion.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/terrain.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "enemies/enemy_locomotion.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/player.h"
 
 namespace {

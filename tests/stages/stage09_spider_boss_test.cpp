@@ -16,7 +16,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
-#include "enemies/standard/standard_common.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "stages/stage09_spider_boss.h"
 #include "support/sound_spy.h"

@@ -1,12 +1,16 @@
-// Small readings every standard behaviour makes of its record, its parts and
-// the mech: the parts by list slot, a part's trigger, the way an enemy looks,
-// the mech's first hit circle and the on-screen tests; and the aiming terms
-// the standard guns share: the mount, the forward arc, the idle return.
+// The behaviour kit: what the standard enemies and the stage sets' objects
+// all do with their records, their parts and the mech. The readings: the
+// parts by list slot, a part's trigger, the way an enemy looks, the mech's
+// first hit circle and the on-screen tests; one random angle; hit circles
+// set from a table; and the aiming terms the guns share: the mount, the
+// forward arc, the idle return.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/angles.h"
+#include "core/game_random.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "world/enemy_pools.h"
@@ -40,6 +44,30 @@ inline double PlayerAimY() { return GetPlayerHitCircleY(0); }
 inline bool IsOnScreenAt(double x, double y, double margin) {
   return !IsOffScreen(x, y, margin, 1);
 }
+
+// One hit circle of a table: radius and offset, authored facing left.
+struct HitCircleRow {
+  int16_t radius, x, y;
+};
+
+// The first circles of a body or a part, one per row; the circles after
+// them stay as they are.
+inline void SetHitCircles(Enemy& enemy, std::span<const HitCircleRow> circles) {
+  int16_t index = 0;
+  for (const HitCircleRow& c : circles) SetEnemyHitCircle(enemy, index++, c.radius, c.x, c.y);
+}
+inline void SetPartHitCircles(EnemyPart& part, std::span<const HitCircleRow> circles) {
+  int16_t index = 0;
+  for (const HitCircleRow& c : circles) SetEnemyPartHitCircle(part, index++, c.radius, c.x, c.y);
+}
+// A part that changes its shape: the rows, and the list ends after them.
+inline void ReplacePartHitCircles(EnemyPart& part, std::span<const HitCircleRow> circles) {
+  SetPartHitCircles(part, circles);
+  for (size_t i = circles.size(); i < kEnemyPartHitCircles; ++i) part.hitRadius[i] = -1;
+}
+
+// A whole turn's random angle in one draw (a picture's spin, a spark's way).
+inline int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % kAngleUnits); }
 
 // Turns toward an angle by at most step, landing exactly on it when it is
 // within reach (the guns and the bomber wait for their angle to be reached).

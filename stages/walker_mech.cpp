@@ -1,0 +1,84 @@
+// The two-legged boss mechs' legs and wrecks.
+#include "stages/walker_mech.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/angles.h"
+#include "core/game_random.h"
+#include "core/sound.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/part_motion.h"
+#include "enemies/standard/behaviour_kit.h"
+#include "world/effects.h"
+
+namespace {
+
+constexpr int16_t kFrontLegBrightness = 255;
+constexpr int32_t kWreckBurnFrames = 64;
+
+}  // namespace
+
+void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style) {
+  if (leg.owner == nullptr) return;
+  Enemy& owner = *leg.owner;
+  if (leg.state == PART_CREATED) {
+    // The stride starts at the angle the leg was hung at (256 back, 768 front).
+    leg.viewMargin = 64;
+    leg.phase = static_cast<int16_t>(TruncateToInt(leg.aimAngle));
+  }
+  AnimateLegPart(owner, leg, 7, 14, 2);
+  const bool front = leg.brightness == kFrontLegBrightness;
+  if (leg.state == PART_ACTIVE) {
+    if (!front) {
+      const int32_t bob =
+          IsTurning(owner) ? 0 : TruncateToInt(std::fabs(style.bob * CosTable[WrapAngleInt(leg.phase)]));
+      const int32_t stun = IsTurning(owner) && !style.stunWhileTurning ? 0 : owner.landingStun / 2;
+      owner.visualOffsetY = static_cast<int16_t>(bob + stun);
+    }
+    const double slope = (owner.boxDown / 2) * SinTable[WrapAngleInt(owner.targetAngle)];
+    leg.visualOffsetY = static_cast<int16_t>(std::abs(TruncateToInt(slope)));
+    if (!front) {
+      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + leg.visualOffsetY);
+      owner.secondaryAngle = leg.phase;
+    }
+    if (style.slideCrouch) {
+      if (leg.frameCount % 3 == 0) {
+        owner.slideCrouch =
+            static_cast<int16_t>(ApproachInt(owner.slideCrouch, 1, owner.sliding != 0 ? 8 : 0));
+      }
+      owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + owner.slideCrouch);
+    }
+    return;
+  }
+  // The front leg burns on the wreck until the wreck is gone.
+  if (leg.state == PART_DESTROYED && front && leg.frameCount % 6 == 0) {
+    SpawnFireballNear(style.fireballKind, leg.x, leg.y, 16);
+  }
+}
+
+void SpawnFireballNear(int16_t kind, double x, double y, int16_t reach) {
+  const int16_t angle = RandomAngle();
+  const int32_t dy = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
+  const int32_t dx = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
+  SpawnEffect(kind, x + dx, y + dy, angle, 0, 0.0, 1, 1.0);
+}
+
+bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style) {
+  FallEnemyWreck(e, 1, 1, -1);
+  if (e.airborne != 0) {
+    e.work0 = 0;
+    if (e.frameCount % 8 == 0) {
+      SpawnEffect(style.fallingKind, e.x, e.y, RandomAngle(), 0, 0.0, 1, 1.0);
+    }
+    return false;
+  }
+  ++e.work0;
+  const int32_t clock = style.groundByBurnClock ? e.work0 : e.frameCount;
+  if (clock % 12 == 0) SpawnFireballNear(style.groundKind, e.x, e.y, 20);
+  if (e.work0 <= kWreckBurnFrames) return false;
+  SpawnMediumExplosion(e.x, e.y, true);
+  StopMusic();
+  e.state = ENEMY_FREE;
+  return true;
+}
