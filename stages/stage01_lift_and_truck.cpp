@@ -10,6 +10,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int16_t kDustKind = 30;
+constexpr int16_t kDeckType = 24;
+constexpr int16_t kPodLegType = 25;
 constexpr int16_t kExhaustPuffKind = 19;
 constexpr int16_t kLandingShakeFrames = 5;
 constexpr int16_t kSoundLift = 50;
@@ -45,17 +48,40 @@ void SpawnLandingDust(double x, double y) {
   }
 }
 
+void SetUpDropContainer(Enemy& e, int16_t controlMode, double startY) {
+  static constexpr PartTreeRow kDeck[] = {{PartList::kBack, 0, kDeckType, 0, 0, 0, -1, 0}};
+  e.viewMargin = 96;
+  e.despawnMargin = -1;
+  e.state = ENEMY_ACTIVE;
+  ControlMode = controlMode;
+  CameraBoundTop += 16;
+  e.x += 16;
+  e.y = startY;
+  e.vy = 2.4;
+  BuildPartTree(e, kDeck);
+}
+
+void SetUpCarrierPod(Enemy& e, double vy) {
+  e.viewMargin = 128;
+  e.despawnMargin = -1;
+  e.state = ENEMY_ACTIVE;
+  e.x -= 16;
+  LiftLevel = 0;
+  e.y = -128;
+  e.vy = vy;
+}
+
+void HangPodLegs(Enemy& e) {
+  static constexpr PartTreeRow kLegs[] = {
+      {PartList::kBack, 0, kPodLegType, -192, 60, 0, -1, 0},
+      {PartList::kBack, 1, kPodLegType, 192, 60, 0, -1, 0},
+  };
+  BuildPartTree(e, kLegs);
+}
+
 void UpdateStage01DropContainer(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 96;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    ControlMode = 2;
-    CameraBoundTop += 16;
-    e.x += 16;
-    e.y = -480;
-    e.vy = 2.4;
-    SpawnEnemyPartInBackList(0, 24, 0, 0, 0, e, nullptr, 0);
+    SetUpDropContainer(e, 2, -480);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -73,16 +99,8 @@ void UpdateStage01DropContainer(Enemy& e) {
 
 void UpdateStage01LegPod(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 128;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    e.x -= 16;
-    LiftLevel = 0;
-    e.y = -128;
-    e.vy = 1.6;
-    SpawnEnemyPartInBackList(0, 25, -192, 60, 0, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInBackList(1, 25, 192, 60, 0, e, nullptr, 0);
+    SetUpCarrierPod(e, 1.6);
+    HangPodLegs(e);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -181,10 +199,12 @@ void UpdateStage01Truck(Enemy& e) {
     e.facing = 3;
     e.frame = 4;
     SetEnemyBodyBox(e, 8, 56, 64, -1);
-    static constexpr double kWheelX[3] = {-71, 27, 97};
-    for (int16_t i = 0; i < 3 && e.state != ENEMY_FREE; ++i) {
-      SpawnEnemyPartInFrontList(i, 26, kWheelX[i], 36, 0, e, nullptr, 0);
-    }
+    static constexpr PartTreeRow kWheels[] = {
+        {PartList::kFront, 0, 26, -71, 36, 0, -1, 0},
+        {PartList::kFront, 1, 26, 27, 36, 0, -1, 0},
+        {PartList::kFront, 2, 26, 97, 36, 0, -1, 0},
+    };
+    BuildPartTree(e, kWheels);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;

@@ -32,6 +32,16 @@ void BounceTruckBody(Enemy& truck);
 void ThrowTruckPuffs(const Enemy& truck, double speed);
 // The six dust clouds of a carrier landing at (x, y).
 void SpawnLandingDust(double x, double y);
+// The carrier scenes' set-ups (stages 1, 12, 13 and 24). The drop container
+// starts at startY, 16 px right of its map place, and falls at 2.4 with the
+// lift deck hung under it; it takes the mech's control (ControlMode
+// controlMode) and lowers the view's top bound by 16.
+void SetUpDropContainer(Enemy& container, int16_t controlMode, double startY);
+// The pod (the lift frame or the exit carrier) starts 128 px above the map,
+// 16 px left of its map place, at speed vy; LiftLevel starts at 0.
+void SetUpCarrierPod(Enemy& pod, double vy);
+// The lift frame's two legs, 192 px either side.
+void HangPodLegs(Enemy& pod);
 // The lift platform's own step, shared by the stage-1 and stage-12 lifts: its
 // set-up as a solid block on the first update, then each frame it notes
 // where it stood, publishes LiftLevel and moves by its vy. False when the

@@ -25,15 +25,7 @@ constexpr int16_t kDepartureStages[2] = {12, 36};
 
 void UpdateStage12DropContainer(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 96;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    ControlMode = 1;
-    CameraBoundTop += 16;
-    e.x += 16;
-    e.y = -480;
-    e.vy = 2.4;
-    SpawnEnemyPartInBackList(0, 24, 0, 0, 0, e, nullptr, 0);
+    SetUpDropContainer(e, 1, -480);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -61,16 +53,8 @@ void UpdateStage12DropContainer(Enemy& e) {
 
 void UpdateStage12LegPod(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 128;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    e.x -= 16;
-    LiftLevel = 0;
-    e.y = -128;
-    e.vy = 1.6;
-    SpawnEnemyPartInBackList(0, 25, -192, 60, 0, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInBackList(1, 25, 192, 60, 0, e, nullptr, 0);
+    SetUpCarrierPod(e, 1.6);
+    HangPodLegs(e);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;

@@ -28,16 +28,8 @@ void ShareCarrierSpeeds() {
 
 void UpdateStage13DropContainer(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 96;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    ControlMode = 2;
-    CameraBoundTop += 16;
-    e.x += 16;
-    e.y = -496;
     ShareCarrierSpeeds();
-    e.vy = 2.4;
-    SpawnEnemyPartInBackList(0, 24, 0, 0, 0, e, nullptr, 0);
+    SetUpDropContainer(e, 2, -496);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -66,14 +58,8 @@ void UpdateStage13DropContainer(Enemy& e) {
 
 void UpdateStage13ExitContainer(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.viewMargin = 128;
-    e.despawnMargin = -1;
-    e.state = ENEMY_ACTIVE;
-    e.x -= 16;
-    LiftLevel = 0;
-    e.y = -128;
     ShareCarrierSpeeds();
-    e.vy = StageScratch[0] * 2 / 3;
+    SetUpCarrierPod(e, StageScratch[0] * 2 / 3);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -103,32 +89,19 @@ void UpdateStage13ExitContainer(Enemy& e) {
 }
 
 void UpdateStage13Lift(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    e.frame = 0;
-    e.state = ENEMY_ACTIVE;
-    SetEnemyHitPoints(e, -1, 0);
-    e.vy = 0;
-    e.viewMargin = 48;
-    e.despawnMargin = -1;
-    SetEnemyBodyBox(e, 196, 16, 12, -1);
-    RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return;
-    e.point0X = e.point0Y = e.y;
-    e.lastSeenX = e.x;
-    e.lastSeenY = e.y;
-    // The mech appears, held, standing above the lift.
-    ControlMode = 1;
-    PlayerX = e.x;
-    PlayerY = e.y - 128;
-    PlayerVX = 0;
+  const bool settingUp = e.state == ENEMY_SPAWNED;
+  if (!MoveLiftPlatform(e)) {
+    if (settingUp && e.state == ENEMY_ACTIVE) {
+      e.despawnMargin = -1;
+      // The mech appears, held, standing above the lift.
+      ControlMode = 1;
+      PlayerX = e.x;
+      PlayerY = e.y - 128;
+      PlayerVX = 0;
+    }
     return;
   }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
-  LiftLevel = e.y - 16;
   const double v = e.vy;
-  e.y += v;
   switch (e.work0) {
     case 0:  // down with the mech
       if (v == 0) PlaySoundEffect(kSoundLift);
