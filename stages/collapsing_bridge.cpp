@@ -5,6 +5,7 @@
 #include "core/game_random.h"
 #include "core/sound.h"
 #include "enemies/enemy_parts.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
@@ -24,8 +25,8 @@ constexpr int32_t kStrutType = 32;
 constexpr int16_t kLeftStrutSlot = 0;
 constexpr int16_t kRightStrutSlot = 1;
 constexpr int16_t kGirderSlot = 2;
-constexpr double kSpanHalfWidth = 48;
-constexpr double kGirderDrop = 80;
+constexpr int16_t kSpanHalfWidth = 48;
+constexpr int16_t kGirderDrop = 80;
 // Rest frames of the two spans: plain (0-3 while breaking) and with a
 // girder (4-7); the break shows three more frames, one every 18 frames.
 constexpr int16_t kGirderSpanFrame = 4;
@@ -99,20 +100,22 @@ void SetUpSpan(Enemy& span) {
   for (int16_t i = 0; i < 5; ++i) {
     SetEnemyHitCircle(span, i, 17, static_cast<int16_t>(-32 + 16 * i), 0);
   }
-  SetEnemyBodyBox(span, static_cast<int16_t>(kSpanHalfWidth), 17, 17, -1);
+  SetEnemyBodyBox(span, kSpanHalfWidth, 17, 17, -1);
   span.pushStrength = 0;
   span.frameCount = 0;
   span.bodyAngle = 0;
   span.work0 = span.frame;
   span.spawnAngle = 0;
   span.viewMargin = 48;
-  SpawnEnemyPartInBackList(kLeftStrutSlot, kStrutType, -kSpanHalfWidth, 0, 0, span, nullptr, 0);
-  if (span.state != ENEMY_FREE) {
-    SpawnEnemyPartInBackList(kRightStrutSlot, kStrutType, kSpanHalfWidth, 0, 0, span, nullptr, 0);
-  }
-  if (span.state != ENEMY_FREE && span.work0 != 0) {
-    SpawnEnemyPartInBackList(kGirderSlot, kGirderType, 0, kGirderDrop, 0, span, nullptr, 0);
-  }
+  // A strut at each end; a span with a girder under it hangs the girder.
+  static constexpr PartTreeRow kStruts[] = {
+      {PartList::kBack, kLeftStrutSlot, kStrutType, -kSpanHalfWidth, 0, 0, -1, 0},
+      {PartList::kBack, kRightStrutSlot, kStrutType, kSpanHalfWidth, 0, 0, -1, 0},
+  };
+  static constexpr PartTreeRow kGirder[] = {
+      {PartList::kBack, kGirderSlot, kGirderType, 0, kGirderDrop, 0, -1, 0}};
+  BuildPartTree(span, kStruts);
+  if (span.work0 != 0) BuildPartTree(span, kGirder);
   // A span that found the part pool full is gone: it must not leave its
   // cells behind as an invisible bridge that nothing would ever clear.
   if (span.state != ENEMY_FREE) WriteSpanCells(span, kBridgeSpanCell);

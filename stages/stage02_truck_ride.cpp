@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "platform/input.h"
@@ -168,11 +169,12 @@ void UpdateStage02Truck(Enemy& e) {
     e.moveDir = 1;
     e.facing = 3;
     e.frame = 4;
-    static constexpr double kWheelX[3] = {-71, 27, 97};
-    for (int16_t i = 0; i < 3 && e.state != ENEMY_FREE; ++i) {
-      SpawnEnemyPartInFrontList(i, 24, kWheelX[i], 36, 0, e, nullptr, 0);
-    }
-    if (e.state == ENEMY_FREE) return;
+    static constexpr PartTreeRow kWheels[] = {
+        {PartList::kFront, 0, 24, -71, 36, 0, -1, 0},
+        {PartList::kFront, 1, 24, 27, 36, 0, -1, 0},
+        {PartList::kFront, 2, 24, 97, 36, 0, -1, 0},
+    };
+    if (!BuildPartTree(e, kWheels)) return;
     ControlMode = 2;
     PinRiderOnTruck(e);
     return;

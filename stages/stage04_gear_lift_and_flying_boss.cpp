@@ -12,6 +12,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/behaviour_kit.h"
@@ -173,6 +174,18 @@ void SetHatchTriggers(Enemy& boss, int16_t value) {
   }
 }
 
+// The wing with its two jets behind the body; in front the two hatches and
+// the two guns, pointing down.
+constexpr PartTreeRow kBossParts[] = {
+    {PartList::kBack, kWingSlot, kWingType, 0, 0, 0, -1, 0},
+    {PartList::kBack, 0, kJetType, -107, 5, 0, kWingSlot, 0},
+    {PartList::kBack, 1, kJetType, 107, 5, 0, kWingSlot, 0},
+    {PartList::kFront, 0, kHatchType, -11, -40, 0, -1, 0},
+    {PartList::kFront, 1, kHatchType, 11, -40, 0, -1, 1},
+    {PartList::kFront, 2, kGunType, -35, 19, kDown, -1, 0},
+    {PartList::kFront, 3, kGunType, 35, 19, kDown, -1, 0},
+};
+
 void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
   e.state = ENEMY_ACTIVE;
   SetEnemyHitPoints(e, kBossHp, 1);
@@ -183,21 +196,7 @@ void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
   e.despawnMargin = 320;
   e.speed = kBossCruise;
   e.airborne = 1;
-  SpawnEnemyPartInBackList(kWingSlot, kWingType, 0, 0, 0, e, nullptr, 0);
-  if (e.state == ENEMY_FREE) return;
-  EnemyPart* wing = GetBackPart(e, kWingSlot);
-  SpawnEnemyPartInBackList(0, kJetType, -107, 5, 0, e, wing, 0);
-  if (e.state == ENEMY_FREE) return;
-  SpawnEnemyPartInBackList(1, kJetType, 107, 5, 0, e, wing, 0);
-  if (e.state == ENEMY_FREE) return;
-  SpawnEnemyPartInFrontList(0, kHatchType, -11, -40, 0, e, nullptr, 0);
-  if (e.state == ENEMY_FREE) return;
-  SpawnEnemyPartInFrontList(1, kHatchType, 11, -40, 0, e, nullptr, 1);
-  if (e.state == ENEMY_FREE) return;
-  SpawnEnemyPartInFrontList(2, kGunType, -35, 19, kDown, e, nullptr, 0);
-  if (e.state == ENEMY_FREE) return;
-  SpawnEnemyPartInFrontList(3, kGunType, 35, 19, kDown, e, nullptr, 0);
-  if (e.state == ENEMY_FREE) return;
+  if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
   e.spawnAngle = kDown;
   if (course.shiftRightOnSetUp) e.x += 16;
   e.point0X = e.x;

@@ -12,6 +12,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage03_trooper_generators.h"
@@ -348,6 +349,12 @@ void UpdateStage05Lift(Enemy& e) {
   }
 }
 
+// The two barrels, one turned each way.
+constexpr PartTreeRow kTwinBarrels[] = {
+    {PartList::kBack, 0, 24, 9, 14, 128, -1, 0},
+    {PartList::kBack, 1, 24, -9, 14, 384, -1, 0},
+};
+
 void UpdateStage05TwinCannon(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
@@ -358,9 +365,7 @@ void UpdateStage05TwinCannon(Enemy& e) {
     e.viewMargin = 32;
     e.facing = 0;
     e.y -= 16;
-    SpawnEnemyPartInBackList(0, 24, 9, 14, 128, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInBackList(1, 24, -9, 14, 384, e, nullptr, 0);
+    BuildPartTree(e, kTwinBarrels);
     return;
   }
   if (e.state == ENEMY_ACTIVE) {

@@ -7,6 +7,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
@@ -208,6 +209,15 @@ void UpdateStage06BattleAnchor(Enemy& e) {
   }
 }
 
+// The jet, the overlay and the glow behind the craft, its two lasers in front.
+constexpr PartTreeRow kCraftParts[] = {
+    {PartList::kBack, 0, kJetPartType, 0, -28, 0, -1, 0},
+    {PartList::kBack, 1, kOverlayPartType, 0, 0, 0, -1, 0},
+    {PartList::kBack, 2, kGlowPartType, 0, 0, 0, -1, 0},
+    {PartList::kFront, 0, kLaserPartType, -29, -52, kLaserStartAngle, -1, 0},
+    {PartList::kFront, 1, kLaserPartType, -8, -53, kLaserStartAngle, -1, 0},
+};
+
 void UpdateStage06BackgroundBossCraft(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
@@ -217,16 +227,7 @@ void UpdateStage06BackgroundBossCraft(Enemy& e) {
     e.viewMargin = 80;
     e.work2 = kHopAngleStart;
     // A full part pool frees the craft; it builds nothing more then.
-    SpawnEnemyPartInBackList(0, kJetPartType, 0, -28, 0, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInBackList(1, kOverlayPartType, 0, 0, 0, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInBackList(2, kGlowPartType, 0, 0, 0, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInFrontList(0, kLaserPartType, -29, -52, kLaserStartAngle, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
-    SpawnEnemyPartInFrontList(1, kLaserPartType, -8, -53, kLaserStartAngle, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;
+    if (!BuildPartTree(e, kCraftParts)) return;
     e.point0X = e.x - kCraftAdvance;
     return;
   }
