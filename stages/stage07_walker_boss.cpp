@@ -16,6 +16,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -67,9 +68,6 @@ constexpr int16_t kLandingShake = 16;
 constexpr int16_t kCrouchDepth = 64;
 constexpr int16_t kCrouchStep = 4;
 constexpr double kSinkLift = 0.06f;
-constexpr int16_t kShockRingKind = 4;
-constexpr int16_t kWreckShake = 60;
-constexpr int16_t kProjectileClearFrames = 16;
 
 // ---- the arm -----------------------------------------------------------------------
 
@@ -207,38 +205,15 @@ void Walk(Enemy& e) {
 }
 
 void Collapse(Enemy& e) {
-  e.vy = 0;
-  e.state = ENEMY_WRECK_FALLING;
-  e.despawnMargin = -1;
-  e.airborne = 1;
-  e.boxDown = 0;
-  e.frameCount = 0;
-  e.point0X = 0;
-  e.y += e.visualOffsetY;
-  e.visualOffsetY = 0;
-  e.visualOffsetY2 = 0;
-  SpawnLargeExplosion(e.x, e.y, true, 1);
+  CollapseGreatWalker(e);
   PlaySoundEffect(SE_ROBOT_DOWN);
 }
 
+// The wreck sinks slowly, upright, smoking every 16 frames; its end opens
+// the way on to the right.
 void Sink(Enemy& e) {
-  e.point0X += e.vy;
-  FallEnemyWreck(e, 1, 0, -1);
-  e.vy -= kSinkLift;
-  if (e.airborne == 0) {
-    SpawnLargeExplosion(e.x, e.y, true, 1);
-    e.state = ENEMY_FREE;
-    SpawnEffect(kShockRingKind, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
-    PlaySoundEffect(SE_BOSS_DEATH);
-    ProjectileClearTimer = kProjectileClearFrames;
-    StartScreenShake(kWreckShake);
-    ArmScrollUnlock(0);
-    StopMusic();
-    return;
-  }
-  if (e.frameCount % 16 == 0 && !IsOffScreen(e.x, GetEnemyVisualY(e), e.viewMargin, 1)) {
-    SpawnMediumExplosion(e.x, GetEnemyVisualY(e), false);
-  }
+  static constexpr SinkingWreckStyle kSink = {kSinkLift, 0, 16, 0};
+  SinkGreatWalkerWreck(e, kSink);
 }
 
 // ---- part helpers ---------------------------------------------------------------

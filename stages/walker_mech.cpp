@@ -6,16 +6,22 @@
 
 #include "core/angles.h"
 #include "core/game_random.h"
+#include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
+#include "world/stage_flow.h"
+#include "world/view.h"
 
 namespace {
 
 constexpr int16_t kFrontLegBrightness = 255;
 constexpr int32_t kWreckBurnFrames = 64;
+constexpr int16_t kShockRingKind = 4;
+constexpr int16_t kWreckShake = 60;
+constexpr int16_t kProjectileClearFrames = 16;
 
 }  // namespace
 
@@ -62,6 +68,41 @@ void SpawnFireballNear(int16_t kind, double x, double y, int16_t reach) {
   const int32_t dy = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
   const int32_t dx = static_cast<int32_t>(GameRandom() % (2 * reach + 1)) - reach;
   SpawnEffect(kind, x + dx, y + dy, angle, 0, 0.0, 1, 1.0);
+}
+
+void CollapseGreatWalker(Enemy& e) {
+  e.vy = 0;
+  e.state = ENEMY_WRECK_FALLING;
+  e.despawnMargin = -1;
+  e.airborne = 1;
+  e.boxDown = 0;
+  e.frameCount = 0;
+  e.point0X = 0;
+  e.y += e.visualOffsetY;
+  e.visualOffsetY = 0;
+  e.visualOffsetY2 = 0;
+  SpawnLargeExplosion(e.x, e.y, true, 1);
+}
+
+bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
+  e.point0X += e.vy;
+  FallEnemyWreck(e, 1, style.tiltToTarget, -1);
+  e.vy -= style.lift;
+  if (e.airborne == 0) {
+    SpawnLargeExplosion(e.x, e.y, true, 1);
+    e.state = ENEMY_FREE;
+    SpawnEffect(kShockRingKind, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
+    PlaySoundEffect(SE_BOSS_DEATH);
+    ProjectileClearTimer = kProjectileClearFrames;
+    StartScreenShake(kWreckShake);
+    ArmScrollUnlock(style.unlockDirection);
+    StopMusic();
+    return true;
+  }
+  if (e.frameCount % style.smokeEvery == 0 && !IsOffScreen(e.x, GetEnemyVisualY(e), e.viewMargin, 1)) {
+    SpawnMediumExplosion(e.x, GetEnemyVisualY(e), false);
+  }
+  return false;
 }
 
 bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style) {

@@ -1,6 +1,8 @@
-// The two-legged boss mechs (the pile-bunker and wire-arm mechs, and those
-// built after them): their legs, which bob the body as they stride, and the
-// wreck that falls, burns on the ground and blows up.
+// The walking bosses. The two-legged mechs (the pile-bunker and wire-arm
+// mechs, and those built after them): their legs, which bob the body as they
+// stride, and the wreck that falls, burns on the ground and blows up. The
+// great walkers (the stage-7 walker, and those built after it): the collapse
+// and the wreck that sinks out of the view in explosions.
 #pragma once
 
 #include <cstdint>
@@ -34,3 +36,22 @@ void SpawnFireballNear(int16_t kind, double x, double y, int16_t reach);
 // ground). After 64 frames there it blows up, the boss track stops and the
 // wreck is freed: true on that frame.
 bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style);
+
+// The frame a great walker dies: it becomes a falling wreck (no box below,
+// airborne, never despawned) where its body was drawn, in a large explosion.
+// `point0X` then keeps how far it has sunk.
+void CollapseGreatWalker(Enemy& e);
+
+// How a great walker's wreck sinks.
+struct SinkingWreckStyle {
+  double lift;             // taken off its fall speed each frame
+  uint8_t tiltToTarget;    // the wreck turns toward its targetAngle as it falls
+  int32_t smokeEvery;      // frames between explosions on it while it falls on screen
+  int16_t unlockDirection;  // the scroll unlock armed at its end
+};
+
+// One frame of the sinking wreck. Where it comes to rest it blows up: a
+// shock ring 32 px below the camera's bottom bound, the boss-death sound, a
+// 60-frame quake, every enemy bullet cleared for 16 frames, the scroll unlock
+// armed and the boss track stopped; the wreck is freed (true on that frame).
+bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style);
