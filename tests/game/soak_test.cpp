@@ -3,9 +3,15 @@
 // player who walks right, hops, holds the trigger, tries each gun in turn and
 // swings the blade. Every frame the pools must stay inside their bands and
 // arrays and the must-kill count must never go below zero; the run must end
-// cleanly. A stage that clears early is soaked up to its clear.
+// cleanly. A stage that clears early is soaked up to its clear. The blind
+// player may still die (a fall out of the map): its wreck then runs to the
+// game over, and the soak takes RETRY and plays the stage again from its
+// start, this time stopping short of the place where the mech died.
+// So that the minute is really played, the mech may spend no more than a
+// tenth of it as a wreck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,6 +42,10 @@ constexpr int kSoakFrames = 3600;
 constexpr int kLeadInFrames = 1500;
 constexpr int kWeaponPeriod = 90;  // frames each gun is held
 constexpr int kBladePeriod = 45;   // a blade swing this often
+// Room for the stage reloads of the retries.
+constexpr int kRetryFrames = 1200;
+// After a death the walk right ends this far before the place of death.
+constexpr double kDeathClearance = 160;
 
 struct Soak {
   int target = 0;
@@ -44,6 +54,11 @@ struct Soak {
   bool jumpDown = false;
   bool mouseDown = false;
   int stageFrames = 0;
+  int wreckFrames = 0;  // stage frames the mech spent as a wreck
+  int retries = 0;
+  bool retrying = false;  // the stage is being loaded again
+  bool wasWreck = false;
+  double walkUntilX = 1e9;  // the walk right ends here
   bool cleared = false;
   bool done = false;
   int16_t lowestMustKill = 0;
@@ -172,10 +187,17 @@ void SoakTheStage(int frame) {
     StageNumber = static_cast<int16_t>(Seen.target);
     Seen.jumped = true;
   }
+  // The death count has run out: RETRY, as the game-over screen offers it.
+  if (Seen.stageFrames > 0 && StageEndState == EndState::GAME_OVER) {
+    StageEndState = EndState::RESTART_STAGE;
+    Seen.retrying = true;
+    ++Seen.retries;
+  }
   const bool playing = InStage() && Seen.jumped && StageNumber == Seen.target;
+  if (playing) Seen.retrying = false;
   if (!playing) {
     ReleaseControls();
-    if (Seen.stageFrames > 0) {
+    if (Seen.stageFrames > 0 && !Seen.retrying) {
       // The stage has ended (its clear): the soak is over.
       Seen.done = true;
       platform::RequestClose();
@@ -189,6 +211,12 @@ void SoakTheStage(int frame) {
   }
 
   ++Seen.stageFrames;
+  const bool wreck = PlayerDeathCounter != 0;
+  if (wreck) ++Seen.wreckFrames;
+  // After a death the blind player walks on only up to a safe distance
+  // before the place where it died, and plays the rest of the minute there.
+  if (wreck && !Seen.wasWreck) Seen.walkUntilX = std::min(Seen.walkUntilX, PlayerDeathX - kDeathClearance);
+  Seen.wasWreck = wreck;
   if (MustKillCount < Seen.lowestMustKill) Seen.lowestMustKill = MustKillCount;
   if (Seen.fault.empty()) {
     const std::string broken = BrokenPoolRule();
@@ -206,12 +234,12 @@ void SoakTheStage(int frame) {
 
   // The soak wants the stage's enemies at work for the whole minute, not the
   // mech's death: its hit points are topped up every frame, its guns kept
-  // loaded.
-  PlayerHp = StageStartHp > 0 ? StageStartHp : 200;
+  // loaded. A wreck is left to its death count.
+  if (!wreck) PlayerHp = StageStartHp > 0 ? StageStartHp : 200;
   ArmEveryGun();
 
   const int t = Seen.stageFrames;
-  platform::SetScriptedKey(kArrowRight, StageClearFlag == 0);
+  platform::SetScriptedKey(kArrowRight, StageClearFlag == 0 && PlayerX < Seen.walkUntilX);
   Seen.jumpDown = PlayerAirState == 0 ? !Seen.jumpDown : true;
   platform::SetScriptedKey(kSpace, Seen.jumpDown && StageClearFlag == 0);
   // Each gun in turn for kWeaponPeriod frames, picked by its number key.
@@ -247,7 +275,7 @@ TEST_P(SoakTest, AMinuteOfPlayKeepsThePoolsInTheirBandsAndTheMustKillCountAboveZ
   Seen = Soak{};
   Seen.target = GetParam();
   platform::HeadlessConfig config;
-  config.frameLimit = kLeadInFrames + kSoakFrames;
+  config.frameLimit = kLeadInFrames + kSoakFrames + kRetryFrames;
   config.onFrame = SoakTheStage;
   platform::UseHeadless(config);
   EXPECT_EQ(WinMain(), 0);
@@ -256,6 +284,9 @@ TEST_P(SoakTest, AMinuteOfPlayKeepsThePoolsInTheirBandsAndTheMustKillCountAboveZ
       << "the stage ended after " << Seen.stageFrames << " frames without a clear";
   EXPECT_EQ(Seen.fault, "");
   EXPECT_GE(Seen.lowestMustKill, 0);
+  EXPECT_LE(Seen.wreckFrames * 10, Seen.stageFrames)
+      << "the mech was a wreck for " << Seen.wreckFrames << " of " << Seen.stageFrames
+      << " frames, with " << Seen.retries << " retries";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SoakTest, ::testing::Range(1, 44),
