@@ -1,31 +1,43 @@
 // Whole-stage runs of the stages whose own objects stand on the generated
 // maps: each stage is played through the game's loops from its load to its
-// clear and on into the next stage. A run must show that the stage's own
-// objects did their work (the stage's sign) and that the stage ended its own
-// way: the carrier scenes by a stage object setting the clear count to 159
-// while the mech is held or hidden, the others by the mech reaching the goal
-// zone that the course builder put at the course's end.
+// clear and on into the next stage, one row of the table per stage. A run
+// must show that the stage's own objects did their work (the stage's sign)
+// and that the stage ended its own way: the carrier scenes by a stage object
+// setting the clear count to 159 while the mech is held or hidden, the walks
+// by the mech reaching the goal zone that the course builder put at the
+// course's end, and the set pieces and boss fights as their row's own checks
+// say, from what their steering and watching saw.
 //
-// The stages with a walk are played with the runs' default steering: the
-// mech walks right and hops.
+// The stages with a plain walk are played with the runs' default steering:
+// the mech walks right and hops. The others steer as the AREA-1 run does
+// (game/area1_steering.h), or hold their ground at the boss (stage 15).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "core/game_state.h"
+#include "enemies/enemy_missiles.h"
+#include "game/area1_steering.h"
 #include "game/stage_clear_run.h"
+#include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
+#include "stages/stage09_spider_boss.h"
 #include "tools/stage_courses.h"
+#include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
+#include "world/view.h"
 
 namespace {
 
 using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
+using stage_clear_run::StageClearSteer;
 
 // Bands 1-3 of the enemy pool: the bodies the mech meets.
 constexpr int kFirstBodySlot = 188;
@@ -120,19 +132,350 @@ bool GeneratorsReleasedFlyersAndTroops() {
   return Memory.first && Memory.second;
 }
 
+// ---- the steered stages of AREA 1, and stage 15 -------------------------------------
+
+// Each stage's progress, as the AREA-1 run keeps it.
+area1_steering::AreaOneSteering Area1;
+
+// Stage 4: the mech walks down to the lift shaft and onto the gear lift,
+// rides it up under the flying boss, shoots the boss down once it has been
+// weakened to its last hit point, rides the broken lift down in its plunge,
+// climbs out onto the upper landing and walks to the goal.
+void SteerStageFour(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageFour(steer, Area1.four);
+}
+bool StageFourSign() { return Area1.four.liftAtRest; }
+void CheckStageFour(const StageClearResult& result) {
+  EXPECT_TRUE(Area1.four.boarded) << "the lift never started; furthest x " << result.furthestX;
+  EXPECT_TRUE(Area1.four.reachedTop);
+  EXPECT_TRUE(Area1.four.bossShotDown);
+}
+
+// Stage 5, on NORMAL (its easier map): the mech waits for a crusher about to
+// drop ahead of it, stands still on the lift while it climbs the shaft, and
+// holds at the start of the last fight until both generators have released
+// all they hold and their troops are beaten. Its gun is a marksman's
+// handgun: every tenth frame the nearest live enemy or missile in the view
+// takes a handgun bullet's 32 damage through its hit points.
+constexpr int32_t kTwinCannon = 25;
+constexpr int32_t kSteamVent = 30;
+constexpr int32_t kRiserMissile = 2;
+
+struct StageFiveWatch {
+  std::set<int16_t> crushersLanded;  // by slot
+  bool liftAtTopWithMech = false;
+  bool generatorsHeldTheCount = false;
+  bool countBackToZeroBeforeClear = false;
+  bool cannonSeen = false;
+  std::set<int16_t> steamVents;  // by slot
+  bool riserFlew = false;
+};
+StageFiveWatch Five;
+
+void WatchStageFive() {
+  using area1_steering::kStageFiveCrusher;
+  using area1_steering::kStageFiveGeneratorA;
+  using area1_steering::kStageFiveGeneratorB;
+  using area1_steering::kStageFiveLift;
+  int generators = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStageFiveCrusher && e.work0 == 2) Five.crushersLanded.insert(e.slot);
+    if (e.type == kTwinCannon) Five.cannonSeen = true;
+    if (e.type == kSteamVent) Five.steamVents.insert(e.slot);
+    if (e.type == kStageFiveLift && e.work0 == 2 && RiddenEnemy == e.slot) {
+      Five.liftAtTopWithMech = true;
+    }
+    if (e.type == kStageFiveGeneratorA || e.type == kStageFiveGeneratorB) ++generators;
+  }
+  for (const EnemyMissile& m : EnemyMissilePool.records) {
+    if (m.state == MISSILE_FLYING && m.type == kRiserMissile) Five.riserFlew = true;
+  }
+  if (generators == 2 && MustKillCount >= 2) Five.generatorsHeldTheCount = true;
+  if (Five.generatorsHeldTheCount && MustKillCount == 0 && generators == 0) {
+    Five.countBackToZeroBeforeClear = true;
+  }
+}
+// The steering looks at the stage every frame it plays; the sign reads what
+// it saw.
+void SteerStageFive(StageClearSteer& steer) {
+  WatchStageFive();
+  area1_steering::SteerThroughStageFive(steer, Area1.five);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageFiveSign() { return Five.liftAtTopWithMech; }
+void CheckStageFive(const StageClearResult&) {
+  EXPECT_EQ(Five.crushersLanded.size(), 3u) << "every crusher of the way drops and lands";
+  EXPECT_EQ(Five.steamVents.size(), 3u) << "each landed crusher leaves a steaming wreck";
+  EXPECT_TRUE(Five.cannonSeen);
+  EXPECT_TRUE(Five.riserFlew) << "the launcher by the shaft fires at the mech";
+  EXPECT_TRUE(Five.generatorsHeldTheCount);
+  EXPECT_TRUE(Five.countBackToZeroBeforeClear);
+}
+
+// Stage 6: the mech walks and hops over both collapsing bridges to the goal
+// while the battle behind is fought to its end.
+constexpr int32_t kCraft = 26, kBattleMech = 27, kBattleShot = 28, kSpawner = 33;
+constexpr int32_t kSpan = 24;
+
+struct BattleWatch {
+  bool craftSeen = false;
+  bool lasersLit = false;
+  bool shotBurst = false;
+  int mechsSeen = 0;
+  int mechsCaught = 0;  // mechs burning after the laser line touched them
+  bool craftGone = false;
+  int spawnersSeen = 0;
+  int released = 0;  // drones and bombers the spawners let out
+  int spansSeen = 0;
+};
+BattleWatch Battle;
+
+bool WatchTheBattle() {
+  int mechs = 0, caught = 0, crafts = 0, spawners = 0, released = 0, spans = 0;
+  for (int slot = 0; slot < kEnemyPoolSize; ++slot) {
+    const Enemy& e = EnemyPool[slot];
+    if (e.state == ENEMY_FREE) continue;
+    const bool background = slot < kFirstBodySlot;
+    if (background && e.type == kCraft) {
+      ++crafts;
+      for (int i = 0; i < e.partCountB; ++i) {
+        const EnemyPart* laser = GetListedPart(e, e.partListB[i]);
+        if (laser != nullptr && laser->trigger == 1 && laser->frame >= 4) Battle.lasersLit = true;
+      }
+    }
+    if (background && e.type == kBattleMech) {
+      ++mechs;
+      caught += e.state == ENEMY_DESTROYED ? 1 : 0;
+    }
+    if (background && e.type == kBattleShot && e.state >= ENEMY_DESTROYED) Battle.shotBurst = true;
+    if (background && e.type == kSpawner) ++spawners;
+    if (slot >= kBand2FirstSlot && slot < kBand3FirstSlot && (e.type == 7 || e.type == 10)) {
+      ++released;
+    }
+    if (slot >= kBand3FirstSlot && e.type == kSpan) ++spans;
+  }
+  if (crafts > 0) Battle.craftSeen = true;
+  if (Battle.craftSeen && crafts == 0) Battle.craftGone = true;
+  Battle.mechsSeen = std::max(Battle.mechsSeen, mechs);
+  Battle.mechsCaught = std::max(Battle.mechsCaught, caught);
+  Battle.spawnersSeen = std::max(Battle.spawnersSeen, spawners);
+  Battle.released = std::max(Battle.released, released);
+  Battle.spansSeen = std::max(Battle.spansSeen, spans);
+  return false;  // watched on every frame to the end
+}
+void CheckStageSix(const StageClearResult&) {
+  EXPECT_GT(Battle.spansSeen, 0) << "no bridge span stood";
+  EXPECT_TRUE(Battle.craftSeen);
+  EXPECT_TRUE(Battle.lasersLit);
+  EXPECT_EQ(Battle.mechsSeen, 8);
+  EXPECT_GT(Battle.mechsCaught, 0);
+  EXPECT_TRUE(Battle.shotBurst) << "no shot of the mechs burst on the craft";
+  EXPECT_TRUE(Battle.craftGone) << "the craft was still in the sky at the clear";
+  EXPECT_GT(Battle.spawnersSeen, 0);
+  EXPECT_GT(Battle.released, 0);
+}
+
+// Stage 7: the mech walks and hops over the collapsing bridge and the
+// walkway over the trench on toward the gate before the goal; the walker
+// drops in behind it, stomps through the walkway, lands on the trench's
+// floor with a quake and chases it down there; its core, glowing above the
+// walkway, comes into the view and the mech shoots it down (weakened to a
+// few shots' worth first); the walker collapses, sinks and bursts, and its
+// death opens the way on.
+void SteerStageSeven(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageSeven(steer, Area1.seven);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageSevenSign() { return area1_steering::WatchStageSevenWalker(Area1.seven); }
+void CheckStageSeven(const StageClearResult& result) {
+  const area1_steering::StageSevenProgress& seen = Area1.seven;
+  EXPECT_TRUE(seen.walkerSeen);
+  EXPECT_TRUE(seen.landed) << "the walker never landed";
+  // The walker walked the trench's floor, far below the mech's way, and the
+  // core died of the mech's shots, several of them.
+  EXPECT_TRUE(seen.weakened) << "the core never came into the view above the mech's gun";
+  EXPECT_GT(seen.walkerYAtFire - seen.mechYAtFire, 500) << "the walker was not down in the trench";
+  EXPECT_GE(seen.coreHits, 2);
+  EXPECT_TRUE(seen.coreShot) << "the core never died";
+  EXPECT_TRUE(seen.collapsed) << "the walker never went down";
+  EXPECT_TRUE(seen.unlockArmed);
+  // The gate before the goal (column 181) held the mech until the walker died.
+  EXPECT_LT(seen.furthestXWhileAlive, 181 * 32) << "the mech walked past the gate; furthest x "
+                                                 << result.furthestX;
+}
+
+// Stage 8: the mech starts the cliff raid from a foothold, downs the boss
+// and reaches the goal.
+void SteerStageEight(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageEight(steer, Area1.eight);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageEightSign() { return Area1.eight.bossShotDown; }
+void CheckStageEight(const StageClearResult& result) {
+  const area1_steering::StageEightProgress& seen = Area1.eight;
+  EXPECT_GE(seen.footholdsGiven, 1);
+  EXPECT_TRUE(seen.sceneStarted) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.cliffsSeen);
+  EXPECT_TRUE(seen.bombersSeen);
+  EXPECT_TRUE(seen.bombsSeen);
+  EXPECT_TRUE(seen.cliffSliding);
+  EXPECT_TRUE(seen.carrierSeen);
+  EXPECT_TRUE(seen.bossSeen);
+  // It kept to its stretch, give or take its braking run.
+  EXPECT_GT(seen.bossLeftmost, 5504 - 200);
+  EXPECT_LT(seen.bossRightmost, 6080 + 200);
+}
+
+// Stage 9: the mech rides the gear lift down, shoots the spider through its
+// head and walks out.
+void SteerStageNine(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageNine(steer, Area1.nine);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageNineSign() { return Area1.nine.liftCrashed && Area1.nine.wreckOnDeck; }
+void CheckStageNine(const StageClearResult& result) {
+  EXPECT_TRUE(Area1.nine.boarded) << "the lift never started; furthest x " << result.furthestX;
+  EXPECT_TRUE(Area1.nine.spiderIn);
+  EXPECT_TRUE(Area1.nine.headShot);
+  EXPECT_GE(Area1.nine.crashY, kStage09LiftFloorY);
+}
+
+// Stage 10: the mech rides a platform across the pit and the gear lift up
+// to the goal.
+void SteerStageTen(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageTen(steer, Area1.ten);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageTenSign() { return Area1.ten.rodePlatform && Area1.ten.rodeLift; }
+void CheckStageTen(const StageClearResult& result) {
+  EXPECT_TRUE(Area1.ten.rodePlatform) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(Area1.ten.rodeLift) << "furthest x " << result.furthestX;
+}
+
+// Stage 11: the mech shoots down the pile-bunker boss and its wreck opens
+// the way on.
+void SteerStageEleven(StageClearSteer& steer) {
+  area1_steering::SteerThroughStageEleven(steer, Area1.eleven);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageElevenSign() {
+  area1_steering::WatchStageEleven(Area1.eleven);
+  return Area1.eleven.bossGone;
+}
+void CheckStageEleven(const StageClearResult& result) {
+  EXPECT_TRUE(Area1.eleven.bossMet) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(Area1.eleven.bossShotDown);
+  EXPECT_TRUE(Area1.eleven.wreckBurning);
+  // The clear came from the opened way, not from walking into the goal.
+  EXPECT_LT(result.clearX, Area1.eleven.goalLeft);
+}
+
+// Stage 15, on NORMAL: the mech walks right and hops to the last fight, then
+// holds its ground while the boss comes at it, its marksman's handgun
+// shooting the nearest enemy in view every tenth frame. The boss is met
+// worn down (its hit points cut to 640 when it first shows), so the fight is
+// short; its wreck falls and burns out, the gate behind it opens and the
+// mech walks on to the goal.
+constexpr int32_t kWireArmBoss = 24;
+constexpr int32_t kGate = 12;
+constexpr int kShotDamage = 32;
+constexpr int kShotInterval = 10;
+constexpr int32_t kWornDownHp = 640;
+// The mech stops this far from a boss in the view.
+constexpr double kHoldDistance = 560;
+
+void ShootNearest() {
+  Enemy* target = nullptr;
+  double best = 1e9;
+  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < kEnemyPoolSize; ++slot) {
+    Enemy& e = EnemyPool[slot];
+    if (e.state != ENEMY_ACTIVE || e.hp <= 0 || e.contactMode < 2 || IsOffScreen(e.x, e.y, 0, 1)) {
+      continue;
+    }
+    const double d = std::hypot(e.x - PlayerX, e.y - PlayerY);
+    if (d < best) {
+      best = d;
+      target = &e;
+    }
+  }
+  if (target != nullptr) DamageEnemy(*target, kShotDamage);
+}
+
+struct StageFifteenWatch {
+  bool bossActive = false;
+  bool wreckFell = false;
+  bool bossFreed = false;
+  bool mustKillHeldWhileBurning = true;
+  bool gateOpened = false;
+  bool gateOpenedAfterBoss = false;
+};
+StageFifteenWatch Fifteen;
+
+const Enemy* WatchStageFifteen() {
+  const Enemy* boss = nullptr;
+  bool bossThere = false;
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kWireArmBoss && e.slot >= kBandFirstSlot[BAND_NORMAL_A] &&
+        e.slot < kBand3FirstSlot) {
+      bossThere = true;
+      boss = &e;
+      if (e.state == ENEMY_ACTIVE && !Fifteen.bossActive) {
+        Fifteen.bossActive = true;
+        e.hp = kWornDownHp;
+      }
+      if (e.state == ENEMY_WRECK_FALLING) {
+        Fifteen.wreckFell = true;
+        if (MustKillCount < 1) Fifteen.mustKillHeldWhileBurning = false;
+      }
+    }
+    if (e.type == kGate && e.work2 >= 1 && !Fifteen.gateOpened) {
+      Fifteen.gateOpened = true;
+      Fifteen.gateOpenedAfterBoss = Fifteen.wreckFell && !bossThere;
+    }
+  }
+  if (Fifteen.wreckFell && !bossThere) Fifteen.bossFreed = true;
+  return boss;
+}
+void SteerStageFifteen(StageClearSteer& steer) {
+  const Enemy* boss = WatchStageFifteen();
+  if (steer.stageFrame % kShotInterval == 0) ShootNearest();
+  if (boss != nullptr && std::fabs(boss->x - PlayerX) < kHoldDistance) {
+    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
+    platform::SetScriptedKey(stage_clear_run::kSpace, false);
+    steer.jumpDown = false;
+    return;
+  }
+  stage_clear_run::WalkRightAndHop(steer);
+}
+bool StageFifteenSign() { return Fifteen.bossFreed; }
+void CheckStageFifteen(const StageClearResult&) {
+  EXPECT_TRUE(Fifteen.bossActive);
+  EXPECT_TRUE(Fifteen.wreckFell) << "the boss dies through its own death sequence";
+  EXPECT_TRUE(Fifteen.mustKillHeldWhileBurning);
+  EXPECT_TRUE(Fifteen.gateOpenedAfterBoss);
+}
+
+// ---- the table -----------------------------------------------------------------------
+
 enum class Ending {
   GOAL,          // the mech reaches the goal zone
   STAGE_OBJECT,  // a stage object sets the clear count to 159
+  BY_ROW,        // the row's own checks say how the stage ended
 };
 
 struct StageSetRun {
   int stage;
   const char* name;
   bool (*sign)();
-  const char* signMeans;
+  const char* signMeans;  // null: the sign only watches, for the row's checks
   Ending ending;
   int16_t controlModeAtClear;
   bool areaResultFollows;
+  int frameLimit = 6000;
+  void (*steer)(StageClearSteer&) = nullptr;  // null: walk right and hop
+  void (*check)(const StageClearResult&) = nullptr;
 };
 
 void PrintTo(const StageSetRun& run, std::ostream* out) { *out << "stage " << run.stage; }
@@ -156,6 +499,25 @@ const StageSetRun kRuns[] = {
      "the generators released must-kill drones and ground troops", Ending::GOAL, 0, false},
     {36, "Stage36Departure", MechCarriedUpAndHidden,
      "the lift carried the mech up from x 416 and hid it", Ending::STAGE_OBJECT, 2, true},
+    {4, "Stage04GearLiftAndFlyingBoss", StageFourSign, "the broken lift came to rest",
+     Ending::BY_ROW, 0, false, 6000, SteerStageFour, CheckStageFour},
+    {5, "Stage05CrushersLiftAndGenerators", StageFiveSign,
+     "the lift carries the mech to its top stop", Ending::BY_ROW, 0, false, 9000,
+     SteerStageFive, CheckStageFive},
+    {6, "Stage06BridgesAndBackgroundBattle", WatchTheBattle, nullptr, Ending::BY_ROW, 0, false,
+     6000, nullptr, CheckStageSix},
+    {7, "Stage07WalkerBoss", StageSevenSign, "the wreck burst on the ground", Ending::BY_ROW, 0,
+     false, 8000, SteerStageSeven, CheckStageSeven},
+    {8, "Stage08FootholdsCliffsAndFlyingBoss", StageEightSign, "the boss was shot down",
+     Ending::BY_ROW, 0, false, 6000, SteerStageEight, CheckStageEight},
+    {9, "Stage09SpiderBoss", StageNineSign, "the wreck broke the lift down to the floor",
+     Ending::BY_ROW, 0, false, 5000, SteerStageNine, CheckStageNine},
+    {10, "Stage10ConveyorsAndGearLift", StageTenSign, "the mech rode a platform and the lift",
+     Ending::BY_ROW, 0, false, 9000, SteerStageTen, CheckStageTen},
+    {11, "Stage11PileBunkerBoss", StageElevenSign, "the wreck was freed", Ending::BY_ROW, 0,
+     false, 6000, SteerStageEleven, CheckStageEleven},
+    {15, "Stage15WireArmBoss", StageFifteenSign, "the wreck burns out and is gone",
+     Ending::BY_ROW, 0, false, 9000, SteerStageFifteen, CheckStageFifteen},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -164,18 +526,31 @@ class StageSetRunTest : public stage_clear_run::StageClearRunTest,
 TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   const StageSetRun& c = GetParam();
   Memory = SignMemory{};
+  Area1 = area1_steering::AreaOneSteering{};
+  Battle = BattleWatch{};
+  Five = StageFiveWatch{};
+  Fifteen = StageFifteenWatch{};
   StageClearRun run;
   run.stage = c.stage;
+  run.frameLimit = c.frameLimit;
   run.sign = c.sign;
+  if (c.steer != nullptr) run.steer = c.steer;
   run.areaResultFollows = c.areaResultFollows;
   const StageClearResult seen = PlayStageToItsClear(run);
+  area1_steering::ReleaseKeysAndMouse();
 
   ASSERT_TRUE(seen.started) << "stage " << c.stage << " never started";
-  EXPECT_FALSE(seen.died) << "the mech died at x " << seen.diedAtX;
+  EXPECT_FALSE(seen.died) << "the mech died at x " << seen.diedAtX << ", furthest "
+                          << seen.furthestX;
   ASSERT_TRUE(seen.cleared) << "not cleared after " << seen.stageFrames
                             << " frames; furthest x " << seen.furthestX;
-  EXPECT_TRUE(seen.signSeen) << "never seen: " << c.signMeans;
-  if (c.ending == Ending::STAGE_OBJECT) {
+  if (c.signMeans != nullptr) {
+    EXPECT_TRUE(seen.signSeen) << "never seen: " << c.signMeans;
+  }
+  if (c.check != nullptr) c.check(seen);
+  if (c.ending == Ending::BY_ROW) {
+    // The row's own checks say how the stage ended.
+  } else if (c.ending == Ending::STAGE_OBJECT) {
     EXPECT_EQ(seen.clearCount, 159) << "the clear was not a stage object's";
     EXPECT_EQ(seen.clearControlMode, c.controlModeAtClear);
   } else {
