@@ -27,7 +27,7 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
   const int32_t clock = e.frameCount % kGeneratorCycle;
   if (clock == kWarnTime) {
-    const bool back = e.work2 < 0;
+    const bool back = HandedPushDir(e) < 0;
     const double d = back ? -kMarkerDistance : kMarkerDistance;
     if (vertical) {
       SpawnInfoMarker(kDangerMarker, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
@@ -37,11 +37,10 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
   }
   if (clock != kSpawnTime) return;
   // Ticks 0-3: A A B A sideways, B B A B up or down.
-  const bool secondKind = e.work0 == 2;
+  const bool secondKind = GeneratorTicks(e) == 2;
   const int32_t code = (vertical != secondKind) ? kTrooperB : kTrooperA;
   SpawnFromGenerator(e, code);
-  ++e.work0;
-  if (e.work0 >= 4) EndEnemyGenerator(e);
+  if (++GeneratorTicks(e) >= 4) EndEnemyGenerator(e);
 }
 
 }  // namespace
@@ -50,11 +49,11 @@ void SetUpEnemyGenerator(Enemy& e) {
   const int16_t p = e.frame;
   e.verticalVariant = (p % 2 != 0) ? 1 : 0;
   if (p == 0 || p == 1) {
-    e.work1 = e.verticalVariant ? 0 : 1;
-    e.work2 = 2;
+    HandedWalkDir(e) = e.verticalVariant ? 0 : 1;
+    HandedPushDir(e) = 2;
   } else if (p == 2 || p == 3) {
-    e.work1 = e.verticalVariant ? 0 : -1;
-    e.work2 = -2;
+    HandedWalkDir(e) = e.verticalVariant ? 0 : -1;
+    HandedPushDir(e) = -2;
   }
   e.state = ENEMY_ACTIVE;
   TakeMustKillHold(e);
@@ -67,8 +66,8 @@ bool HoldGeneratorClock(Enemy& e) {
 }
 
 void SpawnFromGenerator(const Enemy& e, int32_t code) {
-  SpawnEnemy(code, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
-             static_cast<int16_t>(e.work2), 1, 0, e.verticalVariant, 0, 0, 0);
+  SpawnEnemy(code, e.x, e.y, 0, 0, 0, static_cast<int16_t>(HandedWalkDir(e)),
+             static_cast<int16_t>(HandedPushDir(e)), 1, 0, e.verticalVariant, 0, 0, 0);
 }
 
 void EndEnemyGenerator(Enemy& e) {

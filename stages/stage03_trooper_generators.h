@@ -5,7 +5,19 @@
 // while a typed message is open are shared by the later generators.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// What a generator keeps in its record's scratch fields.
+// Releases (ticks) so far.
+inline int32_t& GeneratorTicks(Enemy& g) { return g.work0; }
+// The walking direction (-1, 0 or 1) and the push direction (-2 or 2)
+// handed to everything it releases.
+inline int32_t& HandedWalkDir(Enemy& g) { return g.work1; }
+inline int32_t HandedWalkDir(const Enemy& g) { return g.work1; }
+inline int32_t& HandedPushDir(Enemy& g) { return g.work2; }
+inline int32_t HandedPushDir(const Enemy& g) { return g.work2; }
 
 void UpdateStage03EnemyGeneratorH(Enemy& enemy);  // enemy type 24
 void UpdateStage03EnemyGeneratorV(Enemy& enemy);  // enemy type 25

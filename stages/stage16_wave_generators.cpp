@@ -34,16 +34,16 @@ void RunScheduledGenerator(Enemy& e) {
   }
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
   if (e.frameCount % kCycle != kTickTime) return;
-  const int32_t code = kSchedule[e.work0];
+  const int32_t code = kSchedule[GeneratorTicks(e)];
   if (code != kNothing) SpawnFromGenerator(e, code);
-  ++e.work0;
-  if (e.work0 >= static_cast<int32_t>(sizeof(kSchedule) / sizeof(kSchedule[0]))) {
+  ++GeneratorTicks(e);
+  if (GeneratorTicks(e) >= static_cast<int32_t>(sizeof(kSchedule) / sizeof(kSchedule[0]))) {
     EndEnemyGenerator(e);
   }
 }
 
 void WarnSideways(const Enemy& e) {
-  if (e.work2 < 0) {
+  if (HandedPushDir(e) < 0) {
     SpawnInfoMarker(kDangerMarker, e.x - kMarkerDistance, e.y, 0, nullptr, nullptr, 0, 0);
   } else {
     SpawnInfoMarker(kDangerMarker, e.x + kMarkerDistance, e.y, 512, nullptr, nullptr, 0, 0);
@@ -52,38 +52,38 @@ void WarnSideways(const Enemy& e) {
 
 void RunFirstWave(Enemy& e, int32_t clock) {
   static constexpr int32_t kFirstWave[4] = {kCrawlerBomb, kWalker, kCrawlerBomb, kTrooper};
-  if (e.work0 < 4 && clock == 50) WarnSideways(e);
+  if (GeneratorTicks(e) < 4 && clock == 50) WarnSideways(e);
   if (clock != 110) return;
-  if (e.work0 < 4) {
-    SpawnFromGenerator(e, kFirstWave[e.work0]);
-    ++e.work0;
+  if (GeneratorTicks(e) < 4) {
+    SpawnFromGenerator(e, kFirstWave[GeneratorTicks(e)]);
+    ++GeneratorTicks(e);
   }
-  if (e.work0 < 4) return;
+  if (GeneratorTicks(e) < 4) return;
   // From here on the clock restarts at every check, so the count is looked
   // at every 110 frames until few enough are left.
   e.frameCount = 0;
   if (MustKillCount <= kSecondWaveThreshold) {
-    e.work0 = 0;
-    e.work3 = 1;
+    GeneratorTicks(e) = 0;
+    GroundGeneratorWave(e) = 1;
   }
 }
 
 void RunSecondWave(Enemy& e, int32_t clock) {
-  const bool leadsLeft = e.work1 < 0;
-  if (e.work0 < 3 && (leadsLeft || e.work0 > 0) && clock == 120) WarnSideways(e);
+  const bool leadsLeft = HandedWalkDir(e) < 0;
+  if (GeneratorTicks(e) < 3 && (leadsLeft || GeneratorTicks(e) > 0) && clock == 120) WarnSideways(e);
   if (clock != 180) return;
-  if (e.work0 == 0) {
+  if (GeneratorTicks(e) == 0) {
     if (leadsLeft) {
-      SpawnEnemy(kHeavyWalker, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
-                 static_cast<int16_t>(e.work2), 1, 0, e.verticalVariant, 0, 1, 0);
+      SpawnEnemy(kHeavyWalker, e.x, e.y, 0, 0, 0, static_cast<int16_t>(HandedWalkDir(e)),
+                 static_cast<int16_t>(HandedPushDir(e)), 1, 0, e.verticalVariant, 0, 1, 0);
     }
-  } else if (e.work0 == 1) {
+  } else if (GeneratorTicks(e) == 1) {
     SpawnFromGenerator(e, kWalker);
   } else {
     SpawnFromGenerator(e, kTrooper);
   }
-  ++e.work0;
-  if (e.work0 >= 3) EndEnemyGenerator(e);
+  ++GeneratorTicks(e);
+  if (GeneratorTicks(e) >= 3) EndEnemyGenerator(e);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void UpdateStage16EnemyGeneratorC(Enemy& e) {
   }
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
   const int32_t clock = e.frameCount % kCycle;
-  if (e.work3 == 0) {
+  if (GroundGeneratorWave(e) == 0) {
     RunFirstWave(e, clock);
   } else {
     RunSecondWave(e, clock);

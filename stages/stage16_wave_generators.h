@@ -5,7 +5,13 @@
 // walker. All three hold the must-kill count while they run.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// Generator C's wave: 0 the first, 1 the second (its other scratch fields
+// are every generator's, stage03_trooper_generators.h).
+inline int32_t& GroundGeneratorWave(Enemy& g) { return g.work3; }
 
 void UpdateStage16EnemyGeneratorA(Enemy& enemy);  // enemy type 24
 void UpdateStage16EnemyGeneratorB(Enemy& enemy);  // enemy type 25

@@ -108,16 +108,16 @@ bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
 bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style) {
   FallEnemyWreck(e, 1, 1, -1);
   if (e.airborne != 0) {
-    e.work0 = 0;
+    WreckGroundFrames(e) = 0;
     if (e.frameCount % 8 == 0) {
       SpawnEffect(style.fallingKind, e.x, e.y, RandomAngle(), 0, 0.0, 1, 1.0);
     }
     return false;
   }
-  ++e.work0;
-  const int32_t clock = style.groundByBurnClock ? e.work0 : e.frameCount;
+  const int32_t burnt = ++WreckGroundFrames(e);
+  const int32_t clock = style.groundByBurnClock ? burnt : e.frameCount;
   if (clock % 12 == 0) SpawnFireballNear(style.groundKind, e.x, e.y, 20);
-  if (e.work0 <= kWreckBurnFrames) return false;
+  if (burnt <= kWreckBurnFrames) return false;
   SpawnMediumExplosion(e.x, e.y, true);
   StopMusic();
   e.state = ENEMY_FREE;

@@ -32,8 +32,10 @@ struct WreckBurnStyle {
 // A fireball at a random point within `reach` px (draws: angle, y, x).
 void SpawnFireballNear(int16_t kind, double x, double y, int16_t reach);
 
-// One frame of the falling, burning wreck (`work0` counts its frames on the
-// ground). After 64 frames there it blows up, the boss track stops and the
+// Frames the wreck has lain burning on the ground.
+inline int32_t& WreckGroundFrames(Enemy& wreck) { return wreck.work0; }
+
+// One frame of the falling, burning wreck. After 64 frames there it blows up, the boss track stops and the
 // wreck is freed: true on that frame.
 bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/pictures.h"
+#include "stages/stage16_wave_generators.h"
 #include "stage_harness.h"
 
 namespace {
@@ -192,10 +193,10 @@ TEST_F(GeneratorTest, Stage16GroundGeneratorHoldsItsSecondWaveWhileMoreThanFourR
   EXPECT_EQ(CountMarkers(2), 4);
   EXPECT_EQ(MustKillCount, 5);  // four troops and the generator
   Step(440);                    // four more checks, every 110 frames
-  EXPECT_EQ(g.work3, 0);
+  EXPECT_EQ(GroundGeneratorWave(g), 0);
   FindEnemy(5)->state = ENEMY_FREE;
   Step(110);
-  EXPECT_EQ(g.work3, 1);
+  EXPECT_EQ(GroundGeneratorWave(g), 1);
   EXPECT_EQ(g.frameCount, 1);
   seen = RunAndRecord(180);
   ASSERT_EQ(seen.size(), 1u);
@@ -218,7 +219,7 @@ TEST_F(GeneratorTest, RightwardGroundGeneratorSkipsTheHeavyWalkerAndItsWarning) 
     if (e.state != ENEMY_FREE && &e != &g) e.state = ENEMY_FREE;
   }
   Step(110);
-  ASSERT_EQ(g.work3, 1);
+  ASSERT_EQ(GroundGeneratorWave(g), 1);
   // Tick 0 (clock 180) is empty and unannounced; the walker and the trooper
   // follow at 380 and 580, each warned 60 frames ahead.
   const std::vector<Release> seen = RunAndRecord(600);
