@@ -360,34 +360,62 @@ bool PushEnemyOutOfTerrain(Enemy& e, double speed, uint8_t floatUp) {
   return PushEnemyOutOfWallX(e, speed);
 }
 
-void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
-                     double jumpSpeed, int16_t turnStep, uint8_t noJumpFlag, uint8_t solidOnly,
-                     uint8_t ceiling, uint8_t playerAboveFlag) {
-  const bool hanging = ceiling != 0;
-  const bool probesLedges = hintMode == 1;
-  const int16_t base = static_cast<int16_t>(16 * ((hintMode < 1 ? 1 : hintMode) - 1));
-  // "Below" of a floor walker is "above" of a ceiling walker: drop(g) is how
-  // far a surface lies beyond the walker's own, away from its feet.
-  auto beyond = [hanging](double g, double from) { return hanging ? from - g : g - from; };
+namespace {
 
-  // 1. A finished slide brakes to a halt, then ends.
+// What one ground step works out as it goes, from the caller's arguments
+// on: the speeds and directions the steps adjust, the place the walker would
+// go, what the probes found under and ahead of it, and the collisions.
+struct GroundStepState {
+  bool hanging = false;
+  bool probesLedges = false;
+  int16_t hintBase = 0;  // the hint page's first code
+  double speed = 0.0;
+  double jumpSpeed = 0.0;
+  int16_t heldDir = 0;
+  int16_t dir = 0;
+  bool noStop = false;
+  bool cannotJump = false;
+  double x0 = 0.0;
+  double nx = 0.0, ny = 0.0;
+  double g0 = 0.0;  // the surface under the walker
+  bool atLedge = false;
+  int16_t hint = 0;
+  int16_t code = 0;  // the hint on the walker's page
+  int16_t r1 = 0, s1 = 0, r2 = 0, s2 = 0;
+  bool squeezed = false;
+  double yS = 0.0;
+  int decision = kGoOn;
+
+  // "Below" of a floor walker is "above" of a ceiling walker: how far a
+  // surface g lies beyond `from`, away from the walker's feet.
+  double Beyond(double g, double from) const { return hanging ? from - g : g - from; }
+};
+
+// 1. A finished slide brakes to a halt, then ends.
+void EndFinishedSlide(Enemy& e, GroundStepState& s) {
   if (e.sliding && e.slideEnded) {
-    speed = 0;
+    s.speed = 0;
     if (e.vx == 0) {
       e.sliding = 0;
       e.slideEnded = 0;
     }
   }
-  // 2. After a turn at a ledge the walker takes up the held direction.
-  if (probesLedges) {
+}
+
+// 2. After a turn at a ledge the walker takes up the held direction.
+void TakeUpHeldDirection(Enemy& e, GroundStepState& s) {
+  if (s.probesLedges) {
     if (e.turnAtLedge) {
-      e.moveDir = heldDir;
-      if (speed <= 0) speed = 1.6;
+      e.moveDir = s.heldDir;
+      if (s.speed <= 0) s.speed = 1.6;
     }
   } else {
     e.turnAtLedge = 0;
   }
-  // 3. A blocked direction is refused for 63 calls.
+}
+
+// 3. A blocked direction is refused for 63 calls.
+void RefuseBlockedDirection(Enemy& e) {
   if (e.moveDir == e.blockedDir) e.moveDir = 0;
   if (e.blockedTimer == 0 && e.moveDir * e.blockedDir != 0) e.blockedTimer = 1;
   if (e.blockedTimer > 0) {
@@ -397,34 +425,43 @@ void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
       e.blockedDir = 0;
     }
   }
-  // 4. Jump speeds: none, too small to count, or negative (never stops).
-  int16_t dir = e.moveDir;
-  bool noStop = false;
-  if (jumpSpeed < 0) {
-    noStop = true;
-    jumpSpeed = 0;
-  } else if (jumpSpeed <= 0.1) {
-    jumpSpeed = 0;
+}
+
+// 4. Jump speeds: none, too small to count, or negative (never stops).
+void ReadJumpSpeed(const Enemy& e, GroundStepState& s) {
+  s.dir = e.moveDir;
+  if (s.jumpSpeed < 0) {
+    s.noStop = true;
+    s.jumpSpeed = 0;
+  } else if (s.jumpSpeed <= 0.1) {
+    s.jumpSpeed = 0;
   }
-  const bool cannotJump = jumpSpeed <= 0;
-  // 5. Inside a wall nothing but the push happens.
-  const double x0 = e.x;
-  if (PushEnemyOutOfTerrain(e, speed, hanging ? 0 : 1)) return;
-  // 6. No walking while stunned or turning on the ground, asleep or jumping.
-  if (e.landingStun > 0) speed = 0;
-  if (e.airborne == 0 && e.facing % 3 != 0) speed = 0;
-  if (e.dormant || e.jumping) dir = 0;
-  // 7. The body settles toward the slope it stands on.
-  if (turnStep > 0) {
-    e.bodyAngle = static_cast<int16_t>(TruncateToInt(TurnAngleTowards(e.targetAngle, e.bodyAngle, turnStep)));
-    e.secondaryAngle =
-        static_cast<int16_t>(TruncateToInt(TurnAngleTowards(e.targetAngle, e.secondaryAngle, turnStep)));
-  }
-  // 8.-9. Knock-back and the walking speed (no reversing in the air).
+  s.cannotJump = s.jumpSpeed <= 0;
+}
+
+// 6. No walking while stunned or turning on the ground, asleep or jumping.
+void HoldStill(const Enemy& e, GroundStepState& s) {
+  if (e.landingStun > 0) s.speed = 0;
+  if (e.airborne == 0 && e.facing % 3 != 0) s.speed = 0;
+  if (e.dormant || e.jumping) s.dir = 0;
+}
+
+// 7. The body settles toward the slope it stands on.
+void SettleBodyOnSlope(Enemy& e, int16_t turnStep) {
+  if (turnStep <= 0) return;
+  e.bodyAngle =
+      static_cast<int16_t>(TruncateToInt(TurnAngleTowards(e.targetAngle, e.bodyAngle, turnStep)));
+  e.secondaryAngle = static_cast<int16_t>(
+      TruncateToInt(TurnAngleTowards(e.targetAngle, e.secondaryAngle, turnStep)));
+}
+
+// 8.-10. Knock-back and the walking speed (no reversing in the air), and
+// where the walker would go; 11. the airborne state the frame began with.
+void AccelerateAndAim(Enemy& e, GroundStepState& s) {
   const int16_t knockAngle = WrapAngleInt(e.knockbackAngle);
   const double knockX = CosTable[knockAngle] * e.knockbackSpeed;
   const double knockY = SinTable[knockAngle] * e.knockbackSpeed;
-  const double wanted = std::fabs(speed) * dir;
+  const double wanted = std::fabs(s.speed) * s.dir;
   if (!(e.airborne && e.vx * wanted < 0)) {
     double step = 0.5;
     if (e.sliding) step = 0.1;
@@ -433,106 +470,113 @@ void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
     e.vx = ApproachDouble(e.vx, step, wanted);
   }
   if (knockX * e.vx < 0) e.vx = 0;
-  // 10. Where the walker would go.
-  double nx = e.x + e.vx * e.speed + knockX;
-  double ny = e.y + e.vy + knockY;
-  // 11.
+  s.nx = e.x + e.vx * e.speed + knockX;
+  s.ny = e.y + e.vy + knockY;
   e.airbornePrev = (e.airborne || e.lowGravity != 0) ? 1 : 0;
-  bool atLedge = false;
+  s.atLedge = false;
   e.turnAtLedge = 0;
+}
 
-  // 12. The ground under the walker, its hint, and the ledges ahead.
-  int16_t hint = 0;
-  const double g0 = SurfaceAt(e, e.x, e.y, hanging, solidOnly, hint);
-  const double feet = hanging ? e.y - e.boxUp : e.y + e.boxDown;
-  auto feetClear = [&](double g) { return hanging ? feet >= g : feet <= g; };
-  if (probesLedges) {
-    const double p = std::max<int16_t>(e.probeDistance, kMinProbe);
-    int16_t unused = 0;
-    if (nx == e.x) {
-      const double gL = SurfaceAt(e, nx - p, ny, hanging, solidOnly, unused);
-      const double gR = SurfaceAt(e, nx + p, ny, hanging, solidOnly, unused);
-      if (beyond(gL, g0) >= kLedgeDrop || (feetClear(gR) && beyond(g0, gR) >= kLedgeDrop)) {
-        atLedge = true;
-        e.vx = 1;
-        nx = e.x + 1;
-        heldDir = 1;
-        e.wallLeft = 1;
-      } else if (beyond(gR, g0) >= kLedgeDrop ||
-                 (feetClear(gL) && beyond(g0, gL) >= kLedgeDrop)) {
-        atLedge = true;
-        e.vx = -1;
-        nx = e.x - 1;
-        heldDir = -1;
+// 12. The ground under the walker, its hint, and the ledges ahead.
+void ProbeGroundAndLedges(Enemy& e, GroundStepState& s, uint8_t solidOnly) {
+  s.g0 = SurfaceAt(e, e.x, e.y, s.hanging, solidOnly, s.hint);
+  if (!s.probesLedges) return;
+  const double feet = s.hanging ? e.y - e.boxUp : e.y + e.boxDown;
+  auto feetClear = [&](double g) { return s.hanging ? feet >= g : feet <= g; };
+  const double p = std::max<int16_t>(e.probeDistance, kMinProbe);
+  int16_t unused = 0;
+  if (s.nx == e.x) {
+    const double gL = SurfaceAt(e, s.nx - p, s.ny, s.hanging, solidOnly, unused);
+    const double gR = SurfaceAt(e, s.nx + p, s.ny, s.hanging, solidOnly, unused);
+    if (s.Beyond(gL, s.g0) >= kLedgeDrop || (feetClear(gR) && s.Beyond(s.g0, gR) >= kLedgeDrop)) {
+      s.atLedge = true;
+      e.vx = 1;
+      s.nx = e.x + 1;
+      s.heldDir = 1;
+      e.wallLeft = 1;
+    } else if (s.Beyond(gR, s.g0) >= kLedgeDrop ||
+               (feetClear(gL) && s.Beyond(s.g0, gL) >= kLedgeDrop)) {
+      s.atLedge = true;
+      e.vx = -1;
+      s.nx = e.x - 1;
+      s.heldDir = -1;
+      e.wallRight = 1;
+    }
+  } else {
+    const double gA =
+        SurfaceAt(e, e.vx <= 0 ? s.nx - p : s.nx + p, s.ny, s.hanging, solidOnly, unused);
+    if (s.Beyond(gA, s.g0) >= kLedgeDrop) {
+      s.atLedge = true;
+      if (e.vx > 0) {
         e.wallRight = 1;
-      }
-    } else {
-      const double gA = SurfaceAt(e, e.vx <= 0 ? nx - p : nx + p, ny, hanging, solidOnly, unused);
-      if (beyond(gA, g0) >= kLedgeDrop) {
-        atLedge = true;
-        if (e.vx > 0) {
-          e.wallRight = 1;
-        } else {
-          e.wallLeft = 1;
-        }
+      } else {
+        e.wallLeft = 1;
       }
     }
-    if (atLedge) e.turnAtLedge = 1;
   }
+  if (s.atLedge) e.turnAtLedge = 1;
+}
 
-  // 13. The remapped hint pages: the codes of the first page with a weaker jump.
+// 13. The remapped hint pages: the codes of the first page with a weaker
+// jump; 14. slide ends and edge markings.
+void ReadHint(Enemy& e, GroundStepState& s) {
   static constexpr int16_t kRemapped[7] = {34, 36, 37, 42, 43, 44, 45};
-  int16_t code = static_cast<int16_t>(hint - base);
+  int16_t code = static_cast<int16_t>(s.hint - s.hintBase);
   if (code >= 65 && code <= 71) {
-    hint = kRemapped[code - 65];
-    jumpSpeed *= 0.8;
+    s.hint = kRemapped[code - 65];
+    s.jumpSpeed *= 0.8;
   } else if (code >= 72 && code <= 78) {
-    hint = kRemapped[code - 72];
-    jumpSpeed *= 0.6;
+    s.hint = kRemapped[code - 72];
+    s.jumpSpeed *= 0.6;
   }
-  code = static_cast<int16_t>(hint - base);
-  // 14. Slide ends and edge markings.
-  if (code >= 33 && code <= 37) {
+  s.code = static_cast<int16_t>(s.hint - s.hintBase);
+  if (s.code >= 33 && s.code <= 37) {
     if (e.sliding) e.slideEnded = 1;
-    if ((e.wallLeft && e.moveDir < 0) || (e.wallRight && e.moveDir > 0)) atLedge = true;
+    if ((e.wallLeft && e.moveDir < 0) || (e.wallRight && e.moveDir > 0)) s.atLedge = true;
   }
+}
 
-  // 15. Solid enemies (floor walkers only).
-  int16_t r1 = 0, s1 = 0;
-  bool squeezed = false;
-  double yS = ny;
-  if (!hanging) {
+// 15.-16. Solid enemies (floor walkers only), then the terrain with one-way
+// floors solid. False when the walker was squeezed (17): it is destroyed.
+bool CollideBody(Enemy& e, GroundStepState& s) {
+  s.yS = s.ny;
+  if (!s.hanging) {
     bool carried = false;
-    r1 = MoveBodyWithSolidEnemies(nx, ny, e.airborne != 0, e.boxHalfWidth, e.boxUp, e.boxDown,
-                                  e.x, e.y, s1, squeezed, e.standingOnSlot, carried);
-    yS = ny;
+    s.r1 = MoveBodyWithSolidEnemies(s.nx, s.ny, e.airborne != 0, e.boxHalfWidth, e.boxUp,
+                                    e.boxDown, e.x, e.y, s.s1, s.squeezed, e.standingOnSlot,
+                                    carried);
+    s.yS = s.ny;
   }
-  // 16. Terrain, one-way floors solid.
-  const bool movingUp = hanging ? ny > e.y : ny < e.y;
-  e.speed = (e.vx != 0 || dir != 0) ? 1 : 0;
+  const bool movingUp = s.hanging ? s.ny > e.y : s.ny < e.y;
+  e.speed = (e.vx != 0 || s.dir != 0) ? 1 : 0;
   e.targetAngle = 0;
-  int16_t s2 = 0;
-  const int16_t r2 = MoveBodyWithTerrain(nx, ny, movingUp, 0, e.boxHalfWidth, e.boxUp, e.boxDown,
-                                         e.x, e.y, e.speed, e.targetAngle, s2, hanging);
+  s.r2 = MoveBodyWithTerrain(s.nx, s.ny, movingUp, 0, e.boxHalfWidth, e.boxUp, e.boxDown, e.x,
+                             e.y, e.speed, e.targetAngle, s.s2, s.hanging);
   // 17. Squeezed between a solid enemy and the terrain, or pushed from both sides.
-  if (squeezed || r1 * r2 < 0 || s1 * s2 < 0) {
+  if (s.squeezed || s.r1 * s.r2 < 0 || s.s1 * s.s2 < 0) {
     DamageEnemy(e, e.maxHp + 1);
-    return;
+    return false;
   }
-  // 18. A wall stops the walk toward it.
-  if (((s1 < 0 || s2 < 0) && e.vx > 0) || ((s1 > 0 || s2 > 0) && e.vx < 0)) e.vx = 0;
-  // 19. Landing, or a head bump.
-  if (r1 > 0 || r2 > 0) {
-    if (r1 > 0 && r2 > 0) ny = std::min(ny, yS);
+  return true;
+}
+
+// 18. A wall stops the walk toward it; 19. landing, or a head bump.
+void LandOrBumpHead(Enemy& e, GroundStepState& s) {
+  if (((s.s1 < 0 || s.s2 < 0) && e.vx > 0) || ((s.s1 > 0 || s.s2 > 0) && e.vx < 0)) e.vx = 0;
+  if (s.r1 > 0 || s.r2 > 0) {
+    if (s.r1 > 0 && s.r2 > 0) s.ny = std::min(s.ny, s.yS);
     e.vy = 0;
     e.airborne = 0;
     e.jumping = 0;
   } else {
-    if ((r1 < 0 || r2 < 0) && (hanging ? e.vy > 0 : e.vy < 0)) e.vy = 0;
+    if ((s.r1 < 0 || s.r2 < 0) && (s.hanging ? e.vy > 0 : e.vy < 0)) e.vy = 0;
     e.airborne = 1;
   }
+}
 
-  // 20. What the hint, the wall or the ledge makes the walker do.
+// 20. What the hint, the wall or the ledge makes the walker do.
+void ReactToHintWallOrLedge(Enemy& e, GroundStepState& s, uint8_t jumpOnlyAtHigherPlayer) {
+  const int16_t code = s.code;
   int decision = kGoOn;
   e.grounded = 0;
   const bool idle = e.awareness == kAwarenessIdle;
@@ -552,7 +596,7 @@ void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
     case 41: {
       const bool refusesLeft = code == 40;
       e.blockedDir = refusesLeft ? -1 : 1;
-      if (refusesLeft ? nx < e.x : nx > e.x) {
+      if (refusesLeft ? s.nx < e.x : s.nx > e.x) {
         decision = kStopAndTurn;
         if (idle) {
           const bool facesLeft = e.facing < 2;
@@ -576,57 +620,67 @@ void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
       decision = kJump;
       break;
     default:
-      if (s2 == 0 && !atLedge) break;
+      if (s.s2 == 0 && !s.atLedge) break;
       if (idle) {
-        decision = (code == 34 && jumpSpeed > 0) ? kJump : kTurnAndGoOn;
+        decision = (code == 34 && s.jumpSpeed > 0) ? kJump : kTurnAndGoOn;
         const double px = GetPlayerHitCircleX(0);
         const bool facesPlayer = (e.facing <= 1 && px < e.x) || (e.facing > 1 && px > e.x);
-        if (decision == kTurnAndGoOn && facesPlayer && !noStop) decision = kStopAndTurn;
-      } else if (cannotJump) {
+        if (decision == kTurnAndGoOn && facesPlayer && !s.noStop) decision = kStopAndTurn;
+      } else if (s.cannotJump) {
         decision = kStopAndTurn;
       } else {
         const bool intoLedge = (e.vx < 0 && e.wallLeft) || (e.vx > 0 && e.wallRight);
         switch (code) {
           case 34:
-            decision = (atLedge && !intoLedge) ? kGoOn : kJump;
+            decision = (s.atLedge && !intoLedge) ? kGoOn : kJump;
             break;
           case 35:
             decision = kStopAndTurn;
             break;
           case 36:
-            if (!atLedge || (intoLedge && playerAboveFlag == 0 && wellAbove)) decision = -kJump;
+            if (!s.atLedge || (intoLedge && jumpOnlyAtHigherPlayer == 0 && wellAbove)) {
+              decision = -kJump;
+            }
             break;
           case 37:
             decision = kStopAndTurn;
-            if (!atLedge || (intoLedge && (playerAboveFlag == 0 || wellAbove))) {
+            if (!s.atLedge || (intoLedge && (jumpOnlyAtHigherPlayer == 0 || wellAbove))) {
               decision = -kJump;
               e.jumping = 1;
             }
             break;
           default:
-            if (s2 != 0) {
+            if (s.s2 != 0) {
               decision = kJump;
-              jumpSpeed *= 0.6;
+              s.jumpSpeed *= 0.6;
             }
             break;
         }
       }
-      if (decision == kStopAndTurn && playerAboveFlag == 1) decision = kGoOn;
+      if (decision == kStopAndTurn && jumpOnlyAtHigherPlayer == 1) decision = kGoOn;
       break;
   }
-  // 21.-22. Vetoes.
-  if (noJumpFlag == 1) {
+  s.decision = decision;
+}
+
+// 21.-22. Vetoes: the caller's dash never jumps, nor does a stunned walker
+// or one without a jump; a walker that cannot jump stops at a ledge.
+void VetoJumps(Enemy& e, GroundStepState& s, uint8_t noJump) {
+  if (noJump == 1) {
     e.jumping = 0;
-    if (decision < 0) decision = kGoOn;
+    if (s.decision < 0) s.decision = kGoOn;
   }
-  if (decision < 0) decision = -decision;
-  if (decision == kJump && (e.landingStun > 0 || jumpSpeed <= 0)) decision = kGoOn;
-  if (cannotJump && atLedge && decision != kStopAndTurn && decision != kTurnAndGoOn) {
-    decision = kStopAndTurn;
+  if (s.decision < 0) s.decision = -s.decision;
+  if (s.decision == kJump && (e.landingStun > 0 || s.jumpSpeed <= 0)) s.decision = kGoOn;
+  if (s.cannotJump && s.atLedge && s.decision != kStopAndTurn && s.decision != kTurnAndGoOn) {
+    s.decision = kStopAndTurn;
   }
-  // 23. Turning and jumping.
+}
+
+// 23. Turning and jumping.
+void TurnOrJump(Enemy& e, GroundStepState& s) {
   e.lastMoveDir = e.moveDir;
-  if (decision == kStopAndTurn || decision == kTurnAndGoOn) {
+  if (s.decision == kStopAndTurn || s.decision == kTurnAndGoOn) {
     if (e.vx < 0) {
       e.blockedDir = -1;
     } else if (e.vx > 0) {
@@ -634,40 +688,77 @@ void MoveGroundEnemy(Enemy& e, int16_t hintMode, int16_t heldDir, double speed,
     }
     e.moveDir = static_cast<int16_t>(-e.moveDir);
     e.lastMoveDir = e.moveDir;
-    if (decision == kStopAndTurn && !e.turnAtLedge) e.moveDir = 0;
+    if (s.decision == kStopAndTurn && !e.turnAtLedge) e.moveDir = 0;
     e.vx = 0;
-    if (e.knockbackSpeed == 0) nx = e.x;
-  } else if (decision == kJump) {
+    if (e.knockbackSpeed == 0) s.nx = e.x;
+  } else if (s.decision == kJump) {
     if (!e.airborne && !e.airbornePrev) {
       e.airborne = 1;
-      e.vy = hanging ? jumpSpeed : -jumpSpeed;
+      e.vy = s.hanging ? s.jumpSpeed : -s.jumpSpeed;
     }
   }
-  // 24. The move and gravity.
-  e.x = nx;
-  e.y = ny;
+}
+
+// 24. The move and gravity.
+void MoveAndFall(Enemy& e, const GroundStepState& s) {
+  e.x = s.nx;
+  e.y = s.ny;
   const double gravity = e.lowGravity != 0 ? kLowGravity : kWalkerGravity;
-  e.vy += hanging ? -gravity : gravity;
-  if (e.x == x0) e.vx = 0;
-  // 25. The hazard wall destroys what lands in or below it.
-  if (e.hp > 0 && !e.mustKill) {
-    auto reaches = [&](double line) { return hanging ? line >= g0 : line <= g0; };
-    if (e.airbornePrev == 1 && e.airborne == 0 && HazardWallEdgeY >= 0 &&
-        reaches(HazardWallEdgeY - 16)) {
+  e.vy += s.hanging ? -gravity : gravity;
+  if (e.x == s.x0) e.vx = 0;
+}
+
+// 25. The hazard wall destroys what lands in or below it.
+void DestroyInHazardWall(Enemy& e, const GroundStepState& s) {
+  if (e.hp <= 0 || e.mustKill) return;
+  auto reaches = [&](double line) { return s.hanging ? line >= s.g0 : line <= s.g0; };
+  if (e.airbornePrev == 1 && e.airborne == 0 && HazardWallEdgeY >= 0 &&
+      reaches(HazardWallEdgeY - 16)) {
+    e.state = ENEMY_DESTROYED;
+  }
+  if (HazardSwitch >= 0) {
+    if (HazardWallEdgeY >= 0) {
+      if (reaches(HazardWallState + HazardWallEdgeY)) e.state = ENEMY_DESTROYED;
+    } else if (HazardWallEdgeX >= 0 && e.x < HazardWallState + HazardWallEdgeX) {
       e.state = ENEMY_DESTROYED;
     }
-    if (HazardSwitch >= 0) {
-      if (HazardWallEdgeY >= 0) {
-        if (reaches(HazardWallState + HazardWallEdgeY)) e.state = ENEMY_DESTROYED;
-      } else if (HazardWallEdgeX >= 0 && e.x < HazardWallState + HazardWallEdgeX) {
-        e.state = ENEMY_DESTROYED;
-      }
-    }
   }
+}
+
+}  // namespace
+
+void MoveGroundEnemy(Enemy& e, const GroundMove& move) {
+  GroundStepState s;
+  s.hanging = move.ceiling != 0;
+  s.probesLedges = move.hintMode == 1;
+  s.hintBase = static_cast<int16_t>(16 * ((move.hintMode < 1 ? 1 : move.hintMode) - 1));
+  s.speed = move.speed;
+  s.jumpSpeed = move.jumpSpeed;
+  s.heldDir = move.heldDir;
+
+  EndFinishedSlide(e, s);
+  TakeUpHeldDirection(e, s);
+  RefuseBlockedDirection(e);
+  ReadJumpSpeed(e, s);
+  // 5. Inside a wall nothing but the push happens.
+  s.x0 = e.x;
+  if (PushEnemyOutOfTerrain(e, s.speed, s.hanging ? 0 : 1)) return;
+  HoldStill(e, s);
+  SettleBodyOnSlope(e, move.turnStep);
+  AccelerateAndAim(e, s);
+  ProbeGroundAndLedges(e, s, move.solidOnly);
+  ReadHint(e, s);
+  if (!CollideBody(e, s)) return;
+  LandOrBumpHead(e, s);
+  ReactToHintWallOrLedge(e, s, move.jumpOnlyAtHigherPlayer);
+  VetoJumps(e, s, move.noJump);
+  TurnOrJump(e, s);
+  MoveAndFall(e, s);
+  DestroyInHazardWall(e, s);
   // 26.-27.
   if (e.vx == 0 || e.airborne) e.sliding = 0;
   if (e.airborne) e.grounded = 1;
-  if (probesLedges && (e.wallLeft || e.wallRight) && e.moveDir == 0) e.moveDir = heldDir;
+  if (s.probesLedges && (e.wallLeft || e.wallRight) && e.moveDir == 0) e.moveDir = s.heldDir;
 }
 
 int16_t SteerEnemyMissile(EnemyMissile& m, double maxTurn) {

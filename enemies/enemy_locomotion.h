@@ -73,13 +73,30 @@ bool PushEnemyOutOfWallX(Enemy& enemy, double speed);
 bool PushEnemyOutOfWallY(Enemy& enemy, double speed, uint8_t floatUp);
 bool PushEnemyOutOfTerrain(Enemy& enemy, double speed, uint8_t floatUp);
 
+// What a ground walker asks of one step of ground locomotion.
+struct GroundMove {
+  // 1: a walker that probes for ledges and walls ahead. Any mode n >= 1 also
+  // reads the walker hints of page n - 1 (codes 16 x (n - 1) on).
+  int16_t hintMode = 0;
+  // The walker's direction as the frame began; a walker that probes ledges
+  // takes it up again after a turn at a ledge.
+  int16_t heldDir = 0;
+  double speed = 0.0;      // walk speed
+  double jumpSpeed = 0.0;  // up to 0.1: no jump; negative: no jump, nor a stop at walls
+  // Above 0: bodyAngle and secondaryAngle turn toward targetAngle by this.
+  int16_t turnStep = 0;
+  uint8_t noJump = 0;     // the caller's dash: no jump, whatever the hints say
+  uint8_t solidOnly = 0;  // the ground probes see solid ground only
+  uint8_t ceiling = 0;    // a ceiling walker: gravity and the probes upside down
+  // Jumps toward the mech only once it stands at least 32 px higher.
+  uint8_t jumpOnlyAtHigherPlayer = 0;
+};
+
 // One update of a ground walker: slopes, steps, one-way floors and solid
 // enemies, the walker hints of the map under it, ledges ahead (hintMode 1),
 // turns, stops and jumps, gravity, crushing and the hazard wall. Ceiling
-// walkers (ceiling 1) hang under ceilings with everything mirrored.
-void MoveGroundEnemy(Enemy& enemy, int16_t hintMode, int16_t heldDir, double speed,
-                     double jumpSpeed, int16_t turnStep, uint8_t noJumpFlag, uint8_t solidOnly,
-                     uint8_t ceiling, uint8_t playerAboveFlag);
+// walkers hang under ceilings with everything mirrored.
+void MoveGroundEnemy(Enemy& enemy, const GroundMove& move);
 
 // Turns the missile toward the mech's first hit circle by at most maxTurn
 // (while the mech lives) and moves it along its heading; returns the angle

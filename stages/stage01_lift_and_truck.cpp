@@ -214,7 +214,7 @@ void UpdateStage01Truck(Enemy& e) {
   } else {
     e.y = LiftLevel - 64;  // riding the lift
   }
-  MoveGroundEnemy(e, 1, e.moveDir, e.point0X, 0, 0, 1, 0, 0, 0);
+  MoveGroundEnemy(e, {.hintMode = 1, .heldDir = e.moveDir, .speed = e.point0X, .noJump = 1});
   BounceTruckBody(e);
   if (IsOffScreen(e.x, e.y, kTruckGoneMargin, 1)) {
     e.state = ENEMY_FREE;

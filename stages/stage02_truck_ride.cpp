@@ -90,7 +90,7 @@ void RideTruck(Enemy& e) {
   if (e.frame == 0) e.facing = 0;
   if (e.frameCount == kEngineStartFrame) PlaySoundEffect(kSoundEngine);
   if (e.frameCount > kEngineStartFrame) {
-    MoveGroundEnemy(e, 1, e.moveDir, speed, 0, 0, 1, 0, 0, 0);
+    MoveGroundEnemy(e, {.hintMode = 1, .heldDir = e.moveDir, .speed = speed, .noJump = 1});
     BounceTruckBody(e);
   }
   PinRiderOnTruck(e);

@@ -182,7 +182,8 @@ void Walk(Enemy& e) {
     e.moveDir = 1;
     speed = kDropSpeed;
   }
-  MoveGroundEnemy(e, 2, startDir, speed, 0.0, 8, 0, 1, 0, 0);
+  MoveGroundEnemy(
+      e, {.hintMode = 2, .heldDir = startDir, .speed = speed, .turnStep = 8, .solidOnly = 1});
 
   if (wasAirborne && e.airborne == 0) {
     StartScreenShake(kLandingShake);

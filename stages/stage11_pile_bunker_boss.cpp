@@ -252,7 +252,12 @@ void RunBoss(Enemy& e) {
                                  : kWalkSpeed;
   if (e.work1 > 0 || e.subState == 1) speed = 0;
   const double hop = armTrigger > 0 || podTrigger > 0 || e.work1 != 0 ? kAttackHop : kWalkHop;
-  MoveGroundEnemy(e, 1, heldDir, speed, hop, 0, e.sliding, 0, 0, 1);
+  MoveGroundEnemy(e, {.hintMode = 1,
+                      .heldDir = heldDir,
+                      .speed = speed,
+                      .jumpSpeed = hop,
+                      .noJump = e.sliding,
+                      .jumpOnlyAtHigherPlayer = 1});
   if (e.moveDir != heldDir) e.slideEnded = 1;
   if (wasDashing && e.sliding == 0) e.work0 = kDashCoolDown;
 

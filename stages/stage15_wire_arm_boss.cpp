@@ -214,7 +214,11 @@ void RunBoss(Enemy& e) {
       arm->trigger = WIRE_ARM_HAULED;
     }
   } else {
-    MoveGroundEnemy(e, 1, held, speed, jump, 0, 0, 0, 0, 1);
+    MoveGroundEnemy(e, {.hintMode = 1,
+                        .heldDir = held,
+                        .speed = speed,
+                        .jumpSpeed = jump,
+                        .jumpOnlyAtHigherPlayer = 1});
   }
 
   if (e.dormant == 1) return;

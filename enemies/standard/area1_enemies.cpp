@@ -408,7 +408,12 @@ void CrawlTowardPlayer(Enemy& enemy) {
   if (enemy.grounded == 1) enemy.moveDir = held;
   double speed = enemy.awareness == kAwarenessIdle ? 1.6 : 2.4 + 0.3 * GetDifficulty();
   if (PlayerDeathCounter > 0) speed = 0.0;
-  MoveGroundEnemy(enemy, 1, held, speed, 8.0, 0, charge, 0, 0, 1);
+  MoveGroundEnemy(enemy, {.hintMode = 1,
+                          .heldDir = held,
+                          .speed = speed,
+                          .jumpSpeed = 8.0,
+                          .noJump = charge,
+                          .jumpOnlyAtHigherPlayer = 1});
 }
 
 // ---- turrets (types 6 and 16) ------------------------------------------------------

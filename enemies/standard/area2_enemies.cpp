@@ -328,7 +328,12 @@ void UpdateLeaper(Enemy& e, const Leaper& l) {
     speed = l.alertSpeed + l.alertPerDifficulty * difficulty;
   }
   if (PlayerDeathCounter > 0) speed = 0;
-  MoveGroundEnemy(e, 1, held, speed, 8, 0, charging ? 1 : 0, 0, 0, 1);
+  MoveGroundEnemy(e, {.hintMode = 1,
+                      .heldDir = held,
+                      .speed = speed,
+                      .jumpSpeed = 8,
+                      .noJump = charging,
+                      .jumpOnlyAtHigherPlayer = 1});
   if (!e.airborne || e.y > e.point0X) e.lowGravity = 0;
 }
 
@@ -579,7 +584,7 @@ void UpdateSensorCar(Enemy& e) {
   }
   if (AlarmFlag == 0 && e.point0Y >= e.y) {
     // It drives and turns at walls and ledges, never jumping.
-    MoveGroundEnemy(e, 1, held, speed, -1000, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.hintMode = 1, .heldDir = held, .speed = speed, .jumpSpeed = -1000});
   }
   if (speed != 0) e.work1 = ((e.work1 + e.moveDir) % 12 + 12) % 12;
   e.frame = static_cast<int16_t>(e.work1 / 3 + e.work3);

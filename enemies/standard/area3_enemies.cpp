@@ -431,9 +431,21 @@ void CrawlerStep(Enemy& e, bool ceiling) {
   if (PlayerDeathCounter > 0) speed = 0;
 
   if (!ceiling) {
-    MoveGroundEnemy(e, 1, held, speed, 8, 8, chase, 0, 0, 1);
+    MoveGroundEnemy(e, {.hintMode = 1,
+                        .heldDir = held,
+                        .speed = speed,
+                        .jumpSpeed = 8,
+                        .turnStep = 8,
+                        .noJump = chase,
+                        .jumpOnlyAtHigherPlayer = 1});
   } else if (e.subState == 0) {
-    MoveGroundEnemy(e, 1, held, speed, 0, 8, chase, 0, 1, 1);
+    MoveGroundEnemy(e, {.hintMode = 1,
+                        .heldDir = held,
+                        .speed = speed,
+                        .turnStep = 8,
+                        .noJump = chase,
+                        .ceiling = 1,
+                        .jumpOnlyAtHigherPlayer = 1});
     if (std::fabs(PlayerCircleX() - e.x) <= 4 && !IsOffScreen(e.x, e.y, 0, 1)) {
       e.subState = 1;
       e.vy = 0;

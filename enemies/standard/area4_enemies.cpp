@@ -177,8 +177,12 @@ void SlidingTrooperStep(Enemy& e, bool gunner) {
 
   const double speed =
       GetSlotSpread(e, 0.4) + (e.sliding != 0 ? 4 + 0.5 * GetDifficulty() : 1.6);
-  MoveGroundEnemy(e, 1, held, speed, e.sliding != 0 ? 0.1 : 8, 0, e.sliding, 0, 0,
-                  gunner ? 0 : 1);
+  MoveGroundEnemy(e, {.hintMode = 1,
+                      .heldDir = held,
+                      .speed = speed,
+                      .jumpSpeed = e.sliding != 0 ? 0.1 : 8,
+                      .noJump = e.sliding,
+                      .jumpOnlyAtHigherPlayer = !gunner});
   if (e.moveDir != held) e.slideEnded = 1;
   if (wasSliding && e.sliding == 0) e.work0 = kWalkAfterSlide;
 }

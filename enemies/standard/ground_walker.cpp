@@ -65,8 +65,15 @@ void RunGroundWalkerStep(Enemy& enemy, const GroundWalkerStep& step) {
   const double speed = step.fixedTopSpeed >= 0.0
                            ? step.fixedTopSpeed
                            : GetTopSpeed(enemy, step.fastSpeed, step.slowSpeed);
-  MoveGroundEnemy(enemy, step.hintMode, held, speed, step.jumpSpeed, step.turnStep, step.noJump,
-                  step.solidOnly, step.ceiling, step.playerAbove);
+  MoveGroundEnemy(enemy, {.hintMode = step.hintMode,
+                          .heldDir = held,
+                          .speed = speed,
+                          .jumpSpeed = step.jumpSpeed,
+                          .turnStep = step.turnStep,
+                          .noJump = step.noJump,
+                          .solidOnly = step.solidOnly,
+                          .ceiling = step.ceiling,
+                          .jumpOnlyAtHigherPlayer = step.playerAbove});
 }
 
 bool RunHeavyWalkerStride(Enemy& enemy, const HeavyWalkerStride& stride) {
@@ -118,7 +125,8 @@ bool RunHeavyWalkerStride(Enemy& enemy, const HeavyWalkerStride& stride) {
   if (decided && firing) speed = 0.0;
 
   if (enemy.grounded == 1) enemy.moveDir = held;
-  MoveGroundEnemy(enemy, 2, held, speed, 0.0, 8, 0, 1, 0, 0);
+  MoveGroundEnemy(enemy,
+                  {.hintMode = 2, .heldDir = held, .speed = speed, .turnStep = 8, .solidOnly = 1});
 
   if (IsTurning(enemy)) {
     enemy.visualOffsetY = static_cast<int16_t>(enemy.boxDown - kTurnSink);

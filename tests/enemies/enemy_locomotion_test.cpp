@@ -68,7 +68,8 @@ class WalkerTest : public EnemyWorldTest {
 
   static void Walk(Enemy& e, int calls, double speed, double jumpSpeed = 0, int16_t hintMode = 0) {
     for (int i = 0; i < calls; ++i) {
-      MoveGroundEnemy(e, hintMode, e.moveDir, speed, jumpSpeed, 0, 0, 0, 0, 0);
+      MoveGroundEnemy(
+          e, {.hintMode = hintMode, .heldDir = e.moveDir, .speed = speed, .jumpSpeed = jumpSpeed});
     }
   }
 };
@@ -282,7 +283,7 @@ TEST_F(WalkerTest, AWalkerGathersSpeedByHalfAPixelAndStaysOnTheFloor) {
   // The first call only wakes the speed factor; then vx grows 0.5, 1.0, 1.5, 2.
   const double wantX[8] = {100, 100.5, 101.5, 103, 105, 107, 109, 111};
   for (int call = 0; call < 8; ++call) {
-    MoveGroundEnemy(e, 0, 1, 2.0, 0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.heldDir = 1, .speed = 2.0});
     EXPECT_DOUBLE_EQ(e.x, wantX[call]) << call;
     EXPECT_EQ(e.y, kStandY);
     EXPECT_EQ(e.airborne, 0);
@@ -299,7 +300,7 @@ TEST_F(WalkerTest, AWalkerClimbsASlopeOntoTheUpperFloorAndWalksBackDown) {
   Enemy& e = PlaceWalker(250);
   double lowest = e.y;
   for (int call = 0; call < 120; ++call) {
-    MoveGroundEnemy(e, 0, 1, 2.0, 0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.heldDir = 1, .speed = 2.0});
     ASSERT_EQ(e.airborne, 0) << call;
     ASSERT_LE(e.y, lowest) << "only ever up, call " << call;
     lowest = e.y;
@@ -309,7 +310,7 @@ TEST_F(WalkerTest, AWalkerClimbsASlopeOntoTheUpperFloorAndWalksBackDown) {
 
   e.moveDir = -1;
   e.facing = 0;
-  for (int call = 0; call < 150; ++call) MoveGroundEnemy(e, 0, -1, 2.0, 0, 0, 0, 0, 0, 0);
+  for (int call = 0; call < 150; ++call) MoveGroundEnemy(e, {.heldDir = -1, .speed = 2.0});
   EXPECT_LT(e.x, 10 * 32 - 8);
   EXPECT_EQ(e.y, kStandY);
   EXPECT_EQ(e.airborne, 0);
@@ -323,7 +324,7 @@ TEST_F(WalkerTest, AWalkerProbingLedgesStopsSixteenPixelsShortOfADropAndTurns) {
   e.alertTimer = 0;
   bool turned = false;
   for (int call = 0; call < 60 && !turned; ++call) {
-    MoveGroundEnemy(e, 1, 1, 2.0, 0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.hintMode = 1, .heldDir = 1, .speed = 2.0});
     turned = e.moveDir == -1;
   }
   ASSERT_TRUE(turned);
@@ -342,7 +343,7 @@ TEST_F(WalkerTest, HintThirtyFourAtALedgeMakesAnIdleWalkerJumpInstead) {
   e.awareness = kAwarenessIdle;
   e.alertTimer = 0;
   for (int call = 0; call < 60 && !e.airborne; ++call) {
-    MoveGroundEnemy(e, 1, 1, 2.0, 4.0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.hintMode = 1, .heldDir = 1, .speed = 2.0, .jumpSpeed = 4.0});
   }
   ASSERT_EQ(e.airborne, 1);
   EXPECT_DOUBLE_EQ(e.vy, -4.0 + kGravity);
@@ -375,7 +376,7 @@ TEST_F(WalkerTest, AtAWallTheJumpSpeedDecidesBetweenStoppingTurningAndJumping) {
     e.alertTimer = c.awareness == kAwarenessIdle ? 0 : 1600;
     e.vx = 2;
     e.speed = 1;
-    MoveGroundEnemy(e, 0, 1, 2.0, c.jumpSpeed, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.heldDir = 1, .speed = 2.0, .jumpSpeed = c.jumpSpeed});
     EXPECT_EQ(e.x, 631) << "the wall holds it";
     EXPECT_EQ(e.moveDir, c.wantMoveDir);
     EXPECT_EQ(e.airborne, c.wantAirborne);
@@ -389,7 +390,7 @@ TEST_F(WalkerTest, HintThirtyEightForcesTheWalkerRightAndBlocksTheLeftForSixtyTh
   Enemy& e = PlaceWalker(200);  // over cell 6
   e.moveDir = -1;
   e.facing = 0;
-  MoveGroundEnemy(e, 0, -1, 1.0, 0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(e, {.heldDir = -1, .speed = 1.0});
   EXPECT_EQ(e.moveDir, 1);
   EXPECT_EQ(e.blockedDir, -1);
   EXPECT_EQ(e.grounded, 1);
@@ -397,14 +398,14 @@ TEST_F(WalkerTest, HintThirtyEightForcesTheWalkerRightAndBlocksTheLeftForSixtyTh
   MapHintGrid[10][6] = 0;
   e.facing = 3;
   for (int call = 1; call <= 62; ++call) {
-    MoveGroundEnemy(e, 0, 1, 1.0, 0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.heldDir = 1, .speed = 1.0});
     ASSERT_EQ(e.blockedDir, -1) << call;
   }
   // While blocked, a choice of the left is refused: the walker stands.
   const double x = e.x;
   e.moveDir = -1;
   e.vx = 0;
-  MoveGroundEnemy(e, 0, -1, 1.0, 0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(e, {.heldDir = -1, .speed = 1.0});
   EXPECT_EQ(e.x, x);
   EXPECT_EQ(e.moveDir, 0);
   EXPECT_EQ(e.blockedDir, 0) << "the 63rd call lifts the block";
@@ -414,7 +415,7 @@ TEST_F(WalkerTest, HintFortyFiveAlwaysJumpsAndNoJumpFlagVetoesOnlyTheConditional
   Floor(10, 0, 39);
   MapHintGrid[10][6] = 45;
   Enemy& e = PlaceWalker(200);
-  MoveGroundEnemy(e, 0, 1, 1.0, 5.0, 0, 1, 0, 0, 0);
+  MoveGroundEnemy(e, {.heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0, .noJump = 1});
   EXPECT_EQ(e.airborne, 1);
   EXPECT_DOUBLE_EQ(e.vy, -5.0 + kGravity);
 
@@ -422,11 +423,11 @@ TEST_F(WalkerTest, HintFortyFiveAlwaysJumpsAndNoJumpFlagVetoesOnlyTheConditional
   MapHintGrid[10][6] = 44;
   Enemy& f = PlaceWalker(200);
   f.awareness = kAwarenessNoticed;
-  MoveGroundEnemy(f, 0, 1, 1.0, 5.0, 0, 1, 0, 0, 0);
+  MoveGroundEnemy(f, {.heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0, .noJump = 1});
   EXPECT_EQ(f.airborne, 0);
   Enemy& g = PlaceWalker(200);
   g.awareness = kAwarenessNoticed;
-  MoveGroundEnemy(g, 0, 1, 1.0, 5.0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(g, {.heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0});
   EXPECT_EQ(g.airborne, 1);
 }
 
@@ -434,15 +435,15 @@ TEST_F(WalkerTest, TheSecondHintPageReadsTheSameCodesSixteenHigher) {
   Floor(10, 0, 39);
   MapHintGrid[10][6] = 16 + 45;
   Enemy& e = PlaceWalker(200);
-  MoveGroundEnemy(e, 2, 1, 1.0, 5.0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(e, {.hintMode = 2, .heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0});
   EXPECT_EQ(e.airborne, 1);
   Enemy& f = PlaceWalker(200);
-  MoveGroundEnemy(f, 1, 1, 1.0, 5.0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(f, {.hintMode = 1, .heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0});
   EXPECT_EQ(f.airborne, 0) << "61 means nothing on the first page";
   // The remapped codes 65-71 jump at 0.8 of the speed.
   MapHintGrid[10][6] = 71;  // = 45
   Enemy& g = PlaceWalker(200);
-  MoveGroundEnemy(g, 1, 1, 1.0, 5.0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(g, {.hintMode = 1, .heldDir = 1, .speed = 1.0, .jumpSpeed = 5.0});
   EXPECT_DOUBLE_EQ(g.vy, -4.0 + kGravity);
 }
 
@@ -457,7 +458,7 @@ TEST_F(WalkerTest, AWalkerPinchedBetweenASolidBlockAndTheFloorDies) {
   RegisterSolidEnemy(block, kSolidKindBlock);
   Enemy& e = PlaceWalker(200);
   e.moveDir = 0;
-  MoveGroundEnemy(e, 0, 0, 1.0, 0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(e, {.speed = 1.0});
   EXPECT_EQ(e.hp, -1) << "damage maxHp + 1";
   EXPECT_EQ(e.state, ENEMY_DESTROYED);
 }
@@ -477,7 +478,7 @@ TEST_F(WalkerTest, TheHazardWallDestroysWalkersInsideItButNotMustKillOnes) {
     Enemy& e = PlaceWalker(c.x);
     e.moveDir = 0;
     e.mustKill = c.mustKill;
-    MoveGroundEnemy(e, 0, 0, 1.0, 0, 0, 0, 0, 0, 0);
+    MoveGroundEnemy(e, {.speed = 1.0});
     EXPECT_EQ(e.state, c.want) << c.x;
   }
 }
@@ -487,7 +488,7 @@ TEST_F(WalkerTest, AWalkerStuckInAWallIsPushedOutAndDoesNothingElse) {
   TileMap[9][5] = 1;  // x 160-191, the walker's left probe at x 182 is inside
   Enemy& e = PlaceWalker(190);
   e.pushOutDir = 1;
-  MoveGroundEnemy(e, 0, 1, 1.0, 0, 0, 0, 0, 0, 0);
+  MoveGroundEnemy(e, {.heldDir = 1, .speed = 1.0});
   EXPECT_EQ(e.x, 191);
   EXPECT_EQ(e.vx, 1);
   EXPECT_EQ(e.awareness, kAwarenessIdle);
