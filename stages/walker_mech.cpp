@@ -71,16 +71,8 @@ void SpawnFireballNear(int16_t kind, double x, double y, int16_t reach) {
 }
 
 void CollapseGreatWalker(Enemy& e) {
-  e.vy = 0;
-  e.state = ENEMY_WRECK_FALLING;
+  StartBodyWreckFall(e);
   e.despawnMargin = -1;
-  e.airborne = 1;
-  e.boxDown = 0;
-  e.frameCount = 0;
-  e.point0X = 0;
-  e.y += e.visualOffsetY;
-  e.visualOffsetY = 0;
-  e.visualOffsetY2 = 0;
   SpawnLargeExplosion(e.x, e.y, true, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area3_parts.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/flyer_motion.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/sky_lightning.h"
@@ -40,7 +41,6 @@ int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 double PlayerCircleX() { return GetPlayerHitCircleX(0); }
 double PlayerCircleY() { return GetPlayerHitCircleY(0); }
 bool FacesLeft(const Enemy& e) { return e.facing < 2; }
-bool IsTurning(const Enemy& e) { return e.facing % 3 != 0; }
 
 // ---- set-up ----------------------------------------------------------------------
 
@@ -165,15 +165,7 @@ void SettleBodyAngle(Enemy& e) {
 enum class DeathBlast { kMedium, kTiny, kSmall, kMediumB };
 
 void StartFallingWreck(Enemy& e, DeathBlast blast, bool heavyWalker) {
-  e.vy = 0;
-  e.state = ENEMY_WRECK_FALLING;
-  e.airborne = 1;
-  e.boxDown = 0;
-  e.frameCount = 0;
-  e.point0X = 0;
-  e.y += e.visualOffsetY;
-  e.visualOffsetY = 0;
-  e.visualOffsetY2 = 0;
+  StartBodyWreckFall(e);
   if (heavyWalker) {
     SyncEnemyTurnFrame6(e);
   } else {

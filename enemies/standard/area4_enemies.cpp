@@ -296,15 +296,7 @@ void HeavyWalkerStep(Enemy& e) {
 
 void HeavyWalkerDeath(Enemy& e) {
   if (e.state == ENEMY_DESTROYED) {
-    e.vy = 0;
-    e.state = ENEMY_WRECK_FALLING;
-    e.airborne = 1;
-    e.boxDown = 0;
-    e.frameCount = 0;
-    e.point0X = 0;
-    e.y += e.visualOffsetY;
-    e.visualOffsetY = 0;
-    e.visualOffsetY2 = 0;
+    StartBodyWreckFall(e);
     SyncEnemyTurnFrame6(e);
     SpawnMediumExplosion(e.x, e.y, true);
     return;

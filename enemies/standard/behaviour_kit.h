@@ -66,6 +66,21 @@ inline void ReplacePartHitCircles(EnemyPart& part, std::span<const HitCircleRow>
   for (size_t i = circles.size(); i < kEnemyPartHitCircles; ++i) part.hitRadius[i] = -1;
 }
 
+// A body goes down as a falling wreck where it was drawn: no fall speed
+// yet, airborne, no box below its feet, its frame clock and its sink
+// distance (point0X) from 0, its visual offsets folded into its y.
+inline void StartBodyWreckFall(Enemy& enemy) {
+  enemy.vy = 0;
+  enemy.state = ENEMY_WRECK_FALLING;
+  enemy.airborne = 1;
+  enemy.boxDown = 0;
+  enemy.frameCount = 0;
+  enemy.point0X = 0;
+  enemy.y += enemy.visualOffsetY;
+  enemy.visualOffsetY = 0;
+  enemy.visualOffsetY2 = 0;
+}
+
 // A whole turn's random angle in one draw (a picture's spin, a spark's way).
 inline int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % kAngleUnits); }
 

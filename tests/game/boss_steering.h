@@ -3,21 +3,13 @@
 // stage 11 (the pile-bunker mech).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "game/walk_steering.h"
 
 namespace area1_steering {
-
-using stage_clear_run::FindLiveEnemy;
-using stage_clear_run::kArrowLeft;
-using stage_clear_run::kArrowRight;
-using stage_clear_run::kSpace;
-using stage_clear_run::StageClearSteer;
-using stage_clear_run::StandAndFireAt;
-using stage_clear_run::WalkOntoLift;
-using stage_clear_run::WalkRightAndHop;
 
 // ---------------------------------------------------------------- stage 7
 // The mech walks and hops over the collapsing bridge and the walkway over

@@ -4,6 +4,7 @@
 // (across the pit on a platform and up the gear lift).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,15 +12,6 @@
 #include "stages/stage09_spider_boss.h"
 
 namespace area1_steering {
-
-using stage_clear_run::FindLiveEnemy;
-using stage_clear_run::kArrowLeft;
-using stage_clear_run::kArrowRight;
-using stage_clear_run::kSpace;
-using stage_clear_run::StageClearSteer;
-using stage_clear_run::StandAndFireAt;
-using stage_clear_run::WalkOntoLift;
-using stage_clear_run::WalkRightAndHop;
 
 // ---------------------------------------------------------------- stage 4
 // The mech walks down to the lift shaft and onto the gear lift, rides it up

@@ -27,6 +27,8 @@
 
 namespace area1_steering {
 
+// The runs' own keys and steering, by their short names here and in the
+// lift and boss steering.
 using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::kArrowLeft;
 using stage_clear_run::kArrowRight;

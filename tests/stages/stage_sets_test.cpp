@@ -224,6 +224,16 @@ constexpr TypeRange kTables[] = {
     {Record::kEffect, kStageEffectKindFirst, kStageEffectKinds, kStageEffectStages},
 };
 
+// Calls visit(record, type, stage) for every entry of the four stage tables.
+template <typename Visit>
+void ForEachStageEntry(Visit visit) {
+  for (const TypeRange& table : kTables) {
+    for (int32_t type = table.first; type < table.first + table.count; ++type) {
+      for (int16_t stage = 0; stage < table.stages; ++stage) visit(table.record, type, stage);
+    }
+  }
+}
+
 class StageRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -249,29 +259,20 @@ TEST_F(StageRoutingTest, NothingIsRoutedThatNoRoutingLineNames) {
   for (const Route& route : kRoutes) {
     for (int16_t stage : route.stages) named.insert({route.record, route.type, stage});
   }
-  for (const TypeRange& table : kTables) {
-    for (int32_t type = table.first; type < table.first + table.count; ++type) {
-      for (int16_t stage = 0; stage < table.stages; ++stage) {
-        if (Routed(table.record, type, stage) == nullptr) continue;
-        EXPECT_TRUE(named.count({table.record, type, stage}) == 1)
-            << "record " << static_cast<int>(table.record) << " type/kind " << type
-            << " is routed on stage " << stage << " by no routing line";
-      }
-    }
-  }
+  ForEachStageEntry([&](Record record, int32_t type, int16_t stage) {
+    if (Routed(record, type, stage) == nullptr) return;
+    EXPECT_TRUE(named.count({record, type, stage}) == 1)
+        << "record " << static_cast<int>(record) << " type/kind " << type
+        << " is routed on stage " << stage << " by no routing line";
+  });
 }
 
 TEST_F(StageRoutingTest, OneClearEmptiesEveryTable) {
   ClearBehaviourRoutes();
-  for (const TypeRange& table : kTables) {
-    for (int32_t type = table.first; type < table.first + table.count; ++type) {
-      for (int16_t stage = 0; stage < table.stages; ++stage) {
-        EXPECT_EQ(Routed(table.record, type, stage), nullptr)
-            << "record " << static_cast<int>(table.record) << " type/kind " << type << " stage "
-            << stage;
-      }
-    }
-  }
+  ForEachStageEntry([](Record record, int32_t type, int16_t stage) {
+    EXPECT_EQ(Routed(record, type, stage), nullptr)
+        << "record " << static_cast<int>(record) << " type/kind " << type << " stage " << stage;
+  });
   for (int16_t area = 0; area < kAreaCount; ++area) {
     for (int32_t type = 0; type < kStandardTypeCount; ++type) {
       EXPECT_EQ(StandardEnemyBehaviours[area][type], nullptr) << area << " " << type;
@@ -294,13 +295,9 @@ TEST_F(StageRoutingTest, RoutesOutsideTheTablesAreIgnored) {
   for (const Case& c : effectCases) {
     RouteStageEffect(c.stage, c.kind, UpdateStage05SteamEffect);
   }
-  for (const TypeRange& table : kTables) {
-    for (int32_t type = table.first; type < table.first + table.count; ++type) {
-      for (int16_t stage = 0; stage < table.stages; ++stage) {
-        EXPECT_EQ(Routed(table.record, type, stage), nullptr) << type << " " << stage;
-      }
-    }
-  }
+  ForEachStageEntry([](Record record, int32_t type, int16_t stage) {
+    EXPECT_EQ(Routed(record, type, stage), nullptr) << type << " " << stage;
+  });
   // The edges of the tables themselves are reached.
   RouteStageBullet(43, 22, UpdateStage09FlameBullet);
   RouteStageEffect(0, 32, UpdateStage05SteamEffect);
