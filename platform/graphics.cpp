@@ -317,15 +317,19 @@ void RasterRotated(double cx, double cy, double scale, double radians, int handl
   const double halfW = p->w * s / 2, halfH = p->h * s / 2;
   const double ex = std::fabs(t.cosA) * halfW + std::fabs(t.sinA) * halfH + 1;
   const double ey = std::fabs(t.sinA) * halfW + std::fabs(t.cosA) * halfH + 1;
-  const int rx1 = static_cast<int>(std::max<int64_t>(Floor(cx - ex), c.x1));
-  const int ry1 = static_cast<int>(std::max<int64_t>(Floor(cy - ey), c.y1));
+  // The picture's own box corner is the origin of its samples, whatever the
+  // clip: a draw cut to any rectangle puts exactly the pixels of the whole
+  // draw that lie inside it (so the screen can be drawn in bands).
+  const int64_t ox = Floor(cx - ex), oy = Floor(cy - ey);
+  const int rx1 = static_cast<int>(std::max<int64_t>(ox, c.x1));
+  const int ry1 = static_cast<int>(std::max<int64_t>(oy, c.y1));
   const int rx2 = static_cast<int>(std::min<int64_t>(Ceil(cx + ex), c.x2));
   const int ry2 = static_cast<int>(std::min<int64_t>(Ceil(cy + ey), c.y2));
   if (rx1 >= rx2 || ry1 >= ry2) return;
-  const double X = rx1 + 0.5 - cx, Y = ry1 + 0.5 - cy;
+  const double X = static_cast<double>(ox) + 0.5 - cx, Y = static_cast<double>(oy) + 0.5 - cy;
   Affine a;
-  a.ox = rx1;
-  a.oy = ry1;
+  a.ox = static_cast<int>(ox);
+  a.oy = static_cast<int>(oy);
   a.u0 = ToFixed(X * t.dux + Y * t.duy + p->w / 2.0);
   a.v0 = ToFixed(X * t.dvx + Y * t.dvy + p->h / 2.0);
   a.dux = ToFixed(t.dux);

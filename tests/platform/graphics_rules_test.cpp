@@ -125,21 +125,16 @@ void RuleStretched(Target& t, const Pic& pic, const DrawState& st, int x1, int y
 }
 
 // A turned draw: the centre of the first pixel of the bounding rectangle
-// (cut to the clip) mapped back through the turn and the scale, then one
-// step per pixel.
+// (its own corner, wherever the clip cuts it) mapped back through the turn
+// and the scale, then one step per pixel.
 void RuleRotated(Target& t, const Pic& pic, const DrawState& st, double cx, double cy, double scale,
                  double radians, bool mirror) {
   const double cosA = std::cos(radians), sinA = std::sin(radians), s = std::fabs(scale);
   const double halfW = pic.w * s / 2, halfH = pic.h * s / 2;
   const double ex = std::fabs(cosA) * halfW + std::fabs(sinA) * halfH + 1;
   const double ey = std::fabs(sinA) * halfW + std::fabs(cosA) * halfH + 1;
-  const int cx1 = std::max(t.clipX1, 0), cy1 = std::max(t.clipY1, 0);
-  const int cx2 = std::min(t.clipX2, t.w), cy2 = std::min(t.clipY2, t.h);
-  const int x1 = static_cast<int>(std::max(std::floor(cx - ex), double(cx1)));
-  const int y1 = static_cast<int>(std::max(std::floor(cy - ey), double(cy1)));
-  const int x2 = static_cast<int>(std::min(std::ceil(cx + ex), double(cx2)));
-  const int y2 = static_cast<int>(std::min(std::ceil(cy + ey), double(cy2)));
-  if (x1 >= x2 || y1 >= y2) return;
+  const int x1 = static_cast<int>(std::floor(cx - ex)), y1 = static_cast<int>(std::floor(cy - ey));
+  const int x2 = static_cast<int>(std::ceil(cx + ex)), y2 = static_cast<int>(std::ceil(cy + ey));
   const double fux = cosA / scale, fuy = sinA / scale, fvx = -sinA / scale, fvy = cosA / scale;
   const double X = x1 + 0.5 - cx, Y = y1 + 0.5 - cy;
   int64_t u0 = Fixed(X * fux + Y * fuy + pic.w / 2.0);
@@ -479,6 +474,127 @@ TEST_F(GraphicsRulesTest, AFlashedDrawPutsThePixelsOfItsTwoDraws) {
       draw << "flashed " << flash << " at " << cx << "," << cy << " scale " << scale << " angle " << radians
            << " mirror " << mirror << " of picture " << which;
       ASSERT_NO_FATAL_FAILURE(ExpectTargetAsRules(target, t, n, Describe(draw.str(), st, level)));
+    }
+    SetDrawTarget(kScreen);
+    DeleteAllPictures();
+  }
+}
+
+// Every pixel of a w x h drawable picture, row by row.
+std::vector<Color> ReadPicture(int handle, int w, int h) {
+  std::vector<Color> px;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) px.push_back(GetPicturePixel(handle, x, y));
+  }
+  return px;
+}
+
+// Any draw cut by a clip rectangle puts exactly the pixels of the whole draw
+// that lie inside the rectangle and leaves every other pixel alone; drawn
+// band after band, each band clipped to its rows, it puts exactly the whole
+// draw. Turned sprites cut by the top or left edge are where this can go
+// wrong (their samples must step from the sprite's own corner, not the
+// clip's); every kind of draw is checked.
+TEST_F(GraphicsRulesTest, ADrawCutByAnyClipPutsThePixelsOfTheWholeDrawInsideIt) {
+  constexpr int kW = 96, kH = 72;
+  for (int level = 0; level <= gfx::BestKernelLevel(); ++level) {
+    gfx::SetKernelLevel(level);
+    g_seed = 9100 + static_cast<uint32_t>(level);
+    Target t;
+    const int target = StartRandomTarget(kW, kH, &t);
+    const int start = CreatePictureFromPixels(kW, kH, t.px.data());
+    int handles[3];
+    RandomPicture(24, 20, &handles[0], true);
+    RandomPicture(31, 17, &handles[1]);
+    RandomPicture(7, 40, &handles[2]);
+    for (int n = 0; n < 240; ++n) {
+      DrawState st;
+      const Blend blends[3] = {Blend::None, Blend::Alpha, Blend::Add};
+      st.blend = blends[Random() % 3];
+      st.param = Random() % 2 ? 255 : RandomIn(1, 254);
+      if (Random() % 3 == 0) st.brightR = st.brightG = st.brightB = RandomIn(0, 255);
+      st.transparent = Random() % 4 != 0;
+      const bool bilinear = Random() % 6 == 0;
+      const int handle = handles[Random() % 3];
+      const int kind = static_cast<int>(Random() % 9);
+      const double cx = RandomIn(-30, kW + 30) + RandomUnit(), cy = RandomIn(-30, kH + 30) + RandomUnit();
+      const double scale = (Random() % 2 ? 1 : -1) * (0.3 + RandomUnit() * 4);
+      const double radians = Random() % 3 == 0 ? 0.0 : RandomUnit() * 7;
+      const bool mirror = Random() % 2 == 0;
+      int p[8];
+      for (int k = 0; k < 8; ++k) p[k] = k % 2 ? RandomIn(-40, kH + 40) : RandomIn(-40, kW + 40);
+      const int flash = RandomIn(1, 255);
+      const Color color = Random();
+      std::ostringstream what;
+      what << "kind " << kind << " at " << cx << "," << cy << " scale " << scale << " angle " << radians
+           << " corners " << p[0] << "," << p[1] << " " << p[2] << "," << p[3] << " bilinear " << bilinear;
+      auto draw = [&] {
+        SetBlend(st.blend, st.param);
+        SetBrightness(st.brightR, st.brightG, st.brightB);
+        SetBilinear(bilinear);
+        switch (kind) {
+          case 0: DrawPicture(p[0], p[1], handle, st.transparent); break;
+          case 1: DrawPictureStretched(p[0], p[1], p[2], p[3], handle, st.transparent); break;
+          case 2: DrawPictureRotated(cx, cy, scale, radians, handle, st.transparent, mirror); break;
+          case 3:
+            DrawPictureRotatedFlashed(cx, cy, scale, radians, handle, st.transparent, mirror, flash);
+            break;
+          case 4:
+            DrawPictureCorners(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], handle, st.transparent);
+            break;
+          case 5: DrawBox(p[0], p[1], p[2], p[3], color, Random() % 2 == 0); break;
+          case 6: DrawCircle(p[0], p[1], RandomIn(0, 50), color, Random() % 2 == 0); break;
+          case 7: DrawLine(p[0], p[1], p[2], p[3], color); break;
+          default: DrawText(p[0], p[1], "Clip 0123", color, ~color); break;
+        }
+        SetBilinear(false);
+      };
+      // Draws that take random figures of their own draw them the same way
+      // each time.
+      const uint32_t seed = g_seed;
+      auto restart = [&] {
+        SetBlend(Blend::None, 255);
+        SetBrightness(255, 255, 255);
+        ResetClipRect();
+        DrawPicture(0, 0, start, false);
+        g_seed = seed;
+      };
+      restart();
+      const std::vector<Color> before = ReadPicture(target, kW, kH);
+      draw();
+      const std::vector<Color> whole = ReadPicture(target, kW, kH);
+
+      restart();
+      const int x1 = RandomIn(-5, kW), y1 = RandomIn(-5, kH);
+      const int x2 = RandomIn(x1, kW + 5), y2 = RandomIn(y1, kH + 5);
+      const uint32_t afterClip = g_seed;
+      g_seed = seed;
+      SetClipRect(x1, y1, x2, y2);
+      draw();
+      g_seed = afterClip;
+      const std::vector<Color> cut = ReadPicture(target, kW, kH);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const size_t i = static_cast<size_t>(y) * kW + x;
+          const bool inside = x >= x1 && x < x2 && y >= y1 && y < y2;
+          ASSERT_EQ(cut[i], inside ? whole[i] : before[i])
+              << "pixel " << x << "," << y << " clip " << x1 << "," << y1 << "-" << x2 << "," << y2 << " "
+              << Describe(what.str(), st, level);
+        }
+      }
+
+      restart();
+      std::vector<int> cuts{0};
+      while (cuts.back() < kH) cuts.push_back(std::min(kH, cuts.back() + RandomIn(1, 20)));
+      const uint32_t afterBands = g_seed;
+      for (size_t b = 0; b + 1 < cuts.size(); ++b) {
+        g_seed = seed;
+        SetClipRect(0, cuts[b], kW, cuts[b + 1]);
+        draw();
+      }
+      g_seed = afterBands;
+      ASSERT_EQ(ReadPicture(target, kW, kH), whole)
+          << "drawn in " << cuts.size() - 1 << " bands: " << Describe(what.str(), st, level);
     }
     SetDrawTarget(kScreen);
     DeleteAllPictures();
