@@ -41,6 +41,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "platform/graphics_internal.h"
@@ -94,6 +97,7 @@ bool BeginDraw(Canvas* c) {
     w = g.backW;
     h = g.backH;
   } else {
+    FlushBands();  // the recorded screen draws may read this picture
     Picture* p = FindPicture(g.target);
     if (p == nullptr) return false;
     ++p->store->version;
@@ -108,6 +112,27 @@ bool BeginDraw(Canvas* c) {
   c->x2 = std::min(g.clipX2, w);
   c->y2 = std::min(g.clipY2, h);
   return c->x1 < c->x2 && c->y1 < c->y2;
+}
+
+// A command for the current target and brush; false when there is nowhere
+// to draw.
+bool BeginCommand(DrawCommand* cmd) {
+  if (!BeginDraw(&cmd->canvas)) return false;
+  cmd->brush = g.brush;
+  cmd->screen = g.target == kScreen;
+  return true;
+}
+
+// A mapped picture draw over the target rectangle [x1, x2) x [y1, y2), cut
+// to the command's clip; false when nothing of it is inside.
+bool CutRectangle(DrawCommand* cmd, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const Canvas& c = cmd->canvas;
+  cmd->kind = DrawCommand::Kind::Mapped;
+  cmd->x1 = static_cast<int>(std::max<int64_t>(x1, c.x1));
+  cmd->y1 = static_cast<int>(std::max<int64_t>(y1, c.y1));
+  cmd->x2 = static_cast<int>(std::min<int64_t>(x2, c.x2));
+  cmd->y2 = static_cast<int>(std::min<int64_t>(y2, c.y2));
+  return cmd->x1 < cmd->x2 && cmd->y1 < cmd->y2;
 }
 
 // Appends a draw call to the test record when one is kept.
@@ -128,23 +153,68 @@ void Record(const char* op, int handle, double x, double y, double x2 = 0, doubl
 
 // ---- text -----------------------------------------------------------------------------
 
-std::vector<Color> g_textPixels;  // reused, so text draws stop allocating once warm
+// Text composed into pixels, glyphs over their edge, kept by string and
+// colours: the story screens draw the same lines every frame.
+struct ComposedText {
+  int w = 0, h = 0;
+  int advance = 0;
+  std::shared_ptr<const std::vector<Color>> pixels;  // empty: nothing to draw
+};
+// The cache is simply emptied when it fills.
+constexpr size_t kComposedTextCacheSize = 256;
+std::unordered_map<std::string, ComposedText> g_composedText;
 
-void DrawPixelsAt(int x, int y, const Color* pixels, int w, int h) {
-  Canvas c;
-  if (!BeginDraw(&c)) return;
-  const int x1 = std::max(x, c.x1), y1 = std::max(y, c.y1);
-  const int x2 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, c.x2));
-  const int y2 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, c.y2));
-  if (x1 >= x2 || y1 >= y2) return;
-  RowFn fn = nullptr;
-  Paint paint;
-  if (!PreparePaint(g.brush, true, Sampler::Copy, &fn, &paint)) return;
-  paint.SetSource(Source{pixels, w, w, h}, 0, 0);
-  for (int row = y1; row < y2; ++row) {
-    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, (int64_t{x1 - x} << 32),
-       (int64_t{row - y} << 32), paint);
+std::string ComposedTextKey(const std::string& text, Color color, Color edge) {
+  std::string key(reinterpret_cast<const char*>(&color), sizeof color);
+  key.append(reinterpret_cast<const char*>(&edge), sizeof edge);
+  return key + text;
+}
+
+// The glyphs over their edge: the edge is the glyph coverage spread by one
+// pixel in the eight directions, so the picture grows by one on each side.
+ComposedText ComposeText(const gfx::TextCoverage& cov, Color color, Color edge) {
+  ComposedText out;
+  out.advance = cov.advance;
+  out.w = cov.w + 2;
+  out.h = cov.h + 2;
+  const int w = out.w, h = out.h;
+  auto px = std::make_shared<std::vector<Color>>(static_cast<size_t>(w) * h, 0);
+  auto coverage = [&](int gx, int gy) -> uint32_t {
+    if (gx < 0 || gy < 0 || gx >= cov.w || gy >= cov.h) return 0;
+    return cov.alpha[static_cast<size_t>(gy) * cov.w + gx];
+  };
+  const uint32_t cr = (color >> 16) & 255, cg = (color >> 8) & 255, cb = color & 255;
+  const uint32_t er = (edge >> 16) & 255, eg = (edge >> 8) & 255, eb = edge & 255;
+  for (int py = 0; py < h; ++py) {
+    for (int px_ = 0; px_ < w; ++px_) {
+      const int gx = px_ - 1, gy = py - 1;
+      const uint32_t main = coverage(gx, gy);
+      uint32_t spread = 0;
+      for (int oy = -1; oy <= 1; ++oy) {
+        for (int ox = -1; ox <= 1; ++ox) {
+          if (ox != 0 || oy != 0) spread = std::max(spread, coverage(gx + ox, gy + oy));
+        }
+      }
+      const uint32_t edgeA = Div255(spread * (255 - main));
+      const uint32_t a = main + edgeA;
+      if (a == 0) continue;
+      auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * main + bg * edgeA + a / 2) / a; };
+      (*px)[static_cast<size_t>(py) * w + px_] = (a << 24) | (mix(cr, er) << 16) | (mix(cg, eg) << 8) | mix(cb, eb);
+    }
   }
+  out.pixels = std::move(px);
+  return out;
+}
+
+// The composed pixels of a string in two colours; nullptr when the string
+// draws nothing (or there is no font).
+const ComposedText* FindComposedText(const std::string& text, Color color, Color edge) {
+  std::string key = ComposedTextKey(text, color, edge);
+  if (auto found = g_composedText.find(key); found != g_composedText.end()) return &found->second;
+  const gfx::TextCoverage* rendered = gfx::RenderTextCoverage(text);
+  if (rendered == nullptr) return nullptr;
+  if (g_composedText.size() >= kComposedTextCacheSize) g_composedText.clear();
+  return &g_composedText.emplace(std::move(key), ComposeText(*rendered, color, edge)).first->second;
 }
 
 }  // namespace
@@ -195,12 +265,15 @@ void ResetClipRect() { SetDrawTarget(g.target); }
 
 void ClearDrawTarget() {
   Record("clear", 0, 0, 0);
-  Canvas c;
-  if (!BeginDraw(&c)) return;
+  DrawCommand cmd;
+  if (!BeginCommand(&cmd)) return;
   // The whole target, whatever the clip.
-  int w = g.backW, h = g.backH;
-  if (g.target != kScreen) GetPictureSize(g.target, &w, &h);
-  for (int y = 0; y < h; ++y) std::fill(c.px + static_cast<size_t>(y) * c.stride, c.px + static_cast<size_t>(y) * c.stride + w, kOpaque);
+  cmd.kind = DrawCommand::Kind::Clear;
+  cmd.canvas.x1 = cmd.canvas.y1 = 0;
+  cmd.canvas.x2 = g.backW;
+  cmd.canvas.y2 = g.backH;
+  if (g.target != kScreen) GetPictureSize(g.target, &cmd.canvas.x2, &cmd.canvas.y2);
+  Submit(cmd);
 }
 
 // ---- draws ----------------------------------------------------------------------------
@@ -208,43 +281,34 @@ void ClearDrawTarget() {
 void DrawPicture(int x, int y, int handle, bool transparent) {
   Record("picture", handle, x, y);
   Picture* p = FindPicture(handle);
-  Canvas c;
-  Mapped m;
-  if (p == nullptr || !BeginDraw(&c) || !PrepareSource(g.brush, p, transparent, &m)) return;
-  const int64_t bx0 = int64_t{x} + (m.uMin >> 32), by0 = int64_t{y} + (m.vMin >> 32);
-  const int64_t bx1 = int64_t{x} + (m.uMax >> 32) + 1, by1 = int64_t{y} + (m.vMax >> 32) + 1;
-  const int x1 = static_cast<int>(std::max<int64_t>(bx0, c.x1));
-  const int y1 = static_cast<int>(std::max<int64_t>(by0, c.y1));
-  const int x2 = static_cast<int>(std::min<int64_t>(bx1, c.x2));
-  const int y2 = static_cast<int>(std::min<int64_t>(by1, c.y2));
-  if (x1 >= x2 || y1 >= y2) return;
-  RowFn fn = nullptr;
-  Paint paint;
-  if (!PreparePaint(g.brush, transparent, Sampler::Copy, &fn, &paint)) return;
-  RowsFn rows = nullptr;
-  UseKeyedKernels(g.brush, m, false, Sampler::Copy, &fn, &rows);
-  paint.SetSource(m.src, 0, 0);
-  for (int row = y1; row < y2; ++row) {
-    fn(c.px + static_cast<size_t>(row) * c.stride + x1, x2 - x1, (int64_t{x1} - x) << 32, (int64_t{row} - y) << 32,
-       paint);
+  DrawCommand cmd;
+  if (p == nullptr || !BeginCommand(&cmd) || !PrepareSource(g.brush, p, transparent, &cmd.m)) return;
+  // Only the box of what shows is drawn.
+  const Mapped& m = cmd.m;
+  if (!CutRectangle(&cmd, int64_t{x} + (m.uMin >> 32), int64_t{y} + (m.vMin >> 32), int64_t{x} + (m.uMax >> 32) + 1,
+                    int64_t{y} + (m.vMax >> 32) + 1)) {
+    return;
   }
+  cmd.transparent = transparent;
+  cmd.a.ox = x;
+  cmd.a.oy = y;
+  cmd.a.dux = cmd.a.dvy = int64_t{1} << 32;
+  Submit(cmd);
 }
 
 void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
   Record("stretched", handle, x1, y1, x2, y2);
   Picture* p = FindPicture(handle);
-  Canvas c;
-  Mapped m;
-  if (p == nullptr || x1 == x2 || y1 == y2 || !BeginDraw(&c) || !PrepareSource(g.brush, p, transparent, &m)) return;
+  DrawCommand cmd;
+  if (p == nullptr || x1 == x2 || y1 == y2 || !BeginCommand(&cmd) ||
+      !PrepareSource(g.brush, p, transparent, &cmd.m)) {
+    return;
+  }
   const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-  const int rx1 = static_cast<int>(std::max<int64_t>(left, c.x1));
-  const int ry1 = static_cast<int>(std::max<int64_t>(top, c.y1));
-  const int rx2 = static_cast<int>(std::min<int64_t>(right, c.x2));
-  const int ry2 = static_cast<int>(std::min<int64_t>(bottom, c.y2));
-  if (rx1 >= rx2 || ry1 >= ry2) return;
+  if (!CutRectangle(&cmd, left, top, right, bottom)) return;
   // Target column i of the rectangle samples (i + 1/2) * w / width.
-  Affine a;
+  Affine& a = cmd.a;
   a.ox = static_cast<int>(left);
   a.oy = static_cast<int>(top);
   a.dux = ((int64_t{p->w} << kFractionBits) / (right - left)) * kFixedGrain;
@@ -260,7 +324,8 @@ void DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, bool trans
     a.v0 = Mirrored(a.v0, p->h);
     a.dvy = -a.dvy;
   }
-  RasterAffine(c, g.brush, m, a, rx1, ry1, rx2, ry2, transparent);
+  cmd.transparent = transparent;
+  Submit(cmd);
 }
 
 namespace {
@@ -308,10 +373,9 @@ void RecordRotated(double cx, double cy, double scale, double radians, int handl
 void RasterRotated(double cx, double cy, double scale, double radians, int handle, bool transparent, bool mirror,
                    uint32_t flash) {
   Picture* p = FindPicture(handle);
-  Canvas c;
-  Mapped m;
+  DrawCommand cmd;
   if (p == nullptr || !RotatedDrawable(cx, cy, scale, radians)) return;
-  if (!BeginDraw(&c) || !PrepareSource(g.brush, p, transparent, &m)) return;
+  if (!BeginCommand(&cmd) || !PrepareSource(g.brush, p, transparent, &cmd.m)) return;
   const TurnSteps t = GetTurnSteps(scale, radians);
   const double s = std::fabs(scale);
   const double halfW = p->w * s / 2, halfH = p->h * s / 2;
@@ -321,13 +385,9 @@ void RasterRotated(double cx, double cy, double scale, double radians, int handl
   // clip: a draw cut to any rectangle puts exactly the pixels of the whole
   // draw that lie inside it (so the screen can be drawn in bands).
   const int64_t ox = Floor(cx - ex), oy = Floor(cy - ey);
-  const int rx1 = static_cast<int>(std::max<int64_t>(ox, c.x1));
-  const int ry1 = static_cast<int>(std::max<int64_t>(oy, c.y1));
-  const int rx2 = static_cast<int>(std::min<int64_t>(Ceil(cx + ex), c.x2));
-  const int ry2 = static_cast<int>(std::min<int64_t>(Ceil(cy + ey), c.y2));
-  if (rx1 >= rx2 || ry1 >= ry2) return;
+  if (!CutRectangle(&cmd, ox, oy, Ceil(cx + ex), Ceil(cy + ey))) return;
   const double X = static_cast<double>(ox) + 0.5 - cx, Y = static_cast<double>(oy) + 0.5 - cy;
-  Affine a;
+  Affine& a = cmd.a;
   a.ox = static_cast<int>(ox);
   a.oy = static_cast<int>(oy);
   a.u0 = ToFixed(X * t.dux + Y * t.duy + p->w / 2.0);
@@ -341,7 +401,9 @@ void RasterRotated(double cx, double cy, double scale, double radians, int handl
     a.dux = -a.dux;
     a.duy = -a.duy;
   }
-  RasterAffine(c, g.brush, m, a, rx1, ry1, rx2, ry2, transparent, flash);
+  cmd.transparent = transparent;
+  cmd.flash = flash;
+  Submit(cmd);
 }
 
 // Whether a flashed draw can run as one (see PutFlashed8): drawn with blend
@@ -402,142 +464,93 @@ void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
                         bool transparent) {
   Record("corners", handle, x1, y1, x3, y3);
   Picture* p = FindPicture(handle);
-  Canvas c;
-  Mapped m;
+  DrawCommand cmd;
   for (int v : {x1, y1, x2, y2, x3, y3, x4, y4}) {
     if (!CoordinateOk(v)) return;
   }
-  if (p == nullptr || !BeginDraw(&c) || !PrepareSource(g.brush, p, transparent, &m)) return;
-  RowFn fn = nullptr;
-  Paint paint;
-  if (!PreparePaint(g.brush, transparent, g.brush.bilinear ? Sampler::Bilinear : Sampler::Affine, &fn, &paint)) return;
+  if (p == nullptr || !BeginCommand(&cmd) || !PrepareSource(g.brush, p, transparent, &cmd.m)) return;
+  Mode mode = Mode::None;
+  if (!CurrentMode(g.brush, &mode)) return;
   const double w = p->w, h = p->h;
-  const Vertex tl{2 * int64_t{x1}, 2 * int64_t{y1}, 0, 0};
-  const Vertex tr{2 * int64_t{x2}, 2 * int64_t{y2}, w, 0};
-  const Vertex br{2 * int64_t{x3}, 2 * int64_t{y3}, w, h};
-  const Vertex bl{2 * int64_t{x4}, 2 * int64_t{y4}, 0, h};
-  RasterTriangle(c, m, tl, tr, br, fn, paint);
-  RasterTriangle(c, m, tl, br, bl, fn, paint);
+  cmd.kind = DrawCommand::Kind::Corners;
+  cmd.transparent = transparent;
+  // Split along the top-left to bottom-right diagonal: (0, 1, 2) and (0, 2, 3).
+  cmd.corners[0] = Vertex{2 * int64_t{x1}, 2 * int64_t{y1}, 0, 0};
+  cmd.corners[1] = Vertex{2 * int64_t{x2}, 2 * int64_t{y2}, w, 0};
+  cmd.corners[2] = Vertex{2 * int64_t{x3}, 2 * int64_t{y3}, w, h};
+  cmd.corners[3] = Vertex{2 * int64_t{x4}, 2 * int64_t{y4}, 0, h};
+  Submit(cmd);
+}
+
+// A solid shape's command; false when it would change nothing.
+bool BeginShape(DrawCommand* cmd, DrawCommand::Kind kind, Color color) {
+  Mode mode = Mode::None;
+  if (!CurrentMode(g.brush, &mode) || !BeginCommand(cmd)) return false;
+  cmd->kind = kind;
+  cmd->color = color;
+  return true;
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, Color color, bool filled) {
   Record("box", 0, x1, y1, x2, y2, color);
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  Canvas c;
-  RowFn fn = nullptr;
-  Paint paint;
-  if (x1 == x2 || y1 == y2 || !BeginDraw(&c) || !PrepareSolid(g.brush, color, &fn, &paint)) return;
-  if (filled) {
-    const int top = std::max(y1, c.y1), bottom = std::min(y2, c.y2);
-    for (int y = top; y < bottom; ++y) FillSpan(c, y, x1, x2, fn, paint);
-    return;
-  }
-  // Each outline pixel once, so blended outlines have no darker corners.
-  FillSpan(c, y1, x1, x2, fn, paint);
-  if (y2 - 1 > y1) FillSpan(c, y2 - 1, x1, x2, fn, paint);
-  const int top = std::max(y1 + 1, c.y1), bottom = std::min(y2 - 1, c.y2);
-  for (int y = top; y < bottom; ++y) {
-    FillSpan(c, y, x1, x1 + 1, fn, paint);
-    if (x2 - 1 > x1) FillSpan(c, y, x2 - 1, x2, fn, paint);
-  }
+  DrawCommand cmd;
+  if (x1 == x2 || y1 == y2 || !BeginShape(&cmd, DrawCommand::Kind::Box, color)) return;
+  cmd.x1 = x1;
+  cmd.y1 = y1;
+  cmd.x2 = x2;
+  cmd.y2 = y2;
+  cmd.filled = filled;
+  Submit(cmd);
 }
 
 void DrawCircle(int cx, int cy, int radius, Color color, bool filled) {
   Record("circle", 0, cx, cy, radius, 0, color);
-  Canvas c;
-  RowFn fn = nullptr;
-  Paint paint;
-  if (radius < 0 || !CoordinateOk(cx) || !CoordinateOk(cy) || radius >= kMaxCoordinate || !BeginDraw(&c) ||
-      !PrepareSolid(g.brush, color, &fn, &paint)) {
+  DrawCommand cmd;
+  if (radius < 0 || !CoordinateOk(cx) || !CoordinateOk(cy) || radius >= kMaxCoordinate ||
+      !BeginShape(&cmd, DrawCommand::Kind::Circle, color)) {
     return;
   }
-  const int64_t r = radius;
-  const int64_t first = std::max<int64_t>(-r, int64_t{c.y1} - cy);
-  const int64_t last = std::min<int64_t>(r, int64_t{c.y2} - 1 - cy);
-  for (int64_t dy = first; dy <= last; ++dy) {
-    const int y = static_cast<int>(cy + dy);
-    const int64_t half = DiscHalfWidth(r, dy);
-    if (filled) {
-      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
-      continue;
-    }
-    // The outline: disc pixels with a neighbour outside the disc.
-    const int64_t inner = std::min({DiscHalfWidth(r, dy - 1), DiscHalfWidth(r, dy + 1), half - 1});
-    if (inner < 0) {
-      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
-    } else {
-      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx - inner), fn, paint);
-      FillSpan(c, y, static_cast<int>(cx + inner + 1), static_cast<int>(cx + half + 1), fn, paint);
-    }
-  }
+  cmd.x1 = cx;
+  cmd.y1 = cy;
+  cmd.radius = radius;
+  cmd.filled = filled;
+  Submit(cmd);
 }
 
-// Bresenham from the first point toward the second; the second point itself
-// is not drawn, so lines joined end to start draw their shared point once.
 void DrawLine(int x1, int y1, int x2, int y2, Color color) {
   Record("line", 0, x1, y1, x2, y2, color);
-  Canvas c;
-  RowFn fn = nullptr;
-  Paint paint;
+  DrawCommand cmd;
   for (int v : {x1, y1, x2, y2}) {
     if (!CoordinateOk(v)) return;
   }
-  if ((x1 == x2 && y1 == y2) || !BeginDraw(&c) || !PrepareSolid(g.brush, color, &fn, &paint)) return;
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  int x = x1, y = y1;
-  while (x != x2 || y != y2) {
-    FillSpan(c, y, x, x + 1, fn, paint);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  if ((x1 == x2 && y1 == y2) || !BeginShape(&cmd, DrawCommand::Kind::Line, color)) return;
+  cmd.x1 = x1;
+  cmd.y1 = y1;
+  cmd.x2 = x2;
+  cmd.y2 = y2;
+  Submit(cmd);
 }
 
 int DrawText(int x, int y, const std::string& text, Color color, Color edge) {
   Record("text", 0, x, y, 0, 0, color, &text);
-  const gfx::TextCoverage* rendered = gfx::RenderTextCoverage(text);
-  if (rendered == nullptr) return 0;
-  const gfx::TextCoverage& cov = *rendered;
-  if (!CoordinateOk(x) || !CoordinateOk(y)) return cov.advance;
-  // The glyphs over their edge: the edge is the glyph coverage spread by one
-  // pixel in the eight directions, so the buffer grows by one on each side.
-  const int w = cov.w + 2, h = cov.h + 2;
-  g_textPixels.assign(static_cast<size_t>(w) * h, 0);
-  auto coverage = [&](int gx, int gy) -> uint32_t {
-    if (gx < 0 || gy < 0 || gx >= cov.w || gy >= cov.h) return 0;
-    return cov.alpha[static_cast<size_t>(gy) * cov.w + gx];
-  };
-  const uint32_t cr = (color >> 16) & 255, cg = (color >> 8) & 255, cb = color & 255;
-  const uint32_t er = (edge >> 16) & 255, eg = (edge >> 8) & 255, eb = edge & 255;
-  for (int py = 0; py < h; ++py) {
-    for (int px = 0; px < w; ++px) {
-      const int gx = px - 1, gy = py - 1;
-      const uint32_t main = coverage(gx, gy);
-      uint32_t spread = 0;
-      for (int oy = -1; oy <= 1; ++oy) {
-        for (int ox = -1; ox <= 1; ++ox) {
-          if (ox != 0 || oy != 0) spread = std::max(spread, coverage(gx + ox, gy + oy));
-        }
-      }
-      const uint32_t edgeA = Div255(spread * (255 - main));
-      const uint32_t a = main + edgeA;
-      if (a == 0) continue;
-      auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * main + bg * edgeA + a / 2) / a; };
-      g_textPixels[static_cast<size_t>(py) * w + px] =
-          (a << 24) | (mix(cr, er) << 16) | (mix(cg, eg) << 8) | mix(cb, eb);
-    }
+  const ComposedText* composed = FindComposedText(text, color, edge);
+  if (composed == nullptr) return 0;
+  if (!CoordinateOk(x) || !CoordinateOk(y)) return composed->advance;
+  const int w = composed->w, h = composed->h;
+  DrawCommand cmd;
+  if (!BeginCommand(&cmd) || !CutRectangle(&cmd, int64_t{x} - 1, int64_t{y} - 1, int64_t{x} - 1 + w, int64_t{y} - 1 + h)) {
+    return composed->advance;
   }
-  DrawPixelsAt(x - 1, y - 1, g_textPixels.data(), w, h);
-  return cov.advance;
+  cmd.pixels = composed->pixels;
+  cmd.transparent = true;
+  cmd.m.src = Source{cmd.pixels->data(), w, w, h};
+  cmd.m.uMax = (int64_t{w} << 32) - 1;
+  cmd.m.vMax = (int64_t{h} << 32) - 1;
+  cmd.a.ox = x - 1;
+  cmd.a.oy = y - 1;
+  cmd.a.dux = cmd.a.dvy = int64_t{1} << 32;
+  Submit(cmd);
+  return composed->advance;
 }
 
 int GetTextWidth(const std::string& text) { return gfx::MeasureText(text); }
@@ -546,10 +559,14 @@ int GetTextWidth(const std::string& text) { return gfx::MeasureText(text); }
 
 int ScreenWidth() { return g.backW; }
 int ScreenHeight() { return g.backH; }
-const Color* ScreenPixels() { return g.back.empty() ? nullptr : g.back.data(); }
+const Color* ScreenPixels() {
+  FlushBands();
+  return g.back.empty() ? nullptr : g.back.data();
+}
 
 bool SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path, int bits) {
   if (bits != 24 && bits != 32) return false;
+  FlushBands();
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, g.backW);
@@ -563,6 +580,7 @@ bool SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path, int 
 namespace internal {
 
 void ResizeBackBuffer(int width, int height) {
+  FlushBands();
   if (width <= 0 || height <= 0) {
     width = 0;
     height = 0;
@@ -574,7 +592,9 @@ void ResizeBackBuffer(int width, int height) {
 }
 
 void ResetGraphics() {
+  FlushBands();
   ClearPictures();
+  g_composedText.clear();
   gfx::CloseTextFont();
   std::fill(g.back.begin(), g.back.end(), kOpaque);
   ResetDrawState();

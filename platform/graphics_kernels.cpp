@@ -440,6 +440,9 @@ Scratch& ThreadScratch() {
 namespace platform::gfx {
 
 int BestKernelLevel() { return render::g_bestKernelLevel; }
-void SetKernelLevel(int level) { render::g_kernelLevel = std::clamp(level, 0, render::g_bestKernelLevel); }
+void SetKernelLevel(int level) {
+  render::FlushBands();  // the recorded draws were meant for the level they were made at
+  render::g_kernelLevel = std::clamp(level, 0, render::g_bestKernelLevel);
+}
 
 }  // namespace platform::gfx

@@ -190,11 +190,13 @@ int CreatePictureFromPixels(int w, int h, const Color* pixels) {
 
 void DeletePicture(int handle) {
   if (FindPicture(handle) == nullptr) return;
+  render::FlushBands();  // the recorded screen draws may read it
   render::FreePicture(handle);
   if (GetDrawTarget() == handle) SetDrawTarget(kScreen);
 }
 
 void DeleteAllPictures() {
+  render::FlushBands();
   render::ClearPictures();
   if (GetDrawTarget() != kScreen) SetDrawTarget(kScreen);
 }

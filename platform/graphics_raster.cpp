@@ -352,8 +352,11 @@ void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vert
   }
 }
 
-// ---- primitives --------------------------------------------------------------------
+// ---- solid shapes ---------------------------------------------------------------------
 
+namespace {
+
+// One row [x1, x2) of a solid shape, cut to the canvas.
 void FillSpan(const Canvas& c, int y, int x1, int x2, RowFn fn, const Paint& paint) {
   if (y < c.y1 || y >= c.y2) return;
   x1 = std::max(x1, c.x1);
@@ -375,6 +378,70 @@ int64_t ISqrt(int64_t v) {
 int64_t DiscHalfWidth(int64_t r, int64_t dy) {
   if (dy < -r || dy > r) return -1;
   return ISqrt(r * r + r - dy * dy);
+}
+
+}  // namespace
+
+void RasterBox(const Canvas& c, int x1, int y1, int x2, int y2, bool filled, RowFn fn, const Paint& paint) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return;
+  if (filled) {
+    const int top = std::max(y1, c.y1), bottom = std::min(y2, c.y2);
+    for (int y = top; y < bottom; ++y) FillSpan(c, y, x1, x2, fn, paint);
+    return;
+  }
+  // Each outline pixel once, so blended outlines have no darker corners.
+  FillSpan(c, y1, x1, x2, fn, paint);
+  if (y2 - 1 > y1) FillSpan(c, y2 - 1, x1, x2, fn, paint);
+  const int top = std::max(y1 + 1, c.y1), bottom = std::min(y2 - 1, c.y2);
+  for (int y = top; y < bottom; ++y) {
+    FillSpan(c, y, x1, x1 + 1, fn, paint);
+    if (x2 - 1 > x1) FillSpan(c, y, x2 - 1, x2, fn, paint);
+  }
+}
+
+void RasterCircle(const Canvas& c, int cx, int cy, int radius, bool filled, RowFn fn, const Paint& paint) {
+  const int64_t r = radius;
+  const int64_t first = std::max<int64_t>(-r, int64_t{c.y1} - cy);
+  const int64_t last = std::min<int64_t>(r, int64_t{c.y2} - 1 - cy);
+  for (int64_t dy = first; dy <= last; ++dy) {
+    const int y = static_cast<int>(cy + dy);
+    const int64_t half = DiscHalfWidth(r, dy);
+    if (filled) {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
+      continue;
+    }
+    // The outline: disc pixels with a neighbour outside the disc.
+    const int64_t inner = std::min({DiscHalfWidth(r, dy - 1), DiscHalfWidth(r, dy + 1), half - 1});
+    if (inner < 0) {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx + half + 1), fn, paint);
+    } else {
+      FillSpan(c, y, static_cast<int>(cx - half), static_cast<int>(cx - inner), fn, paint);
+      FillSpan(c, y, static_cast<int>(cx + inner + 1), static_cast<int>(cx + half + 1), fn, paint);
+    }
+  }
+}
+
+// Bresenham from the first point toward the second; the second point itself
+// is not drawn, so lines joined end to start draw their shared point once.
+void RasterLine(const Canvas& c, int x1, int y1, int x2, int y2, RowFn fn, const Paint& paint) {
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    FillSpan(c, y, x, x + 1, fn, paint);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
 }
 
 }  // namespace platform::render

@@ -198,10 +198,44 @@ struct Vertex {
 // One triangle of the four-corner draw.
 void RasterTriangle(const Canvas& c, const Mapped& m, Vertex p0, Vertex p1, Vertex p2, RowFn fn, Paint paint);
 
-// One row [x1, x2) of a solid shape, cut to the canvas.
-void FillSpan(const Canvas& c, int y, int x1, int x2, RowFn fn, const Paint& paint);
-// Half-width of the disc's row dy: pixels whose centre lies within r + 1/2
-// of the centre, the set the midpoint circle outlines; -1 outside the disc.
-int64_t DiscHalfWidth(int64_t r, int64_t dy);
+// The solid shapes, cut to the canvas: boxes cover [x1, x2) x [y1, y2)
+// (corners in order), circles the pixels within radius + 1/2 of the centre,
+// lines run from the first point up to the second, leaving it out.
+void RasterBox(const Canvas& c, int x1, int y1, int x2, int y2, bool filled, RowFn fn, const Paint& paint);
+void RasterCircle(const Canvas& c, int cx, int cy, int radius, bool filled, RowFn fn, const Paint& paint);
+void RasterLine(const Canvas& c, int x1, int y1, int x2, int y2, RowFn fn, const Paint& paint);
+
+// ---- draw commands and the band replay (graphics_bands.cpp) ---------------------
+
+// One draw made ready: everything it needs to be drawn at once, or later over
+// any band of the target's rows (every draw puts exactly the pixels of the
+// whole draw inside whatever clip it is given).
+struct DrawCommand {
+  enum class Kind : uint8_t { Mapped, Corners, Box, Circle, Line, Clear };
+  Kind kind = Kind::Clear;
+  bool screen = false;  // drawn onto the screen (which may be drawn in bands)
+  bool transparent = false;
+  bool filled = false;
+  uint32_t flash = 0;
+  Brush brush;
+  Canvas canvas;           // the target and the clip the draw was given
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Mapped: the rectangle drawn; shapes: their points
+  int radius = 0;
+  Color color = 0;
+  Mapped m;
+  Affine a;
+  Vertex corners[4] = {};
+  // Pixels a command draws that belong to no picture (composed text), kept
+  // until it is drawn.
+  std::shared_ptr<const std::vector<Color>> pixels;
+};
+
+// Draws a command over the rows [rowFrom, rowTo) of its canvas' clip.
+void RunCommand(const DrawCommand& cmd, int rowFrom, int rowTo);
+// Draws a command now, or records it for the band replay of the screen.
+void Submit(const DrawCommand& cmd);
+// Draws every recorded screen command: anything that reads the screen, draws
+// into a picture or frees one calls this first.
+void FlushBands();
 
 }  // namespace platform::render

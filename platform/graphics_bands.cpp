@@ -1,0 +1,296 @@
+// The screen drawn in bands: a frame's screen draws are recorded as commands
+// and, when the frame has enough to draw, replayed in horizontal bands of
+// rows by a small pool of threads that lives as long as the program. Every
+// draw puts exactly the pixels of the whole draw inside whatever clip it is
+// given, so each band, drawing every command clipped to its rows in the order
+// they came, ends exactly as the screen drawn in one go would; the bands
+// share no pixel, and each thread keeps its own scratch rows.
+//
+// Recording and replaying never overlap: whoever needs the screen's pixels
+// (the present, a screenshot), draws into a picture or frees one, replays
+// first and waits for the bands to finish.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "platform/graphics_internal.h"
+#include "platform/graphics_render.h"
+
+namespace platform::render {
+namespace {
+
+// A frame with less to draw than this many target pixels (about two screens
+// of 640x480) is drawn on the calling thread: waking the pool would cost
+// more than it saves.
+constexpr int64_t kBandWorkThreshold = int64_t{640} * 480 * 2;
+// Bands per thread: more bands than threads lets a thread that finishes
+// early take another.
+constexpr int kBandsPerThread = 2;
+constexpr int kMaxThreads = 8;
+
+// The rows a command may touch, [top, bottom), and the pixels of each row
+// it may draw, for balancing the bands.
+struct Extent {
+  int top = 0, bottom = 0;
+  int width = 0;
+};
+
+Extent CommandExtent(const DrawCommand& cmd) {
+  const Canvas& c = cmd.canvas;
+  Extent e{c.y1, c.y2, c.x2 - c.x1};
+  auto rows = [&](int64_t top, int64_t bottom) {
+    e.top = static_cast<int>(std::clamp<int64_t>(top, c.y1, c.y2));
+    e.bottom = static_cast<int>(std::clamp<int64_t>(bottom, e.top, c.y2));
+  };
+  auto columns = [&](int64_t left, int64_t right) {
+    e.width = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(right, c.x2) - std::max<int64_t>(left, c.x1),
+                                                   0, c.x2 - c.x1));
+  };
+  switch (cmd.kind) {
+    case DrawCommand::Kind::Mapped:
+      rows(cmd.y1, cmd.y2);
+      columns(cmd.x1, cmd.x2);
+      break;
+    case DrawCommand::Kind::Corners: {
+      int64_t top = cmd.corners[0].y, bottom = top, left = cmd.corners[0].x, right = left;
+      for (const Vertex& v : cmd.corners) {
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+      }
+      rows(top / 2 - 1, bottom / 2 + 1);  // the corners are doubled
+      columns(left / 2 - 1, right / 2 + 1);
+      break;
+    }
+    case DrawCommand::Kind::Box:
+    case DrawCommand::Kind::Line:
+      rows(std::min(cmd.y1, cmd.y2), int64_t{std::max(cmd.y1, cmd.y2)} + 1);
+      columns(std::min(cmd.x1, cmd.x2), int64_t{std::max(cmd.x1, cmd.x2)} + 1);
+      if (cmd.kind == DrawCommand::Kind::Line || !cmd.filled) e.width = std::min(e.width, 4);
+      break;
+    case DrawCommand::Kind::Circle:
+      rows(int64_t{cmd.y1} - cmd.radius, int64_t{cmd.y1} + cmd.radius + 1);
+      columns(int64_t{cmd.x1} - cmd.radius, int64_t{cmd.x1} + cmd.radius + 1);
+      break;
+    case DrawCommand::Kind::Clear:
+      break;
+  }
+  return e;
+}
+
+// The recorded frame and the pool that replays it.
+struct Bands {
+  std::vector<DrawCommand> commands;
+  std::vector<Extent> extents;
+  int64_t work = 0;
+  std::vector<int64_t> rowWork;
+  std::vector<int> cuts;  // band b covers rows [cuts[b], cuts[b + 1])
+
+  int threads = 0;  // 0: not chosen yet
+  bool always = false;
+
+  std::vector<std::thread> workers;
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  uint64_t generation = 0;  // bumped for every replay the workers join
+  int busy = 0;             // workers still replaying the current frame
+  bool stopping = false;
+  std::atomic<int> nextBand{0};
+
+  ~Bands() { StopWorkers(); }
+
+  void StopWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : workers) t.join();
+    workers.clear();
+    stopping = false;
+  }
+
+  void StartWorkers() {
+    for (int i = 1; i < threads; ++i) workers.emplace_back([this] { WorkerLoop(); });
+  }
+
+  // Replays the bands not yet taken, one after another.
+  void TakeBands() {
+    const int bandCount = static_cast<int>(cuts.size()) - 1;
+    for (int b = nextBand.fetch_add(1); b < bandCount; b = nextBand.fetch_add(1)) {
+      const int from = cuts[static_cast<size_t>(b)], to = cuts[static_cast<size_t>(b) + 1];
+      for (size_t k = 0; k < commands.size(); ++k) {
+        const Extent& e = extents[k];
+        if (e.bottom > from && e.top < to) RunCommand(commands[k], from, to);
+      }
+    }
+  }
+
+  void WorkerLoop() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stopping || generation != seen; });
+        if (stopping) return;
+        seen = generation;
+      }
+      TakeBands();
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--busy == 0) finished.notify_one();
+      }
+    }
+  }
+
+  // Cuts the rows into bands of about equal work.
+  void CutBands(int rowCount) {
+    rowWork.assign(static_cast<size_t>(rowCount) + 1, 0);
+    for (const Extent& e : extents) {
+      rowWork[static_cast<size_t>(e.top)] += e.width;
+      rowWork[static_cast<size_t>(e.bottom)] -= e.width;
+    }
+    const int bandCount = threads * kBandsPerThread;
+    cuts.assign(1, 0);
+    int64_t running = 0, done = 0;
+    for (int y = 0; y < rowCount && static_cast<int>(cuts.size()) < bandCount; ++y) {
+      running += rowWork[static_cast<size_t>(y)];
+      done += running;
+      if (done * bandCount >= work * static_cast<int64_t>(cuts.size())) cuts.push_back(y + 1);
+    }
+    if (cuts.back() != rowCount) cuts.push_back(rowCount);
+  }
+
+  void Replay() {
+    if (commands.empty()) return;
+    int rowCount = 0;
+    for (const DrawCommand& cmd : commands) rowCount = std::max(rowCount, cmd.canvas.y2);
+    if (threads <= 1 || (!always && work < kBandWorkThreshold)) {
+      for (const DrawCommand& cmd : commands) RunCommand(cmd, cmd.canvas.y1, cmd.canvas.y2);
+    } else {
+      CutBands(rowCount);
+      nextBand.store(0);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        busy = static_cast<int>(workers.size());
+        ++generation;
+      }
+      wake.notify_all();
+      TakeBands();
+      std::unique_lock<std::mutex> lock(mutex);
+      finished.wait(lock, [&] { return busy == 0; });
+    }
+    commands.clear();
+    extents.clear();
+    work = 0;
+  }
+};
+
+Bands& TheBands() {
+  static Bands bands;
+  return bands;
+}
+
+int CoresToUse() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+}
+
+// The thread count first asked for: the environment's, else the cores'.
+void ChooseThreads(Bands& b) {
+  if (b.threads != 0) return;
+  const char* forced = std::getenv("KELVARIN_DRAW_THREADS");
+  if (forced != nullptr && std::atoi(forced) > 0) {
+    b.threads = std::min(std::atoi(forced), kMaxThreads);
+    b.always = true;
+  } else {
+    b.threads = CoresToUse();
+  }
+  b.StartWorkers();
+}
+
+}  // namespace
+
+void RunCommand(const DrawCommand& cmd, int rowFrom, int rowTo) {
+  Canvas c = cmd.canvas;
+  c.y1 = std::max(c.y1, rowFrom);
+  c.y2 = std::min(c.y2, rowTo);
+  if (c.y1 >= c.y2) return;
+  RowFn fn = nullptr;
+  Paint paint;
+  switch (cmd.kind) {
+    case DrawCommand::Kind::Mapped: {
+      const int y1 = std::max(cmd.y1, c.y1), y2 = std::min(cmd.y2, c.y2);
+      if (y1 < y2) RasterAffine(c, cmd.brush, cmd.m, cmd.a, cmd.x1, y1, cmd.x2, y2, cmd.transparent, cmd.flash);
+      return;
+    }
+    case DrawCommand::Kind::Corners: {
+      const Sampler s = cmd.brush.bilinear ? Sampler::Bilinear : Sampler::Affine;
+      if (!PreparePaint(cmd.brush, cmd.transparent, s, &fn, &paint)) return;
+      const Vertex* v = cmd.corners;
+      RasterTriangle(c, cmd.m, v[0], v[1], v[2], fn, paint);
+      RasterTriangle(c, cmd.m, v[0], v[2], v[3], fn, paint);
+      return;
+    }
+    case DrawCommand::Kind::Box:
+      if (PrepareSolid(cmd.brush, cmd.color, &fn, &paint)) {
+        RasterBox(c, cmd.x1, cmd.y1, cmd.x2, cmd.y2, cmd.filled, fn, paint);
+      }
+      return;
+    case DrawCommand::Kind::Circle:
+      if (PrepareSolid(cmd.brush, cmd.color, &fn, &paint)) {
+        RasterCircle(c, cmd.x1, cmd.y1, cmd.radius, cmd.filled, fn, paint);
+      }
+      return;
+    case DrawCommand::Kind::Line:
+      if (PrepareSolid(cmd.brush, cmd.color, &fn, &paint)) RasterLine(c, cmd.x1, cmd.y1, cmd.x2, cmd.y2, fn, paint);
+      return;
+    case DrawCommand::Kind::Clear:
+      for (int y = c.y1; y < c.y2; ++y) {
+        Color* row = c.px + static_cast<size_t>(y) * c.stride;
+        std::fill(row + c.x1, row + c.x2, kOpaque);
+      }
+      return;
+  }
+}
+
+void Submit(const DrawCommand& cmd) {
+  Bands& b = TheBands();
+  ChooseThreads(b);
+  if (!cmd.screen || b.threads <= 1) {
+    RunCommand(cmd, cmd.canvas.y1, cmd.canvas.y2);
+    return;
+  }
+  const Extent e = CommandExtent(cmd);
+  if (e.top >= e.bottom) return;
+  b.commands.push_back(cmd);
+  b.extents.push_back(e);
+  b.work += int64_t{e.bottom - e.top} * e.width;
+}
+
+void FlushBands() { TheBands().Replay(); }
+
+}  // namespace platform::render
+
+namespace platform::gfx {
+
+void SetDrawThreads(int threads, bool always) {
+  render::Bands& b = render::TheBands();
+  b.Replay();
+  b.StopWorkers();
+  b.threads = threads > 0 ? std::min(threads, render::kMaxThreads) : render::CoresToUse();
+  b.always = always;
+  b.StartWorkers();
+}
+
+int DrawThreads() {
+  render::Bands& b = render::TheBands();
+  render::ChooseThreads(b);
+  return b.threads;
+}
+
+}  // namespace platform::gfx
