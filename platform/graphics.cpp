@@ -89,10 +89,22 @@ void ResetDrawState() {
   g.brush.bilinear = false;
 }
 
+// After a present that swapped the back buffer away, the frame shown lies
+// in *g_shownFrame and the back buffer holds an older one: it is copied back
+// only when something is drawn over it or reads it, not when it is cleared.
+const std::vector<Color>* g_shownFrame = nullptr;
+
+void RestoreShownFrame() {
+  if (g_shownFrame == nullptr) return;
+  if (g_shownFrame->size() == g.back.size()) std::copy(g_shownFrame->begin(), g_shownFrame->end(), g.back.begin());
+  g_shownFrame = nullptr;
+}
+
 bool BeginDraw(Canvas* c) {
   int w = 0, h = 0;
   if (g.target == kScreen) {
     if (g.back.empty()) return false;
+    RestoreShownFrame();
     c->px = g.back.data();
     w = g.backW;
     h = g.backH;
@@ -265,6 +277,7 @@ void ResetClipRect() { SetDrawTarget(g.target); }
 
 void ClearDrawTarget() {
   Record("clear", 0, 0, 0);
+  if (g.target == kScreen) g_shownFrame = nullptr;  // every pixel is cleared
   DrawCommand cmd;
   if (!BeginCommand(&cmd)) return;
   // The whole target, whatever the clip.
@@ -282,7 +295,9 @@ void DrawPicture(int x, int y, int handle, bool transparent) {
   Record("picture", handle, x, y);
   Picture* p = FindPicture(handle);
   DrawCommand cmd;
-  if (p == nullptr || !BeginCommand(&cmd) || !PrepareSource(g.brush, p, transparent, &cmd.m)) return;
+  if (p == nullptr || !BeginCommand(&cmd)) return;
+  cmd.brush.bilinear = false;  // unscaled: every pixel lands on one target pixel
+  if (!PrepareSource(cmd.brush, p, transparent, &cmd.m)) return;
   // Only the box of what shows is drawn.
   const Mapped& m = cmd.m;
   if (!CutRectangle(&cmd, int64_t{x} + (m.uMin >> 32), int64_t{y} + (m.vMin >> 32), int64_t{x} + (m.uMax >> 32) + 1,
@@ -541,6 +556,7 @@ int DrawText(int x, int y, const std::string& text, Color color, Color edge) {
   if (!BeginCommand(&cmd) || !CutRectangle(&cmd, int64_t{x} - 1, int64_t{y} - 1, int64_t{x} - 1 + w, int64_t{y} - 1 + h)) {
     return composed->advance;
   }
+  cmd.brush.bilinear = false;
   cmd.pixels = composed->pixels;
   cmd.transparent = true;
   cmd.m.src = Source{cmd.pixels->data(), w, w, h};
@@ -561,12 +577,14 @@ int ScreenWidth() { return g.backW; }
 int ScreenHeight() { return g.backH; }
 const Color* ScreenPixels() {
   FlushBands();
+  RestoreShownFrame();
   return g.back.empty() ? nullptr : g.back.data();
 }
 
 bool SaveScreenBmp(int x1, int y1, int x2, int y2, const std::string& path, int bits) {
   if (bits != 24 && bits != 32) return false;
   FlushBands();
+  RestoreShownFrame();
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, g.backW);
@@ -581,6 +599,7 @@ namespace internal {
 
 void ResizeBackBuffer(int width, int height) {
   FlushBands();
+  g_shownFrame = nullptr;
   if (width <= 0 || height <= 0) {
     width = 0;
     height = 0;
@@ -593,11 +612,20 @@ void ResizeBackBuffer(int width, int height) {
 
 void ResetGraphics() {
   FlushBands();
+  g_shownFrame = nullptr;
   ClearPictures();
   g_composedText.clear();
   gfx::CloseTextFont();
   std::fill(g.back.begin(), g.back.end(), kOpaque);
   ResetDrawState();
+}
+
+void PresentBackBuffer(std::vector<Color>* shown) {
+  FlushBands();
+  RestoreShownFrame();
+  shown->swap(g.back);
+  if (g.back.size() != shown->size()) g.back.assign(shown->size(), kOpaque);
+  g_shownFrame = shown;
 }
 
 }  // namespace internal

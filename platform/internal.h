@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -17,6 +18,11 @@ namespace platform::internal {
 void ResizeBackBuffer(int width, int height);
 // graphics: frees every picture and the text font, resets all draw state.
 void ResetGraphics();
+// graphics: hands the finished back buffer over in place of *shown (whose
+// old pixels become the back buffer's store); the back buffer still reads as
+// the frame shown until it is next cleared, which then costs no copy.
+// *shown must stay alive until the next present.
+void PresentBackBuffer(std::vector<Color>* shown);
 
 // system: whether draw calls are being recorded, and the record itself.
 bool RecordingDraws();

@@ -295,7 +295,7 @@ void FlipScreen() {
 
   if (g_sys.headless) {
     if (pixels && w > 0 && h > 0) {
-      g_sys.lastFrame.assign(pixels, pixels + static_cast<size_t>(w) * h);
+      internal::PresentBackBuffer(&g_sys.lastFrame);  // a swap, not a copy
       g_sys.lastFrameW = w;
       g_sys.lastFrameH = h;
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -647,6 +648,89 @@ TEST_F(GraphicsTest, DrawCallsAreRecordedWhenAsked) {
   EXPECT_EQ(draws[2].text, "GO");
   EXPECT_EQ(draws[3].op, "picture");
   EXPECT_EQ(draws[3].handle, -1);
+}
+
+std::vector<Color> ScreenCopy() {
+  const Color* px = ScreenPixels();
+  return std::vector<Color>(px, px + static_cast<size_t>(ScreenWidth()) * ScreenHeight());
+}
+
+// Text drawn again comes from its composed pixels: a string drawn in other
+// colours must still show those colours, and drawn again in the first ones
+// the very pixels it showed first.
+TEST_F(GraphicsTest, TextDrawnAgainInOtherColoursShowsThoseColours) {
+  struct Case {
+    Color color, edge;
+  };
+  const Case cases[] = {{PackColor(255, 255, 255), PackColor(255, 0, 0)},
+                        {PackColor(0, 255, 0), PackColor(0, 0, 255)},
+                        {PackColor(255, 255, 255), PackColor(0, 0, 255)}};
+  std::vector<std::vector<Color>> first;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", colours " << k);
+      ClearDrawTarget();
+      DrawText(10, 10, "KELVARIN", cases[k].color, cases[k].edge);
+      const std::vector<Color> shown = ScreenCopy();
+      if (round == 0) {
+        for (const std::vector<Color>& other : first) EXPECT_NE(shown, other);
+        first.push_back(shown);
+      } else {
+        EXPECT_EQ(shown, first[k]);
+      }
+    }
+  }
+}
+
+// Unscaled pictures and text put each pixel on one target pixel, so the
+// bilinear sampling of stretched draws leaves them as they are.
+TEST_F(GraphicsTest, PlainPicturesAndTextIgnoreBilinearSampling) {
+  std::vector<Color> px;
+  for (int i = 0; i < 9 * 7; ++i) px.push_back(i % 4 == 0 ? 0 : 0xFF000000u | (i * 0x030507u));
+  const int picture = Picture(9, 7, px);
+  for (bool transparent : {false, true}) {
+    std::vector<Color> shown[2];
+    for (int bilinear = 0; bilinear < 2; ++bilinear) {
+      ClearDrawTarget();
+      SetBilinear(bilinear == 1);
+      DrawPicture(3, 4, picture, transparent);
+      DrawText(20, 20, "Aa", PackColor(250, 200, 100), PackColor(0, 0, 90));
+      SetBilinear(false);
+      shown[bilinear] = ScreenCopy();
+    }
+    EXPECT_EQ(shown[0], shown[1]) << "transparent " << transparent;
+  }
+}
+
+// The headless present hands the frame over without copying it, yet the
+// screen still holds the frame shown until it is cleared: drawing on over
+// it, or reading it, finds it there, and the frame shown stays as shown.
+TEST_F(GraphicsTest, AfterAPresentTheScreenStillHoldsTheFrameShown) {
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    ClearDrawTarget();
+    DrawBox(0, 0, 640, 480, PackColor(10 * frame, 20, 30), true);
+    DrawBox(100, 100, 110, 110, PackColor(200, 0, 0), true);
+    const std::vector<Color> drawn = ScreenCopy();
+    FlipScreen();
+    EXPECT_EQ(LastPresentedFrame(), drawn);
+    if (frame == 2) EXPECT_EQ(ScreenCopy(), drawn);  // read first, or drawn over first
+    DrawBox(0, 0, 5, 5, PackColor(0, 255, 0), true);
+    std::vector<Color> want = drawn;
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 5; ++x) want[static_cast<size_t>(y) * 640 + x] = PackColor(0, 255, 0);
+    }
+    EXPECT_EQ(ScreenCopy(), want);
+    EXPECT_EQ(LastPresentedFrame(), drawn);
+    FlipScreen();
+    EXPECT_EQ(LastPresentedFrame(), want);
+  }
+  // A present and a clear: black, whatever came before.
+  FlipScreen();
+  ClearDrawTarget();
+  DrawBox(0, 0, 1, 1, PackColor(1, 2, 3), true);
+  EXPECT_EQ(ScreenPixels()[1], PackColor(0, 0, 0));
+  EXPECT_EQ(ScreenPixels()[0], PackColor(1, 2, 3));
 }
 
 }  // namespace
