@@ -15,6 +15,11 @@
 //    make, less their drawing) and the drawing (the paused frame's draw-only
 //    walk of the same passes, drawn once more after each step and cleared).
 //
+// The whole world step is timed with 4 drawing threads and then with 1 (the
+// screen drawn in bands, or each draw at once), or with the counts named on
+// the command line; its goal is a median under 3 ms and a 99th percentile
+// under 5 ms with 4 threads, and no slower than before on one.
+//
 // Shots are laid anew before every frame; bullets, missiles and effects that
 // ended in a frame are spawned again before the next, so the pools stay full.
 #include <algorithm>
@@ -33,6 +38,7 @@
 #include "enemies/stage_routing.h"
 #include "game/world_step.h"
 #include "platform/graphics.h"
+#include "platform/graphics_internal.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "world/effects.h"
@@ -291,11 +297,14 @@ Samples TimeFrames(bool withShots, void (*prepare)(int), void (*step)(), void (*
       ClearShots();
     }
     platform::SetClipRect(0, 0, 640, 400);
+    // Reading the screen finishes the bands of a frame drawn in bands.
     const auto start = std::chrono::steady_clock::now();
     step();
+    platform::ScreenPixels();
     samples.whole.push_back(Millis(start));
     const auto drawStart = std::chrono::steady_clock::now();
     draw();
+    platform::ScreenPixels();
     samples.drawing.push_back(Millis(drawStart));
     HashScreen();
     platform::ResetClipRect();
@@ -331,8 +340,13 @@ int CountLive(const Pool& pool, int size, Live live) {
 
 }  // namespace
 
+// Usage: bench_enemy_passes_bench [frames] [drawing threads ...]
+// (default 1000 frames; the whole world step with 4 drawing threads, then 1).
 int main(int argc, char** argv) {
   if (argc > 1) kFrames = std::max(1, std::atoi(argv[1]));
+  std::vector<int> threadCounts;
+  for (int i = 2; i < argc; ++i) threadCounts.push_back(std::max(1, std::atoi(argv[i])));
+  if (threadCounts.empty()) threadCounts = {4, 1};
   platform::UseHeadless(platform::HeadlessConfig{});
   if (!platform::StartPlatform() || !platform::SetScreenMode(640, 480)) {
     std::printf("the platform did not start\n");
@@ -362,7 +376,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kEnemyPoolSize; ++i) liveEnemies += EnemyPool[i].state != ENEMY_FREE;
   for (int i = 0; i < kEnemyPartPoolSize; ++i) liveParts += EnemyPartPool[i].state != PART_FREE;
 
-  std::printf("enemy passes, %d enemies, %d parts, %d shots, %d frames\n", liveEnemies, liveParts,
+  platform::gfx::SetDrawThreads(threadCounts.front());
+  std::printf("enemy passes, %d drawing threads, %d enemies, %d parts, %d shots, %d frames\n",
+              platform::gfx::DrawThreads(), liveEnemies, liveParts,
               kShotPoolSize, kFrames);
   const Samples passesWithout = TimeFrames(false, nullptr, RunEnemyPasses, DrawAllEnemies);
   const Samples passesWith = TimeFrames(true, nullptr, RunEnemyPasses, DrawAllEnemies);
@@ -378,28 +394,32 @@ int main(int argc, char** argv) {
   for (Effect& effect : EffectTable) effect = Effect{};
   ControlMode = 0;
   FrameCounter = 100;
-  const Samples stepsWithout = TimeFrames(false, PrepareWorldStep, RunWorldStep, DrawWorldOnly);
-  const Samples stepsWith = TimeFrames(true, PrepareWorldStep, RunWorldStep, DrawWorldOnly);
-  // The pools as every step starts: refilled as before each timed step.
-  RefillProjectilesAndEffects(kFrames);
-  RefillShots(kFrames);
-  const int enemies = CountLive(EnemyPool, kEnemyPoolSize,
-                                [](const Enemy& e) { return e.state != ENEMY_FREE; });
-  const int parts = CountLive(EnemyPartPool, kEnemyPartPoolSize,
-                              [](const EnemyPart& p) { return p.state != PART_FREE; });
-  const int missiles = CountLive(EnemyMissilePool, kEnemyMissilePoolSize,
-                                 [](const EnemyMissile& m) { return m.state != 0; });
-  const int bullets = CountLive(EnemyBulletPool, kEnemyBulletPoolSize,
-                                [](const EnemyBullet& b) { return b.state != 0; });
-  const int effects = CountLive(EffectTable, kEffectSlots,
-                                [](const Effect& e) { return e.state != EFFECT_FREE; });
-  int shots = 0;
-  for (int s = 0; s < kShotPoolSize; ++s) shots += Shots.state[s] != 0;
-  std::printf("\nwhole world step with drawing, full pools, %d frames\n", kFrames);
-  std::printf("  live as each step starts: %d enemies, %d parts, %d missiles, %d bullets, %d shots, "
-              "%d effects\n",
-              enemies, parts, missiles, bullets, shots, effects);
-  PrintFigures("whole step", "shots and hit tests", stepsWithout, stepsWith);
+  for (int threads : threadCounts) {
+    platform::gfx::SetDrawThreads(threads);
+    const Samples stepsWithout = TimeFrames(false, PrepareWorldStep, RunWorldStep, DrawWorldOnly);
+    const Samples stepsWith = TimeFrames(true, PrepareWorldStep, RunWorldStep, DrawWorldOnly);
+    // The pools as every step starts: refilled as before each timed step.
+    RefillProjectilesAndEffects(kFrames);
+    RefillShots(kFrames);
+    const int enemies = CountLive(EnemyPool, kEnemyPoolSize,
+                                  [](const Enemy& e) { return e.state != ENEMY_FREE; });
+    const int parts = CountLive(EnemyPartPool, kEnemyPartPoolSize,
+                                [](const EnemyPart& p) { return p.state != PART_FREE; });
+    const int missiles = CountLive(EnemyMissilePool, kEnemyMissilePoolSize,
+                                   [](const EnemyMissile& m) { return m.state != 0; });
+    const int bullets = CountLive(EnemyBulletPool, kEnemyBulletPoolSize,
+                                  [](const EnemyBullet& b) { return b.state != 0; });
+    const int effects = CountLive(EffectTable, kEffectSlots,
+                                  [](const Effect& e) { return e.state != EFFECT_FREE; });
+    int shots = 0;
+    for (int s = 0; s < kShotPoolSize; ++s) shots += Shots.state[s] != 0;
+    std::printf("\nwhole world step with drawing, full pools, %d frames, %d drawing threads\n", kFrames,
+                platform::gfx::DrawThreads());
+    std::printf("  live as each step starts: %d enemies, %d parts, %d missiles, %d bullets, %d shots, "
+                "%d effects\n",
+                enemies, parts, missiles, bullets, shots, effects);
+    PrintFigures("whole step", "shots and hit tests", stepsWithout, stepsWith);
+  }
   std::printf("\nhash of every frame drawn: %016llx\n", static_cast<unsigned long long>(g_screenHash));
   platform::StopPlatform();
   return 0;

@@ -18,6 +18,13 @@
 // be timed apart); that extra drawing is cleared before the next frame. It
 // makes hit flashes fade twice as fast, which no game state depends on.
 //
+// With the screen drawn in bands on several threads (the default, as many as
+// the machine has cores), the drawing shares count only the recording of
+// the draws: the bands themselves are drawn in the present.
+//
+// Also prints the frames a second of this headless run (from the mean whole
+// frame; goal 3,000).
+//
 // Goal: a median under 2 ms and a 99th percentile under 4 ms on one core.
 #include <unistd.h>
 
@@ -42,6 +49,7 @@
 #include "game/startup.h"
 #include "game/world_step.h"
 #include "platform/graphics.h"
+#include "platform/graphics_internal.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -297,6 +305,7 @@ int main() {
     mostShots = std::max(mostShots, shots);
     mostEffects = std::max(mostEffects, effects);
   }
+  const int drawThreads = platform::gfx::DrawThreads();
   FreeStageResources(true);
   FreeCommonGraphics();
   ReleaseAllSounds();
@@ -308,8 +317,12 @@ int main() {
   const Figures w = Summarise(whole), s = Summarise(step), p = Summarise(panel),
                 sc = Summarise(scenery), r = Summarise(records), u = Summarise(updates),
                 o = Summarise(rest);
-  std::printf("\nstage %d, %d frames from its start (at most %d enemies, %d shots, %d effects live)\n",
-              busiest, kFrames, mostEnemies, mostShots, mostEffects);
+  double total = 0;
+  for (double ms : whole) total += ms;
+  std::printf("\nstage %d, %d frames from its start (at most %d enemies, %d shots, %d effects live), "
+              "%d drawing threads\n",
+              busiest, kFrames, mostEnemies, mostShots, mostEffects, drawThreads);
+  std::printf("  headless frames a second  : %.0f (goal 3,000)\n", 1000.0 * kFrames / total);
   std::printf("  whole frame               : median %.3f ms, p99 %.3f ms (goal: under 2 and 4)\n",
               w.median, w.p99);
   std::printf("  world step with drawing   : median %.3f ms, p99 %.3f ms\n", s.median, s.p99);

@@ -3,6 +3,9 @@
 #   scripts/test.sh          the normal build, in build/
 #   scripts/test.sh asan     the same suite built with the address and
 #                            undefined-behaviour sanitizers, in build-asan/
+#   scripts/test.sh tsan     the screen drawn in bands (its tests and a
+#                            whole-stage run) under the thread sanitizer,
+#                            in build-tsan/
 set -eu
 preset="${1:-default}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
