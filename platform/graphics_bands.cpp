@@ -114,8 +114,10 @@ struct Bands {
     stopping = false;
   }
 
+  // New workers wait for the next replay, not one that went before them.
   void StartWorkers() {
-    for (int i = 1; i < threads; ++i) workers.emplace_back([this] { WorkerLoop(); });
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int i = 1; i < threads; ++i) workers.emplace_back([this, seen = generation] { WorkerLoop(seen); });
   }
 
   // Replays the bands not yet taken, one after another.
@@ -130,8 +132,7 @@ struct Bands {
     }
   }
 
-  void WorkerLoop() {
-    uint64_t seen = 0;
+  void WorkerLoop(uint64_t seen) {
     for (;;) {
       {
         std::unique_lock<std::mutex> lock(mutex);
