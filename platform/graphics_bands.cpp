@@ -22,10 +22,11 @@
 namespace platform::render {
 namespace {
 
-// A frame with less to draw than this many target pixels (about two screens
-// of 640x480) is drawn on the calling thread: waking the pool would cost
-// more than it saves.
-constexpr int64_t kBandWorkThreshold = int64_t{640} * 480 * 2;
+// A frame with less to draw than this many target pixels (five screens of
+// 640x480: a stage's scenery, terrain, panel and a few dozen objects stay
+// below it) is drawn on the calling thread: waking the pool would cost more
+// than it saves.
+constexpr int64_t kBandWorkThreshold = int64_t{640} * 480 * 5;
 // Bands per thread: more bands than threads lets a thread that finishes
 // early take another.
 constexpr int kBandsPerThread = 2;
