@@ -1,5 +1,7 @@
-// The renderer: pictures as handles over shared pixel stores, the draw state,
-// and every draw, computed on the CPU into 0xAARRGGBB buffers.
+// The renderer's public draws: the draw state, every draw made ready as a
+// command, the text and the screen, computed on the CPU into 0xAARRGGBB
+// buffers. The picture store, the row kernels, the raster geometry and the
+// band replay of the screen live in the graphics_*.cpp files beside it.
 //
 // How a draw lands on the target, the same for every kind of draw:
 // - Sampling: the centre of target pixel (px, py), (px + 0.5, py + 0.5), is
@@ -36,7 +38,10 @@
 //   from row to row without dividing; unturned pictures cover the same
 //   columns on every row, and their rows run in one kernel call. Rows that
 //   repeat one picture row (a picture stretched taller than it is) work out
-//   their samples once (see "repeated rows").
+//   their samples once (see "repeated rows"). A frame's screen draws are
+//   drawn in bands on several threads when there is enough to draw (see
+//   graphics_bands.cpp): a draw cut to any clip puts exactly the pixels of
+//   the whole draw inside it, so the bands meet without a seam.
 #include "platform/graphics.h"
 
 #include <algorithm>
