@@ -714,7 +714,9 @@ TEST_F(GraphicsTest, AfterAPresentTheScreenStillHoldsTheFrameShown) {
     const std::vector<Color> drawn = ScreenCopy();
     FlipScreen();
     EXPECT_EQ(LastPresentedFrame(), drawn);
-    if (frame == 2) EXPECT_EQ(ScreenCopy(), drawn);  // read first, or drawn over first
+    if (frame == 2) {  // read first, or drawn over first
+      EXPECT_EQ(ScreenCopy(), drawn);
+    }
     DrawBox(0, 0, 5, 5, PackColor(0, 255, 0), true);
     std::vector<Color> want = drawn;
     for (int y = 0; y < 5; ++y) {
