@@ -205,6 +205,9 @@ struct EnemyPart {
   int16_t state;
   uint8_t positioned;
   int16_t listSlot;
+  // 1 for a part created into its owner's front list, 0 for the back list:
+  // with listSlot it tells which entry of the owner names this part.
+  uint8_t inFrontList;
   int16_t ownerSlot;
   int32_t frameCount;
   int32_t fireTimer;

@@ -134,10 +134,15 @@ int16_t SpawnEnemyPart(int16_t listSlot, int16_t type, double attachX, double at
 
 namespace {
 
-// An entry about to be overwritten frees the part it still names.
-void FreeListedPart(Enemy& owner, int16_t entry) {
+// An entry about to be overwritten frees the part it named, but only while
+// that part is still this owner's part of this list and slot: a listed part
+// may have freed itself and its pool index been reused since, by another
+// owner or by this owner's other list, and that newer part must live on.
+void FreeListedPart(Enemy& owner, int16_t entry, int16_t listSlot, uint8_t inFrontList) {
   EnemyPart* old = GetListedPart(owner, entry);
-  if (old != nullptr && old->state != PART_FREE) ClearEnemyPart(*old);
+  if (old == nullptr || old->state == PART_FREE) return;
+  if (old->owner != &owner || old->listSlot != listSlot || old->inFrontList != inFrontList) return;
+  ClearEnemyPart(*old);
 }
 
 }  // namespace
@@ -145,7 +150,7 @@ void FreeListedPart(Enemy& owner, int16_t entry) {
 void SpawnEnemyPartInBackList(int16_t listSlot, int16_t type, double attachX, double attachY,
                               int32_t angle, Enemy& owner, EnemyPart* parent, int16_t param) {
   if (listSlot < 0 || listSlot >= kEnemyBackParts) return;
-  FreeListedPart(owner, owner.partListA[listSlot]);
+  FreeListedPart(owner, owner.partListA[listSlot], listSlot, 0);
   owner.partListA[listSlot] = -1;
   const int16_t index = SpawnEnemyPart(listSlot, type, attachX, attachY, angle, owner, parent, param);
   if (index < 0) {
@@ -161,7 +166,7 @@ void SpawnEnemyPartInFrontList(int16_t listSlot, int16_t type, double attachX, d
                                int32_t angle, Enemy& owner, EnemyPart* parent, int16_t param) {
   if (listSlot < 0 || listSlot >= kEnemyFrontParts) return;
   angle = WrapAngle32(angle);
-  FreeListedPart(owner, owner.partListB[listSlot]);
+  FreeListedPart(owner, owner.partListB[listSlot], listSlot, 1);
   owner.partListB[listSlot] = -1;
   const int16_t index = SpawnEnemyPart(listSlot, type, attachX, attachY, angle, owner, parent, param);
   if (index < 0) {
@@ -169,6 +174,7 @@ void SpawnEnemyPartInFrontList(int16_t listSlot, int16_t type, double attachX, d
     return;
   }
   owner.partListB[listSlot] = index;
+  EnemyPartPool[index].inFrontList = 1;
   if (owner.partCountB < listSlot + 1) owner.partCountB = static_cast<int16_t>(listSlot + 1);
 }
 

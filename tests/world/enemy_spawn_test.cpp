@@ -176,6 +176,63 @@ TEST_F(EnemyWorldTest, PartsGoIntoTheirListsAndAFullPartPoolFreesTheOwner) {
   EXPECT_EQ(owner.partListB[3], -1);
 }
 
+// A listed part frees itself, the same owner's other list reuses its pool
+// index, and the first list's slot is spawned into again: the newer part of
+// the other list must survive, each list naming a part of its own.
+TEST_F(EnemyWorldTest, RespawningIntoASlotSparesThePartThatReusedItsIndex) {
+  struct Case {
+    const char* name;
+    bool firstInFront;  // the list whose part frees itself and is respawned
+    int16_t firstSlot, otherSlot;
+  };
+  const Case cases[] = {
+      {"back slot, reused by the front list's same slot", false, 2, 2},
+      {"back slot, reused by another front slot", false, 2, 0},
+      {"front slot, reused by the back list's same slot", true, 3, 3},
+      {"front slot, reused by another back slot", true, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAllEnemies();
+    ResetAllEnemyParts();
+    Enemy& owner = PlaceEnemy(200, 100, 50);
+    owner.slot = 200;
+    auto spawn = [&owner](bool front, int16_t slot, int32_t type) {
+      if (front) {
+        SpawnEnemyPartInFrontList(slot, static_cast<int16_t>(type), 0, 0, 0, owner, nullptr, 0);
+      } else {
+        SpawnEnemyPartInBackList(slot, static_cast<int16_t>(type), 0, 0, 0, owner, nullptr, 0);
+      }
+    };
+    auto entry = [&owner](bool front, int16_t slot) {
+      return front ? owner.partListB[slot] : owner.partListA[slot];
+    };
+    spawn(c.firstInFront, c.firstSlot, 7);
+    const int16_t reused = entry(c.firstInFront, c.firstSlot);
+    ASSERT_GE(reused, 0);
+    ClearEnemyPart(EnemyPartPool[reused]);  // the part ends itself
+    spawn(!c.firstInFront, c.otherSlot, 9);
+    ASSERT_EQ(entry(!c.firstInFront, c.otherSlot), reused);  // the first free index again
+
+    spawn(c.firstInFront, c.firstSlot, 8);
+    const int16_t respawned = entry(c.firstInFront, c.firstSlot);
+    ASSERT_GE(respawned, 0);
+    EXPECT_NE(respawned, reused);
+    EXPECT_EQ(EnemyPartPool[respawned].type, 8);
+    EXPECT_EQ(EnemyPartPool[reused].state, PART_CREATED);
+    EXPECT_EQ(EnemyPartPool[reused].type, 9);
+    EXPECT_EQ(EnemyPartPool[reused].owner, &owner);
+    EXPECT_EQ(entry(!c.firstInFront, c.otherSlot), reused);
+
+    // Spawned into again while still its own, the slot's part is freed.
+    spawn(c.firstInFront, c.firstSlot, 10);
+    EXPECT_EQ(EnemyPartPool[entry(c.firstInFront, c.firstSlot)].type, 10);
+    int live = 0;
+    for (int i = 0; i < kEnemyPartPoolSize; ++i) live += EnemyPartPool[i].state != PART_FREE;
+    EXPECT_EQ(live, 2);
+  }
+}
+
 TEST_F(EnemyWorldTest, MissilesTakeThePoolHalfOfTheirOwnersBand) {
   SpawnEnemyMissile(2, 10, 20, 300.7, 100);
   EXPECT_EQ(EnemyMissilePool[0].state, MISSILE_WAITING);
