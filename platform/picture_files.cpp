@@ -65,15 +65,28 @@ constexpr uint32_t kBiAlphaBitfields = 6;
 // line end, a move or the end of the picture) keep palette entry 0, as
 // `image` comes in filled.
 //
-// The codes must stay inside the picture and end with the end-of-picture
-// mark: a file cut short or running past its rows is refused.
+// Runs and literal pixels may reach past the end of their row, as common
+// tools write them (a width that is not a whole number of 32-bit words coded
+// in rows of the padded width, the last run of each row ending in its
+// padding): the pixels past the row's end are dropped, as common decoders
+// drop them, and the pen stays on its row until a line end or a move. The
+// codes must still stay inside the picture and end with the end-of-picture
+// mark: a run or literal longer than all the pixels left from the pen to the
+// end of the top row's padding, a move past the right edge or the top, and a
+// file cut short are refused.
 bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const Color* palette,
                            Image* image) {
   const int64_t w = image->w;
   const int64_t h = image->h;
-  int64_t x = 0;
+  int64_t x = 0;  // may pass w: those pixels are dropped
   int64_t y = 0;  // rows counted from the bottom
   size_t at = 0;
+  // A stored row holds a whole number of 32-bit words: 4 pixels of 8 bits,
+  // 8 of 4 bits.
+  const int64_t perWord = bits == 8 ? 4 : 8;
+  const int64_t paddedW = (w + perWord - 1) / perWord * perWord;
+  // The pixels left from the pen to the end of the top row's padding.
+  auto pixelsLeft = [&] { return (h - y) * paddedW - x; };
   // The i-th index of literal pixels: a byte each, or a nibble each, high first.
   auto literal = [bits](const uint8_t* bytes, uint32_t i) -> uint32_t {
     if (bits == 8) return bytes[i];
@@ -81,7 +94,7 @@ bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const
     return (i & 1) ? (b & 15u) : (b >> 4);
   };
   auto put = [&](uint32_t paletteIndex) {
-    image->pixels[static_cast<size_t>((h - 1 - y) * w + x)] = palette[paletteIndex];
+    if (x < w) image->pixels[static_cast<size_t>((h - 1 - y) * w + x)] = palette[paletteIndex];
     ++x;
   };
   for (;;) {
@@ -90,7 +103,7 @@ bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const
     const uint32_t value = src[at + 1];
     at += 2;
     if (count > 0) {
-      if (y >= h || count > w - x) return false;
+      if (y >= h || count > pixelsLeft()) return false;
       // RLE4 alternates the two nibbles of `value`, high first.
       for (uint32_t i = 0; i < count; ++i) put(bits == 8 ? value : ((i & 1) ? value & 15u : value >> 4));
       continue;
@@ -108,7 +121,7 @@ bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const
         const int64_t dx = src[at];
         const int64_t dy = src[at + 1];
         at += 2;
-        if (dx > w - x || dy > h - y) return false;
+        if ((dx > 0 && dx > w - x) || dy > h - y) return false;
         x += dx;
         y += dy;
         break;
@@ -116,7 +129,7 @@ bool DecodeRunLengthPixels(const uint8_t* src, size_t size, uint32_t bits, const
       default: {  // literal pixels, padded to a 16-bit boundary
         const size_t bytes = bits == 8 ? value : (value + 1) / 2;
         const size_t padded = bytes + (bytes & 1);
-        if (size - at < padded || y >= h || value > w - x) return false;
+        if (size - at < padded || y >= h || value > pixelsLeft()) return false;
         for (uint32_t i = 0; i < value; ++i) put(literal(src + at, i));
         at += padded;
         break;

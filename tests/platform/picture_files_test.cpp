@@ -353,6 +353,62 @@ TEST(PictureFilesTest, EveryTruncationOfARunLengthOrTopDownBmpIsRefused) {
   }
 }
 
+// A width that is not a multiple of 4 coded the way common tools write it:
+// every row 152 pixels long for a picture 150 wide, its last run or literal
+// pixels ending in the row's padding. The pixels past the row's end are
+// dropped, and the next row starts clean.
+std::vector<uint8_t> RleRun(int count, uint8_t value) {
+  return {static_cast<uint8_t>(count), value};
+}
+
+TEST(PictureFilesTest, RunLengthRowsCodedIntoTheirPaddingDropThePixelsPastTheRowsEnd) {
+  struct Case {
+    const char* name;
+    int h, bits;
+    std::vector<std::vector<uint8_t>> codes;     // bottom row first
+    std::vector<std::vector<uint32_t>> indices;  // the rows painted, top row first
+  };
+  auto row = [](std::initializer_list<std::pair<int, uint32_t>> spans) {
+    std::vector<uint32_t> r;
+    for (const auto& [n, index] : spans) r.insert(r.end(), n, index);
+    return r;
+  };
+  std::vector<uint32_t> alternating;
+  for (int i = 0; i < 150; ++i) alternating.push_back(i % 2 == 0 ? 1 : 2);
+  std::vector<uint32_t> topRle4 = row({{146, 3}});
+  for (uint32_t i : {1u, 2u, 1u, 2u}) topRle4.push_back(i);
+  const std::vector<uint8_t> lineEnd = {0, 0};
+  const std::vector<uint8_t> pictureEnd = {0, 1};
+  const Case cases[] = {
+      {"RLE8: runs and literal pixels ending 2 past the width", 3, 8,
+       {RleRun(100, 1), RleRun(52, 2), lineEnd,                             //
+        RleRun(148, 3), {0, 4, 1, 2, 3, 1}, lineEnd,                     //
+        RleRun(76, 2), RleRun(76, 3), lineEnd, pictureEnd},
+       {row({{76, 2}, {74, 3}}), row({{148, 3}, {1, 1}, {1, 2}}), row({{100, 1}, {50, 2}})}},
+      {"RLE4: a run and literal nibbles ending 2 past the width", 2, 4,
+       {RleRun(152, 0x12), lineEnd,  //
+        RleRun(146, 0x33), {0, 6, 0x12, 0x12, 0x12, 0}, pictureEnd},
+       {topRle4, alternating}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> codes;
+    for (const auto& piece : c.codes) codes.insert(codes.end(), piece.begin(), piece.end());
+    const std::string file = RleBmp(150, c.h, c.bits, kFour, codes);
+    gfx::Image image;
+    ASSERT_TRUE(gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &image));
+    ASSERT_EQ(image.w, 150);
+    ASSERT_EQ(image.h, c.h);
+    for (int y = 0; y < c.h; ++y) {
+      ASSERT_EQ(c.indices[y].size(), 150u);
+      for (int x = 0; x < 150; ++x) {
+        ASSERT_EQ(image.pixels[static_cast<size_t>(y * 150 + x)], kFour[c.indices[y][x]])
+            << "row " << y << " x " << x;
+      }
+    }
+  }
+}
+
 TEST(PictureFilesTest, RunLengthCodesLeavingThePictureAreRefused) {
   struct Case {
     const char* name;
@@ -360,10 +416,13 @@ TEST(PictureFilesTest, RunLengthCodesLeavingThePictureAreRefused) {
     std::vector<uint8_t> codes;
   };
   const Case cases[] = {
-      {"a run past the end of its row", 4, 2, 8, {3, 1, 2, 1, 0, 1}},
-      {"literal pixels past the end of their row", 4, 2, 8, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
-      {"a 4-bit run past the end of its row", 4, 2, 4, {5, 0x11, 0, 1}},
+      {"a run past the end of the top row", 4, 2, 8, {4, 1, 0, 0, 3, 1, 2, 1, 0, 1}},
+      {"a run longer than the whole picture", 4, 2, 8, {9, 1, 0, 1}},
+      {"literal pixels past the end of the top row", 4, 2, 8,
+       {4, 1, 0, 0, 2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
+      {"a 4-bit run past the top row's padding", 4, 1, 4, {9, 0x11, 0, 1}},
       {"a move past the right edge", 4, 2, 8, {2, 1, 0, 2, 3, 0, 0, 1}},
+      {"a move right from past the row's end", 4, 2, 8, {6, 1, 0, 2, 1, 0, 0, 1}},
       {"a move above the top row", 4, 2, 8, {0, 2, 0, 3, 0, 1}},
       {"pixels above the top row", 4, 2, 8, {0, 0, 0, 0, 1, 1, 0, 1}},
       {"a line end above the top row", 4, 1, 8, {4, 1, 0, 0, 0, 0, 0, 1}},
