@@ -366,11 +366,13 @@ void UpdateArea4Type13GunPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   MountPartOnOwner(part, 2, 0);
   const bool left = OwnerFacesLeft(part);
+  // The launch arc: 257-767 facing left, 769-255 facing right.
+  auto clampToArc = [left](int16_t angle) {
+    return left ? ClampAngleToArc(angle, 257, 767, 0) : ClampAngleToArc(angle, 769, 255, 0);
+  };
   double speed = 0;
-  const int16_t ballistic =
-      ComputeBallisticAim(PlayerAimX(), PlayerAimY(), part.x, GetPartVisualY(part), 60, speed);
-  const double a = left ? ClampAngleToArc(ballistic, 257, 767, 0)
-                        : ClampAngleToArc(ballistic, 769, 255, 0);
+  const double a = clampToArc(
+      ComputeBallisticAim(PlayerAimX(), PlayerAimY(), part.x, GetPartVisualY(part), 60, speed));
 
   if (owner.awareness == kAwarenessIdle) {
     part.fireTimer = 0;
@@ -389,14 +391,16 @@ void UpdateArea4Type13GunPart(EnemyPart& part) {
     part.aimAngle = TurnExactlyToward(a, part.aimAngle, 6.4);
     ++part.trigger;
     if (part.trigger > 7 && part.aimAngle == WrapAngle(a) && part.work1 == 0) {
-      // Launched along the aim it has reached (the edge of its arc for a
-      // mech beyond it), as fast as the stored target needs.
+      // Launched from the muzzle at where the mech stood when the trigger
+      // started, with that throw's own angle and speed; a stored target
+      // beyond the arc is thrown at along the arc's edge.
       const double muzzleX = PartPointX(part, 50, -9);
       const double muzzleY = PartPointY(part, 50, -9);
       double grenadeSpeed = 0;
-      ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, 60, grenadeSpeed);
-      SpawnEnemyBullet(muzzleX, muzzleY, grenadeSpeed, part.aimAngle, kGrenadeBullet,
-                       part.ownerSlot, 64, 1, 0, 1, 0);
+      const double launch = clampToArc(
+          ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, 60, grenadeSpeed));
+      SpawnEnemyBullet(muzzleX, muzzleY, grenadeSpeed, launch, kGrenadeBullet, part.ownerSlot, 64,
+                       1, 0, 1, 0);
       part.recoil = 6;
       part.work1 = 1;
     }

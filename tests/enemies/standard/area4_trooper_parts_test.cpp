@@ -151,6 +151,40 @@ TEST_F(Area4Test, TheLauncherShootsAMechBeyondItsArcAlongTheArcsEdgeAtTheStoredT
   EXPECT_EQ(launcher.trigger, 0);
 }
 
+// The mech, well inside the arc when the trigger starts, walks off before
+// the grenade flies: the launcher still throws at where it stood, with that
+// throw's angle and speed from the muzzle.
+TEST_F(Area4Test, TheLauncherThrowsAtTheStoredTargetWithItsOwnAngleAndSpeedAfterTheMechMoves) {
+  struct Case {
+    const char* name;
+    double movedTo;  // the mech's x once the trigger has started
+  };
+  for (const Case& c : {Case{"walked closer", 330}, Case{"walked away", 120}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PutPlayer(240, 316);
+    Enemy& owner = Owner(kOwnerSlot, 400, 300);
+    EnemyPart& launcher = BuildPart(owner, true, 1, 13, 3, -20, 0, 0);
+    ASSERT_GT(StepUntil(launcher, 200, [&] { return launcher.trigger > 0; }), 0);
+    const double storedX = launcher.value0;
+    const double storedY = launcher.value1;
+    PutPlayer(c.movedTo, 316);
+    for (int i = 0; i < 200 && Bullets(6).empty(); ++i) StepPart(launcher);
+    ASSERT_EQ(Bullets(6).size(), 1u);
+    const EnemyBullet& grenade = *Bullets(6)[0];
+    const double aim = launcher.aimAngle;
+    const double mx = GetRotatedX(launcher.x, 50, -9, aim);
+    const double my = GetRotatedY(GetPartVisualY(launcher), 50, -9, aim);
+    double speed = 0;
+    const int16_t want = ComputeBallisticAim(storedX, storedY, mx, my, 60, speed);
+    ASSERT_GT(want, 257);  // inside the arc: no clamp
+    ASSERT_LT(want, 767);
+    EXPECT_EQ(grenade.moveAngle, want);
+    EXPECT_NE(grenade.moveAngle, static_cast<int16_t>(aim));  // not along the aim it reached
+    EXPECT_DOUBLE_EQ(grenade.baseSpeed, speed);
+  }
+}
+
 // ---- dangling arms (types 11 and 15, parameters 0-2) ------------------------------------------------------
 
 struct ArmCase {
