@@ -341,6 +341,7 @@ TEST_F(EnemyUpdateTest, CleanupScenesRemoveOldEnemiesOnceTheyAreOffScreen) {
       // x 1000 lies inside the map (1280 px) but off the 640-px view.
       {"an old enemy off screen", 200, 0, 1, 1, 1000, 32, 2, -1, true},
       {"an old enemy on screen", 200, 0, 1, 1, 300, 32, 2, -1, false},
+      {"an enemy of the cleaned-up scene itself", 200, 0, 2, 1, 1000, 32, 2, -1, true},
       {"an enemy of a later scene", 200, 0, 3, 1, 1000, 32, 2, -1, false},
       {"never despawns", 200, 0, 1, 1, 1000, -1, 2, -1, false},
       {"the item placer waits for the item clean-up", 200, 23, 1, 1, 1000, 32, 2, -1, false},
