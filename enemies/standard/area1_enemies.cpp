@@ -19,6 +19,7 @@
 #include "enemies/standard/flier_frame.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/shared_parts.h"
+#include "enemies/standard/turret_wrecks.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -454,24 +455,6 @@ void WatchFromTurret(Enemy& enemy, bool mayTurn) {
   UpdateEnemyTurn4(enemy, GetPartTrigger(GetBackPart(enemy, 0)) == 0 ? 1 : 0, 0, 3);
 }
 
-// The turret's wreck stays where it stood. Its gun goes with the lists, and
-// its part record is given back to the pool at once, so a stage full of
-// wrecks does not hold on to parts that nothing draws or updates any more.
-void WreckTurret(Enemy& enemy) {
-  if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
-  for (int i = 0; i < enemy.partCountA && i < kEnemyBackParts; ++i) {
-    if (EnemyPart* part = GetBackPart(enemy, i)) part->state = PART_FREE;
-  }
-  for (int i = 0; i < enemy.partCountB && i < kEnemyFrontParts; ++i) {
-    if (EnemyPart* part = GetFrontPart(enemy, i)) part->state = PART_FREE;
-  }
-  enemy.partCountA = 0;
-  enemy.partCountB = 0;
-  enemy.frame = 4;
-  PlaySoundEffect(kSmallDeathSound);
-  enemy.state = ENEMY_WRECK;
-}
-
 void UpdateTurret(Enemy& enemy, bool twin) {
   switch (enemy.state) {
     case ENEMY_SPAWNED:
@@ -485,7 +468,7 @@ void UpdateTurret(Enemy& enemy, bool twin) {
       WatchFromTurret(enemy, twin || StageNumber != kFixedTurretStage);
       break;
     case ENEMY_DESTROYED:
-      WreckTurret(enemy);
+      WreckTurret(enemy, TurretWreck{});
       break;
     default:
       break;
@@ -498,8 +481,6 @@ constexpr double kDroneCruise = 3.2;
 constexpr double kBomberCruise = 4.0;
 constexpr double kHoverHeight = 160.0;
 constexpr int32_t kHoverFrames = 480;
-// The player aims at a hovering flier when its aim points within this of it.
-constexpr int16_t kAimedAtTolerance = 16;
 
 // The flier's speed in the first phase: 5, 6 or 7.
 double RollCruiseSpeed() { return 5 + GameRandom() % 3; }
@@ -543,11 +524,6 @@ void ApproachAndSettle(Enemy& enemy, double sideX, double approachFactor, double
   }
 }
 
-bool IsPlayerAimingAt(const Enemy& enemy) {
-  const int16_t toFlier = GetAngleTo(PlayerAimX(), PlayerAimY(), enemy.x, enemy.y);
-  return std::abs(GetAngleDifferenceInt(toFlier, PlayerAimAngle)) <= kAimedAtTolerance;
-}
-
 void DronePhases(Enemy& enemy) {
   switch (enemy.subState) {
     case 0:
@@ -556,9 +532,9 @@ void DronePhases(Enemy& enemy) {
     case 1: {
       if (enemy.awareness == kAwarenessAlerted) {
         TurnFlierToward(enemy, PlayerAimX() + enemy.point0X, PlayerAimY() - kHoverHeight);
+        // Aimed at, it dashes aside at once.
+        if (IsMechAimingAt(enemy)) enemy.work0 = kHoverFrames;
       }
-      // Aimed at, it dashes aside at once.
-      if (IsPlayerAimingAt(enemy)) enemy.work0 = kHoverFrames;
       enemy.work0 += 1;
       if (enemy.work0 % 60 == 0) enemy.point0Y = RollHoverSpeed();
       enemy.speed = ApproachDouble(enemy.speed, 0.1, enemy.point0Y);
@@ -751,12 +727,13 @@ void DropCarrierBomb(Enemy& enemy) {
   SpawnEnemyMissile(kBombMissile, enemy.x, GetEnemyVisualY(enemy), 0, enemy.slot);
 }
 
-// Once the carrier has come within 4 px of being above the mech the count
-// starts, and it runs on wherever the carrier drifts: it drops at once on
-// HARD and INSANE, 64 frames later on NORMAL and 128 on EASY.
+// Every frame the carrier is within 4 px of being above the mech the count
+// starts again from 1; once past, it counts on: the bomb falls at once on
+// HARD and INSANE, 64 frames after the carrier last passed over the mech on
+// NORMAL and 128 on EASY.
 void WatchForDrop(Enemy& enemy) {
   if (enemy.work1 != 0 || !IsOnScreenExactly(enemy)) return;
-  if (enemy.work2 == 0 && std::fabs(enemy.x - PlayerAimX()) <= kOverPlayer) enemy.work2 = 1;
+  if (std::fabs(enemy.x - PlayerAimX()) <= kOverPlayer) enemy.work2 = 1;
   if (enemy.work2 <= 0) return;
   if (enemy.work2 > BombDropDelay()) {
     DropCarrierBomb(enemy);

@@ -17,6 +17,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/flier_frame.h"
 #include "enemies/standard/ground_walker.h"
+#include "enemies/standard/turret_wrecks.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -357,26 +358,9 @@ void UpdateTurret(Enemy& e) {
   UpdateEnemyTurn4(e, GetPartTrigger(GetFrontPart(e, 0)) == 0 ? 1 : 0, 0, 3);
 }
 
-// The turret wreck stays for the rest of the stage, its gun dropped.
-void WreckTurret(Enemy& e) {
-  if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
-  e.partCountA = 0;
-  e.partCountB = 0;
-  e.frame = 4;
-  PlaySoundEffect(kDeathSound);
-  e.state = ENEMY_WRECK;
-}
-
 // ---- fliers: drone (type 7) and gunship (type 10) ----------------------------------
 
 constexpr double kCruiseSpeed = 3.2;
-
-// The mech aims at the flier: the angle from its first circle to the flier
-// lies within 16 of its aim.
-bool IsPlayerAimingAt(const Enemy& e) {
-  const int16_t a = GetAngleTo(PlayerAimX(), PlayerAimY(), e.x, e.y);
-  return std::abs(GetAngleDifferenceInt(a, PlayerAimAngle)) <= 16;
-}
 
 // The dash goes left when the heading points anywhere left.
 int16_t DashAngle(const Enemy& e) {
@@ -416,17 +400,19 @@ void FlyDrone(Enemy& e) {
       }
       break;
     case 1:
-      if (alerted) TurnFlierToward(e, hoverX, hoverY);
-      if (IsPlayerAimingAt(e)) e.work0 = kHoverFrames;
+      // Aimed at while alerted, it dashes aside at once.
+      if (alerted) {
+        TurnFlierToward(e, hoverX, hoverY);
+        if (IsMechAimingAt(e)) e.work0 = kHoverFrames;
+      }
       ++e.work0;
+      if (e.work0 % 60 == 0) e.point0Y = RollHoverSpeed(12, 24);
+      e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
       if (e.work0 > kHoverFrames) {
         e.subState = 2;
         e.work0 = 0;
         e.secondaryAngle = DashAngle(e);
-      } else if (e.work0 % 60 == 0) {
-        e.point0Y = RollHoverSpeed(12, 24);
       }
-      if (e.subState == 1) e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
       break;
     default:
       e.spawnAngle = TurnAngleTowards(e.secondaryAngle, e.spawnAngle, 4);
@@ -461,8 +447,10 @@ void FlyGunship(Enemy& e) {
       }
       break;
     case 1:
-      if (alerted) TurnFlierToward(e, hoverX, hoverY);
-      if (IsPlayerAimingAt(e)) e.work0 = kHoverFrames;
+      if (alerted) {
+        TurnFlierToward(e, hoverX, hoverY);
+        if (IsMechAimingAt(e)) e.work0 = kHoverFrames;
+      }
       ++e.work0;
       if (e.work0 > kHoverFrames) {
         e.subState = 2;
@@ -768,7 +756,7 @@ void UpdateArea2Type06Turret(Enemy& e) {
       UpdateTurret(e);
       break;
     case ENEMY_DESTROYED:
-      WreckTurret(e);
+      WreckTurret(e, TurretWreck{});
       break;
     default:
       break;
@@ -794,7 +782,7 @@ void UpdateArea2Type16Turret(Enemy& e) {
       UpdateTurret(e);
       break;
     case ENEMY_DESTROYED:
-      WreckTurret(e);
+      WreckTurret(e, TurretWreck{});
       break;
     default:
       break;

@@ -15,6 +15,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area3_parts.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/flier_frame.h"
 #include "enemies/standard/flyer_motion.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/sky_lightning.h"
@@ -521,8 +522,7 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       if (e.awareness == kAwarenessAlerted) {
         HeadFor(e, hoverX, hoverY);
         // Aimed at, it gives up hovering at once.
-        const int16_t toDrone = GetAngleTo(px, py, e.x, e.y);
-        if (std::abs(GetAngleDifferenceInt(toDrone, PlayerAimAngle)) < 16) e.work0 = kHoverPatience;
+        if (IsMechAimingAt(e)) e.work0 = kHoverPatience;
       }
       ++e.work0;
       if (e.work0 % 60 == 0) e.point0Y = DrawSpeed(12, 24);

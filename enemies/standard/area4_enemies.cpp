@@ -15,9 +15,11 @@
 #include "enemies/standard/area4_parts.h"
 #include "enemies/standard/area4_trooper_parts.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/flier_frame.h"
 #include "enemies/standard/flyer_motion.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/shared_parts.h"
+#include "enemies/standard/turret_wrecks.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
@@ -479,22 +481,6 @@ void TurretStep(Enemy& e) {
   if (e.despawnMargin < 0 && IsOnScreen(e, e.viewMargin)) e.despawnMargin = 8 * e.viewMargin;
 }
 
-// The destroyed turret stays as a lying wreck with its broken picture; its
-// gun is gone.
-void TurretDeath(Enemy& e, bool large) {
-  if (IsOnScreen(e, e.viewMargin)) {
-    if (large) {
-      SpawnMediumExplosion(e.x, e.y, true);
-    } else {
-      SpawnSmallExplosion(e.x, e.y, true);
-    }
-  }
-  e.state = ENEMY_WRECK;
-  e.partCountA = 0;
-  e.frame = 1;
-  PlaySoundEffect(kDeathSound);
-}
-
 void RunTurret(Enemy& e, bool large) {
   switch (e.state) {
     case ENEMY_SPAWNED:
@@ -504,7 +490,7 @@ void RunTurret(Enemy& e, bool large) {
       TurretStep(e);
       break;
     case ENEMY_DESTROYED:
-      TurretDeath(e, large);
+      WreckTurret(e, TurretWreck{large, 1});
       break;
     default:
       break;
@@ -552,8 +538,7 @@ struct HoverRule {
 void Hover(Enemy& e, double goal, const HoverRule& rule) {
   if (e.awareness == kAwarenessAlerted) {
     HeadFor(e, goal);
-    const int16_t toFlyer = GetAngleTo(PlayerAimX(), PlayerAimY(), e.x, e.y);
-    if (std::abs(GetAngleDifferenceInt(toFlyer, PlayerAimAngle)) < 16) e.work0 = kHoverPatience;
+    if (IsMechAimingAt(e)) e.work0 = kHoverPatience;
   }
   ++e.work0;
   if (e.work0 % 60 == 0) {

@@ -1,6 +1,8 @@
 // The flight frame of the standard fliers.
 #include "enemies/standard/flier_frame.h"
 
+#include <cstdlib>
+
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "enemies/enemy_locomotion.h"
@@ -18,6 +20,8 @@ constexpr double kPushRecovery = 0.1;
 constexpr int16_t kWallAngle = 768;
 // contactMode of a flier that no longer touches the mech.
 constexpr int16_t kNoPlayerContact = 3;
+// The mech aims at a flier when its aim points less than this from it.
+constexpr int16_t kAimedAtTolerance = 16;
 
 double CosOf(double angle) {
   return CosTable[WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)))];
@@ -117,4 +121,9 @@ void RunFlierFrame(Enemy& enemy, const FlierFrame& frame) {
 
   if (frame.afterCollision != nullptr && enemy.state == ENEMY_ACTIVE) frame.afterCollision(enemy);
   enemy.frame = static_cast<int16_t>((enemy.frameCount / 2) % 4);
+}
+
+bool IsMechAimingAt(const Enemy& enemy) {
+  const int16_t toFlier = GetAngleTo(PlayerAimX(), PlayerAimY(), enemy.x, enemy.y);
+  return std::abs(GetAngleDifferenceInt(toFlier, PlayerAimAngle)) < kAimedAtTolerance;
 }

@@ -39,3 +39,8 @@ double GetFlierApproachHeight(const Enemy& enemy, double slot0, double slot1, do
 
 // The side of the mech a flier hovers on: +side for an even slot, else -side.
 double GetFlierSide(const Enemy& enemy, double side);
+
+// The mech aims at a hovering flier (of any AREA): the angle from the
+// mech's first hit circle to the flier lies less than 16 from the mech's
+// aim. A flier reads it only while alerted, and then leaves its hover.
+bool IsMechAimingAt(const Enemy& enemy);

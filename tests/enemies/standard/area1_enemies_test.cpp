@@ -503,10 +503,12 @@ TEST_F(Area1Test, TheDronesCruiseSpeedIsTheFirstSeededDraw) {
 
 struct DropCase {
   int16_t difficulty;
-  int framesToDrop;  // from the frame it was first over the mech
+  int framesPast;  // frames after it last hovered over the mech until the drop
 };
 
-TEST_F(Area1Test, TheMissileCarrierDropsItsBombOverTheMechAfterADelayByDifficulty) {
+// Over the mech (within 4 px) the count starts again every frame; 5 px past
+// it counts on, and the bomb falls the given number of frames later.
+TEST_F(Area1Test, TheMissileCarrierDropsItsBombADelayByDifficultyAfterItLastPassedOverTheMech) {
   for (const DropCase& c : {DropCase{0, 128}, DropCase{1, 64}, DropCase{2, 0}, DropCase{3, 0}}) {
     SCOPED_TRACE(c.difficulty);
     CurrentDifficulty = c.difficulty;
@@ -514,14 +516,23 @@ TEST_F(Area1Test, TheMissileCarrierDropsItsBombOverTheMechAfterADelayByDifficult
     PutPlayer(320);
     Enemy& carrier = Spawn(11, 9, 0, 2);  // x 304, y 80
     Step(carrier);
-    // Hovering right over the mech.
-    carrier.x = GetPlayerHitCircleX(0);
     carrier.subState = 1;
-    carrier.speed = 0;
-    carrier.point0Y = 0;
-    Step(carrier, c.framesToDrop);
-    EXPECT_EQ(LiveMissiles(1), 0);
-    Step(carrier);
+    // Held in place: no speed and no target speed at the start of each frame.
+    auto hoverAt = [&carrier](double dx) {
+      carrier.x = GetPlayerHitCircleX(0) + dx;
+      carrier.speed = 0;
+      carrier.point0Y = 0;
+      Step(carrier);
+    };
+    const int framesOver = c.framesPast == 0 ? 1 : 100;
+    for (int i = 0; i < framesOver; ++i) hoverAt(i % 2 == 0 ? 4.0 : -4.0);
+    if (c.framesPast > 0) {
+      EXPECT_EQ(LiveMissiles(1), 0);
+      EXPECT_EQ(carrier.work2, 2);  // restarted on the last frame over the mech
+      for (int i = 1; i < c.framesPast; ++i) hoverAt(5.0);
+      EXPECT_EQ(LiveMissiles(1), 0);
+      hoverAt(5.0);
+    }
     ASSERT_EQ(LiveMissiles(1), 1);
     EXPECT_EQ(carrier.work1, 4);
     EXPECT_EQ(carrier.subState, 2);
@@ -531,6 +542,21 @@ TEST_F(Area1Test, TheMissileCarrierDropsItsBombOverTheMechAfterADelayByDifficult
     carrier.state = ENEMY_FREE;
     Step(carrier);
   }
+}
+
+TEST_F(Area1Test, AMissileCarrierThatNeverPassesWithin4PxOfTheMechKeepsItsBomb) {
+  CurrentDifficulty = 3;
+  Enemy& carrier = Spawn(11, 9, 0, 2);
+  Step(carrier);
+  carrier.subState = 1;
+  for (int i = 0; i < 20; ++i) {
+    carrier.x = GetPlayerHitCircleX(0) + (i % 2 == 0 ? 5.0 : -5.0);
+    carrier.speed = 0;
+    carrier.point0Y = 0;
+    Step(carrier);
+  }
+  EXPECT_EQ(carrier.work2, 0);
+  EXPECT_EQ(LiveMissiles(1), 0);
 }
 
 TEST_F(Area1Test, AMissileCarrierShotBeforeItsDropReleasesTheBombWhereItDies) {
@@ -705,3 +731,94 @@ TEST_F(Area1Test, AMinuteOfEveryAreaOneTypeFightingTheMechLeavesNoPartBehind) {
   EXPECT_EQ(PartsInUse(), 0);
   EXPECT_GE(MustKillCount, 0);
 }
+
+namespace {
+
+// ---- the figures that decide what they do ---------------------------------------------
+// Each tried with the mech or the state just inside and just outside it.
+
+// The mech's first hit circle `dx` px from x (negative: to the left).
+void PutMechCircleAt(double x, double dx) {
+  const double offset = GetPlayerHitCircleX(0) - PlayerX;
+  PlayerX = PlayerLagX8 = PlayerLagX32 = x + dx - offset;
+}
+
+// The heavy gunner fires its mortar only at a mech whose first circle is
+// less than 400 px from it, horizontally.
+TEST_F(Area1Test, TheHeavyGunnerFiresOnlyAtAMechNearerThan400Px) {
+  struct Case {
+    double distance;
+    bool fires;
+  };
+  for (const Case& c : {Case{399, true}, Case{400, false}, Case{401, false}}) {
+    SCOPED_TRACE(c.distance);
+    SetUp();
+    // A block on the floor at its left stops it walking up to the mech; the
+    // line from its eye to the mech passes above the block.
+    SetTile(15, area1_test::kSpawnRow, 1);
+    Enemy& gunner = Spawn(4, 16);  // x 528
+    const EnemyPart* mortar = nullptr;
+    bool fired = false;
+    for (int frame = 0; frame < 300 && !fired; ++frame) {
+      PutMechCircleAt(gunner.x, -c.distance);
+      Step(gunner);
+      mortar = Front(gunner, 9);
+      ASSERT_NE(mortar, nullptr);
+      fired = mortar->trigger > 0;
+    }
+    EXPECT_EQ(gunner.awareness, kAwarenessAlerted);
+    EXPECT_EQ(gunner.x, gunner.prevX);  // standing at the block
+    EXPECT_EQ(fired, c.fires);
+    gunner.state = ENEMY_FREE;
+    Step(gunner);
+  }
+}
+
+// Charging left, a crawler bomb keeps its way while the mech is less than
+// 80 px behind it, and turns for it from 80 px on.
+TEST_F(Area1Test, ACrawlerChargesOnPastAMechLessThan80PxBehindIt) {
+  struct Case {
+    double behind;
+    int16_t wantDir;
+  };
+  for (const Case& c : {Case{70, -1}, Case{79, -1}, Case{80, 1}, Case{90, 1}}) {
+    SCOPED_TRACE(c.behind);
+    SetUp();
+    PutPlayer(320);
+    Enemy& crawler = Spawn(5, 14);  // x 464, on its way to the mech on its left
+    Step(crawler, 20);
+    ASSERT_EQ(crawler.moveDir, -1);
+    PutPlayer(crawler.x + c.behind);
+    Step(crawler);
+    EXPECT_EQ(crawler.moveDir, c.wantDir);
+    crawler.state = ENEMY_FREE;
+    Step(crawler);
+  }
+}
+
+// Braked in its first dive phase, the bomber turns its body on the mech by
+// at most 24 per frame and dives once it points there.
+TEST_F(Area1Test, TheBomberTurnsOnTheMechBy24AFrameBeforeItDives) {
+  struct Case {
+    int16_t turn;
+    int16_t wantBody;
+    int16_t wantPhase;
+  };
+  for (const Case& c : {Case{24, 768 - 24, 2}, Case{25, 768 - 24, 1}, Case{-25, 768 + 24, 1}}) {
+    SCOPED_TRACE(c.turn);
+    SetUp();
+    Enemy& bomber = Spawn(10, 12, 0, 1);  // x 400, y 48
+    Step(bomber);
+    bomber.subState = 1;
+    bomber.speed = 0;
+    bomber.bodyAngle = 768;
+    bomber.work1 = static_cast<int16_t>(768 - c.turn);
+    Step(bomber);
+    EXPECT_EQ(bomber.bodyAngle, c.wantBody);
+    EXPECT_EQ(bomber.subState, c.wantPhase);
+    bomber.state = ENEMY_FREE;
+    Step(bomber);
+  }
+}
+
+}  // namespace

@@ -1025,5 +1025,47 @@ TEST_F(Area2Test, ASensorCarDrivesAt1Point6OnceItsBeamIsReady) {
   EXPECT_EQ(car.awareness, kAwarenessIdle);
 }
 
+// ---- the figures that decide what they do ---------------------------------------------
+
+// Walking up to a mech in front of it, the shielded walker (slot 188, its
+// speed spread +0.4) keeps to 1.6 while its shield is raised, 2.4 while the
+// mech does not lean toward it and the shield stays down.
+TEST_F(Area2Test, TheShieldedWalkerSlowsTo1Point6WhileItsShieldIsRaised) {
+  struct Case {
+    const char* name;
+    int16_t lean;
+    int16_t shield;
+    double speed;
+  };
+  const Case cases[] = {
+      {"shield raised", 48, 1, 0.4 + 1.6},
+      {"shield down", 0, 0, 0.4 + 2.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PutPlayer(100);
+    PlayerFacingLean = c.lean;
+    Enemy& e = Spawn(14, 19);  // x 624
+    ASSERT_EQ(e.slot, 188);
+    Step(e, 40);  // awake and up to its speed
+    EXPECT_EQ(e.awareness, kAwarenessAlerted);
+    const EnemyPart* shield = Back(e, 1);
+    ASSERT_NE(shield, nullptr);
+    int steady = 0;
+    for (int i = 0; i < 20; ++i) {
+      const double x = e.x;
+      const bool held = shield->trigger == c.shield;
+      Step(e);
+      if (!held) continue;  // a gun firing drops the shield for a frame
+      EXPECT_NEAR(x - e.x, c.speed, 1e-9) << i;
+      ++steady;
+    }
+    EXPECT_GT(steady, 10);
+    e.state = ENEMY_FREE;
+    Step(e);
+  }
+}
+
 }  // namespace
 }  // namespace area2_test

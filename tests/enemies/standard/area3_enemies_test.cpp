@@ -272,6 +272,32 @@ TEST_F(Area3WalkerTest, TheCeilingCrawlerDropsOnlyOnScreenAboveTheMechAndBurstsO
   EXPECT_EQ(hidden.subState, 0);
 }
 
+// Once it lets go of the ceiling the crawler falls under 0.24 per frame:
+// after n frames it has dropped 0.24 x n(n-1)/2 and falls at 0.24 x n.
+TEST_F(Area3WalkerTest, TheCeilingCrawlerFallsUnderAGravityOf0Point24) {
+  struct Case {
+    int frames;
+  };
+  const double g = 0.24f;
+  for (const Case& c : {Case{1}, Case{10}, Case{20}}) {
+    SCOPED_TRACE(c.frames);
+    SetUp();
+    PlayerX = 336;
+    Enemy& crawler = Spawn(6, 10, kCeilingRow + 1);  // x 336
+    Step(crawler);
+    crawler.subState = 1;  // let go
+    crawler.vy = 0;
+    const double y = crawler.y;
+    Step(crawler, c.frames);
+    ASSERT_EQ(crawler.state, ENEMY_ACTIVE);
+    const double n = c.frames;
+    EXPECT_NEAR(crawler.y - y, g * n * (n - 1) / 2, 1e-9);
+    EXPECT_NEAR(crawler.vy, g * n, 1e-9);
+    EXPECT_GT(crawler.vy, 0.23 * n);
+    EXPECT_LT(crawler.vy, 0.25 * n);
+  }
+}
+
 TEST_F(Area3WalkerTest, CrawlerBombsStandStillWhileTheMechIsDead) {
   for (int dead = 0; dead < 2; ++dead) {
     SCOPED_TRACE(dead);

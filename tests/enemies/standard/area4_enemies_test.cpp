@@ -738,4 +738,40 @@ TEST_F(Area4Test, ADriftingExplosionsDepthSetsItsLayerAndSpeed) {
   }
 }
 
+// ---- the figures that decide what they do ---------------------------------------------
+
+// An idle tall walker facing left sees the mech up to 128 angle units off
+// its way and no further.
+TEST_F(Area4Test, TheTallWalkersSeeTheMechWithin128OfTheirWay) {
+  struct Case {
+    int16_t off;  // the angle to the mech's first circle is 512 + off
+    bool sees;
+  };
+  for (int32_t type : {3, 11}) {
+    for (const Case& c : {Case{127, true}, Case{128, true}, Case{129, false}, Case{-129, false}}) {
+      SCOPED_TRACE(type * 1000 + c.off);
+      SetUp();
+      PutPlayer(200);
+      Enemy& e = Spawn(type, 14);  // x 464
+      Step(e);
+      ASSERT_EQ(e.facing, 0);
+      ASSERT_EQ(e.awareness, kAwarenessIdle);
+      // The mech 200 px to its left, raised or lowered until the angle from
+      // the walker's eye to its first circle is exactly 512 + off.
+      const double eyeY = GetEnemyVisualY(e);
+      const int16_t want = WrapAngleInt(static_cast<int16_t>(512 + c.off));
+      bool placed = false;
+      for (double dy = -400; dy <= 400 && !placed; dy += 0.25) {
+        PutPlayer(200, area4_test::kFloorY - 32 + dy);
+        placed = GetAngleTo(e.x, eyeY, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0)) == want;
+      }
+      ASSERT_TRUE(placed);
+      Step(e);
+      EXPECT_EQ(e.awareness != kAwarenessIdle, c.sees);
+      e.state = ENEMY_FREE;
+      Step(e);
+    }
+  }
+}
+
 }  // namespace
