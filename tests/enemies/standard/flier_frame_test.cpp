@@ -8,23 +8,13 @@
 #include "core/angles.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_update.h"
-#include "enemies/stage_routing.h"
-#include "enemies/standard/standard_behaviours.h"
-#include "world/enemy_fixture.h"
+#include "enemies/standard/standard_fixture.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 
 namespace {
 
-class FlierAimTest : public enemy_test::EnemyWorldTest {
- protected:
-  void SetUp() override {
-    EnemyWorldTest::SetUp();
-    ClearBehaviourRoutes();
-    RegisterStandardBehaviours();
-  }
-  void TearDown() override { ClearBehaviourRoutes(); }
-};
+using FlierAimTest = standard_test::StandardEnemyTest;
 
 TEST_F(FlierAimTest, AHoveringFlierDashesWhenAimedAtByLessThan16OnlyWhileAlerted) {
   struct Flier {

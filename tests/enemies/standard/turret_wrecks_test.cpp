@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "enemies/enemy_update.h"
-#include "enemies/stage_routing.h"
-#include "enemies/standard/standard_behaviours.h"
-#include "world/enemy_fixture.h"
+#include "enemies/standard/standard_fixture.h"
 #include "world/enemy_spawn.h"
 
 namespace {
 
-class TurretWreckTest : public enemy_test::EnemyWorldTest {
- protected:
-  void SetUp() override {
-    EnemyWorldTest::SetUp();
-    ClearBehaviourRoutes();
-    RegisterStandardBehaviours();
-  }
-  void TearDown() override { ClearBehaviourRoutes(); }
-};
+using TurretWreckTest = standard_test::StandardEnemyTest;
 
 int PartsInUse() {
   int n = 0;
