@@ -40,6 +40,17 @@ void BuildSinCosTables();
 
 // Into 0..1023.
 inline int16_t WrapAngleInt(int16_t angle) { return static_cast<int16_t>(WrapAngleUnits(angle)); }
+
+// A continuous angle as a whole one, truncated toward zero and kept in 16
+// bits but not wrapped: -3.7 gives -3 and 1030.2 gives 1030. For angles that
+// are stored, compared or turned further before anything is looked up.
+inline int16_t TruncateAngle(double angle) { return static_cast<int16_t>(TruncateToInt(angle)); }
+// A continuous angle as a table index: truncated toward zero, then wrapped
+// into 0..1023 (-3.7 gives 1021, 1030.2 gives 6).
+inline int16_t TruncateAndWrapAngle(double angle) { return WrapAngleInt(TruncateAngle(angle)); }
+// The table cosine and sine of a continuous angle (truncated and wrapped).
+inline double CosOfAngle(double angle) { return CosTable[TruncateAndWrapAngle(angle)]; }
+inline double SinOfAngle(double angle) { return SinTable[TruncateAndWrapAngle(angle)]; }
 // Into [0, 1024). NaN and infinities give 0.
 double WrapAngle(double angle);
 

@@ -46,7 +46,6 @@ constexpr int16_t kAlarmTickCap = 32767;
 // as fast.
 constexpr double kBeamStep = 32.0;
 
-int16_t Whole(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
 
 bool IsGone(const EnemyPart* part) {
   return part != nullptr && (part->state == PART_FREE || part->state >= PART_DESTROYED);
@@ -360,7 +359,7 @@ void LaserBeam(EnemyBullet& b) {
     return;
   }
 
-  b.drawAngle = Whole(anchor->aimAngle);
+  b.drawAngle = TruncateAndWrapAngle(anchor->aimAngle);
   const double muzzleX = GetRotatedX(anchor->x, b.beamOffsetX, b.beamOffsetY, b.drawAngle);
   const double muzzleY =
       GetRotatedY(GetPartVisualY(*anchor), b.beamOffsetX, b.beamOffsetY, b.drawAngle);
@@ -676,7 +675,7 @@ void UpdateArea3Kind12HomingBullet(EnemyBullet& b) {
     case BULLET_FLYING: {
       const int16_t target = GetAngleTo(b.x, b.y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
       b.heading = TurnAngleTowards(target, b.heading, b.value0);
-      b.moveAngle = Whole(b.heading);
+      b.moveAngle = TruncateAndWrapAngle(b.heading);
       SetVelocityFromMoveAngle(b);
       FlyStraight(b);
       AnimateEnemyBulletFlight(b);
@@ -803,7 +802,7 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
     return;
   }
 
-  b.drawAngle = Whole(anchor->aimAngle);
+  b.drawAngle = TruncateAndWrapAngle(anchor->aimAngle);
   const double muzzleX = GetRotatedX(anchor->x, b.beamOffsetX, b.beamOffsetY, b.drawAngle);
   const double muzzleY = GetRotatedY(anchor->y, b.beamOffsetX, b.beamOffsetY, b.drawAngle);
   b.spawnX = b.x = muzzleX;

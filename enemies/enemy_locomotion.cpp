@@ -52,9 +52,6 @@ constexpr int kTurnAndGoOn = 3;
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-double CosOf(double angle) { return CosTable[WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)))]; }
-double SinOf(double angle) { return SinTable[WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)))]; }
-
 // The used slots of the foreground band, skipping the empty middle between
 // its lower mark and its split.
 template <typename Visit>
@@ -290,7 +287,7 @@ void FallEnemyWreck(Enemy& e, uint8_t skipOneWay, uint8_t useTargetAngle, int32_
   e.visualOffsetY = 0;
   e.visualOffsetY2 = 0;
   const double settle = useTargetAngle == 1 ? e.targetAngle : 0;
-  e.bodyAngle = static_cast<int16_t>(TruncateToInt(TurnAngleTowards(settle, e.bodyAngle, 8)));
+  e.bodyAngle = TruncateAngle(TurnAngleTowards(settle, e.bodyAngle, 8));
 
   if (floorY >= 0) {
     e.vy += kWreckGravity;
@@ -764,8 +761,8 @@ void MoveGroundEnemy(Enemy& e, const GroundMove& move) {
 int16_t SteerEnemyMissile(EnemyMissile& m, double maxTurn) {
   const int16_t a = GetAngleTo(m.x, m.y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
   if (PlayerHp > 0) m.heading = TurnAngleTowards(a, m.heading, maxTurn);
-  m.vx = CosOf(m.heading) * m.speed;
-  m.vy = SinOf(m.heading) * m.speed;
+  m.vx = CosOfAngle(m.heading) * m.speed;
+  m.vy = SinOfAngle(m.heading) * m.speed;
   m.x += m.vx;
   m.y += m.vy;
   return a;

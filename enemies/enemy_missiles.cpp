@@ -32,11 +32,10 @@ constexpr int32_t kFastMissileBulletKind = 21;
 constexpr double kFastMissileRange = 400.0;
 constexpr int16_t kHitFlash = 128;
 
-int16_t Whole(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
 
 // Velocity along the truncated heading, then the move.
 void FlyAlongHeading(EnemyMissile& m, double factor = 1.0) {
-  const int16_t a = Whole(m.heading);
+  const int16_t a = TruncateAndWrapAngle(m.heading);
   m.vx = CosTable[a] * m.speed * factor;
   m.vy = SinTable[a] * m.speed * factor;
   m.x += m.vx;
@@ -226,14 +225,14 @@ void HomingRocket(EnemyMissile& m, const MissileSpec& spec, double startSpeed, d
       m.param0 = ScaleInverseByDifficulty(turn, 1);
       m.param1 = m.param0 / decayDivisor;
       m.param2 = m.speed / 2;
-      m.drawAngle = Whole(m.heading);
+      m.drawAngle = TruncateAndWrapAngle(m.heading);
       PlaySoundEffect(kLaunchSound);
       return;
     case MISSILE_FLYING:
       if (m.frameCount > decayAfter) m.param0 = ApproachDouble(m.param0, m.param1, 0);
       SteerEnemyMissile(m, m.param0);
       m.speed = ApproachDouble(m.speed, m.param2 / 20, m.param2);
-      m.drawAngle = Whole(m.heading);
+      m.drawAngle = TruncateAndWrapAngle(m.heading);
       RocketFrames(m);
       SmokeTrail(m, 8, 9);
       return;
@@ -283,7 +282,7 @@ void SwervingMissile(EnemyMissile& m, Swerver kind) {
   switch (m.state) {
     case MISSILE_WAITING: {
       if (!BeginFlight(m, *spec, startSpeed)) return;
-      const int16_t a = static_cast<int16_t>(TruncateToInt(m.heading));
+      const int16_t a = TruncateAngle(m.heading);
       // The launcher puts the pattern into the low bits of its angle; the
       // AREA 3 missile draws one.
       const int32_t pattern = area3 ? GameRandom() % 7 : ((a % 64) + 64) % 64;
@@ -321,7 +320,7 @@ void SwervingMissile(EnemyMissile& m, Swerver kind) {
         FlyAlongHeading(m);
         if (area3) {
           const double aim = ClampAngleToArc(m.heading, 960, 64, 0);
-          m.drawAngle = Whole(TurnAngleTowards(aim, m.drawAngle, 8));
+          m.drawAngle = TruncateAndWrapAngle(TurnAngleTowards(aim, m.drawAngle, 8));
         }
       } else if (!cruiseBegins) {
         m.param0 = ApproachDouble(m.param0, m.param1, 0);
@@ -334,13 +333,13 @@ void SwervingMissile(EnemyMissile& m, Swerver kind) {
           const double target = ClampAngleToArc(toPlayer, 896, 128, 0);
           if (PlayerHp > 0) m.heading = TurnAngleTowards(target, m.heading, m.param0);
           FlyAlongHeading(m, m.frame < 4 ? 0.5 : 1.0);
-          m.drawAngle = Whole(TurnAngleTowards(0, m.drawAngle, 8));
+          m.drawAngle = TruncateAndWrapAngle(TurnAngleTowards(0, m.drawAngle, 8));
         } else {
           SteerEnemyMissile(m, m.param0);
           if (kind == Swerver::kArea1 && m.param0 <= 0) m.activeMargin = m.despawnMargin;
         }
       }
-      if (!area3) m.drawAngle = Whole(m.heading);
+      if (!area3) m.drawAngle = TruncateAndWrapAngle(m.heading);
       RocketFrames(m);
       SmokeTrail(m, smokeEvery, smokeBehind);
       return;
@@ -390,7 +389,7 @@ void StallingMissile(EnemyMissile& m, bool armoured) {
         m.x += m.vx;
         m.y += m.vy;
         m.speed = ApproachDouble(m.speed, step, boostSpeed);
-        const int16_t h = Whole(m.heading);
+        const int16_t h = TruncateAndWrapAngle(m.heading);
         m.vx = CosTable[h] * m.speed;
         m.vy = SinTable[h] * m.speed;
         if (armoured) m.activeMargin = 128;
@@ -590,7 +589,7 @@ void UpdateArea2Type00LobbedMissile(EnemyMissile& m) {
       m.pattern = m.heading < 768 ? -4 : 4;
       m.param0 = 0;
       m.param1 = 0;
-      const int16_t a = Whole(m.heading);
+      const int16_t a = TruncateAndWrapAngle(m.heading);
       m.vx = 1.25 * CosTable[a] * m.speed;
       m.vy = SinTable[a] * m.speed;
       m.frame = 2;
@@ -618,7 +617,7 @@ void UpdateArea2Type00LobbedMissile(EnemyMissile& m) {
         m.phase = WrapAngleInt(static_cast<int16_t>(m.phase + m.pattern));
         m.y += m.vy;
         LoopFrames(m, 3, 8, 11);
-        m.drawAngle = Whole(TurnAngleTowards(256, m.drawAngle, 8));
+        m.drawAngle = TruncateAndWrapAngle(TurnAngleTowards(256, m.drawAngle, 8));
       }
       return;
     case MISSILE_DESTROYED:
@@ -637,7 +636,7 @@ void UpdateArea3Type02HomingMissile(EnemyMissile& m) {
   switch (m.state) {
     case MISSILE_WAITING:
       if (!BeginFlight(m, kSpec, 8.0)) return;
-      m.drawAngle = Whole(m.heading);
+      m.drawAngle = TruncateAndWrapAngle(m.heading);
       m.param0 = m.heading;  // the picture's angle
       m.param1 = 4;          // the turn step
       PlaySoundEffect(kLaunchSound);
@@ -665,7 +664,7 @@ void UpdateArea3Type02HomingMissile(EnemyMissile& m) {
           m.x += m.vx;
           m.y += m.vy;
           m.speed = ApproachDouble(m.speed, 0.05, 6.4);
-          const int16_t h = Whole(m.heading);
+          const int16_t h = TruncateAndWrapAngle(m.heading);
           m.vx = CosTable[h] * m.speed;
           m.vy = SinTable[h] * m.speed;
           m.activeMargin = 128;
@@ -673,7 +672,7 @@ void UpdateArea3Type02HomingMissile(EnemyMissile& m) {
       }
       // The picture turns to point right.
       m.param0 = TurnAngleTowards(0, m.param0, 4);
-      m.drawAngle = Whole(m.param0);
+      m.drawAngle = TruncateAndWrapAngle(m.param0);
       RocketFrames(m);
       SmokeTrail(m, 8, 12);
       return;
@@ -690,14 +689,14 @@ void UpdateArea4Type01FastMissile(EnemyMissile& m) {
   switch (m.state) {
     case MISSILE_WAITING:
       if (!BeginFlight(m, kSpec, 5.6)) return;
-      m.drawAngle = Whole(m.heading);
+      m.drawAngle = TruncateAndWrapAngle(m.heading);
       PlaySoundEffect(kLaunchSound);
       return;
     case MISSILE_FLYING:
       SteerEnemyMissile(m, 9.6);
       m.param0 += m.speed;  // the distance flown
       if (m.param0 > kFastMissileRange) m.state = MISSILE_DESTROYED;
-      m.drawAngle = Whole(m.heading);
+      m.drawAngle = TruncateAndWrapAngle(m.heading);
       RocketFrames(m);
       return;
     case MISSILE_DESTROYED: {
@@ -741,7 +740,7 @@ void UpdateType04PopUpMissile(EnemyMissile& m) {
           }
           break;
         case 2:
-          m.drawAngle = Whole(TurnAngleTowards(m.pattern, m.drawAngle, 16));
+          m.drawAngle = TruncateAndWrapAngle(TurnAngleTowards(m.pattern, m.drawAngle, 16));
           if (m.drawAngle == m.pattern) m.phase = 3;
           break;
         default:

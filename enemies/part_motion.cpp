@@ -41,11 +41,6 @@ EnemyPart* DashLoopPart = nullptr;
 Enemy* DashLoopOwner = nullptr;
 int32_t DashLoopType = -1;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
-int16_t Whole(double angle) { return WrapAngleInt(Trunc16(angle)); }
-double CosOf(double angle) { return CosTable[Whole(angle)]; }
-double SinOf(double angle) { return SinTable[Whole(angle)]; }
-
 bool IsFront(const EnemyPart& part) { return part.brightness == kFrontBrightness; }
 bool IsActiveOrDestroyed(int16_t state) { return state == PART_ACTIVE || state == PART_DESTROYED; }
 
@@ -238,8 +233,8 @@ void EjectCasingFromPart(EnemyPart& part, int16_t dx, int16_t dy, int16_t subTyp
 }
 
 void ApplyPartRecoil(EnemyPart& part) {
-  part.x -= part.recoil * CosOf(part.aimAngle);
-  part.y -= part.recoil * SinOf(part.aimAngle);
+  part.x -= part.recoil * CosOfAngle(part.aimAngle);
+  part.y -= part.recoil * SinOfAngle(part.aimAngle);
 }
 
 void ApplyPartRecoilAndOffsets(double sideOffset, EnemyPart& part, uint8_t useSecondOffset) {
@@ -248,8 +243,8 @@ void ApplyPartRecoilAndOffsets(double sideOffset, EnemyPart& part, uint8_t useSe
   const int16_t theta = WrapAngleInt(
       static_cast<int16_t>(owner.secondaryAngle + 256 + (part.facing <= 1 ? 512 : 0)));
   const double v = useSecondOffset == 1 ? owner.visualOffsetY2 : owner.visualOffsetY;
-  part.x += sideOffset * CosTable[theta] - part.recoil * CosOf(part.aimAngle);
-  part.y += v - 2 * std::fabs(sideOffset * SinTable[theta]) - part.recoil * SinOf(part.aimAngle);
+  part.x += sideOffset * CosTable[theta] - part.recoil * CosOfAngle(part.aimAngle);
+  part.y += v - 2 * std::fabs(sideOffset * SinTable[theta]) - part.recoil * SinOfAngle(part.aimAngle);
 }
 
 void MirrorPartAngles(EnemyPart& part) {
@@ -314,7 +309,7 @@ void SwingLimbByVx(int16_t radius, Enemy& owner, EnemyPart& part, int16_t a, int
   if (part.parent == nullptr) {
     if (owner.airborne) {
       const int16_t pose = IsFront(part) ? 768 : 256;
-      part.phase = Trunc16(TurnAngleTowards(pose, part.phase, 8));
+      part.phase = TruncateAngle(TurnAngleTowards(pose, part.phase, 8));
     } else {
       RotateBySpeed(radius, &part.phase, owner.vx);
     }
@@ -573,7 +568,7 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
 
   if ((part.frame == 4 || part.frame == 5) && part.parent != nullptr) {
     EnemyPart& knee = *part.parent;
-    const int16_t alpha = WrapAngleInt(Trunc16(WrapAngle(owner.secondaryAngle + part.drawAngle)));
+    const int16_t alpha = TruncateAndWrapAngle(WrapAngle(owner.secondaryAngle + part.drawAngle));
     const double length = part.value3;
     const double limit = maxGap > 0 ? maxGap : length;
     if (owner.verticalVariant == 1 && owner.pushOutDir != 0) return;
@@ -687,8 +682,8 @@ EnemyPart& SwayPart(EnemyPart& part, int16_t radius, int16_t rampPeriod, int16_t
     part.trigger = -4;
     part.value0 = part.x;
     if (keepY != 1) part.value1 = part.y;
-    part.value2 = CosOf(part.drawAngle);
-    part.value3 = SinOf(part.drawAngle);
+    part.value2 = CosOfAngle(part.drawAngle);
+    part.value3 = SinOfAngle(part.drawAngle);
   }
   if (part.trigger < 0) {
     if (part.frameCount % -part.trigger == 0) {
@@ -702,7 +697,7 @@ EnemyPart& SwayPart(EnemyPart& part, int16_t radius, int16_t rampPeriod, int16_t
     ++part.trigger;
     if (part.trigger == 0) part.trigger = 1;
   }
-  part.x = part.value0 - (CosOf(part.drawAngle) - part.value2) * radius;
-  part.y = part.value1 + radius * std::fabs(part.value3 - SinOf(part.drawAngle));
+  part.x = part.value0 - (CosOfAngle(part.drawAngle) - part.value2) * radius;
+  part.y = part.value1 + radius * std::fabs(part.value3 - SinOfAngle(part.drawAngle));
   return part;
 }

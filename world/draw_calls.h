@@ -38,7 +38,7 @@ inline void ResetBlendAndBrightness() {
 
 // A sprite's angle in 1024 units, truncated and wrapped, as radians.
 inline double SpriteRadians(double angle) {
-  return ConvertAngleToRadians(static_cast<int16_t>(TruncateToInt(angle) & 1023));
+  return ConvertAngleToRadians(TruncateAndWrapAngle(angle));
 }
 
 // A picture turned about its centre at a screen point (transparent colour

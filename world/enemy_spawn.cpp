@@ -102,7 +102,7 @@ void SpawnEnemyMissile(int32_t type, double x, double y, double angle, int16_t o
   missile->type = type;
   missile->x = x;
   missile->y = y;
-  int16_t whole = static_cast<int16_t>(TruncateToInt(angle));
+  int16_t whole = TruncateAngle(angle);
   if (whole < 0) whole = GetAngleTo(x, y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
   missile->heading = whole % kAngleUnits;
   missile->activeMargin = -1.0;
@@ -183,7 +183,7 @@ EnemyBullet* SpawnEnemyBullet(double x, double y, double speed, double angle, in
                               uint8_t ignoreStageClear, uint8_t cullOffScreen,
                               int16_t speedColumn) {
   if (StageClearFlag == 1 && kind != 15 && ignoreStageClear != 1) return nullptr;
-  const int16_t whole = WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)));
+  const int16_t whole = TruncateAndWrapAngle(angle);
   const double baseSpeed = speed;
   if (rawSpeed != 1) speed = 2.0 * ScaleSpeedByDifficulty(speed, speedColumn);
   if (spawnMargin >= 0 && cullOffScreen == 1 && IsOffScreen(x, y, spawnMargin, 1)) return nullptr;

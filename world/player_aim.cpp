@@ -30,7 +30,7 @@ bool DirectionHeld(int direction) { return GetPadHoldCount(DirectionIndices[dire
 constexpr int kLeft = 0, kUp = 1, kRight = 2, kDown = 3;
 
 void TurnAimToward(int16_t target, int16_t step) {
-  PlayerAimAngle = static_cast<int16_t>(TruncateToInt(TurnAngleTowards(target, PlayerAimAngle, step)));
+  PlayerAimAngle = TruncateAngle(TurnAngleTowards(target, PlayerAimAngle, step));
 }
 
 // While the stage is being cleared the mech looks where it walks.
@@ -64,7 +64,7 @@ int16_t OffTheGroundBelow(int16_t angle) {
 int16_t HeldLevel(int16_t angle, bool faceLeft) {
   const double clamped = faceLeft ? ClampAngleToArc(angle, 448, 576, 0)
                                   : ClampAngleToArc(angle, 960, 64, 0);
-  return static_cast<int16_t>(TruncateToInt(clamped));
+  return TruncateAngle(clamped);
 }
 
 void UpdateMouseAim() {

@@ -87,7 +87,7 @@ void DetectInputDevice() {
 
 void TurnAim(int16_t target, int16_t step) {
   PlayerAimAngle =
-      static_cast<int16_t>(TruncateToInt(TurnAngleTowards(target, PlayerAimAngle, step)));
+      TruncateAngle(TurnAngleTowards(target, PlayerAimAngle, step));
 }
 
 // Control step 1: the aim and the jump input of the mode.
@@ -98,10 +98,10 @@ int32_t ReadAimAndJump() {
     // The blade swings to one side; the arm follows it there.
     if (BladeDirection == -1 && (PlayerAimAngle < 256 || PlayerAimAngle > 768)) {
       const int16_t mirrored = WrapAngleInt(static_cast<int16_t>(512 - PlayerAimAngle));
-      PlayerAimAngle = static_cast<int16_t>(TruncateToInt(ClampAngleToArc(mirrored, 320, 512, 0)));
+      PlayerAimAngle = TruncateAngle(ClampAngleToArc(mirrored, 320, 512, 0));
     } else if (BladeDirection == 1 && PlayerAimAngle > 256 && PlayerAimAngle < 768) {
       const int16_t mirrored = WrapAngleInt(static_cast<int16_t>(512 - PlayerAimAngle));
-      PlayerAimAngle = static_cast<int16_t>(TruncateToInt(ClampAngleToArc(mirrored, 0, 192, 0)));
+      PlayerAimAngle = TruncateAngle(ClampAngleToArc(mirrored, 0, 192, 0));
     }
     jump = PadCount(PAD_JUMP);
     // UP jumps too, with the keyboard and mouse, and steers up in flight.
@@ -381,7 +381,7 @@ void Turn() {
 }
 
 void TurnTilt(int16_t target) {
-  PlayerBodyTilt = static_cast<int16_t>(TruncateToInt(TurnAngleTowards(target, PlayerBodyTilt, 16)));
+  PlayerBodyTilt = TruncateAngle(TurnAngleTowards(target, PlayerBodyTilt, 16));
 }
 
 // The body leans a quarter of the way toward the aim.

@@ -37,7 +37,6 @@ void FreeShot(int16_t slot) { Shots.state[slot] = SHOT_FREE; }
 // The aim points into the left half (the muzzle's side offset changes sign).
 bool IsAimingLeft() { return PlayerAimAngle > 256 && PlayerAimAngle <= 768; }
 
-int16_t ToAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle) % 1024)); }
 
 int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
 
@@ -413,7 +412,7 @@ void UpdateBladeSlash(int16_t slot) {
 
   const int16_t endAngle = leftward ? 448 : 64;
   const bool wasThere = Shots.drawAngle[slot] == endAngle;
-  Shots.drawAngle[slot] = ToAngle(TurnAngleTowards(endAngle, Shots.drawAngle[slot], 64));
+  Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(endAngle, Shots.drawAngle[slot], 64));
   Shots.hitsEnemies[slot] = (!wasThere && Shots.drawAngle[slot] == endAngle) ? 1 : 0;
   Shots.x[slot] = BladeOriginX;
   Shots.y[slot] = BladeOriginY;
@@ -458,7 +457,7 @@ void UpdateMissile(int16_t slot) {
         int16_t offset = fast ? kFanOffsetFast[index] : kFanOffsetSlow[index];
         if (baseAngle > 256 && baseAngle <= 768) offset = static_cast<int16_t>(-offset);
         Shots.drawAngle[slot] =
-            ToAngle(TurnAngleTowards(WrapAngleInt(static_cast<int16_t>(baseAngle + offset)),
+            TruncateAndWrapAngle(TurnAngleTowards(WrapAngleInt(static_cast<int16_t>(baseAngle + offset)),
                                      Shots.drawAngle[slot], 4 * level + 32));
       }
       Shots.speed[slot] -= slowStep;
@@ -466,14 +465,14 @@ void UpdateMissile(int16_t slot) {
     } else {
       if (Shots.speed[slot] < 1.2 * level + 8.4) Shots.speed[slot] += 0.1 * level + 0.7;
       if (Shots.blastScale[slot] == 0) {
-        Shots.drawAngle[slot] = ToAngle(TurnAngleTowards(baseAngle, Shots.drawAngle[slot], Shots.value1[slot]));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(baseAngle, Shots.drawAngle[slot], Shots.value1[slot]));
         if (std::abs(GetAngleDifferenceInt(baseAngle, Shots.drawAngle[slot])) <= 5) {
           Shots.blastScale[slot] = 1;
         }
       } else if (Shots.beamHitState[slot] == 2) {
         const int16_t toTarget =
             GetAngleTo(Shots.x[slot], Shots.y[slot], Shots.beamHitX[slot], Shots.beamHitY[slot]);
-        Shots.drawAngle[slot] = ToAngle(TurnAngleTowards(toTarget, Shots.drawAngle[slot], Shots.value1[slot]));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(toTarget, Shots.drawAngle[slot], Shots.value1[slot]));
       } else {
         Shots.value1[slot] = Shots.value0[slot];
       }

@@ -182,8 +182,7 @@ void PoseMechInScriptedFlight() {
     PlayerBodyFlag = ApproachShort(PlayerBodyFlag, 7, 11);
   } else {
     PlayerBodyFlag = ApproachShort(PlayerBodyFlag, 7, 0);
-    PlayerBodyTilt = WrapAngleInt(static_cast<int16_t>(
-        TruncateToInt(TurnAngleTowards(0, PlayerBodyTilt, 8))));
+    PlayerBodyTilt = TruncateAndWrapAngle(TurnAngleTowards(0, PlayerBodyTilt, 8));
   }
   if (StageEventFlags[0] == 0) {
     PlayerJetFlame = -1;

@@ -66,10 +66,7 @@ double LineAt(double left, double right, int col, int row, double x) {
   return row * kTileSize + left + (x - col * kTileSize) * (right - left) / kTileSize;
 }
 
-int AngleIndex(double angle) {
-  const int a = TruncateToInt(angle) % kAngleUnits;
-  return a < 0 ? a + kAngleUnits : a;
-}
+int AngleIndex(double angle) { return TruncateAndWrapAngle(angle); }
 
 // The solid enemy of a list entry when it counts as a block this frame.
 const Enemy* CountingSolidEnemy(int listIndex) {

@@ -83,6 +83,28 @@ TEST_F(AnglesTest, WrapAngleBringsAnglesIntoOneTurn) {
   }
 }
 
+// Stored angles keep their sign and whole turns; table indexes are wrapped.
+// 40000.9 truncates to 40000, which 16 bits hold as 40000 - 65536 = -25536,
+// and -25536 + 25 turns = 64.
+TEST_F(AnglesTest, ContinuousAnglesTruncateTowardZeroAndOnlyTableIndexesWrap) {
+  struct Case {
+    double angle;
+    int16_t truncated, wrapped;
+  };
+  const Case cases[] = {
+      {0.0, 0, 0},          {5.99, 5, 5},         {-3.7, -3, 1021},    {-0.9, 0, 0},
+      {1023.9, 1023, 1023}, {1024.0, 1024, 0},    {1030.2, 1030, 6},   {-1024.5, -1024, 0},
+      {-1025.0, -1025, 1023}, {40000.9, -25536, 64}, {std::nan(""), 0, 0}, {1e20, -1, 1023},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    EXPECT_EQ(TruncateAngle(c.angle), c.truncated);
+    EXPECT_EQ(TruncateAndWrapAngle(c.angle), c.wrapped);
+    EXPECT_EQ(CosOfAngle(c.angle), CosTable[c.wrapped]);
+    EXPECT_EQ(SinOfAngle(c.angle), SinTable[c.wrapped]);
+  }
+}
+
 TEST_F(AnglesTest, GetAngleToTakesAVerticalLineAsATinyStepRight) {
   struct Case {
     double x1, y1, x2, y2;
