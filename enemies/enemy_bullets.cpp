@@ -29,10 +29,6 @@ namespace {
 constexpr int kAlarmSound = 49;
 // Walking this far from where the alarm rose ends it, on every difficulty.
 constexpr double kAlarmReach = 960.0;
-constexpr int16_t kPuffEffect = 16;
-constexpr int16_t kTrailEffect = 17;
-constexpr int16_t kFireballEffect = 2;
-constexpr int16_t kSmokeTrailEffect = 26;
 // A bullet not spawned as cullable becomes so once this far outside the view.
 constexpr double kSeenFarOutside = 320.0;
 // Single-precision gravities of the lobbed kinds.
@@ -226,7 +222,7 @@ double LaunchFactor() { return (GetDifficulty() + 6) / 9.0; }
 void PuffWithRandomAngles(const EnemyBullet& b, int16_t layer) {
   const int16_t moveAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-  SpawnEffect(kPuffEffect, b.x, b.y, drawAngle, moveAngle, 0.0, layer, 1.0);
+  SpawnEffect(EFFECT_PUFF, b.x, b.y, drawAngle, moveAngle, 0.0, layer, 1.0);
 }
 
 // The vanish pictures, with one blast (scale above 0) or fireball made first.
@@ -241,7 +237,7 @@ void VanishWithBlast(EnemyBullet& b, double scale) {
 void VanishWithFireball(EnemyBullet& b) {
   if (b.workA == 0) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-    SpawnEffect(kFireballEffect, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_SMALL, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
     b.workA = 1;
   }
   AnimateEnemyBulletVanish(b);
@@ -605,7 +601,7 @@ void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {
       FlyStraight(b);
       if (b.frameCount % 3 == 0) {
         const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-        SpawnEffect(kSmokeTrailEffect, GetRotatedX(b.x, -15, 0, b.drawAngle),
+        SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(b.x, -15, 0, b.drawAngle),
                     GetRotatedY(b.y, -15, 0, b.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
       }
       AnimateEnemyBulletFlight(b);
@@ -709,7 +705,7 @@ void UpdateArea3Kind13BouncingBullet(EnemyBullet& b) {
       FlyStraight(b);
       AnimateEnemyBulletFlight(b);
       if (b.frameCount % 5 == 0) {
-        SpawnEffect(kTrailEffect, b.x, b.y, b.moveAngle, b.moveAngle, 0.0, 1, 1.0);
+        SpawnEffect(EFFECT_TRAIL_PUFF, b.x, b.y, b.moveAngle, b.moveAngle, 0.0, 1, 1.0);
       }
       ++b.workA;
       return;

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kMissileHitSound = 25;
 constexpr int kLaunchSound = 30;
-constexpr int16_t kSmokeTrailEffect = 26;
-constexpr int16_t kFastMissileBurst = 2;
 // The fast missile leaves an energy ball behind (a bullet of the last stage).
 constexpr int32_t kFastMissileBulletKind = 21;
 constexpr double kFastMissileRange = 400.0;
@@ -57,7 +55,7 @@ bool OnScreen(const EnemyMissile& m) { return !IsOffScreen(m.x, m.y, m.despawnMa
 void SmokeTrail(EnemyMissile& m, int every, int16_t behind) {
   if (!OnScreen(m) || m.frameCount % every != 0) return;
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-  SpawnEffect(kSmokeTrailEffect, GetRotatedX(m.x, -behind, 0, m.drawAngle),
+  SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(m.x, -behind, 0, m.drawAngle),
               GetRotatedY(m.y, -behind, 0, m.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
 }
 
@@ -702,7 +700,7 @@ void UpdateArea4Type01FastMissile(EnemyMissile& m) {
     case MISSILE_DESTROYED: {
       if (OnScreen(m)) {
         const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-        SpawnEffect(kFastMissileBurst, m.x, m.y, drawAngle, 0, 0.0, 1, 1.0);
+        SpawnEffect(EFFECT_FIREBALL_SMALL, m.x, m.y, drawAngle, 0, 0.0, 1, 1.0);
       }
       PlaySoundEffect(kMissileHitSound);
       m.state = MISSILE_FREE;

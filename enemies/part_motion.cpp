@@ -23,7 +23,6 @@ constexpr int16_t kDashSoundStage = 11;
 constexpr int kDashStartSound = 49;
 constexpr int kDashLoopSound = 50;
 constexpr int kDashStopSound = 51;
-constexpr int16_t kExhaustEffect = 20;
 // Footstep sounds: the knee lifting, the walker's knee, a heavy footfall,
 // a quiet one, a shaking one of the leg pair and of the walkers.
 constexpr int kKneeLiftSound = 37;
@@ -183,7 +182,7 @@ void AnimateThrusterFlamePart(EnemyPart& part) {
     }
     if (part.frameCount % 7 == 0) {
       const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-      SpawnEffect(kExhaustEffect, part.x, part.y, drawAngle, 0, 0.0, 1, 1.0);
+      SpawnEffect(EFFECT_DASH_PUFF, part.x, part.y, drawAngle, 0, 0.0, 1, 1.0);
     }
   } else {
     if (dashStage && part.work0 == 1) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int16_t kHitSparkEffect = 29;   // the target can be damaged
-constexpr int16_t kArmourSparkEffect = 28;  // the shot glances off
 constexpr int kBladeHitSound = 22;
 
 }  // namespace
@@ -26,7 +24,7 @@ double GetRingCentreY(int16_t slot, int16_t ring) {
 }
 
 void SpawnProjectileHitEffect(int16_t slot, int32_t targetHp) {
-  SpawnEffect(targetHp >= 0 ? kHitSparkEffect : kArmourSparkEffect, Shots.x[slot], Shots.y[slot],
+  SpawnEffect(targetHp >= 0 ? EFFECT_HIT_SPARK : EFFECT_IMPACT_FLASH, Shots.x[slot], Shots.y[slot],
               Shots.drawAngle[slot], 0, 0.0, 1, 1.0);
 }
 
@@ -38,10 +36,10 @@ void SpawnBladeHitEffect(int16_t slot, double ringX, double ringY, int16_t ringR
   const double y = ringY + (circleY - ringY) * t;
   if (targetHp >= 0) {
     PlaySoundEffect(kBladeHitSound);
-    SpawnEffect(kHitSparkEffect, x, y, GetAngleTo(GetPlayerHitCircleX(0), GetPlayerHitCircleY(0), x, y),
+    SpawnEffect(EFFECT_HIT_SPARK, x, y, GetAngleTo(GetPlayerHitCircleX(0), GetPlayerHitCircleY(0), x, y),
                 1, 0.0, 2, 1.0);
   } else {
-    SpawnEffect(kArmourSparkEffect, x, y, Shots.drawAngle[slot], 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_IMPACT_FLASH, x, y, Shots.drawAngle[slot], 0, 0.0, 1, 1.0);
   }
 }
 

@@ -493,7 +493,7 @@ void UpdateDriftPuff(int16_t slot, int16_t margin, int16_t n) {
 void UpdateKind16PuffEffect(int16_t slot) {
   // The puffs of AREAs 1 and 4 are larger pictures.
   int16_t margin = 12;
-  if (AreaIndex == 0 || AreaIndex == 3) margin = At(slot).kind == 17 ? 32 : 20;
+  if (AreaIndex == 0 || AreaIndex == 3) margin = At(slot).kind == EFFECT_TRAIL_PUFF ? 32 : 20;
   UpdateDriftPuff(slot, margin, 4);
 }
 
@@ -715,48 +715,57 @@ constexpr int32_t kDebrisBulletAfterClear = 15;  // still flies after the stage 
 constexpr int32_t kDebrisBulletCollapse = 14;
 
 constexpr ExplosionRecipe kPlayerDeathRecipe = {
-    6, 3, 3, 2, 0, 14, 24, 48, 1, false,
-    8, 6, 2, 41, 18, 36, 24.0,
+    6, EFFECT_FIREBALL_TINY, 3, EFFECT_FIREBALL_SMALL,
+    0, 14, 24, 48, EFFECT_FIREBALL_MEDIUM, false,
+    8, EFFECT_DEBRIS_SMALL, 2, 41, 18, 36, 24.0,
     kDebrisBulletAfterClear, 5, {{624, 6.4}, {688, 6.4}, {752, 6.4}, {816, 6.4}, {880, 6.4}},
     SE_DEATH};
 constexpr ExplosionRecipe kLargeRecipe = {
-    6, 1, 4, 1, 0, 16, 40, 80, 0, true,
-    10, 5, 3, 121, 32, 64, 12.0,
+    6, EFFECT_FIREBALL_MEDIUM, 4, EFFECT_FIREBALL_MEDIUM,
+    0, 16, 40, 80, EFFECT_FIREBALL_LARGE, true,
+    10, EFFECT_DEBRIS_LARGE, 3, 121, 32, 64, 12.0,
     kDebrisBulletAfterClear, 5, {{624, 9.8}, {688, 9.8}, {752, 9.8}, {816, 9.8}, {880, 9.8}},
     SE_ENEMY_DEATH0};
 constexpr ExplosionRecipe kMediumRecipe = {
-    6, 2, 3, 1, 0, 12, 30, 60, 1, false,
-    8, 5, 3, 81, 24, 48, 12.0,
+    6, EFFECT_FIREBALL_SMALL, 3, EFFECT_FIREBALL_MEDIUM,
+    0, 12, 30, 60, EFFECT_FIREBALL_MEDIUM, false,
+    8, EFFECT_DEBRIS_LARGE, 3, 81, 24, 48, 12.0,
     kDebrisBulletAfterClear, 4, {{624, 9.2}, {688, 9.2}, {816, 9.2}, {880, 9.2}},
     SE_ENEMY_DEATH1};
 constexpr ExplosionRecipe kMediumBRecipe = {
-    6, 3, 3, 2, 0, 14, 24, 48, 1, false,
-    8, 6, 2, 41, 18, 36, 24.0,
+    6, EFFECT_FIREBALL_TINY, 3, EFFECT_FIREBALL_SMALL,
+    0, 14, 24, 48, EFFECT_FIREBALL_MEDIUM, false,
+    8, EFFECT_DEBRIS_SMALL, 2, 41, 18, 36, 24.0,
     kDebrisBulletAfterClear, 3, {{624, 8.6}, {752, 8.6}, {880, 8.6}},
     SE_ENEMY_DEATH2};
 constexpr ExplosionRecipe kSmallRecipe = {
-    3, 3, 2, 2, 0, 8, 18, 36, 2, false,
-    6, 6, 2, 41, 18, 36, 12.0,
+    3, EFFECT_FIREBALL_TINY, 2, EFFECT_FIREBALL_SMALL,
+    0, 8, 18, 36, EFFECT_FIREBALL_SMALL, false,
+    6, EFFECT_DEBRIS_SMALL, 2, 41, 18, 36, 12.0,
     kDebrisBulletAfterClear, 2, {{624, 8.0}, {880, 8.0}},
     SE_ENEMY_DEATH2};
 constexpr ExplosionRecipe kTinyRecipe = {
-    3, 3, 2, 3, 10, 3, 16, 32, 3, false,
+    3, EFFECT_FIREBALL_TINY, 2, EFFECT_FIREBALL_TINY,
+    10, 3, 16, 32, EFFECT_FIREBALL_TINY, false,
     0, 0, 1, 1, 1, 0, 1.0,
     0, 0, {},
     SE_ENEMY_DEATH2};
 constexpr ExplosionRecipe kLargeCollapseRecipe = {
-    6, 11, 4, 11, 0, 16, 40, 80, 10, true,
-    10, 5, 3, 121, 32, 64, 12.0,
+    6, EFFECT_ALT_FIREBALL_MEDIUM, 4, EFFECT_ALT_FIREBALL_MEDIUM,
+    0, 16, 40, 80, EFFECT_ALT_FIREBALL_LARGE, true,
+    10, EFFECT_DEBRIS_LARGE, 3, 121, 32, 64, 12.0,
     kDebrisBulletCollapse, 5, {{624, 9.2}, {688, 8.0}, {752, 9.2}, {816, 8.0}, {880, 9.2}},
     SE_WALL_COLLAPSE0};
 constexpr ExplosionRecipe kMediumCollapseRecipe = {
-    6, 12, 3, 11, 0, 12, 30, 60, 11, false,
-    8, 5, 3, 81, 24, 48, 12.0,
+    6, EFFECT_ALT_FIREBALL_SMALL, 3, EFFECT_ALT_FIREBALL_MEDIUM,
+    0, 12, 30, 60, EFFECT_ALT_FIREBALL_MEDIUM, false,
+    8, EFFECT_DEBRIS_LARGE, 3, 81, 24, 48, 12.0,
     kDebrisBulletCollapse, 4, {{624, 8.0}, {688, 7.6}, {816, 8.0}, {880, 7.6}},
     SE_WALL_COLLAPSE1};
 constexpr ExplosionRecipe kSmallCollapseRecipe = {
-    3, 12, 2, 12, 0, 8, 18, 36, 12, false,
-    6, 6, 2, 41, 18, 36, 12.0,
+    3, EFFECT_ALT_FIREBALL_SMALL, 2, EFFECT_ALT_FIREBALL_SMALL,
+    0, 8, 18, 36, EFFECT_ALT_FIREBALL_SMALL, false,
+    6, EFFECT_DEBRIS_SMALL, 2, 41, 18, 36, 12.0,
     kDebrisBulletCollapse, 2, {{624, 7.2}, {880, 7.2}},
     SE_WALL_COLLAPSE2};
 

@@ -29,6 +29,46 @@ inline constexpr int16_t kEffectBlendNone = 0;
 inline constexpr int16_t kEffectBlendAdditive = 1;
 inline constexpr int16_t kEffectBlendAlpha = 2;
 
+// `kind` of an effect: which handler animates it. Fireballs come in two
+// sets of sizes (the second, kinds 10-12, for collapsing walls and buildings),
+// and so do the falling debris pieces (5-7 and 13-15).
+enum EffectKind : int16_t {
+  EFFECT_FIREBALL_LARGE = 0,
+  EFFECT_FIREBALL_MEDIUM = 1,
+  EFFECT_FIREBALL_SMALL = 2,
+  EFFECT_FIREBALL_TINY = 3,  // blends additively in even slots
+  EFFECT_SHOCK_RING = 4,     // a boss's death: grows from a tenth of its size
+  EFFECT_DEBRIS_LARGE = 5,
+  EFFECT_DEBRIS_SMALL = 6,
+  EFFECT_DEBRIS_SMALL_B = 7,
+  EFFECT_CASING = 8,
+  EFFECT_SPARK = 9,  // drawn along its fall
+  EFFECT_ALT_FIREBALL_LARGE = 10,
+  EFFECT_ALT_FIREBALL_MEDIUM = 11,
+  EFFECT_ALT_FIREBALL_SMALL = 12,
+  EFFECT_ALT_DEBRIS_LARGE = 13,
+  EFFECT_ALT_DEBRIS_MEDIUM = 14,
+  EFFECT_ALT_DEBRIS_SMALL = 15,
+  EFFECT_PUFF = 16,        // drifts with the scrolling scenery
+  EFFECT_TRAIL_PUFF = 17,  // a puff with a wider margin in areas 1 and 4
+  EFFECT_IMPACT_PUFF = 18,
+  EFFECT_EXHAUST_PUFF = 19,
+  EFFECT_DASH_PUFF = 20,
+  EFFECT_ROLLING_PIECE = 21,
+  EFFECT_CHUNK = 22,  // bounces off the terrain
+  EFFECT_CHUNK_B = 23,
+  EFFECT_CHUNK_C = 24,
+  EFFECT_FLASH = 25,
+  EFFECT_SMOKE_TRAIL = 26,
+  EFFECT_BIG_SMOKE = 27,     // additive, never sinks nor goes with the wind
+  EFFECT_IMPACT_FLASH = 28,  // where a shot glances off armour
+  EFFECT_HIT_SPARK = 29,     // where a shot damages its target
+  // The stage kinds run what the stage in play registered.
+  EFFECT_STAGE_A = 30,
+  EFFECT_STAGE_B = 31,
+  EFFECT_STAGE_C = 32,
+};
+
 struct Effect {
   int32_t state = 0;
   // Frames since the spawn, + 1 before each handler call, wrapping at
@@ -131,7 +171,7 @@ inline constexpr EffectHandler EffectHandlerTable[kEffectKinds] = {
 // The stage kinds' behaviours, [kind - 30][StageNumber], filled by the stage
 // sets. An empty entry runs nothing: such an effect is never set up, stays in
 // state 1, is not drawn and keeps its slot until the table is cleared.
-inline constexpr int kStageEffectKindFirst = 30;
+inline constexpr int kStageEffectKindFirst = EFFECT_STAGE_A;
 inline constexpr int kStageEffectKinds = 3;
 inline constexpr int kStageEffectStages = 44;  // StageNumber 0-43
 inline EffectHandler StageEffectHandlers[kStageEffectKinds][kStageEffectStages] = {};

@@ -259,7 +259,7 @@ void MoveWreck(PlayerFrame& frame) {
     const int16_t pictureAngle = static_cast<int16_t>(GameRandom() % 1024);
     const int offsetY = GameRandom() % 41 - 20;
     const int offsetX = GameRandom() % 41 - 20;
-    SpawnEffectWithWindFlag(2, PlayerX + offsetX, PlayerY + offsetY, pictureAngle, 0, 0.0, 1, 1);
+    SpawnEffectWithWindFlag(EFFECT_FIREBALL_SMALL, PlayerX + offsetX, PlayerY + offsetY, pictureAngle, 0, 0.0, 1, 1);
   }
 }
 
@@ -323,9 +323,9 @@ void Collide(PlayerFrame& frame) {
 void SpawnJetExhaust() {
   const int16_t pictureAngle = static_cast<int16_t>(GameRandom() % 1024);
   if (PlayerPose == kPoseFacingLeft) {
-    SpawnEffect(21, PlayerX + 15, PlayerY, pictureAngle, 160, 16, 0, 1.0);
+    SpawnEffect(EFFECT_ROLLING_PIECE, PlayerX + 15, PlayerY, pictureAngle, 160, 16, 0, 1.0);
   } else {
-    SpawnEffect(21, PlayerX - 15, PlayerY, pictureAngle, 352, 16, 0, 1.0);
+    SpawnEffect(EFFECT_ROLLING_PIECE, PlayerX - 15, PlayerY, pictureAngle, 352, 16, 0, 1.0);
   }
 }
 

@@ -19,9 +19,6 @@ namespace {
 
 constexpr int32_t kFrameCountWrap = 268435455;
 // Effect kinds the shots leave behind.
-constexpr int16_t kEffectImpactPuff = 18;
-constexpr int16_t kEffectSmokeTrail = 26;
-constexpr int16_t kEffectBigSmoke = 27;
 constexpr int16_t kEffectLayerMiddle = 1;
 // A muzzle flash frame of 4 or more shows no flash.
 constexpr int16_t kMuzzleFlashFrames = 4;
@@ -98,7 +95,7 @@ void LeaveSmokeTrail(int16_t slot, double behind) {
   const double px = GetRotatedX(Shots.x[slot], -behind, 0, Shots.drawAngle[slot]);
   const double py = GetRotatedY(Shots.y[slot], -behind, 0, Shots.drawAngle[slot]);
   const int16_t angle = RandomAngle();
-  SpawnEffect(kEffectSmokeTrail, px, py, angle, 0, 0.0, kEffectLayerMiddle, 1.0);
+  SpawnEffect(EFFECT_SMOKE_TRAIL, px, py, angle, 0, 0.0, kEffectLayerMiddle, 1.0);
 }
 
 // ---- bullets, pellets -------------------------------------------------------------
@@ -136,7 +133,7 @@ void UpdateBullet(int16_t slot) {
   if (Shots.state[slot] == SHOT_ACTIVE) {
     Fly(slot);
   } else if (Shots.state[slot] == SHOT_IMPACT) {
-    AnimateShotImpact(slot, kEffectImpactPuff);
+    AnimateShotImpact(slot, EFFECT_IMPACT_PUFF);
   }
 }
 
@@ -327,7 +324,7 @@ void UpdateRailShot(int16_t slot) {
       break;
     }
     case SHOT_IMPACT:
-      AnimateShotImpact(slot, kEffectImpactPuff);
+      AnimateShotImpact(slot, EFFECT_IMPACT_PUFF);
       FadeRailTrail(slot);
       if (Shots.state[slot] == SHOT_FREE) {
         // The impact is over but the trail still glows.
@@ -485,7 +482,7 @@ void UpdateMissile(int16_t slot) {
     Fly(slot);
     LeaveSmokeTrail(slot, 8);
   } else if (Shots.state[slot] == SHOT_IMPACT) {
-    AnimateShotImpact(slot, kEffectImpactPuff);
+    AnimateShotImpact(slot, EFFECT_IMPACT_PUFF);
   }
   // The enemy passes of the coming frame offer their positions.
   Shots.beamHitState[slot] = 1;
@@ -841,7 +838,7 @@ void UpdateBlastRings(int16_t slot, double s0, double s1, int32_t dmg) {
     Shots.drawAngle[slot] = RandomAngle();
     PlaySoundEffect(Shots.kind[slot] == GRENADE_BLAST ? SE_GRENADE_BLAST : SE_ENEMY_GRENADE_BLAST);
     const int16_t smokeAngle = RandomAngle();
-    SpawnEffect(kEffectBigSmoke, Shots.x[slot], Shots.y[slot], smokeAngle, 0, 0.0, kEffectLayerMiddle,
+    SpawnEffect(EFFECT_BIG_SMOKE, Shots.x[slot], Shots.y[slot], smokeAngle, 0, 0.0, kEffectLayerMiddle,
                 s1 / 100);
   }
   if (Shots.state[slot] != SHOT_ACTIVE) return;

@@ -45,7 +45,6 @@ constexpr int16_t kRifleBurst = 12;
 constexpr int16_t kMissileBurst = 8;
 constexpr int16_t kLightningCharge = 128;
 constexpr double kRecoil = 6.0;
-constexpr int16_t kEffectCasing = 8;
 
 bool IsPadPressed(int action) { return GetPadHoldCount(PadBindings[action]) == 1; }
 bool IsPadHeld(int action) { return GetPadHoldCount(PadBindings[action]) >= 1; }
@@ -113,7 +112,7 @@ void EjectCasing() {
   const double x = facingLeft ? PlayerX + 8 : PlayerX - 8;
   const int16_t toss = static_cast<int16_t>(GameRandom() % 17);
   const int16_t angle = static_cast<int16_t>((facingLeft ? 824 : 696) + toss);
-  SpawnEffectAlignedAtFrame(kEffectCasing, x, PlayerY, angle, 3.6, 0, 0);
+  SpawnEffectAlignedAtFrame(EFFECT_CASING, x, PlayerY, angle, 3.6, 0, 0);
 }
 
 // One pull of the trigger with the gun in hand. Returns whether it fired.

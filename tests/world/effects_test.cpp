@@ -297,6 +297,62 @@ TEST_F(EffectsTest, StageKindsRunOnlyWhereTheirStageRegisteredThem) {
 
 // ---- set-up of each kind -----------------------------------------------------
 
+// Every named kind is the number its handler animates: a caller that spawns
+// EFFECT_FIREBALL_SMALL gets the kind-2 fireball, whatever file it is in.
+TEST_F(EffectsTest, EveryNamedKindIsAnimatedByItsOwnHandler) {
+  struct Case {
+    const char* name;
+    EffectKind kind;
+    int number;
+    EffectHandler handler;
+  };
+  const Case cases[] = {
+      {"FIREBALL_LARGE", EFFECT_FIREBALL_LARGE, 0, UpdateKind00FireballEffect},
+      {"FIREBALL_MEDIUM", EFFECT_FIREBALL_MEDIUM, 1, UpdateKind01FireballEffect},
+      {"FIREBALL_SMALL", EFFECT_FIREBALL_SMALL, 2, UpdateKind02FireballEffect},
+      {"FIREBALL_TINY", EFFECT_FIREBALL_TINY, 3, UpdateKind03FireballEffect},
+      {"SHOCK_RING", EFFECT_SHOCK_RING, 4, UpdateKind04ShockRingEffect},
+      {"DEBRIS_LARGE", EFFECT_DEBRIS_LARGE, 5, UpdateKind05DebrisEffect},
+      {"DEBRIS_SMALL", EFFECT_DEBRIS_SMALL, 6, UpdateKind06DebrisEffect},
+      {"DEBRIS_SMALL_B", EFFECT_DEBRIS_SMALL_B, 7, UpdateKind06DebrisEffect},
+      {"CASING", EFFECT_CASING, 8, UpdateKind08CasingEffect},
+      {"SPARK", EFFECT_SPARK, 9, UpdateKind09SparkEffect},
+      {"ALT_FIREBALL_LARGE", EFFECT_ALT_FIREBALL_LARGE, 10, UpdateKind10AltFireballEffect},
+      {"ALT_FIREBALL_MEDIUM", EFFECT_ALT_FIREBALL_MEDIUM, 11, UpdateKind11AltFireballEffect},
+      {"ALT_FIREBALL_SMALL", EFFECT_ALT_FIREBALL_SMALL, 12, UpdateKind12AltFireballEffect},
+      {"ALT_DEBRIS_LARGE", EFFECT_ALT_DEBRIS_LARGE, 13, UpdateKind13AltDebrisEffect},
+      {"ALT_DEBRIS_MEDIUM", EFFECT_ALT_DEBRIS_MEDIUM, 14, UpdateKind14AltDebrisEffect},
+      {"ALT_DEBRIS_SMALL", EFFECT_ALT_DEBRIS_SMALL, 15, UpdateKind15AltDebrisEffect},
+      {"PUFF", EFFECT_PUFF, 16, UpdateKind16PuffEffect},
+      {"TRAIL_PUFF", EFFECT_TRAIL_PUFF, 17, UpdateKind17TrailPuffEffect},
+      {"IMPACT_PUFF", EFFECT_IMPACT_PUFF, 18, UpdateKind18PuffEffect},
+      {"EXHAUST_PUFF", EFFECT_EXHAUST_PUFF, 19, UpdateKind19ExhaustPuffEffect},
+      {"DASH_PUFF", EFFECT_DASH_PUFF, 20, UpdateKind20PuffEffect},
+      {"ROLLING_PIECE", EFFECT_ROLLING_PIECE, 21, UpdateKind21RollingPieceEffect},
+      {"CHUNK", EFFECT_CHUNK, 22, UpdateKind22ChunkEffect},
+      {"CHUNK_B", EFFECT_CHUNK_B, 23, UpdateKind23ChunkEffect},
+      {"CHUNK_C", EFFECT_CHUNK_C, 24, UpdateKind23ChunkEffect},
+      {"FLASH", EFFECT_FLASH, 25, UpdateKind25FlashEffect},
+      {"SMOKE_TRAIL", EFFECT_SMOKE_TRAIL, 26, UpdateKind26SmokeTrailEffect},
+      {"BIG_SMOKE", EFFECT_BIG_SMOKE, 27, UpdateKind27BigSmokeEffect},
+      {"IMPACT_FLASH", EFFECT_IMPACT_FLASH, 28, UpdateKind28ImpactFlashEffect},
+      {"HIT_SPARK", EFFECT_HIT_SPARK, 29, UpdateKind29HitSparkEffect},
+      {"STAGE_A", EFFECT_STAGE_A, 30, UpdateKind30StageEffect},
+      {"STAGE_B", EFFECT_STAGE_B, 31, UpdateKind31StageEffect},
+      {"STAGE_C", EFFECT_STAGE_C, 32, UpdateKind32StageEffect},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(kEffectKinds));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<int>(c.kind), c.number);
+    EXPECT_EQ(EffectHandlerTable[c.kind], c.handler);
+    const int16_t slot = Spawn(c.kind, 300.0, 200.0, 0, 0.0);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(EffectTable[slot].kind, c.number);
+    EffectTable[slot].state = EFFECT_FREE;
+  }
+}
+
 TEST_F(EffectsTest, EachKindSetsItsBlendMarginAndFirstPicture) {
   struct Case {
     int16_t kind;
