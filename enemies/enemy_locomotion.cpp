@@ -40,9 +40,6 @@ constexpr int kFullBlock = 1;
 // The mech is "well above" a walker this far up, standing on ground.
 constexpr double kWellAbove = 32.0;
 constexpr int16_t kBossGaugeFull = 150;
-// The foreground band, where the objects that crush and are crushed live.
-constexpr int16_t kForegroundFirst = 388;
-constexpr int16_t kMainBandsFirst = 188;
 
 // Walker decisions of MoveGroundEnemy.
 constexpr int kGoOn = 0;
@@ -51,29 +48,6 @@ constexpr int kJump = 2;
 constexpr int kTurnAndGoOn = 3;
 
 int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// The used slots of the foreground band, skipping the empty middle between
-// its lower mark and its split.
-template <typename Visit>
-void ForEachForegroundSlot(Visit visit) {
-  for (int slot = kForegroundFirst; slot < BandEnd[3]; ++slot) {
-    if (slot >= Band3LowerEnd && slot < Band3Split) slot = Band3Split;
-    if (slot >= BandEnd[3] || slot >= kEnemyPoolSize) break;
-    visit(EnemyPool[slot]);
-  }
-}
-
-// The used slots of bands 1 and 2 with the gaps of their sub-ranges skipped.
-template <typename Visit>
-void ForEachMainBandSlot(Visit visit) {
-  for (int slot = kMainBandsFirst; slot < BandEnd[2]; ++slot) {
-    if (slot >= Band1LowerEnd && slot < Band1Split) slot = Band1Split;
-    if (slot >= BandEnd[1] && slot < kBandFirstSlot[2]) slot = kBandFirstSlot[2];
-    if (slot >= Band2LowerEnd && slot < Band2Split) slot = Band2Split;
-    if (slot >= BandEnd[2] || slot >= kEnemyPoolSize) break;
-    if (!visit(EnemyPool[slot])) return;
-  }
-}
 
 // One facing step toward targetFacing on the updates that are multiples of
 // the period (a period below 1 steps every update).

@@ -23,30 +23,14 @@ namespace {
 
 // The item placer: never removed by the scene clean-up or the fall-out rule.
 constexpr int32_t kItemPlacerType = 23;
-// Bands 1 and 2, the enemies of the main play layer.
-constexpr int16_t kMainBandsFirst = 188;
-constexpr int16_t kMainBandsEnd = 388;
-// Band 3, whose objects the shots offer no aim point.
-constexpr int16_t kForegroundFirst = 388;
-
-bool InMainBands(int16_t slot) { return slot >= kMainBandsFirst && slot < kMainBandsEnd; }
+// Bands 1 and 2 hold the enemies of the main play layer.
+bool InMainBands(int16_t slot) {
+  return slot >= kBandFirstSlot[BAND_NORMAL_A] && slot < kBandEndSlot[BAND_NORMAL_B];
+}
 
 int ListCount(int16_t count, int size) {
   if (count < 0) return 0;
   return count < size ? count : size;
-}
-
-// The slots of bands 1 and 2 in use, skipping the gaps between each lower
-// mark and its split and between band 1's mark and band 2.
-template <typename Visit>
-void ForEachMainBandSlot(Visit visit) {
-  for (int slot = kMainBandsFirst; slot < BandEnd[2]; ++slot) {
-    if (slot >= Band1LowerEnd && slot < Band1Split) slot = Band1Split;
-    if (slot >= BandEnd[1] && slot < 288) slot = 288;
-    if (slot >= Band2LowerEnd && slot < Band2Split) slot = Band2Split;
-    if (slot >= BandEnd[2]) break;
-    if (!visit(EnemyPool[slot])) return;
-  }
 }
 
 // The item clean-up: an object of the main layer spawned in or before the
@@ -64,7 +48,7 @@ void ApplyItemCleanup(Enemy& enemy) {
 void OfferAimPoint(Enemy& enemy, int16_t slot, int16_t s) {
   if (Shots.beamHitState[s] == 0) return;  // the shot asks for nothing
   if (IsOffScreen(enemy.x, enemy.y, enemy.viewMargin, 1) || enemy.hp <= 0 ||
-      slot >= kForegroundFirst) {
+      slot >= kBandFirstSlot[BAND_FOREGROUND]) {
     return;
   }
   const double aimX = enemy.x + enemy.sightOffsetX;
@@ -243,7 +227,7 @@ void UpdateLiveEnemy(Enemy& enemy, int16_t slot) {
   enemy.awareFrames = (enemy.awareFrames + 1) % kFrameCountWrap;
   if (enemy.fireCooldown > 0) --enemy.fireCooldown;
 
-  if (slot < kMainBandsFirst) {
+  if (slot < kBandFirstSlot[BAND_NORMAL_A]) {
     ApplyItemCleanup(enemy);
     return;
   }

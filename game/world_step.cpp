@@ -27,18 +27,6 @@ namespace {
 double FrameStartX = 0.0;
 double FrameStartY = 0.0;
 
-// Pool ranges.
-constexpr int16_t kBand1First = 188;
-constexpr int16_t kBand2First = 288;
-constexpr int16_t kBand3First = 388;
-constexpr int16_t kMissileHalf = 32, kMissileEnd = 64;
-constexpr int16_t kBulletHalf = 128, kBulletEnd = 256;
-constexpr int16_t kPlayerShotEnd = 97, kShotEnd = 193;
-constexpr int16_t kInfoMarkers = 24;
-// Slots of the three effect layers.
-constexpr int16_t kEffectsFirst[3] = {0, 256, 600};
-constexpr int16_t kEffectsEnd[3] = {256, 600, 640};
-
 constexpr int32_t kClearCountFrozen = 160;
 
 bool Updating(WorldPassMode mode) { return mode == WorldPassMode::UPDATE; }
@@ -71,10 +59,10 @@ void EnemyBand(WorldPassMode mode, const char* what, int16_t first, int16_t end)
     DrawEnemyRange(first, end);
   }
 }
-void Band1(WorldPassMode mode) { EnemyBand(mode, "band 1", kBand1First, BandEnd[1]); }
-void Band2(WorldPassMode mode) { EnemyBand(mode, "band 2", kBand2First, BandEnd[2]); }
+void Band1(WorldPassMode mode) { EnemyBand(mode, "band 1", kBandFirstSlot[BAND_NORMAL_A], BandEnd[1]); }
+void Band2(WorldPassMode mode) { EnemyBand(mode, "band 2", kBandFirstSlot[BAND_NORMAL_B], BandEnd[2]); }
 void Band3Lower(WorldPassMode mode) {
-  EnemyBand(mode, "band 3 lower", kBand3First, Band3LowerEnd);
+  EnemyBand(mode, "band 3 lower", kBandFirstSlot[BAND_FOREGROUND], Band3LowerEnd);
 }
 void Band3Upper(WorldPassMode mode) {
   EnemyBand(mode, "band 3 upper", Band3Split, Band3UpperEnd);
@@ -86,7 +74,7 @@ void Effects(WorldPassMode mode, int16_t layer) {
   if (Updating(mode)) {
     UpdateEffects(layer);
   } else {
-    DrawEffectRange(kEffectsFirst[layer], kEffectsEnd[layer]);
+    DrawEffectRange(kEffectLayerFirst[layer], kEffectLayerEnd[layer]);
   }
 }
 
@@ -194,23 +182,23 @@ void PassBand1(WorldPassMode mode) {
   }
   if (SceneryDrawSwitch == 0) Band1(mode);
 }
-void PassMissilesLow(WorldPassMode mode) { Missiles(mode, "missiles 0-31", 0, kMissileHalf); }
+void PassMissilesLow(WorldPassMode mode) { Missiles(mode, "missiles 0-31", 0, kEnemyMissileHalf); }
 void PassPlayer(WorldPassMode) {
   Note("player");
   DrawPlayer();
 }
 void PassBand2(WorldPassMode mode) {
   Band2(mode);
-  Missiles(mode, "missiles 32-63", kMissileHalf, kMissileEnd);
-  Bullets(mode, "bullets 0-127", 0, kBulletHalf);
-  Bullets(mode, "bullets 128-255", kBulletHalf, kBulletEnd);
+  Missiles(mode, "missiles 32-63", kEnemyMissileHalf, kEnemyMissilePoolSize);
+  Bullets(mode, "bullets 0-127", 0, kEnemyBulletHalf);
+  Bullets(mode, "bullets 128-255", kEnemyBulletHalf, kEnemyBulletPoolSize);
 }
 void PassProjectileClear(WorldPassMode mode) {
   if (!Updating(mode)) return;
   Note("projectile clear");
   if (ProjectileClearTimer > 0) --ProjectileClearTimer;
 }
-void PassPlayerShots(WorldPassMode mode) { Shots(mode, "player shots", 0, kPlayerShotEnd); }
+void PassPlayerShots(WorldPassMode mode) { Shots(mode, "player shots", 0, kPlayerShotSlotsEnd); }
 void PassStageTimer(WorldPassMode mode) {
   if (!Updating(mode)) return;
   Note("stage timer");
@@ -242,14 +230,14 @@ void PassTerrain(WorldPassMode mode) {
   DrawHazardWall();
 }
 void PassHostileShots(WorldPassMode mode) {
-  Shots(mode, "hostile shots", kPlayerShotEnd, kShotEnd);
+  Shots(mode, "hostile shots", kPlayerShotSlotsEnd, kHostileShotSlotsEnd);
 }
 void PassWeaponTextAndMarkers(WorldPassMode mode) {
   Note("weapon text");
   DrawWeaponStatusText();
   Note("info markers");
   if (Updating(mode)) {
-    for (int16_t slot = 0; slot < kInfoMarkers; ++slot) UpdateInfoMarker(slot);
+    for (int16_t slot = 0; slot < kInfoMarkerSlots; ++slot) UpdateInfoMarker(slot);
   } else {
     DrawInfoMarkers();
   }

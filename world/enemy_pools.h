@@ -40,6 +40,10 @@ inline constexpr int kEnemyMissilePoolSize = 64;
 inline constexpr int kEnemyMissileHitCircles = 4;
 inline constexpr int kEnemyBulletPoolSize = 256;
 inline constexpr int kEnemyBulletHitCircles = 8;
+// The halves of the missile and bullet pools, drawn at their own points of the
+// world step.
+inline constexpr int16_t kEnemyMissileHalf = kEnemyMissilePoolSize / 2;
+inline constexpr int16_t kEnemyBulletHalf = kEnemyBulletPoolSize / 2;
 // Per-record frame counters wrap here.
 inline constexpr int32_t kFrameCountWrap = 268435455;
 // The hit value of every enemy-side hit test that meets nothing. Shot tests
@@ -393,6 +397,30 @@ inline int16_t Band3UpperEnd = 600;
 inline int16_t BandEnd[4] = {0, 188, 288, 388};
 // Every split and mark back to its value at the start of a stage.
 void ResetLayerBands();
+
+// The used slots of bands 1 and 2, skipping the gaps between each lower mark
+// and its split and between band 1's mark and band 2; stops early when visit
+// returns false.
+template <typename Visit>
+void ForEachMainBandSlot(Visit visit) {
+  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < BandEnd[2]; ++slot) {
+    if (slot >= Band1LowerEnd && slot < Band1Split) slot = Band1Split;
+    if (slot >= BandEnd[1] && slot < kBandFirstSlot[BAND_NORMAL_B]) slot = kBandFirstSlot[BAND_NORMAL_B];
+    if (slot >= Band2LowerEnd && slot < Band2Split) slot = Band2Split;
+    if (slot >= BandEnd[2] || slot >= kEnemyPoolSize) break;
+    if (!visit(EnemyPool[slot])) return;
+  }
+}
+// The used slots of the foreground band, skipping the empty middle between
+// its lower mark and its split.
+template <typename Visit>
+void ForEachForegroundSlot(Visit visit) {
+  for (int slot = kBandFirstSlot[BAND_FOREGROUND]; slot < BandEnd[3]; ++slot) {
+    if (slot >= Band3LowerEnd && slot < Band3Split) slot = Band3Split;
+    if (slot >= BandEnd[3] || slot >= kEnemyPoolSize) break;
+    visit(EnemyPool[slot]);
+  }
+}
 
 // A spawn code is band x 64 + type; codes of 192 and more are band 3
 // (type = code - 192). Negative codes count by their size.
