@@ -14,6 +14,15 @@ enum class EndState : int32_t {
   RESTART_STAGE = 4,  // pause-menu RESTART, or RETRY on the game-over screen
 };
 
+// ---- the guns --------------------------------------------------------------
+
+// The mech's guns, each at one of three levels; a weapon code is
+// id + kWeaponIdCount x level. Every per-gun and per-code array is sized by
+// these.
+inline constexpr int kWeaponIdCount = 8;
+inline constexpr int kWeaponLevelCount = 3;
+inline constexpr int kWeaponCodeCount = kWeaponIdCount * kWeaponLevelCount;
+
 // ---- the loops -------------------------------------------------------------
 
 // 1 while the program runs; 0 once the window closed or the player quit.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/game_state.h"
 #include "core/picture_loads.h"
 
 // ---- the common set (PictureHandles) ------------------------------------------
@@ -24,7 +25,7 @@ inline int32_t PlayerHeadPictures[2] = {};
 inline int32_t PlayerJetPictures[4] = {};
 inline int32_t BoosterJetPictures[4] = {};
 // By WeaponCode (weapon id + 8 x level).
-inline int32_t ArmWeaponPictures[24] = {};
+inline int32_t ArmWeaponPictures[kWeaponCodeCount] = {};
 inline int32_t ArmPictures[2] = {};
 // The walking legs, then the flying legs.
 inline int32_t PlayerLegPictures[16] = {};
@@ -44,8 +45,8 @@ inline int32_t HudPanelPicture = 0;
 inline int32_t HudPanelTopPicture = 0;
 inline int32_t HudCursorPicture = 0;
 // By WeaponCode.
-inline int32_t WeaponStatusPictures[24] = {};
-inline int32_t WeaponLabelPictures[24] = {};
+inline int32_t WeaponStatusPictures[kWeaponCodeCount] = {};
+inline int32_t WeaponLabelPictures[kWeaponCodeCount] = {};
 inline int32_t BossGaugePicture = 0;
 inline int32_t BossGaugeFramePicture = 0;
 inline int32_t MessageWindowPicture = 0;

@@ -75,6 +75,14 @@ enum SoundEffectId : int16_t {
   SE_WALL_COLLAPSE2 = 46,
   SE_GATE_OPEN = 47,
   SE_GATE_CLOSE = 48,
+  // Slots 49-55: the effects each stage loads for itself.
+  SE_STAGE_0 = 49,
+  SE_STAGE_1 = 50,
+  SE_STAGE_2 = 51,
+  SE_STAGE_3 = 52,
+  SE_STAGE_4 = 53,
+  SE_STAGE_5 = 54,
+  SE_STAGE_6 = 55,
 };
 
 // MusicTrack.

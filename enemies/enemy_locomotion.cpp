@@ -35,7 +35,6 @@ constexpr double kLedgeDrop = 32.0;
 constexpr int16_t kMinProbe = 16;
 // A direction blocked by a hint or a turn stays blocked this many calls.
 constexpr int16_t kBlockFrames = 64;
-constexpr int kSensorBreakSound = 25;
 constexpr int kFullBlock = 1;
 // The mech is "well above" a walker this far up, standing on ground.
 constexpr double kWellAbove = 32.0;
@@ -801,7 +800,7 @@ void DestroySensor(Enemy& e) {
   if (StageClearFlag != 1) AlarmFlag = 1;
   if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
   e.state = ENEMY_FREE;
-  PlaySoundEffect(kSensorBreakSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
 }
 
 // ---- dash targets -----------------------------------------------------------------

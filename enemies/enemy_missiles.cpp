@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kMissileHitSound = 25;
-constexpr int kLaunchSound = 30;
 // The fast missile leaves an energy ball behind (a bullet of the last stage).
 constexpr int32_t kFastMissileBulletKind = 21;
 constexpr double kFastMissileRange = 400.0;
@@ -101,7 +99,7 @@ bool BeginFlight(EnemyMissile& m, const MissileSpec& spec, double speed) {
 void Explode(EnemyMissile& m, double blastScale) {
   if (blastScale > 0) SpawnHostileShot(BLAST, m.x, m.y, 0, blastScale);
   if (OnScreen(m)) SpawnTinyExplosion(m.x, m.y);
-  PlaySoundEffect(kMissileHitSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
   m.state = MISSILE_FREE;
 }
 
@@ -224,7 +222,7 @@ void HomingRocket(EnemyMissile& m, const MissileSpec& spec, double startSpeed, d
       m.param1 = m.param0 / decayDivisor;
       m.param2 = m.speed / 2;
       m.drawAngle = TruncateAndWrapAngle(m.heading);
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     case MISSILE_FLYING:
       if (m.frameCount > decayAfter) m.param0 = ApproachDouble(m.param0, m.param1, 0);
@@ -296,7 +294,7 @@ void SwervingMissile(EnemyMissile& m, Swerver kind) {
         m.heading = (a / 64) * 64;
         m.drawAngle = static_cast<int16_t>(m.heading);
       }
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     }
     case MISSILE_FLYING: {
@@ -360,7 +358,7 @@ void StallingMissile(EnemyMissile& m, bool armoured) {
       const int32_t a = TruncateToInt(m.heading);
       m.pattern = ((a % 4) + 4) % 4;
       m.drawAngle = 0;  // the picture is never turned
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     }
     case MISSILE_FLYING: {
@@ -465,7 +463,7 @@ void UpdateEnemyMissile(EnemyMissile& m) {
 void DamageEnemyMissile(EnemyMissile& m, int32_t damage) {
   if (m.hp < 0) return;
   m.hp -= damage;
-  PlaySoundEffect(kMissileHitSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
   if (m.hp > 0) {
     m.hitFlash = kHitFlash;
   } else {
@@ -543,7 +541,7 @@ void UpdateArea1Type02RiserMissile(EnemyMissile& m) {
       m.heading = 768;
       m.drawAngle = 0;
       m.param0 = m.y - 48;
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     case MISSILE_FLYING:
       if (m.phase == 0) {
@@ -592,7 +590,7 @@ void UpdateArea2Type00LobbedMissile(EnemyMissile& m) {
       m.vy = SinTable[a] * m.speed;
       m.frame = 2;
       m.drawAngle = 0;
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     }
     case MISSILE_FLYING:
@@ -637,7 +635,7 @@ void UpdateArea3Type02HomingMissile(EnemyMissile& m) {
       m.drawAngle = TruncateAndWrapAngle(m.heading);
       m.param0 = m.heading;  // the picture's angle
       m.param1 = 4;          // the turn step
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     case MISSILE_FLYING:
       if (m.phase == 0) {
@@ -688,7 +686,7 @@ void UpdateArea4Type01FastMissile(EnemyMissile& m) {
     case MISSILE_WAITING:
       if (!BeginFlight(m, kSpec, 5.6)) return;
       m.drawAngle = TruncateAndWrapAngle(m.heading);
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     case MISSILE_FLYING:
       SteerEnemyMissile(m, 9.6);
@@ -702,7 +700,7 @@ void UpdateArea4Type01FastMissile(EnemyMissile& m) {
         const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
         SpawnEffect(EFFECT_FIREBALL_SMALL, m.x, m.y, drawAngle, 0, 0.0, 1, 1.0);
       }
-      PlaySoundEffect(kMissileHitSound);
+      PlaySoundEffect(SE_ENEMY_DEATH2);
       m.state = MISSILE_FREE;
       // Shot down, flown out or touched: it always leaves its bullet.
       SpawnEnemyBullet(m.x, m.y, 6.4, m.drawAngle, kFastMissileBulletKind, 288, 512, 0, 0, 0, 0);
@@ -722,7 +720,7 @@ void UpdateType04PopUpMissile(EnemyMissile& m) {
       m.heading = 768;
       m.drawAngle = 768;
       m.param0 = m.y - 48;
-      PlaySoundEffect(kLaunchSound);
+      PlaySoundEffect(SE_ENEMY_MISSILE);
       return;
     case MISSILE_FLYING: {
       // It pops up, stops, turns to the mech and then flies at it.

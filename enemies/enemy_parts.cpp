@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kHitSound = 21;
 
 bool IsTurning(const Enemy* owner) { return owner != nullptr && owner->facing % 3 != 0; }
 
@@ -206,7 +205,7 @@ void SetEnemyPartHitPoints(EnemyPart& part, int32_t hp, uint8_t scored) {
 void DamageEnemyPart(EnemyPart& part, int32_t damage) {
   if (part.hp < 0) return;
   part.hp -= damage;
-  PlaySoundEffect(kHitSound);
+  PlaySoundEffect(SE_HIT);
   if (part.hp > 0) {
     part.hitFlash = 128;
   } else {

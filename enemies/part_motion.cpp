@@ -20,17 +20,11 @@ namespace {
 
 // The stage whose dash flame has sounds: start, loop and stop.
 constexpr int16_t kDashSoundStage = 11;
-constexpr int kDashStartSound = 49;
-constexpr int kDashLoopSound = 50;
-constexpr int kDashStopSound = 51;
+constexpr int kDashStartSound = SE_STAGE_0;
+constexpr int kDashLoopSound = SE_STAGE_1;
+constexpr int kDashStopSound = SE_STAGE_2;
 // Footstep sounds: the knee lifting, the walker's knee, a heavy footfall,
 // a quiet one, a shaking one of the leg pair and of the walkers.
-constexpr int kKneeLiftSound = 37;
-constexpr int kWalkerKneeSound = 38;
-constexpr int kHeavyStepSound = 39;
-constexpr int kQuietStepSound = 40;
-constexpr int kShakingStepSound = 41;
-constexpr int kWalkerShakeSound = 42;
 constexpr int16_t kLandingStun = 20;
 constexpr double kCasingSpeed = 3.6;
 constexpr int16_t kFrontBrightness = 255;
@@ -355,7 +349,7 @@ void AnimateLegPart(Enemy& owner, EnemyPart& part, int16_t radius, int16_t strid
     if (owner.airbornePrev == 1) {
       part.phase = front ? 0 : 512;
       owner.landingStun = kLandingStun;
-      if (stride > 13 && p0 > 512) PlaySoundEffect(kHeavyStepSound);
+      if (stride > 13 && p0 > 512) PlaySoundEffect(SE_ENEMY_WALK2);
     }
     if (part.frame > 8) {
       if (part.frameCount % 2 == 1) --part.frame;
@@ -434,17 +428,17 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
       if (inWindow) {
         if (owner.vx != 0 && !owner.airborne && part.work0 < maxBend) {
           part.work0 += 4;
-          if (stepEffect > 0 && part.work0 >= 1 && part.work0 <= 4) PlaySoundEffect(kKneeLiftSound);
+          if (stepEffect > 0 && part.work0 >= 1 && part.work0 <= 4) PlaySoundEffect(SE_ENEMY_WALK0);
         }
       } else if (part.work0 > 0) {
         part.work0 -= owner.vx == 0 ? 4 : 6;
         if (part.work0 <= 0) {
           part.work0 = 0;
           if (stepEffect < 0) {
-            PlaySoundEffect(kQuietStepSound);
+            PlaySoundEffect(SE_ENEMY_WALK3);
           } else {
             StartScreenShake(stepEffect);
-            PlaySoundEffect(stepEffect > 0 ? kShakingStepSound : kHeavyStepSound);
+            PlaySoundEffect(stepEffect > 0 ? SE_QUAKE0 : SE_ENEMY_WALK2);
           }
         }
       }
@@ -538,11 +532,11 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
       if (moving) {
         part.work0 = ApproachInt(part.work0, 4, kneeBend);
         const int32_t size = std::abs(part.work0);
-        if (stepEffect > 0 && size >= 2 && size <= 5) PlaySoundEffect(kWalkerKneeSound);
+        if (stepEffect > 0 && size >= 2 && size <= 5) PlaySoundEffect(SE_ENEMY_WALK1);
       }
     } else if (part.work0 != 0) {
       part.work0 = ApproachInt(part.work0, 8, 0);
-      if (part.work0 == 0) Footstep(stepEffect, kWalkerShakeSound, kQuietStepSound);
+      if (part.work0 == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   } else if (part.frame == 4 || part.frame == 5) {
     if (part.state != PART_ACTIVE) part.work0 = 0;
@@ -556,7 +550,7 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
       if (moving) part.work0 = ApproachInt(part.work0, 4, footBend);
     } else if (part.work0 != 0) {
       part.work0 = ApproachInt(part.work0, 8, 0);
-      if (part.work0 == 0) Footstep(stepEffect, kWalkerShakeSound, kQuietStepSound);
+      if (part.work0 == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   }
 
@@ -620,7 +614,7 @@ void AnimateWalkerLegsB(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
     part.y -= part.work0;
     const bool stepping = part.phase > 64 && part.phase < 384 && owner.vx != 0;
     if (BendCounter(part.work0, stepping, kneeBend, 2, 8)) {
-      Footstep(stepEffect, kWalkerShakeSound, kQuietStepSound);
+      Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
     const double kneeY = knee.y + part.visualOffsetY;
     int16_t hint = 0;
@@ -645,7 +639,7 @@ void AnimateWalkerLegsC(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
     part.drawAngle = WrapAngle(base + (part.frame == 2 ? -part.work0 : part.work0));
     part.work1 = TruncateToInt(base);
     if (BendCounter(part.work0, stepping, kneeBend, 4, 8)) {
-      Footstep(stepEffect, kWalkerShakeSound, kQuietStepSound);
+      Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   } else {
     part.drawAngle = WrapAngle(footAngle + part.work0);
@@ -671,7 +665,7 @@ void AnimateWalkerLegsD(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
   part.x += mirrored == 1 ? part.work0 : -part.work0;
   const bool stepping = part.phase > 64 && part.phase < 384 && owner.vy != 0;
   if (BendCounter(part.work0, stepping, footPush, 2, 8)) {
-    Footstep(stepEffect, kWalkerShakeSound, kQuietStepSound);
+    Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
   }
 }
 

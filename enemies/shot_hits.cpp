@@ -7,12 +7,6 @@
 #include "world/player.h"
 #include "world/shots.h"
 
-namespace {
-
-constexpr int kBladeHitSound = 22;
-
-}  // namespace
-
 double GetRingCentreX(int16_t slot, int16_t ring) {
   return GetRotatedX(Shots.x[slot], Shots.ringDistance[slot][ring], Shots.ringSide[slot][ring],
                      Shots.drawAngle[slot]);
@@ -35,7 +29,7 @@ void SpawnBladeHitEffect(int16_t slot, double ringX, double ringY, int16_t ringR
   const double x = ringX + (circleX - ringX) * t;
   const double y = ringY + (circleY - ringY) * t;
   if (targetHp >= 0) {
-    PlaySoundEffect(kBladeHitSound);
+    PlaySoundEffect(SE_BLADE_HIT);
     SpawnEffect(EFFECT_HIT_SPARK, x, y, GetAngleTo(GetPlayerHitCircleX(0), GetPlayerHitCircleY(0), x, y),
                 1, 0.0, 2, 1.0);
   } else {

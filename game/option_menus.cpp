@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSeConfirm = 1;
 
 // Rows of CONFIG, SOUND, DISPLAY and MOUSE CONFIG: from y 190, 36 apart,
 // under a title at y 136.
@@ -78,7 +77,7 @@ constexpr const char* kAspectNames[3] = {"4:3", "16:10", "16:9"};
 void GoToPage(TitleMenuState& menu, int16_t page) {
   menu.page = page;
   menu.cursor = 0;
-  PlaySoundEffect(kSeConfirm);
+  PlaySoundEffect(SE_MENU_OK);
 }
 
 // The cursor row's binding blinks: drawn only on even eighths of the clock.
@@ -174,7 +173,7 @@ void UpdateKeyConfigPage(TitleMenuState& menu) {
     }
     if (menu.cursor == kKeyDefaultRow) {
       for (int i = 0; i < kKeyBindingCount; ++i) KeyBindings[i] = kDefaultKeyBindings[i];
-      PlaySoundEffect(kSeConfirm);
+      PlaySoundEffect(SE_MENU_OK);
     }
   }
   // Key capture: the key pressed now is bound to the cursor row's action, and
@@ -222,7 +221,7 @@ void UpdateMousePage(TitleMenuState& menu) {
   if (!IsMenuConfirmPressed()) return;
   if (menu.cursor == 1) {
     MouseSensitivity = kSensitivityDefault;
-    PlaySoundEffect(kSeConfirm);
+    PlaySoundEffect(SE_MENU_OK);
   } else if (menu.cursor == 2) {
     GoToPage(menu, PAGE_CONFIG);
   }
@@ -266,7 +265,7 @@ void UpdatePadConfigPage(TitleMenuState& menu) {
   if (!IsMenuConfirmPressed()) return;
   if (menu.cursor == kPadDefaultRow) {
     for (int i = 0; i < kPadBindingCount; ++i) PadBindings[i] = kDefaultPadBindings[i];
-    PlaySoundEffect(kSeConfirm);
+    PlaySoundEffect(SE_MENU_OK);
   } else if (menu.cursor == kPadReturnRow) {
     GoToPage(menu, PAGE_CONFIG);
   }

@@ -20,9 +20,6 @@
 namespace {
 
 // Sound effects of the menus.
-constexpr int kSeCursor = 0;
-constexpr int kSeConfirm = 1;
-constexpr int kSeCancel = 2;
 
 
 // The list shows 8 rows of 38 pixels from y 112.
@@ -110,7 +107,7 @@ void TrackListPointer(SlotScreen& screen, int16_t previousCursor) {
       }
     }
     screen.cursor = static_cast<int16_t>(cursor);
-    if (screen.cursor >= 0 && screen.cursor != previousCursor) PlaySoundEffect(kSeConfirm);
+    if (screen.cursor >= 0 && screen.cursor != previousCursor) PlaySoundEffect(SE_MENU_OK);
   } else {
     screen.upPointed = false;
     screen.downPointed = false;
@@ -186,10 +183,10 @@ int16_t UpdateMenuCursor(int16_t cursor, int16_t rows, int32_t firstY, int32_t p
     // DirectionIndices holds the pad entries of LEFT, UP, RIGHT, DOWN.
     if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[1]))) {
       --cursor;
-      PlaySoundEffect(kSeCursor);
+      PlaySoundEffect(SE_MENU_CURSOR);
     } else if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[3]))) {
       ++cursor;
-      PlaySoundEffect(kSeCursor);
+      PlaySoundEffect(SE_MENU_CURSOR);
     }
     if (cursor < 0) cursor = static_cast<int16_t>(rows - 1);
     if (cursor >= rows) cursor = 0;
@@ -198,7 +195,7 @@ int16_t UpdateMenuCursor(int16_t cursor, int16_t rows, int32_t firstY, int32_t p
   for (int i = 0; i < rows; ++i) {
     const int32_t rowTop = firstY + i * pitch;
     if (rowTop <= CursorY && CursorY < rowTop + rowHeight) {
-      if (i != cursor && playSound) PlaySoundEffect(kSeCursor);
+      if (i != cursor && playSound) PlaySoundEffect(SE_MENU_CURSOR);
       return static_cast<int16_t>(i);
     }
   }
@@ -320,21 +317,21 @@ bool RunLoadGameScreen(bool& cancelled) {
       // CANCEL is tested first, so a pointer left on it wins over the cursor row.
       if (screen.cancelPointed && confirm) {
         cancelled = true;
-        PlaySoundEffect(kSeCancel);
+        PlaySoundEffect(SE_MENU_CANCEL);
         break;
       }
       if (screen.cursor >= 0 && screen.cursor < kLoadEntries && confirm && SaveSlotExists[screen.cursor]) {
         if (LoadSaveSlot(screen.cursor)) {
-          PlaySoundEffect(kSeConfirm);
+          PlaySoundEffect(SE_MENU_OK);
         } else {
           cancelled = true;
-          PlaySoundEffect(kSeCancel);
+          PlaySoundEffect(SE_MENU_CANCEL);
         }
         break;
       }
       if (IsSlotScreenBackPressed() || GetKeyHoldCount(static_cast<int16_t>(KeyBindings[KEY_RESET])) == 1) {
         cancelled = true;
-        PlaySoundEffect(kSeCancel);
+        PlaySoundEffect(SE_MENU_CANCEL);
         break;
       }
     }
@@ -382,25 +379,25 @@ bool RunSaveGameScreen() {
         const bool confirm = IsMenuConfirmPressed();
         if (screen.cancelPointed && confirm) {
           doneCounter = kSaveDoneFrames;
-          PlaySoundEffect(kSeCancel);
+          PlaySoundEffect(SE_MENU_CANCEL);
         } else if (screen.cursor >= 0 && screen.cursor < kSaveEntries && confirm) {
           chosen = screen.cursor;
           screen.framesOnScreen = 0;
           if (SaveSlotExists[chosen]) {
             mode = SaveMode::DIALOG;
-            PlaySoundEffect(kSeConfirm);
+            PlaySoundEffect(SE_MENU_OK);
           } else if (WriteSaveSlot(chosen + 1)) {
             RefreshSaveSlotList(true);
             mode = SaveMode::DONE;
-            PlaySoundEffect(kSeConfirm);
+            PlaySoundEffect(SE_MENU_OK);
           } else {
             // Not saved (the file was named on standard error): the list
             // stays as it was and the player may choose again.
-            PlaySoundEffect(kSeCancel);
+            PlaySoundEffect(SE_MENU_CANCEL);
           }
         } else if (IsSlotScreenBackPressed()) {
           doneCounter = kSaveDoneFrames;
-          PlaySoundEffect(kSeCancel);
+          PlaySoundEffect(SE_MENU_CANCEL);
         }
       }
     } else if (mode == SaveMode::DIALOG) {
@@ -421,20 +418,20 @@ bool RunSaveGameScreen() {
           if (WriteSaveSlot(chosen + 1)) {
             RefreshSaveSlotList(true);
             mode = SaveMode::DONE;
-            PlaySoundEffect(kSeConfirm);
+            PlaySoundEffect(SE_MENU_OK);
           } else {
             // The old save is kept; back to the unchanged list.
             mode = SaveMode::LIST;
-            PlaySoundEffect(kSeCancel);
+            PlaySoundEffect(SE_MENU_CANCEL);
           }
         } else if (confirm && screen.cursor == 1) {
           mode = SaveMode::LIST;
           screen.framesOnScreen = 0;
-          PlaySoundEffect(kSeCancel);
+          PlaySoundEffect(SE_MENU_CANCEL);
         } else if (IsSlotScreenBackPressed()) {
           mode = SaveMode::LIST;
           screen.framesOnScreen = 0;
-          PlaySoundEffect(kSeCancel);
+          PlaySoundEffect(SE_MENU_CANCEL);
         }
       }
     } else {
@@ -471,9 +468,9 @@ bool SaveAutoSlot() {
   const int32_t keptTime = AreaStartTotalTime;
   const int32_t keptHp = AreaStartHp;
   const int16_t keptWeapon = AreaStartWeapon;
-  int16_t keptAmmo[8];
-  int16_t keptLevel[8];
-  for (int i = 0; i < 8; ++i) {
+  int16_t keptAmmo[kWeaponIdCount];
+  int16_t keptLevel[kWeaponIdCount];
+  for (int i = 0; i < kWeaponIdCount; ++i) {
     keptAmmo[i] = AreaStartAmmo[i];
     keptLevel[i] = AreaStartLevel[i];
   }
@@ -485,7 +482,7 @@ bool SaveAutoSlot() {
     AreaStartTotalTime = keptTime;
     AreaStartHp = keptHp;
     AreaStartWeapon = keptWeapon;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kWeaponIdCount; ++i) {
       AreaStartAmmo[i] = keptAmmo[i];
       AreaStartLevel[i] = keptLevel[i];
     }

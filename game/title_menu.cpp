@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kSeConfirm = 1;
-constexpr int kSeNoise = 26;  // the crackle as the logo's noise starts to clear
 constexpr int32_t kCounterWrap = 268435455;
 
 // The intro: after the logo screen the title logo zooms while the black fade
@@ -99,7 +97,8 @@ void DrawBlackBox(int alpha) {
 void DrawTitleIntro(TitleMenuState& menu) {
   if (menu.logoTimer <= kLogoZoomEnd) platform::DrawPicture(0, 0, menu.titleBackPicture, true);
   if (menu.logoTimer < kLogoZoomEnd) {
-    if (menu.noise == 255) PlaySoundEffect(kSeNoise);
+    // The crackle as the logo's noise starts to clear.
+    if (menu.noise == 255) PlaySoundEffect(SE_BOSS_DEATH);
     menu.noise = ApproachInt(menu.noise, 2, 0);
   }
   if (menu.noise < 244) {
@@ -166,7 +165,7 @@ void UpdateTopPage(TitleMenuState& menu) {
     case 0:
       menu.cursor = 0;
       menu.page = PAGE_DIFFICULTY;
-      PlaySoundEffect(kSeConfirm);
+      PlaySoundEffect(SE_MENU_OK);
       break;
     case 1: {
       bool cancelled = true;
@@ -183,7 +182,7 @@ void UpdateTopPage(TitleMenuState& menu) {
     case 2:
       menu.cursor = 0;
       menu.page = PAGE_CONFIG;
-      PlaySoundEffect(kSeConfirm);
+      PlaySoundEffect(SE_MENU_OK);
       break;
     case 3:
       LeaveWithoutGame(menu);
@@ -214,12 +213,12 @@ void UpdateDifficultyPage(TitleMenuState& menu) {
   if (menu.cursor == 4) {
     menu.page = PAGE_TOP;
     menu.cursor = 0;
-    PlaySoundEffect(kSeConfirm);
+    PlaySoundEffect(SE_MENU_OK);
   } else if (menu.cursor >= 0 && menu.cursor <= 3) {
     CurrentDifficulty = menu.cursor;
     StageNumber = 1;
     menu.done = true;
-    PlaySoundEffect(kSeConfirm);
+    PlaySoundEffect(SE_MENU_OK);
   }
 }
 

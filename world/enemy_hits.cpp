@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kHitSound = 21;
 
 bool IsUntouchable(const Enemy& enemy) { return std::abs(enemy.pushOutDir) == 2; }
 
@@ -442,7 +441,7 @@ bool HitTestEnemyBulletCircles(double x, double y, int16_t radius, const EnemyBu
 void DamageEnemy(Enemy& enemy, int32_t damage) {
   if (enemy.hp < 0 || damage <= 0) return;
   enemy.hp -= damage;
-  PlaySoundEffect(kHitSound);
+  PlaySoundEffect(SE_HIT);
   if (enemy.hp > 0) {
     enemy.hitFlash = 128;
   } else {

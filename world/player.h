@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
+
 // ---- position and motion ---------------------------------------------------
 
 inline double PlayerX = 0.0;
@@ -33,7 +35,7 @@ inline int16_t PlayerHitRadius[3] = {10, 12, 10};
 inline int16_t PlayerHitOffsetX[3] = {0, 0, 0};
 inline int16_t PlayerHitOffsetY[3] = {-16, 2, 21};
 inline int16_t PlayerHitBob[3] = {2, 1, 0};
-// Crouch depth 0-21.
+// Not a flag: the crouch depth 0-21.
 inline int16_t PlayerBodyFlag = 0;
 inline int16_t PlayerBoxHalfWidth = 2;
 inline int16_t PlayerBoxUp = 24;
@@ -81,7 +83,10 @@ inline constexpr int16_t kPoseExploded = 100;
 // 0-16; the pose is (counter - 4) / 2 held in 0-3.
 inline int16_t PlayerTurnCounter = 16;
 inline double PlayerRecoil = 0.0;
+// Not a mode: a leg-animation counter stepping toward each pose's target; the
+// body is drawn 5 px lower while it is above 0.
 inline int16_t PlayerMoveMode = 0;
+// Frames the body still sinks after a landing; no jump starts while it is high.
 inline int16_t PlayerBob = 0;
 
 // ---- snapshots ---------------------------------------------------------------
@@ -94,16 +99,16 @@ inline int32_t StageStartAreaScore = 0;
 inline int32_t StageStartAreaTime = 0;
 inline int32_t StageStartHp = 200;
 inline int16_t StageStartWeapon = 0;
-inline int16_t StageStartAmmo[8] = {};
-inline int16_t StageStartLevel[8] = {};
+inline int16_t StageStartAmmo[kWeaponIdCount] = {};
+inline int16_t StageStartLevel[kWeaponIdCount] = {};
 
 // Taken when an AREA begins; restored by AREA RESTART, part of every save slot.
 inline int32_t AreaStartScore = 0;
 inline int32_t AreaStartTotalTime = 0;
 inline int32_t AreaStartHp = 200;
 inline int16_t AreaStartWeapon = 0;
-inline int16_t AreaStartAmmo[8] = {};
-inline int16_t AreaStartLevel[8] = {};
+inline int16_t AreaStartAmmo[kWeaponIdCount] = {};
+inline int16_t AreaStartLevel[kWeaponIdCount] = {};
 
 // ---- geometry, damage and death -----------------------------------------------
 

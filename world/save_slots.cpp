@@ -23,23 +23,23 @@ enum SlotField : int {
   F_TOTAL_TIME = 8,
   F_HP = 9,
   F_WEAPON = 10,
-  F_AMMO = 11,   // 8 fields
-  F_LEVEL = 19,  // 8 fields
-  F_AREA_START_SCORE = 27,
-  F_AREA_START_TIME = 28,
-  F_AREA_START_HP = 29,
-  F_AREA_START_WEAPON = 30,
-  F_AREA_START_AMMO = 31,   // 8 fields
-  F_AREA_START_LEVEL = 39,  // 8 fields
-  F_AREA_SCORE = 47,
-  F_AREA_TIME = 48,
+  F_AMMO = 11,  // one field per gun
+  F_LEVEL = F_AMMO + kWeaponIdCount,
+  F_AREA_START_SCORE = F_LEVEL + kWeaponIdCount,
+  F_AREA_START_TIME,
+  F_AREA_START_HP,
+  F_AREA_START_WEAPON,
+  F_AREA_START_AMMO,
+  F_AREA_START_LEVEL = F_AREA_START_AMMO + kWeaponIdCount,
+  F_AREA_SCORE = F_AREA_START_LEVEL + kWeaponIdCount,
+  F_AREA_TIME,
 };
+// The slot files of eight guns are one line of 49 numbers.
+static_assert(F_AREA_TIME + 1 == kSaveSlotFieldCount);
 
-constexpr int kWeaponCount = 8;
 constexpr int32_t kMaxScore = 99999999;
 constexpr int32_t kMaxHp = 200;
 constexpr int32_t kLastStage = 43;
-constexpr int32_t kMaxWeaponLevel = 2;
 
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
@@ -47,8 +47,8 @@ bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= hig
 // the stage start, or the AREA start).
 bool IsWeaponSetValid(const int32_t* fields, int hp, int weapon, int ammo, int level) {
   if (!InRange(fields[hp], 1, kMaxHp)) return false;
-  if (!InRange(fields[weapon], 0, kWeaponCount - 1)) return false;
-  for (int w = 0; w < kWeaponCount; ++w) {
+  if (!InRange(fields[weapon], 0, kWeaponIdCount - 1)) return false;
+  for (int w = 0; w < kWeaponIdCount; ++w) {
     // -1 is a weapon not owned.
     if (!InRange(fields[ammo + w], -1, WeaponMaxAmmo[w])) return false;
     if (!InRange(fields[level + w], 0, kMaxWeaponLevel)) return false;
@@ -122,7 +122,7 @@ bool LoadSaveSlot(int slot) {
   TotalPlayTime = f[F_TOTAL_TIME];
   PlayerHp = f[F_HP];
   CurrentWeapon = static_cast<int16_t>(f[F_WEAPON]);
-  for (int w = 0; w < kWeaponCount; ++w) {
+  for (int w = 0; w < kWeaponIdCount; ++w) {
     WeaponAmmo[w] = static_cast<int16_t>(f[F_AMMO + w]);
     WeaponLevel[w] = static_cast<int16_t>(f[F_LEVEL + w]);
   }
@@ -130,7 +130,7 @@ bool LoadSaveSlot(int slot) {
   AreaStartTotalTime = f[F_AREA_START_TIME];
   AreaStartHp = f[F_AREA_START_HP];
   AreaStartWeapon = static_cast<int16_t>(f[F_AREA_START_WEAPON]);
-  for (int w = 0; w < kWeaponCount; ++w) {
+  for (int w = 0; w < kWeaponIdCount; ++w) {
     AreaStartAmmo[w] = static_cast<int16_t>(f[F_AREA_START_AMMO + w]);
     AreaStartLevel[w] = static_cast<int16_t>(f[F_AREA_START_LEVEL + w]);
   }
@@ -155,7 +155,7 @@ void BuildSaveSlotFields(int slot, int32_t f[kSaveSlotFieldCount]) {
   f[F_TOTAL_TIME] = automatic ? TotalPlayTime : StageStartTotalTime;
   f[F_HP] = automatic ? PlayerHp : StageStartHp;
   f[F_WEAPON] = automatic ? CurrentWeapon : StageStartWeapon;
-  for (int w = 0; w < kWeaponCount; ++w) {
+  for (int w = 0; w < kWeaponIdCount; ++w) {
     f[F_AMMO + w] = automatic ? WeaponAmmo[w] : StageStartAmmo[w];
     f[F_LEVEL + w] = automatic ? WeaponLevel[w] : StageStartLevel[w];
   }
@@ -163,7 +163,7 @@ void BuildSaveSlotFields(int slot, int32_t f[kSaveSlotFieldCount]) {
   f[F_AREA_START_TIME] = AreaStartTotalTime;
   f[F_AREA_START_HP] = AreaStartHp;
   f[F_AREA_START_WEAPON] = AreaStartWeapon;
-  for (int w = 0; w < kWeaponCount; ++w) {
+  for (int w = 0; w < kWeaponIdCount; ++w) {
     f[F_AREA_START_AMMO + w] = AreaStartAmmo[w];
     f[F_AREA_START_LEVEL + w] = AreaStartLevel[w];
   }

@@ -40,7 +40,7 @@ void TakeStageSnapshot() {
   StageStartAreaTime = AreaPlayTime;
   StageStartHp = PlayerHp;
   StageStartWeapon = CurrentWeapon;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kWeaponIdCount; ++i) {
     StageStartAmmo[i] = WeaponAmmo[i];
     StageStartLevel[i] = WeaponLevel[i];
   }
@@ -53,7 +53,7 @@ void TakeAreaSnapshot() {
   AreaStartTotalTime = TotalPlayTime;
   AreaStartHp = PlayerHp;
   AreaStartWeapon = CurrentWeapon;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kWeaponIdCount; ++i) {
     AreaStartAmmo[i] = WeaponAmmo[i];
     AreaStartLevel[i] = WeaponLevel[i];
   }
@@ -338,10 +338,9 @@ void InitNewGameState() {
   // A new mech carries the handgun with its endless clip; the other seven
   // guns are found on the way.
   CurrentWeapon = 0;
-  static constexpr int16_t kMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
-  for (int i = 0; i < 8; ++i) {
-    WeaponMaxAmmo[i] = kMaxAmmo[i];
-    WeaponAmmo[i] = i == 0 ? 10 : -1;
+  for (int i = 0; i < kWeaponIdCount; ++i) {
+    WeaponMaxAmmo[i] = kWeaponTable[i].maxAmmo;
+    WeaponAmmo[i] = kWeaponTable[i].startAmmo;
     WeaponLevel[i] = 0;
   }
   // Both snapshots hold the new game until the first stage start takes its own.
@@ -349,13 +348,10 @@ void InitNewGameState() {
   TakeAreaSnapshot();
 
   // The blade's eight hit rings along the slash.
-  static constexpr int16_t kBladeRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};
-  static constexpr int16_t kBladeDistance[8] = {-7, 21, 49, 74, 81, 79, 20, 48};
-  static constexpr int16_t kBladeSide[8] = {55, 54, 45, 31, 16, 0, 34, 16};
-  for (int i = 0; i < 8; ++i) {
-    BladeRingRadius[i] = kBladeRadius[i];
-    BladeRingDistance[i] = kBladeDistance[i];
-    BladeRingSide[i] = kBladeSide[i];
+  for (int i = 0; i < kBladeRings; ++i) {
+    BladeRingRadius[i] = kBladeRingRadiusStart[i];
+    BladeRingDistance[i] = kBladeRingDistanceStart[i];
+    BladeRingSide[i] = kBladeRingSideStart[i];
   }
 }
 
@@ -368,7 +364,7 @@ void RestoreAreaSnapshot() {
   AreaPlayTime = 0;
   PlayerHp = AreaStartHp;
   CurrentWeapon = AreaStartWeapon;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kWeaponIdCount; ++i) {
     WeaponAmmo[i] = AreaStartAmmo[i];
     WeaponLevel[i] = AreaStartLevel[i];
   }
@@ -381,7 +377,7 @@ void RestoreStageSnapshot() {
   AreaPlayTime = StageStartAreaTime;
   PlayerHp = StageStartHp;
   CurrentWeapon = StageStartWeapon;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kWeaponIdCount; ++i) {
     WeaponAmmo[i] = StageStartAmmo[i];
     WeaponLevel[i] = StageStartLevel[i];
   }

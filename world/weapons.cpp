@@ -14,22 +14,10 @@
 
 namespace {
 
-// By weapon code (id + 8 x level): frames between shots, and how far the
-// muzzle lies along the aim from the gun pivot.
-constexpr int16_t kCooldownTable[kWeaponCodeCount] = {
-    16, 36, 28, 44, 40, 100, 128, 64,  // level 0
-    13, 28, 24, 38, 36, 80,  114, 56,  // level 1
-    10, 20, 20, 32, 32, 60,  100, 48,  // level 2
-};
-constexpr int16_t kBarrelLength[kWeaponCodeCount] = {
-    34, 43, 38, 32, 32, 32, 36, 32,  // level 0
-    34, 42, 37, 32, 38, 32, 37, 28,  // level 1
-    34, 42, 37, 32, 38, 32, 32, 37,  // level 2
-};
+// A code outside the table waits this long and has this barrel length.
 constexpr int16_t kCooldownOutsideTable = 64;
 constexpr int16_t kBarrelOutsideTable = 25;
 constexpr int16_t kMuzzleSide = 6;
-constexpr int16_t kMaxWeaponLevel = 2;
 
 // A press of SHOT keeps the trigger pulled this many frames, so a tap during
 // the cooldown still fires once it ends.
@@ -209,12 +197,13 @@ void FireCurrentWeapon(int16_t code) {
 
 int16_t GetWeaponCooldown(int16_t code) {
   if (code < 0 || code >= kWeaponCodeCount) return kCooldownOutsideTable;
-  return kCooldownTable[code];
+  return kWeaponTable[code % kWeaponIdCount].cooldown[code / kWeaponIdCount];
 }
 
 void SelectMuzzleFlash() {
   const int16_t code = GetCurrentWeaponCode();
-  MuzzleFlashGraphic = code < 0 ? kBarrelOutsideTable : kBarrelLength[code];
+  MuzzleFlashGraphic = code < 0 ? kBarrelOutsideTable
+                                : kWeaponTable[code % kWeaponIdCount].barrelLength[code / kWeaponIdCount];
   MuzzleFlashTime = kMuzzleSide;
 }
 

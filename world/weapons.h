@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
+
 // The launchers carry the word so as not to share a name with the shots
 // they fire (GRENADE, ROCKET, MISSILE of the shot pool).
 enum WeaponId : int16_t {
@@ -19,21 +21,48 @@ enum WeaponId : int16_t {
   LIGHTNING_GUN = 6,
   RAILGUN = 7,
 };
-inline constexpr int kWeaponIdCount = 8;
-inline constexpr int kWeaponCodeCount = 24;
+inline constexpr int16_t kMaxWeaponLevel = kWeaponLevelCount - 1;
+
+// One row per gun: what a new mech carries and how each level fires.
+struct WeaponRow {
+  int16_t maxAmmo;
+  // At a new game; -1 = not owned.
+  int16_t startAmmo;
+  // Frames between shots, by level.
+  int16_t cooldown[kWeaponLevelCount];
+  // How far the muzzle lies along the aim from the gun pivot, by level.
+  int16_t barrelLength[kWeaponLevelCount];
+};
+inline constexpr WeaponRow kWeaponTable[kWeaponIdCount] = {
+    // max, start, cooldown by level, barrel by level
+    {10, 10, {16, 13, 10}, {34, 34, 34}},     // HANDGUN: its clip never runs dry
+    {600, -1, {36, 28, 20}, {43, 42, 42}},    // RIFLE
+    {80, -1, {28, 24, 20}, {38, 37, 37}},     // SHOTGUN
+    {40, -1, {44, 38, 32}, {32, 32, 32}},     // GRENADE_LAUNCHER
+    {40, -1, {40, 36, 32}, {32, 38, 38}},     // ROCKET_LAUNCHER
+    {60, -1, {100, 80, 60}, {32, 32, 32}},    // MISSILE_LAUNCHER
+    {30, -1, {128, 114, 100}, {36, 37, 32}},  // LIGHTNING_GUN
+    {30, -1, {64, 56, 48}, {32, 28, 37}},     // RAILGUN
+};
+
+// The blade's eight hit rings along the slash, as a new mech has them.
+inline constexpr int kBladeRings = 8;
+inline constexpr int16_t kBladeRingRadiusStart[kBladeRings] = {16, 16, 16, 16, 16, 16, 38, 30};
+inline constexpr int16_t kBladeRingDistanceStart[kBladeRings] = {-7, 21, 49, 74, 81, 79, 20, 48};
+inline constexpr int16_t kBladeRingSideStart[kBladeRings] = {55, 54, 45, 31, 16, 0, 34, 16};
 
 inline int16_t CurrentWeapon = 0;
-inline int16_t WeaponMaxAmmo[8] = {10, 600, 80, 40, 40, 60, 30, 30};
+inline int16_t WeaponMaxAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
 // Ammunition per weapon, -1 = not owned; the handgun's is never used up.
-inline int16_t WeaponAmmo[8] = {10, -1, -1, -1, -1, -1, -1, -1};
+inline int16_t WeaponAmmo[kWeaponIdCount] = {10, -1, -1, -1, -1, -1, -1, -1};
 // Level 0-2 (shown as LEVEL1-3).
-inline int16_t WeaponLevel[8] = {};
+inline int16_t WeaponLevel[kWeaponIdCount] = {};
 
 // ---- firing ----------------------------------------------------------------
 
 // Frames until each weapon code may fire again, and the shots of its burst.
-inline int16_t WeaponCooldown[24] = {};
-inline int16_t WeaponBurstCount[24] = {};
+inline int16_t WeaponCooldown[kWeaponCodeCount] = {};
+inline int16_t WeaponBurstCount[kWeaponCodeCount] = {};
 // Frames until any shot may start.
 inline int16_t WeaponFireDelay = 0;
 // 0 none, 2 putting the old weapon away, 1 raising the new one.
@@ -79,9 +108,9 @@ inline int16_t BladeArcAngle[2] = {};
 inline double BladeOriginX = 0.0;
 inline double BladeOriginY = 0.0;
 // The slash's eight hit rings (sides take the facing's sign).
-inline int16_t BladeRingRadius[8] = {16, 16, 16, 16, 16, 16, 38, 30};
-inline int16_t BladeRingDistance[8] = {-7, 21, 49, 74, 81, 79, 20, 48};
-inline int16_t BladeRingSide[8] = {55, 54, 45, 31, 16, 0, 34, 16};
+inline int16_t BladeRingRadius[kBladeRings] = {16, 16, 16, 16, 16, 16, 38, 30};
+inline int16_t BladeRingDistance[kBladeRings] = {-7, 21, 49, 74, 81, 79, 20, 48};
+inline int16_t BladeRingSide[kBladeRings] = {55, 54, 45, 31, 16, 0, 34, 16};
 
 // One frame of weapon selection, firing and the blade (while the mech has
 // hit points).

@@ -116,6 +116,29 @@ TEST_F(SettingsTest, SaveMakesTheFolderAndLoadReadsEverySettingBack) {
   EXPECT_EQ(files, 4 + kKeyBindingCount + kPadBindingCount);
 }
 
+// A settings folder as the game has always written it (the eight gun keys
+// in confKey7-14 among them) loads and is written back byte for byte.
+TEST_F(SettingsTest, SettingsWrittenByEarlierBuildsAreWrittenBackByteForByte) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"Option/volumese.dat", "35\r\n"},   {"Option/volumemusic.dat", "90\r\n"},
+      {"Option/screen.dat", "210\r\n"},    {"Option/mouse.dat", "7\r\n"},
+  };
+  for (int i = 0; i < kKeyBindingCount; ++i)
+    files.push_back({"Option/confKey" + std::to_string(i) + ".dat", std::to_string(60 + 3 * i) + "\r\n"});
+  for (int i = 0; i < kPadBindingCount; ++i)
+    files.push_back({"Option/confPad" + std::to_string(i) + ".dat", std::to_string(15 - i) + "\r\n"});
+  for (const auto& [path, bytes] : files) WriteFile(path, bytes);
+  LoadOptions();
+  EXPECT_EQ(KeyBindings[KEY_SELECT_HANDGUN], 60 + 3 * 7);
+  EXPECT_EQ(KeyBindings[KEY_SELECT_HANDGUN + 7], 60 + 3 * 14);  // the railgun
+  std::filesystem::remove_all("Option");
+  ASSERT_TRUE(SaveOptions());
+  for (const auto& [path, bytes] : files) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadFile(path), bytes);
+  }
+}
+
 TEST_F(SettingsTest, ScreenSettingDigitsDecode) {
   struct Case {
     const char* text;

@@ -435,3 +435,45 @@ TEST_F(SaveSlotsTest, ASlotThatCannotBeWrittenIsNamedAndTheOldOneKept) {
 }
 
 }  // namespace
+
+// A slot as the game has always written it: the per-gun fields sit where
+// they always sat, and writing the loaded state back gives the same line.
+TEST_F(SaveSlotsTest, ASlotWrittenByEarlierBuildsLoadsAndIsWrittenBackByteForByte) {
+  const std::string date = "2026 12 14 21 5";
+  const std::string body =
+      " 2 15 1234567 98765 150 5"
+      " 10 550 70 -1 33 58 22 -1"
+      " 2 1 0 0 1 2 2 0"
+      " 4440002 300002 188 0"
+      " 10 600 -1 40 -1 -1 30 1"
+      " 1 2 0 1 0 0 1 2"
+      " 123003 20003\r\n";
+  WriteFile("Option/sav/save07.dat", date + body);
+  ASSERT_TRUE(LoadSaveSlot(7));
+  struct Case {
+    const char* what;
+    int got, want;
+  };
+  const Case cases[] = {
+      {"weapon in hand", CurrentWeapon, 5},        {"rifle ammo", WeaponAmmo[RIFLE], 550},
+      {"railgun ammo", WeaponAmmo[RAILGUN], -1},   {"handgun level", WeaponLevel[HANDGUN], 2},
+      {"lightning level", WeaponLevel[LIGHTNING_GUN], 2},
+      {"AREA-start score", AreaStartScore, 4440002}, {"AREA-start weapon", AreaStartWeapon, 0},
+      {"AREA-start rifle ammo", AreaStartAmmo[RIFLE], 600},
+      {"AREA-start railgun ammo", AreaStartAmmo[RAILGUN], 1},
+      {"AREA-start rifle level", AreaStartLevel[RIFLE], 2},
+      {"AREA-start railgun level", AreaStartLevel[RAILGUN], 2}, {"AREA time", AreaPlayTime, 20003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.got, c.want);
+  }
+  // The automatic save writes the state in play; only the date is new.
+  ASSERT_TRUE(WriteSaveSlot(0));
+  const std::string text = ReadFile("Option/sav/save00.dat");
+  size_t afterDate = 0;
+  for (int blanks = 0; blanks < 5 && afterDate != std::string::npos; ++blanks)
+    afterDate = text.find(' ', afterDate + 1);
+  ASSERT_NE(afterDate, std::string::npos);
+  EXPECT_EQ(text.substr(afterDate), body);
+}
