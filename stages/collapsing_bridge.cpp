@@ -35,9 +35,6 @@ constexpr int32_t kBreakFrameTicks = 18;
 // The fall: half the speed a frame, the speed growing by 0.12 (single
 // precision).
 const double kFallStep = 0.12f;
-constexpr int16_t kDebrisKind = 30;
-constexpr int16_t kGirderFlameKind = 12;
-constexpr int16_t kGirderTrailKind = 11;
 // The girder drops and tips 11 px and 11 units every 8 counts, and leaves a
 // fireball at the camera's bottom every 16.
 constexpr double kGirderDropStep = 11;
@@ -129,7 +126,7 @@ void StartCollapse(Enemy& span) {
   WriteSpanCells(span, 0);
   for (double dx : {-40.0, 0.0, 40.0}) {
     const int jitterY = GameRandom() % 33;
-    SpawnEffect(kDebrisKind, span.x + dx, span.y - 16 + jitterY, 0, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_STAGE_A, span.x + dx, span.y - 16 + jitterY, 0, 0, 0.0, 1, 1.0);
   }
   span.frameCount = 0;
   span.vy = 0;
@@ -197,7 +194,7 @@ void UpdateStage06BridgeGirderPart(EnemyPart& girder) {
     girder.state = PART_DESTROYED;
     girder.frame = 1;
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kGirderFlameKind, girder.x, girder.y, drawAngle, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_ALT_FIREBALL_SMALL, girder.x, girder.y, drawAngle, 0, 0.0, 0, 1.0);
     return;
   }
   if (girder.state != PART_DESTROYED) return;
@@ -209,7 +206,7 @@ void UpdateStage06BridgeGirderPart(EnemyPart& girder) {
   }
   if (girder.work0 % kGirderTrailTicks == 0) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kGirderTrailKind, girder.x, CameraBoundBottom, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_ALT_FIREBALL_MEDIUM, girder.x, CameraBoundBottom, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
 

@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr int16_t kDustKind = 30;
 constexpr int16_t kDeckType = 24;
 constexpr int16_t kPodLegType = 25;
-constexpr int16_t kExhaustPuffKind = 19;
 constexpr int16_t kLandingShakeFrames = 5;
 constexpr int16_t kSoundLift = 50;
 constexpr int16_t kSoundTruckEngine = 51;
@@ -44,7 +42,7 @@ void SpawnLandingDust(double x, double y) {
   } kClouds[6] = {{-186, 287}, {186, 287}, {-196, 290}, {196, 290}, {-206, 290}, {206, 290}};
   for (const auto& cloud : kClouds) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kDustKind, x + cloud.dx, y + cloud.dy, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_STAGE_A, x + cloud.dx, y + cloud.dy, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
 
@@ -181,7 +179,7 @@ void ThrowTruckPuffs(const Enemy& truck, double speed) {
   static constexpr double kPuffX[3] = {-96, -22, 77};
   for (double dx : kPuffX) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kExhaustPuffKind, truck.x + dx, truck.y + 66, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_EXHAUST_PUFF, truck.x + dx, truck.y + 66, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
 
@@ -272,5 +270,5 @@ void RegisterStage01LiftAndTruck() {
   RouteStagePart(1, 24, UpdateStage01LiftDeckPart);
   RouteStagePart(1, 25, UpdateStage01PodLegPart);
   RouteStagePart(1, 26, UpdateStage01TruckWheelPart);
-  RouteStageEffect(1, kDustKind, UpdateStage01DustEffect);
+  RouteStageEffect(1, EFFECT_STAGE_A, UpdateStage01DustEffect);
 }

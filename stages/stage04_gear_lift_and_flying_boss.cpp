@@ -42,7 +42,6 @@ constexpr double kPlungeStep = 0.24f;
 constexpr double kPlungeSpeedHard = 6.4;
 constexpr double kPlungeSpeed = 4.8;
 constexpr double kBrakeStep = 3.2;
-constexpr int16_t kSparkKind = 9;
 constexpr int32_t kCameraEase = 15;
 
 // ---- the boss ----------------------------------------------------------------
@@ -64,7 +63,6 @@ constexpr int32_t kChaseFrames = 480;
 constexpr int32_t kMissilePhaseEnd = 80;
 constexpr double kClimbSpeed = 0.8;
 constexpr int16_t kHomingMissile = 0;
-constexpr int16_t kFireballKind = 2;
 constexpr double kWreckGravity = 0.24f;
 constexpr int16_t kWreckShake = 16;
 // Part types and list slots of the boss.
@@ -104,9 +102,6 @@ constexpr int32_t kPlainBullet = 1;
 // The enemies of the set, by spawn code: band 1, stage type 29.
 constexpr int32_t kTrooperCode = 64 + 29;
 
-int16_t ToAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
-double CosOf(double angle) { return CosTable[ToAngle(angle)]; }
-double SinOf(double angle) { return SinTable[ToAngle(angle)]; }
 
 bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
   return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||
@@ -287,7 +282,7 @@ void CollideBoss(Enemy& e, double startX, double startY, double moveX, double mo
   e.y = startY - moveY;
   const int16_t surface = hit > 1024 ? kHitSide : hit;
   e.speed /= 2;
-  const int16_t heading = ReflectAngle(ToAngle(e.spawnAngle), surface);
+  const int16_t heading = ReflectAngle(TruncateAndWrapAngle(e.spawnAngle), surface);
   e.spawnAngle = heading;
   e.secondaryAngle = heading;
 }
@@ -302,8 +297,8 @@ bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
   const double moveY = e.vy + knockY;
   if (e.dormant == 0) {
     e.despawnMargin = -1;
-    e.vx = e.speed * CosOf(e.spawnAngle);
-    e.vy = e.speed * SinOf(e.spawnAngle);
+    e.vx = e.speed * CosOfAngle(e.spawnAngle);
+    e.vy = e.speed * SinOfAngle(e.spawnAngle);
     // A knock-back against the new heading stops the flight.
     if (e.vx * knockX < 0 || e.vy * knockY < 0) e.speed = 0;
     e.x += moveX;
@@ -335,7 +330,7 @@ bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
   // The craft leans into its flight.
   if (e.frameCount % 2 == 0) {
     const double lean = WrapAngle(TruncateToInt(e.vx * 10) + 1024);
-    e.bodyAngle = ToAngle(TurnAngleTowards(lean, e.bodyAngle, 1.0));
+    e.bodyAngle = TruncateAndWrapAngle(TurnAngleTowards(lean, e.bodyAngle, 1.0));
   }
   return true;
 }
@@ -353,7 +348,7 @@ void FallBossWreck(Enemy& e, const FlyingBossCourse& course) {
     StartScreenShake(kWreckShake);
   } else if (e.frameCount % 4 == 0) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kFireballKind, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_SMALL, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
   }
 }
 
@@ -409,7 +404,7 @@ void ThrowGearLiftSparks(const Enemy& e) {
   for (const double dx : {-192.0, 192.0}) {
     const double speed = 4 + GameRandom() % 3;
     const int16_t angle = static_cast<int16_t>(704 + GameRandom() % 129);
-    SpawnEffect(kSparkKind, e.x + dx, e.y - 32, 0, angle, speed, 1, 1.0);
+    SpawnEffect(EFFECT_SPARK, e.x + dx, e.y - 32, 0, angle, speed, 1, 1.0);
   }
 }
 
@@ -516,9 +511,9 @@ void UpdateStage04BossWingPart(EnemyPart& part) {
   part.drawAngle = part.owner->bodyAngle;
   if (part.state == PART_DESTROYED && part.owner->state == ENEMY_WRECK) {
     const int16_t leftAngle = RandomAngle();
-    SpawnEffect(kFireballKind, part.x - 104, part.y - 14, leftAngle, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_SMALL, part.x - 104, part.y - 14, leftAngle, 0, 0.0, 0, 1.0);
     const int16_t rightAngle = RandomAngle();
-    SpawnEffect(kFireballKind, part.x + 104, part.y - 14, rightAngle, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_SMALL, part.x + 104, part.y - 14, rightAngle, 0, 0.0, 0, 1.0);
     part.state = PART_FREE;
   }
 }
@@ -538,7 +533,7 @@ void UpdateStage04BossHatchPart(EnemyPart& part) {
   // Open: the left hatch swings down to one side, the right one to the other.
   const int16_t open = part.listSlot == 0 ? kDown : kUp;
   const int16_t target = part.trigger == 0 ? 0 : open;
-  part.phase = ToAngle(TurnAngleTowards(target, part.phase, 16.0));
+  part.phase = TruncateAndWrapAngle(TurnAngleTowards(target, part.phase, 16.0));
   part.drawAngle = WrapAngle(part.owner->bodyAngle + part.phase);
 }
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int16_t kStage = 5;
 constexpr int16_t kDangerMarker = 2;
-constexpr int16_t kSteamKind = 30;
 constexpr int16_t kSoundCrusherLands = 49;
 constexpr int16_t kSoundCannonDies = 24;
 constexpr int16_t kSolidTile = 1;
@@ -273,7 +272,7 @@ void UpdateStage05SteamVent(Enemy& e) {
   if (IsOffScreen(e.x, e.y, kSteamReach, 1)) return;
   if (e.frameCount % 2 != 0) return;
   const int16_t drawAngle = RandomAngle();
-  SpawnEffect(kSteamKind, e.x - 14, e.y - 4, drawAngle, 0, 0.0, 1, 1.0);
+  SpawnEffect(EFFECT_STAGE_A, e.x - 14, e.y - 4, drawAngle, 0, 0.0, 1, 1.0);
 }
 
 void UpdateStage05SteamEffect(int16_t slot) {
@@ -492,5 +491,5 @@ void RegisterStage05CrushersAndCannons() {
   RouteStageEnemy(kStage, 29, UpdateStage05EnemyGeneratorB);
   RouteStageEnemy(kStage, 30, UpdateStage05SteamVent);
   RouteStagePart(kStage, 24, UpdateStage05TurretBarrelPart);
-  RouteStageEffect(kStage, kSteamKind, UpdateStage05SteamEffect);
+  RouteStageEffect(kStage, EFFECT_STAGE_A, UpdateStage05SteamEffect);
 }

@@ -110,7 +110,6 @@ constexpr double kBombWaitY = -128.0;
 constexpr double kBombAhead = 520.0;
 constexpr double kBombSpacing = 72.0;
 constexpr double kBombGravity = 0.06f;
-constexpr int16_t kBombTrailKind = 17;
 
 // ---- the walker's frame ------------------------------------------------------------
 
@@ -635,7 +634,7 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
   AnimateEnemyBulletFlight(b);
   if (b.frameCount % 4 == 0 && !IsOffScreen(b.x, b.y, 24, 1)) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kBombTrailKind, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_TRAIL_PUFF, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
 

@@ -41,8 +41,6 @@ constexpr int16_t kSoundFootholdGives = 49;
 constexpr int16_t kSoundCliffBreaks = 50;
 constexpr int16_t kSoundBombBlast = 51;
 
-constexpr int16_t kFireballKind = 11;
-constexpr int16_t kPuffKind = 19;
 constexpr int16_t kBlendAdditive = 1;
 
 // ---- the footholds ------------------------------------------------------------------
@@ -161,7 +159,7 @@ void SplitFoothold(Enemy& e) {
   for (int k = 0; k < 6; ++k) {
     for (const double dx : {-kFootholdHalfOffset, kFootholdHalfOffset}) {
       const int16_t angle = RandomAngle();
-      SpawnEffect(kPuffKind, e.x + dx, e.y - 72 + 32 * k, angle, 0, 0.0, 2, 1.0);
+      SpawnEffect(EFFECT_EXHAUST_PUFF, e.x + dx, e.y - 72 + 32 * k, angle, 0, 0.0, 2, 1.0);
     }
   }
   SpawnEnemyBasic(kFootholdHalfCode, e.x - kFootholdHalfOffset, e.y, 0, 0, 0, 0,
@@ -189,10 +187,10 @@ void FallFoothold(Enemy& e) {
   if (e.frame == FOOTHOLD_DUSTY) {
     const double x = e.x - 30 + GameRandom() % 61;
     const int16_t angle = RandomAngle();
-    SpawnEffect(kFireballKind, x, CameraBoundBottom, angle, 0, 0.0, 2, 1.0);
+    SpawnEffect(EFFECT_ALT_FIREBALL_MEDIUM, x, CameraBoundBottom, angle, 0, 0.0, 2, 1.0);
   } else {
     for (const double dx : {-kFootholdHalfOffset, kFootholdHalfOffset}) {
-      SpawnEffect(kPuffKind, e.x + dx, e.y - 72, 0, 0, 0.0, 2, 1.0);
+      SpawnEffect(EFFECT_EXHAUST_PUFF, e.x + dx, e.y - 72, 0, 0, 0.0, 2, 1.0);
     }
   }
 }

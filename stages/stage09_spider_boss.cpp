@@ -75,7 +75,6 @@ constexpr int16_t kSoundGearStop = 51;
 constexpr double kPlungeStep = 0.24f;
 constexpr double kPlungeSpeedHard = 6.4;
 constexpr double kPlungeSpeed = 4.8;
-constexpr int16_t kCrashFireballKind = 11;
 
 // ---- the spider ----------------------------------------------------------------------
 
@@ -106,7 +105,6 @@ constexpr double kWreckGravity = 0.24f;
 constexpr double kWreckStopY = 3088.0;
 constexpr int16_t kWreckShake = 16;
 constexpr int16_t kProjectileClearFrames = 16;
-constexpr int16_t kFireballKind = 2;
 
 // ---- the head ------------------------------------------------------------------------
 
@@ -182,7 +180,7 @@ void Plunge(Enemy& lift) {
   StartScreenShake(kCrashShake);
   for (const double dx : {-128.0, -64.0, 0.0, 64.0, 128.0}) {
     const double y = lift.y + 8 + GameRandom() % 33;
-    SpawnEffect(kCrashFireballKind, lift.x + dx, y, 0, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_ALT_FIREBALL_MEDIUM, lift.x + dx, y, 0, 0, 0.0, 1, 1.0);
   }
   PlaySoundEffect(SE_WALL_COLLAPSE1);
 }
@@ -303,7 +301,7 @@ void FallOntoDeck(Enemy& e) {
     StopMusic();
   } else if (e.frameCount % 4 == 0) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kFireballKind, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_SMALL, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);
   }
 }
 
@@ -333,7 +331,7 @@ void BurstLegSegment(EnemyPart& part) {
   const int count = part.frame > 3 ? 3 : 2;
   for (int i = 0; i < count; ++i) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(kFireballKind, GetRotatedX(part.x, along[i], 0, part.drawAngle),
+    SpawnEffect(EFFECT_FIREBALL_SMALL, GetRotatedX(part.x, along[i], 0, part.drawAngle),
                 GetRotatedY(part.y, along[i], 0, part.drawAngle), drawAngle, 0, 0.0, 0, 1.0);
   }
   part.state = PART_FREE;

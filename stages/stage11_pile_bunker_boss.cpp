@@ -42,10 +42,7 @@ constexpr int16_t kDashFlameType = 23;
 constexpr int16_t kSoundDeath = 24;
 constexpr int16_t kSoundDashLoop = 50;
 constexpr int16_t kSoundPile = 52;
-constexpr int16_t kWreckFireball = 1;
-constexpr int16_t kLegFireball = 2;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 
 // ---- the body and its parts, as data ------------------------------------------------
 
@@ -281,7 +278,7 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  static constexpr WreckBurnStyle kBurn = {kWreckFireball, kWreckFireball, true};
+  static constexpr WreckBurnStyle kBurn = {EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_MEDIUM, true};
   // Once the wreck is gone the way on to the right opens; the stage clears
   // at the goal as usual.
   if (BurnWalkerWreck(e, kBurn)) ArmScrollUnlock(0);
@@ -372,7 +369,7 @@ void UpdateStage11Boss(Enemy& e) {
 void UpdateStage11BossLegPart(EnemyPart& part) {
   // The body bobs 12 px, crouches on landing even while it turns and sinks
   // as it slides.
-  static constexpr WalkerLegStyle kLegs = {12.0, true, true, kLegFireball};
+  static constexpr WalkerLegStyle kLegs = {12.0, true, true, EFFECT_FIREBALL_SMALL};
   RunWalkerLeg(part, kLegs);
 }
 
@@ -405,7 +402,7 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
       ClampArmAngle(owner, GetAngleTo(pivotX, pivotY, PlayerAimX(), PlayerAimY()));
   const double muzzleX = GetRotatedX(pivotX, kMuzzleLength, 0, part.aimAngle);
   const double muzzleY = GetRotatedY(pivotY, kMuzzleLength, 0, part.aimAngle);
-  IsPartLineOfSightBlocked(part, Trunc16(clamped));
+  IsPartLineOfSightBlocked(part, TruncateAngle(clamped));
 
   const bool alerted = owner.awareness == kAwarenessAlerted;
   if (alerted && owner.subState == 0 && owner.airborne == 0 && owner.sliding == 0 &&

@@ -119,8 +119,6 @@ constexpr double kSprayBulletSpeed = 2.2;
 constexpr int32_t kSprayBulletKind = 1;
 constexpr double kSprayMaxMiss = 80;
 
-constexpr int16_t kFireballSmall = 1;
-constexpr int16_t kFireballLarge = 2;
 
 // ---- small readings ----------------------------------------------------------------
 
@@ -241,7 +239,7 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  static constexpr WreckBurnStyle kBurn = {kFireballLarge, kFireballSmall, false};
+  static constexpr WreckBurnStyle kBurn = {EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM, false};
   BurnWalkerWreck(e, kBurn);
 }
 
@@ -360,7 +358,7 @@ void RaiseShield(EnemyPart& c) {
 // the mech has slipped past the aim by too much or dropped too far below.
 void Spray(EnemyPart& c, double muzzleX, double muzzleY, double aimTarget) {
   const Enemy& owner = *c.owner;
-  const int16_t aim = AngleToInt(c.aimAngle);
+  const int16_t aim = TruncateAndWrapAngle(c.aimAngle);
   const bool downward = (aim >= 384 && aim <= 640) || aim >= 896 || aim <= 128;
   if (owner.work0 != 3 || !downward) {
     c.value0 = aimTarget;
@@ -550,7 +548,7 @@ void UpdateStage15Boss(Enemy& e) {
 
 void UpdateStage15BossLegPart(EnemyPart& leg) {
   // The body bobs 8 px and stands still while it turns.
-  static constexpr WalkerLegStyle kLegs = {8.0, false, false, kFireballLarge};
+  static constexpr WalkerLegStyle kLegs = {8.0, false, false, EFFECT_FIREBALL_SMALL};
   RunWalkerLeg(leg, kLegs);
 }
 

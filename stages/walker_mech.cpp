@@ -19,7 +19,6 @@ namespace {
 
 constexpr int16_t kFrontLegBrightness = 255;
 constexpr int32_t kWreckBurnFrames = 64;
-constexpr int16_t kShockRingKind = 4;
 constexpr int16_t kWreckShake = 60;
 constexpr int16_t kProjectileClearFrames = 16;
 
@@ -83,7 +82,7 @@ bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
   if (e.airborne == 0) {
     SpawnLargeExplosion(e.x, e.y, true, 1);
     e.state = ENEMY_FREE;
-    SpawnEffect(kShockRingKind, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_SHOCK_RING, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
     PlaySoundEffect(SE_BOSS_DEATH);
     ProjectileClearTimer = kProjectileClearFrames;
     StartScreenShake(kWreckShake);

@@ -34,7 +34,6 @@ constexpr int kBlastDeathSound = 25;
 constexpr int32_t kBlastShot = 3;
 constexpr int16_t kBlastShake = 4;
 constexpr int32_t kBombMissile = 1;
-constexpr int16_t kSmokeEffect = 1;
 constexpr int16_t kWreckEffectLayer = 1;
 
 // Part types built by the set-ups.
@@ -261,7 +260,7 @@ void FallWalkerWreck(Enemy& enemy) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
-    SpawnEffectWithWindFlag(kSmokeEffect, enemy.x + jitterX, enemy.y + jitterY, drawAngle, 0, 0.0,
+    SpawnEffectWithWindFlag(EFFECT_FIREBALL_MEDIUM, enemy.x + jitterX, enemy.y + jitterY, drawAngle, 0, 0.0,
                             kWreckEffectLayer, 1);
   }
 }

@@ -25,8 +25,6 @@ constexpr double kAimTurn = 4.8;
 constexpr double kFireTolerance = 64.0;
 constexpr double kGunRecoil = 6.0;
 constexpr double kMuzzleMargin = 16.0;
-constexpr int16_t kCasingEffect = 8;
-constexpr int16_t kFireballEffect = 2;
 
 constexpr int32_t kPlainBullet = 1;
 constexpr int32_t kHeavyBullet = 3;
@@ -69,7 +67,7 @@ void FireBullet(EnemyPart& part, double x, double y, double speed, double angle,
 
 void SpawnFireball(double x, double y) {
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
-  SpawnEffect(kFireballEffect, x, y, drawAngle, 0, 0.0, 1, 1.0);
+  SpawnEffect(EFFECT_FIREBALL_SMALL, x, y, drawAngle, 0, 0.0, 1, 1.0);
 }
 
 // Parts without an after-death of their own end with their owner.
@@ -94,7 +92,7 @@ void UpdateArmGunAim(EnemyPart& part, const ArmGun& gun, double& pivotX, double&
   pivotX = GetRotatedX(part.x, 0, side, part.aimAngle);
   pivotY = GetRotatedY(part.y, 0, side, part.aimAngle);
   target = ClampToForwardArc(part, GetAngleTo(pivotX, pivotY, PlayerAimX(), PlayerAimY()));
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   ReturnAimWhenIdle(part);
 }
 
@@ -104,7 +102,7 @@ void ArmGunMuzzle(const EnemyPart& part, const ArmGun& gun, double& x, double& y
   y = GetRotatedY(part.y, gun.muzzle, side, part.aimAngle);
 }
 
-void EjectCasing(EnemyPart& part) { EjectCasingFromOwner(part, 8, -8, 0, kCasingEffect, 0); }
+void EjectCasing(EnemyPart& part) { EjectCasingFromOwner(part, 8, -8, 0, EFFECT_CASING, 0); }
 
 constexpr ArmGun kGunArm = {51, 11};
 constexpr ArmGun kMachineGun = {88, 7};
@@ -212,7 +210,7 @@ void UpdateArea1Type10GunPart(EnemyPart& part) {
   // The turret gun only looks straight ahead.
   const double target = GetOwnerFacingDirection(part);
   part.frame = IsTurning(owner) ? -1 : 0;
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   if (IsOwnerIdle(part)) part.aimAngle = target;
   if (part.trigger == 0) {
     if (IsOwnerAlerted(part)) part.aimAngle = target;
@@ -251,7 +249,7 @@ void UpdateArea1Type11GunPart(EnemyPart& part) {
   const double fromY = GetPartVisualY(part);
   const double target = ClampAngleToArc(GetAngleTo(part.x, fromY, PlayerAimX(), PlayerAimY()),
                                         128, 384, owner.bodyAngle);
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   ReturnAimWhenIdle(part);
   if (part.work0 == 0) {
     TrackTarget(part, target, kAimTurn);
@@ -304,7 +302,7 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
     target = left ? ClampAngleToArc(target, 320, 512, owner.bodyAngle)
                   : ClampAngleToArc(target, 0, 192, owner.bodyAngle);
   }
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   part.frame = IsTurning(owner) ? -1 : part.work3;
   ReturnAimWhenIdle(part);
 
@@ -392,7 +390,7 @@ void UpdateArea1Type03BeamCannonPart(EnemyPart& part) {
   const double fromY = GetPartVisualY(part);
   double target = ClampToForwardArc(part, GetAngleTo(part.x, fromY, PlayerAimX(), PlayerAimY()));
   if (IsPlayerBehind(part)) target = GetOwnerFacingDirection(part);
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
 
   // The charge: 100 frames on EASY and NORMAL, 50 on HARD and INSANE.
   const int16_t start = static_cast<int16_t>(ScaleIntervalLowDifficulty(140));
@@ -661,7 +659,7 @@ void UpdateArea1Type06LimbPart(EnemyPart& part) {
       if (foot) {
         // Where the foot will come to rest: the ground below its tip.
         int16_t hint = 0;
-        const int16_t angle = AngleToInt(part.drawAngle);
+        const int16_t angle = TruncateAndWrapAngle(part.drawAngle);
         part.work0 = TruncateToInt(FindGroundY(part.x + CosTable[angle] * kFootLength, part.y, 0,
                                                SinTable[angle] * kFootLength, hint, true));
         part.auxAccumulator = 0;

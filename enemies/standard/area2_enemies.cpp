@@ -35,15 +35,11 @@ constexpr int32_t kBlastShotKind = 3;
 constexpr int16_t kBombShake = 4;
 // The AREA-2 missile the heavy walker's hatch launches.
 constexpr int32_t kHatchMissileType = 0;
-// Effect kinds of the falling wrecks: smoke puff and fireball.
-constexpr int16_t kSmokePuff = 1;
-constexpr int16_t kFireball = 2;
 
 // ---- small helpers --------------------------------------------------------------
 
 bool IsOnScreen(const Enemy& e, double margin) { return IsOnScreenAt(e.x, e.y, margin); }
 
-int16_t Whole(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 
 // A body spawned at the centre of its map cell stands on the cell's floor.
 void StandOnCell(Enemy& e) { e.y += 16 - e.boxDown; }
@@ -260,7 +256,7 @@ void UpdateHeavyWalker(Enemy& e) {
     }
     e.spawnAngle = TurnAngleTowards(WrapAngle(target), e.spawnAngle, 1.6);
   }
-  e.bodyAngle = Whole(e.spawnAngle);
+  e.bodyAngle = TruncateAngle(e.spawnAngle);
   if (IsTurning(e)) {
     e.spawnAngle = 0;
     e.bodyAngle = 0;
@@ -364,7 +360,7 @@ constexpr double kCruiseSpeed = 3.2;
 
 // The dash goes left when the heading points anywhere left.
 int16_t DashAngle(const Enemy& e) {
-  const int16_t h = WrapAngleInt(Whole(e.spawnAngle));
+  const int16_t h = WrapAngleInt(TruncateAngle(e.spawnAngle));
   return (h >= 256 && h < 768) ? 512 : 0;
 }
 
@@ -698,7 +694,7 @@ void UpdateArea2Type03Walker(Enemy& e) {
         e.state = ENEMY_FREE;
         break;
       }
-      if (e.airborne && e.frameCount % 8 == 0) PuffFromWreck(e, kFireball);
+      if (e.airborne && e.frameCount % 8 == 0) PuffFromWreck(e, EFFECT_FIREBALL_SMALL);
       RideScrollingFloor(e);
       break;
     }
@@ -898,7 +894,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
       }
       if (e.airborne) {
         e.work0 = 0;
-        if (e.frameCount % 8 == 0) PuffFromWreck(e, kSmokePuff);
+        if (e.frameCount % 8 == 0) PuffFromWreck(e, EFFECT_FIREBALL_MEDIUM);
       }
       RideScrollingFloor(e);
       break;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int16_t kFireballKind = 2;
-constexpr int16_t kSmallFireballKind = 3;
 constexpr int32_t kFrontBrightness = 255;
 
 // Bullet kinds the guns fire.
@@ -44,7 +42,6 @@ constexpr double kAimStep = 4.8;
 // A gun fires only while its target lies within this of its aim.
 constexpr double kAimTolerance = 64;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 
 bool FacesLeft(const Enemy& owner) { return owner.facing < 2; }
 // The way the owner faces: 512 left, 0 right.
@@ -86,7 +83,7 @@ bool IsFireTimerDue(const EnemyPart& part, int32_t interval, int16_t column, boo
 
 void SpawnFireball(double x, double y) {
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
-  SpawnEffect(kFireballKind, x, y, drawAngle, 0, 0.0, 1, 1.0);
+  SpawnEffect(EFFECT_FIREBALL_SMALL, x, y, drawAngle, 0, 0.0, 1, 1.0);
 }
 
 // Two fireballs where a gun breaks: at its muzzle end and at the part.
@@ -116,7 +113,7 @@ void UpdateTrooperGun(EnemyPart& part, Enemy& owner) {
   const double pivotX = OffsetX(part.x, 0, side, part.aimAngle);
   const double pivotY = OffsetY(part.y, 0, side, part.aimAngle);
   const double target = ClampToForwardArc(part, AngleToPlayerFrom(pivotX, pivotY));
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   if (part.trigger > 0 && StageClearFlag == 0) {
     ++part.trigger;
     if (part.trigger == 16) {
@@ -207,9 +204,9 @@ void UpdateMachineGun(EnemyPart& part, Enemy& owner) {
   const double pivotX = OffsetX(part.x, 0, side, part.aimAngle);
   const double pivotY = OffsetY(part.y, 0, side, part.aimAngle);
   const double target = ClampToForwardArc(part, AngleToPlayerFrom(pivotX, pivotY));
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   const int32_t n = GunTurnInterval(owner);
-  const bool targetInFront = IsAngleInFront(owner, AngleToInt(target), 128);
+  const bool targetInFront = IsAngleInFront(owner, TruncateAndWrapAngle(target), 128);
 
   // 1. The machine gun gives the turn back once the mech leaves its front.
   if (!targetInFront) owner.work0 = 0;
@@ -277,7 +274,7 @@ void SetUpLegSegment(EnemyPart& part, const Enemy& owner) {
     part.value3 = 0;
     part.viewMargin = 96;
   }
-  part.phase = Trunc16(part.drawAngle);
+  part.phase = TruncateAngle(part.drawAngle);
   part.state = PART_ACTIVE;
 }
 
@@ -304,7 +301,7 @@ void UpdateLegSegment(EnemyPart& part, Enemy& owner) {
   if (part.frame == 0 || part.frame == 3) {
     part.drawAngle = TurnAngleTowards(FacesLeft(owner) ? 0 : 512, part.drawAngle, 2);
   } else if (part.frame == 1 || part.frame == 4) {
-    SwayPart(part, Trunc16(part.attachX), 5, FacesLeft(owner) ? 512 : 0, 0);
+    SwayPart(part, TruncateAngle(part.attachX), 5, FacesLeft(owner) ? 512 : 0, 0);
   }
 }
 
@@ -334,7 +331,7 @@ void UpdateBeamCannon(EnemyPart& part, Enemy& owner) {
     target = FacesLeft(owner) ? ClampAngleToArc(a, 480, 544, owner.bodyAngle)
                               : ClampAngleToArc(a, 992, 32, owner.bodyAngle);
   }
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
 
   // The charge lasts T - 90 frames: 100 on EASY and NORMAL, 50 above.
   const int16_t chargeStart = static_cast<int16_t>(ScaleIntervalLowDifficulty(140));
@@ -427,7 +424,7 @@ void UpdateGunBarrel(EnemyPart& part, Enemy& owner) {
   MirrorPartAngles(part);
   IdleReturn(part, owner, FacingDirection(owner));
   const double t = GetWalkerGunTarget(part, owner);
-  IsPartLineOfSightBlocked(part, AngleToInt(t));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(t));
   // The fire timer stands while the walker is in the air.
   if (owner.airborne) --part.fireTimer;
 
@@ -482,7 +479,7 @@ void RunTurretGun(EnemyPart& part, Enemy& owner, const SpreadGun& gun) {
   const double target =
       FacesLeft(owner) ? ClampAngleToArc(a, gun.arcLeftStart, gun.arcLeftEnd, owner.bodyAngle)
                        : ClampAngleToArc(a, gun.arcRightStart, gun.arcRightEnd, owner.bodyAngle);
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   if (part.trigger > 0 && StageClearFlag == 0) {
     ++part.trigger;
     if (part.trigger % 8 == 0 && part.trigger <= 40) {
@@ -535,7 +532,7 @@ void UpdatePodGun(EnemyPart& part, Enemy& owner) {
   }
   const double vy = GetPartVisualY(part);
   const double target = ClampAngleToArc(AngleToPlayerFrom(part.x, vy), 768, 256, owner.bodyAngle);
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   if (part.trigger > 0 && StageClearFlag == 0) {
     ++part.trigger;
     part.aimAngle = TurnAngleTowards(target, part.aimAngle, 3.2);
@@ -573,7 +570,7 @@ void UpdateFlierGun(EnemyPart& part, Enemy& owner) {
   IdleReturn(part, owner, WrapAngle(owner.bodyAngle + 256));  // straight down
   const double vy = GetPartVisualY(part);
   const double target = ClampBelowOwner(AngleToPlayerFrom(part.x, vy), owner);
-  IsPartLineOfSightBlocked(part, AngleToInt(target));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   const bool gunship = part.frame == 1;
   if (gunship) {
     // The gunship pulls the trigger; the gun answers with a burst of four.
@@ -639,7 +636,7 @@ void LiftOwnerWithLeg(EnemyPart& part, Enemy& owner) {
 void SetUpLeg(EnemyPart& part, int32_t pictureOffset, double margin) {
   part.work3 = pictureOffset;
   part.viewMargin = margin;
-  part.phase = Trunc16(part.drawAngle);
+  part.phase = TruncateAngle(part.drawAngle);
 }
 
 void UpdateFoot(EnemyPart& part, Enemy& owner, int16_t radius, int16_t stride, double margin) {
@@ -680,7 +677,7 @@ void UpdateArmouredLeg(EnemyPart& part, Enemy& owner) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
     const int jitterY = GameRandom() % 33 - 16;
     const int jitterX = GameRandom() % 33 - 16;
-    SpawnEffect(kSmallFireballKind, part.x + jitterX, part.y + jitterY, drawAngle, 0, 0.0, 1, 1.0);
+    SpawnEffect(EFFECT_FIREBALL_TINY, part.x + jitterX, part.y + jitterY, drawAngle, 0, 0.0, 1, 1.0);
   }
 }
 
@@ -794,7 +791,7 @@ void RunSweepLaser(EnemyPart& part) {
   if (part.work2 == kBeamArmed) {
     if (part.work1 > 0) --part.work1;
     if (part.work1 < 4) part.drawAngle = WrapAngle(part.drawAngle + part.value2);
-    part.drawAngle = ClampAngleToArc(part.drawAngle, Trunc16(part.value0), Trunc16(part.value1), 0);
+    part.drawAngle = ClampAngleToArc(part.drawAngle, TruncateAngle(part.value0), TruncateAngle(part.value1), 0);
     const bool atEnd =
         IsAtAngle(part.drawAngle, part.value0) || IsAtAngle(part.drawAngle, part.value1);
     if (part.work1 == 0 && atEnd) {
@@ -930,7 +927,7 @@ void UpdateArea2Type04LimbPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
     part.viewMargin = 32;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     if (part.frame > 3) part.value3 = 32;  // the feet
     part.drawWhileTurning = 1;
   }

@@ -34,11 +34,9 @@ constexpr int kDeathSound = 24;
 constexpr int kBombSound = 25;
 constexpr int32_t kBlastShot = 3;
 constexpr int32_t kRifleBullet = 1;
-constexpr int16_t kFireballKind = 2;
 // Gravity of a dropping ceiling crawler (single precision).
 constexpr double kDropGravity = 0.24f;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 double PlayerCircleX() { return GetPlayerHitCircleX(0); }
 double PlayerCircleY() { return GetPlayerHitCircleY(0); }
 bool FacesLeft(const Enemy& e) { return e.facing < 2; }
@@ -154,7 +152,7 @@ void AimBodyGun(Enemy& e, double angleToPlayer, int16_t leftStart, int16_t leftE
 
 // The parts turn with bodyAngle; a turning body holds its gun level.
 void SettleBodyAngle(Enemy& e) {
-  e.bodyAngle = Trunc16(e.spawnAngle);
+  e.bodyAngle = TruncateAngle(e.spawnAngle);
   if (IsTurning(e)) {
     e.spawnAngle = 0;
     e.bodyAngle = 0;
@@ -213,7 +211,7 @@ void FallAsWreck(Enemy& e, bool heavyWalker) {
     const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
-    SpawnEffectWithWindFlag(kFireballKind, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);
+    SpawnEffectWithWindFlag(EFFECT_FIREBALL_SMALL, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);
   }
 }
 
@@ -598,7 +596,7 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       e.work1 = ApproachInt(e.work1, 2, 64);
     }
   } else {
-    e.bodyAngle = Trunc16(TurnAngleTowards(0, e.bodyAngle, e.work1));
+    e.bodyAngle = TruncateAngle(TurnAngleTowards(0, e.bodyAngle, e.work1));
     e.work1 = ApproachInt(e.work1, 4, 8);
     e.frame = static_cast<int16_t>((e.frameCount / 2) % 4);
   }

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32_t kFrontBrightness = 255;
 constexpr int16_t kBlendAdditive = 1;
-constexpr int16_t kFireballKind = 2;
-constexpr int16_t kBigFireballKind = 3;
 
 // Bullet kinds the guns fire.
 constexpr int32_t kRifleBullet = 1;
@@ -39,10 +37,6 @@ constexpr int kBeamFireSound = 36;
 // Gravity of a foot that falls after its walker died (single precision).
 constexpr double kFootGravity = 0.24f;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
-int16_t Whole(double angle) { return WrapAngleInt(Trunc16(angle)); }
-double CosOf(double angle) { return CosTable[Whole(angle)]; }
-double SinOf(double angle) { return SinTable[Whole(angle)]; }
 
 double PlayerCircleX() { return GetPlayerHitCircleX(0); }
 double PlayerCircleY() { return GetPlayerHitCircleY(0); }
@@ -116,7 +110,7 @@ void FireBeam(EnemyPart& part, int32_t link) {
 void UpdateBeamGun(EnemyPart& part, Enemy& owner) {
   MountOnOwner(part, owner, 0, 1);
   part.aimAngle = OwnerAim(owner);
-  IsPartLineOfSightBlocked(part, Whole(part.aimAngle));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(part.aimAngle));
   const int32_t t = ScaleIntervalLowDifficulty(140);
   if (owner.awareness == kAwarenessAlerted && !IsTurning(owner) &&
       part.fireTimer % kBeamPeriod == kBeamArmTime && part.trigger == 0 &&
@@ -206,7 +200,7 @@ void UpdateHeavyLegSegment(EnemyPart& part, Enemy& owner) {
   if (part.frame == 0 || part.frame == 3) {
     part.drawAngle = TurnAngleTowards(FacesLeft(owner) ? 0 : 512, part.drawAngle, 2);
   } else if (part.frame == 1 || part.frame == 4) {
-    SwayPart(part, Trunc16(part.attachX), 5, static_cast<int16_t>(FacesLeft(owner) ? 512 : 0), 0);
+    SwayPart(part, TruncateAngle(part.attachX), 5, static_cast<int16_t>(FacesLeft(owner) ? 512 : 0), 0);
   }
 }
 
@@ -224,7 +218,7 @@ void UpdateWalkerLeg(EnemyPart& part, const WalkerLegKind& kind) {
   if (owner == nullptr) return;
   if (part.state == PART_CREATED) {
     part.viewMargin = kind.viewMargin;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     if (part.frame > 3) part.value3 = kind.footLength;
     part.drawWhileTurning = 1;
     part.state = PART_ACTIVE;
@@ -235,7 +229,7 @@ void UpdateWalkerLeg(EnemyPart& part, const WalkerLegKind& kind) {
                     part.value3 * 0.75, kind.ceiling);
   if (part.state == PART_DESTROYED) {
     part.frameCount = 0;
-    SpawnFireball(kFireballKind, part.x, part.y);
+    SpawnFireball(EFFECT_FIREBALL_SMALL, part.x, part.y);
     part.state = PART_FREE;
   }
 }
@@ -255,8 +249,8 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
       if (foot) {
         // Where the tip of the foot will come to rest.
         int16_t hint = 0;
-        part.work0 = TruncateToInt(FindGroundY(part.x + CosOf(part.drawAngle) * part.value3,
-                                               part.y, 0, SinOf(part.drawAngle) * part.value3,
+        part.work0 = TruncateToInt(FindGroundY(part.x + CosOfAngle(part.drawAngle) * part.value3,
+                                               part.y, 0, SinOfAngle(part.drawAngle) * part.value3,
                                                hint, false));
         part.auxAccumulator = 0;
         part.value1 = part.y;
@@ -265,7 +259,7 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
     return;
   }
   if (part.state != PART_AFTER_DEATH) return;
-  if (part.frameCount == 1) SpawnFireball(kBigFireballKind, part.x, part.y);
+  if (part.frameCount == 1) SpawnFireball(EFFECT_FIREBALL_TINY, part.x, part.y);
   if (foot) {
     if (part.work0 > part.value1) {
       part.value1 += part.auxAccumulator;
@@ -277,7 +271,7 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
     part.frame = -1;  // only the feet stay in sight
   }
   if (part.legFlag == 1) {
-    if (foot) SpawnFireball(kBigFireballKind, part.x, part.y);
+    if (foot) SpawnFireball(EFFECT_FIREBALL_TINY, part.x, part.y);
     part.state = PART_FREE;
   }
 }
@@ -288,7 +282,7 @@ void UpdateUpperChainLeg(EnemyPart& part, Enemy& owner) {
   AnimateWalkerLegs(owner, part, 8, 448, 320, 128, 64, 256, 0, 0, part.value3 * 0.75, 1);
   if (part.state == PART_DESTROYED) {
     part.frameCount = 0;
-    SpawnFireball(kFireballKind, part.x, part.y);
+    SpawnFireball(EFFECT_FIREBALL_SMALL, part.x, part.y);
     part.state = PART_FREE;
   }
   part.frame += kUpperLegPictures;
@@ -378,7 +372,7 @@ void UpdateWalkerBarrel(EnemyPart& part, Enemy& owner, double wanted) {
   PlacePartOnParent(part);
   ApplyPartRecoil(part);
   MirrorPartAngles(part);
-  IsPartLineOfSightBlocked(part, Whole(wanted));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(wanted));
   const bool alerted = owner.awareness == kAwarenessAlerted;
   if (alerted && owner.airborne == 0 && !IsEnemyBlocked(owner) &&
       part.fireTimer % ScaleByDifficulty(60, 0, IsOwnerEveryFifthSlot(part)) == 0 &&
@@ -423,7 +417,7 @@ void UpdateArea3Type00LegPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.work3 = part.frame;
     part.viewMargin = part.frame != 0 ? 48 : 24;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
   }
   part.frame -= part.work3;
   if (part.work3 == 0) {
@@ -493,7 +487,7 @@ void UpdateArea3Type02LegGunPart(EnemyPart& part) {
       part.crushes = 1;
       part.viewMargin = param == kLegFoot ? 80 : 64;
       part.value3 = param == kLegFoot ? 70 : 0;
-      part.phase = Trunc16(part.drawAngle);
+      part.phase = TruncateAngle(part.drawAngle);
       SetHeavyLegCircles(part);
     }
     part.state = PART_ACTIVE;
@@ -618,7 +612,7 @@ void UpdateArea3Type09FlapPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
     part.viewMargin = 32;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     part.drawAngle = 0;
     part.state = PART_ACTIVE;
     return;
@@ -641,7 +635,7 @@ void UpdateArea3Type09FlapPart(EnemyPart& part) {
   }
   part.attachX = ApproachDouble(part.attachX, 1.6, targetX);
   part.attachY = ApproachDouble(part.attachY, 1.6, targetY);
-  part.phase = Trunc16(TurnAngleTowards(targetPhase, part.phase, 16));
+  part.phase = TruncateAngle(TurnAngleTowards(targetPhase, part.phase, 16));
   part.drawAngle = WrapAngle(owner.bodyAngle + part.phase);
 }
 
@@ -694,7 +688,7 @@ void UpdateArea3Type14ChainPart(EnemyPart& part) {
   const bool upper = part.listSlot >= kFirstUpperLeg;
   if (part.state == PART_CREATED) {
     part.viewMargin = 64;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     if (part.frame > 3) {
       part.value3 = 32;
       part.shotTestMode = 2;

@@ -35,9 +35,7 @@ namespace {
 constexpr int16_t kArea4 = 3;
 constexpr int kDeathSound = 24;
 constexpr int32_t kPopUpMissile = 4;
-constexpr int16_t kFireballKind = 1;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 
 // ---- set-up -------------------------------------------------------------------------
 
@@ -264,7 +262,7 @@ void AimHeavyWalker(Enemy& e) {
   const double px = PlayerAimX();
   if ((left && px > e.x) || (!left && px < e.x)) aim = left ? 512 : 0;
   e.spawnAngle = TurnAngleTowards(WrapAngle(aim + (left ? 512 : 0)), e.spawnAngle, 1.6);
-  e.bodyAngle = Trunc16(e.spawnAngle);
+  e.bodyAngle = TruncateAngle(e.spawnAngle);
 }
 
 void HeavyWalkerStep(Enemy& e) {
@@ -431,7 +429,7 @@ void TallWalkerDeath(Enemy& e) {
     const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
-    SpawnEffectWithWindFlag(kFireballKind, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);
+    SpawnEffectWithWindFlag(EFFECT_FIREBALL_MEDIUM, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);
   }
 }
 
@@ -1052,7 +1050,7 @@ void UpdateArea4Type14MovingExplosion(Enemy& e) {
     e.despawnMargin = 2 * e.viewMargin;
     e.frame = 0;
     e.bodyAngle = static_cast<int16_t>(GameRandom() % 1024);
-    const int16_t heading = WrapAngleInt(Trunc16(e.spawnAngle));
+    const int16_t heading = WrapAngleInt(TruncateAngle(e.spawnAngle));
     e.vx = CosTable[heading] * e.speed;
     e.vy = SinTable[heading] * e.speed;
   }

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int32_t kFrontBrightness = 255;
 constexpr double kIdleTurn = 4.8;
-constexpr int16_t kSparkKind = 3;
 
 // Bullet and missile kinds.
 constexpr int32_t kPlainBullet = 1;
@@ -38,7 +37,6 @@ constexpr int32_t kWaypointMissile = 3;
 constexpr int kBeamChargeSound = 33;
 constexpr int kBeamFireSound = 36;
 
-int16_t Trunc16(double v) { return static_cast<int16_t>(TruncateToInt(v)); }
 
 bool OwnerFacesLeft(const EnemyPart& part) { return part.owner->facing < 2; }
 
@@ -105,7 +103,7 @@ double WantedGunAngle(EnemyPart& part, const AimedGun& gun) {
   const double fromY = PartPointY(part, gun.originAlong, gun.originSide, part.aimAngle);
   const double wanted = ClampToOwnerArc(part, AngleToPlayerFrom(fromX, fromY), gun.arcLeftStart,
                                         gun.arcLeftEnd, gun.arcRightStart, gun.arcRightEnd);
-  IsPartLineOfSightBlocked(part, AngleToInt(wanted));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(wanted));
   return wanted;
 }
 
@@ -157,7 +155,7 @@ void ThrowLegSpark(const EnemyPart& part) {
   const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
   const int32_t jitterY = GameRandom() % 33 - 16;
   const int32_t jitterX = GameRandom() % 33 - 16;
-  SpawnEffect(kSparkKind, part.x + jitterX, part.y + jitterY, angle, 0, 0.0, 1, 1.0);
+  SpawnEffect(EFFECT_FIREBALL_TINY, part.x + jitterX, part.y + jitterY, angle, 0, 0.0, 1, 1.0);
 }
 
 }  // namespace
@@ -214,7 +212,7 @@ void RunArea4Leg(EnemyPart& part, const Area4Leg& leg) {
   if (part.owner == nullptr) return;
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     part.viewMargin = leg.viewMargin;
     part.work3 = leg.pictureOffset >= 0 ? leg.pictureOffset : part.frame;
   }
@@ -348,8 +346,8 @@ void UpdateGunBase(EnemyPart& part) {
   const double fromX = GetRotatedX(part.x, 0, 7, part.aimAngle);
   const double fromY = GetRotatedY(GetPartVisualY(part), 0, 7, part.aimAngle);
   const double g = ClampToOwnerArc(part, AngleToPlayerFrom(fromX, fromY), 384, 704, 832, 128);
-  IsPartLineOfSightBlocked(part, AngleToInt(g));
-  const bool inFront = IsAngleInFront(owner, AngleToInt(g), 128);
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(g));
+  const bool inFront = IsAngleInFront(owner, TruncateAndWrapAngle(g), 128);
 
   if (!inFront && part.trigger == 0 && owner.work0 == kBaseTurn) owner.work0 = 1;
   if (owner.work0 == kBaseTurn && IsAlerted(owner) && owner.airborne == 0 && inFront &&
@@ -518,7 +516,7 @@ void UpdateArea4Type02LegSegmentPart(EnemyPart& part) {
     part.crushes = 1;
     part.viewMargin = 80;
     part.value3 = part.work1 == kLegFoot ? 14 : 0;
-    part.phase = Trunc16(part.drawAngle);
+    part.phase = TruncateAngle(part.drawAngle);
     SetLegSegmentCircles(part);
   }
   const bool left = IsFacingLeft(owner);
@@ -537,7 +535,7 @@ void UpdateArea4Type02LegSegmentPart(EnemyPart& part) {
   if (part.frame == 0 || part.frame == 3) {
     part.drawAngle = TurnAngleTowards(left ? 0 : 512, part.drawAngle, 2);
   } else if (part.frame == 1 || part.frame == 4) {
-    SwayPart(part, Trunc16(part.attachX), 5, static_cast<int16_t>(left ? 512 : 0), 0);
+    SwayPart(part, TruncateAngle(part.attachX), 5, static_cast<int16_t>(left ? 512 : 0), 0);
   }
 }
 
@@ -726,7 +724,7 @@ void UpdateArea4Type05LauncherPart(EnemyPart& part) {
                                                       PartPointY(part, 0, -2, part.aimAngle)) +
                                     (left ? 32 : -32));
     const double wanted = ClampToOwnerArc(part, raised, 448, 704, 832, 64);
-    IsPartLineOfSightBlocked(part, AngleToInt(wanted));
+    IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(wanted));
     if (IsAlerted(owner) && IsFireTurn(part, 160, 40, 1) &&
         IsWithinAngle(wanted, part.aimAngle, 64) &&
         TryStartPartFireCooldownSplit(part, 39, 160, 1) && part.trigger == 0) {
@@ -811,7 +809,7 @@ void UpdateArea4Type07GunPart(EnemyPart& part) {
   if (IsIdle(owner)) part.aimAngle = TurnAngleTowards(owner.bodyAngle, part.aimAngle, kIdleTurn);
   const double wanted = ClampAngleToArc(AngleToPlayerFrom(part.x, GetPartVisualY(part)),
                                         1024 - 176, 176, owner.bodyAngle);
-  IsPartLineOfSightBlocked(part, AngleToInt(wanted));
+  IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(wanted));
   if (IsAlerted(owner) && part.fireTimer % ScaleByDifficulty(128, 1, false) == 0 &&
       IsWithinAngle(wanted, part.aimAngle, 64) && TryStartPartFireCooldown(part, 32, 1) &&
       IsOnScreenAt(part.x, part.y, 16) && part.trigger == 0) {
@@ -946,7 +944,7 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
         ClampToOwnerArc(part, AngleToPlayerFrom(PartPointX(part, 0, -9, part.aimAngle),
                                                 PartPointY(part, 0, -9, part.aimAngle)),
                         320, 704, 832, 192);
-    IsPartLineOfSightBlocked(part, AngleToInt(wanted));
+    IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(wanted));
     const int32_t chargeStart = ScaleIntervalLowDifficulty(120);
     if (IsAlerted(owner) && IsFireTurn(part, 190, 40, 1) &&
         IsWithinAngle(wanted, part.aimAngle, 64) &&

@@ -97,10 +97,6 @@ inline bool IsWithinAngle(double a, double b, double tolerance) {
   return d <= tolerance && d >= -tolerance;
 }
 
-inline int16_t AngleToInt(double angle) {
-  return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)));
-}
-
 inline double GetOwnerFacingDirection(const EnemyPart& part) {
   return part.owner->facing < 2 ? 512.0 : 0.0;
 }

@@ -23,13 +23,6 @@ constexpr int16_t kNoPlayerContact = 3;
 // The mech aims at a flier when its aim points less than this from it.
 constexpr int16_t kAimedAtTolerance = 16;
 
-double CosOf(double angle) {
-  return CosTable[WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)))];
-}
-double SinOf(double angle) {
-  return SinTable[WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)))];
-}
-
 // Sides reported by the solid-enemy and terrain tests that face each other:
 // a flier caught between them is crushed.
 bool AreOppositeSides(int16_t solidSide, int16_t terrainSide) {
@@ -68,8 +61,8 @@ void RunFlierFrame(Enemy& enemy, const FlierFrame& frame) {
   const double moveX = knockX + enemy.vx;
   const double moveY = knockY + enemy.vy;
   if (enemy.dormant == 0) {
-    enemy.vx = enemy.speed * CosOf(enemy.spawnAngle);
-    enemy.vy = enemy.speed * SinOf(enemy.spawnAngle);
+    enemy.vx = enemy.speed * CosOfAngle(enemy.spawnAngle);
+    enemy.vy = enemy.speed * SinOfAngle(enemy.spawnAngle);
     // A knock-back against the new heading stops the flier.
     if (enemy.vx * knockX < 0.0 || enemy.vy * knockY < 0.0) enemy.speed = 0.0;
     enemy.x += moveX;

@@ -14,7 +14,6 @@ constexpr double kPushRecovery = 0.1;
 // A hit code above a full turn (a body stuck inside a block) bounces as a wall.
 constexpr int16_t kWallAngle = 768;
 
-int16_t WholeAngle(double angle) { return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle))); }
 
 bool AreOppositeSides(int16_t a, int16_t b) {
   return (a == 1 && b == 2) || (a == 2 && b == 1) || (a == 3 && b == 4) || (a == 4 && b == 3);
@@ -45,7 +44,7 @@ void CollideFlyer(Enemy& enemy, const FlyerFrame& frame) {
   enemy.x = frame.startX - frame.moveX;
   enemy.y = frame.startY - frame.moveY;
   enemy.speed /= 2;
-  enemy.spawnAngle = ReflectAngle(WholeAngle(enemy.spawnAngle), surface);
+  enemy.spawnAngle = ReflectAngle(TruncateAndWrapAngle(enemy.spawnAngle), surface);
   enemy.secondaryAngle = static_cast<int16_t>(enemy.spawnAngle);
 }
 
@@ -66,7 +65,7 @@ void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases)
   frame.moveX = enemy.vx + knockX + motion.extraMoveX;
   frame.moveY = enemy.vy + knockY + motion.extraMoveY;
   if (enemy.dormant == 0) {
-    const int16_t heading = WholeAngle(enemy.spawnAngle);
+    const int16_t heading = TruncateAndWrapAngle(enemy.spawnAngle);
     enemy.vx = motion.speedFactorX * CosTable[heading] * enemy.speed;
     enemy.vy = SinTable[heading] * enemy.speed;
     if (motion.countsDistance == 1) enemy.point1X += enemy.speed;

@@ -189,8 +189,6 @@ void RunGate(Enemy& gate) {
 
 // ---- breakable wall -----------------------------------------------------------
 
-constexpr int16_t kWallDebrisEffect = 12;
-constexpr int16_t kWallBurstEffect = 11;
 constexpr int kBigWallBreakSound = 45;
 constexpr int kSmallWallBreakSound = 46;
 
@@ -280,16 +278,16 @@ void WatchWall(Enemy& wall) {
 void BreakWall(Enemy& wall) {
   if (IsBigWall(wall)) {
     if (IsOnScreen(wall)) {
-      SpawnWallDebris(kWallBurstEffect, wall.x, wall.y);
-      SpawnWallDebris(kWallDebrisEffect, wall.x - 32, wall.y);
-      SpawnWallDebris(kWallDebrisEffect, wall.x + 32, wall.y);
-      SpawnWallDebris(kWallDebrisEffect, wall.x - 16, wall.y - 32);
-      SpawnWallDebris(kWallDebrisEffect, wall.x + 16, wall.y - 32);
+      SpawnWallDebris(EFFECT_ALT_FIREBALL_MEDIUM, wall.x, wall.y);
+      SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x - 32, wall.y);
+      SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x + 32, wall.y);
+      SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x - 16, wall.y - 32);
+      SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x + 16, wall.y - 32);
     }
     WriteWallTiles(wall, kEmptyCell);
     PlaySoundEffect(kBigWallBreakSound);
   } else if (IsSmallWall(wall)) {
-    if (IsOnScreen(wall)) SpawnWallDebris(kWallDebrisEffect, wall.x, wall.y);
+    if (IsOnScreen(wall)) SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x, wall.y);
     WriteWallTiles(wall, kEmptyCell);
     PlaySoundEffect(kSmallWallBreakSound);
   }

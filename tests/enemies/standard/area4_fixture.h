@@ -176,9 +176,6 @@ class Area4Test : public enemy_test::EnemyWorldTest {
     }
     return -1;
   }
-  static int16_t WholeAngle(double angle) {
-    return WrapAngleInt(static_cast<int16_t>(TruncateToInt(angle)));
-  }
 };
 
 }  // namespace area4_test

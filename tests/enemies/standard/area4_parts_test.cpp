@@ -32,7 +32,7 @@ TEST_F(Area4Test, TheTrooperGunFiresOneBulletFifteenCountsIntoEachThirtyTwoCount
   ASSERT_EQ(Bullets(1).size(), 1u);
   const EnemyBullet& bullet = *Bullets(1)[0];
   EXPECT_EQ(bullet.baseSpeed, 2.5);
-  EXPECT_EQ(bullet.moveAngle, WholeAngle(gun.aimAngle));
+  EXPECT_EQ(bullet.moveAngle, TruncateAndWrapAngle(gun.aimAngle));
   EXPECT_EQ(gun.recoil, 6 - 0.5);  // set by the shot, eased once by the dispatcher
   EXPECT_EQ(LiveEffects(8), 1);     // the casing
   const int end = StepUntil(gun, 40, [&] { return gun.trigger == 0; });
