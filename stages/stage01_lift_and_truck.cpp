@@ -23,8 +23,6 @@ namespace {
 constexpr int16_t kDeckType = 24;
 constexpr int16_t kPodLegType = 25;
 constexpr int16_t kLandingShakeFrames = 5;
-constexpr int16_t kSoundLift = 50;
-constexpr int16_t kSoundTruckEngine = 51;
 // Spawn codes the lift frame uses: the lift in the foreground band, the truck
 // in band 1.
 constexpr int32_t kLiftCode = 192 + 27;
@@ -139,7 +137,7 @@ bool MoveLiftPlatform(Enemy& e) {
 void UpdateStage01Lift(Enemy& e) {
   if (!MoveLiftPlatform(e)) return;
   if (e.work0 != 0) return;
-  if (e.vy == 0) PlaySoundEffect(kSoundLift);
+  if (e.vy == 0) PlaySoundEffect(SE_STAGE_1);
   e.vy = 1.6;
   if (e.y >= 400) {
     e.state = ENEMY_FREE;
@@ -207,7 +205,7 @@ void UpdateStage01Truck(Enemy& e) {
   }
   if (e.state != ENEMY_ACTIVE) return;
   if (LiftLevel > kLiftRideOver) {
-    if (e.point0X == 0) PlaySoundEffect(kSoundTruckEngine);
+    if (e.point0X == 0) PlaySoundEffect(SE_STAGE_2);
     e.point0X = ApproachDouble(e.point0X, 0.05, kTruckTopSpeed);
   } else {
     e.y = LiftLevel - 64;  // riding the lift

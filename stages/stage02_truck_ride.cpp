@@ -14,6 +14,7 @@
 #include "stages/stage01_lift_and_truck.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int32_t kWallType = 27;
 constexpr int16_t kTruckCircles = 3;
-constexpr int16_t kSoundEngine = 49;
-constexpr int16_t kSoundWallBreaks = 24;
 // The truck starts its engine on this frame and stands still before it.
 constexpr int32_t kEngineStartFrame = 160;
 // The mech rides 80 px ahead of the truck's centre.
@@ -31,9 +30,6 @@ constexpr double kRiderOffsetX = 80;
 // The aim cursor points ahead of the mech while it flies off the truck.
 constexpr int32_t kThrowCursorX = 600;
 constexpr int32_t kThrowCursorY = 240;
-// Bands 1 and 2, the bodies the truck can run over.
-constexpr int kCrushFirstSlot = 188;
-constexpr int kCrushEndSlot = 388;
 
 void PinRiderOnTruck(const Enemy& truck) {
   PlayerX = truck.x + kRiderOffsetX;
@@ -46,7 +42,7 @@ void PinRiderOnTruck(const Enemy& truck) {
 // once; the first wall touched starts the braking. Bodies thrown by the mech,
 // and those shots cannot hit, are never run over.
 void CrushEnemiesUnderTruck(Enemy& truck) {
-  for (int slot = kCrushFirstSlot; slot < kCrushEndSlot; ++slot) {
+  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < kBandEndSlot[BAND_NORMAL_B]; ++slot) {
     Enemy& victim = EnemyPool[slot];
     if (&victim == &truck || victim.state != ENEMY_ACTIVE || victim.thrown != 0 ||
         victim.contactMode <= 1) {
@@ -88,7 +84,7 @@ void RideTruck(Enemy& e) {
     }
   }
   if (e.frame == 0) e.facing = 0;
-  if (e.frameCount == kEngineStartFrame) PlaySoundEffect(kSoundEngine);
+  if (e.frameCount == kEngineStartFrame) PlaySoundEffect(SE_STAGE_0);
   if (e.frameCount > kEngineStartFrame) {
     MoveGroundEnemy(e, {.hintMode = 1, .heldDir = e.moveDir, .speed = speed, .noJump = 1});
     BounceTruckBody(e);
@@ -148,7 +144,7 @@ void BurstWall(Enemy& e) {
   for (int i = 0; i < 3; ++i) ThrowWallPiece(e, e.y, 9);
   for (int i = 0; i < 3; ++i) ThrowWallPiece(e, e.y, 4);
   e.state = ENEMY_FREE;
-  PlaySoundEffect(kSoundWallBreaks);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
 }
 
 }  // namespace

@@ -33,9 +33,6 @@ constexpr int16_t kLiftHalfHeight = 32;
 // The lift starts once the mech is this much inside either end of its deck.
 constexpr double kBoardingInset = 16.0;
 constexpr int16_t kLiftShake = 4;
-constexpr int16_t kSoundGearStart = 49;
-constexpr int16_t kSoundGearLoop = 50;
-constexpr int16_t kSoundGearStop = 51;
 // A broken lift drops this far before it brakes.
 constexpr double kPlungeDepth = 128.0;
 constexpr double kPlungeStep = 0.24f;
@@ -114,11 +111,11 @@ void StartLift(Enemy& lift) {
   if (std::fabs(PlayerX - lift.x) >= lift.boxHalfWidth - kBoardingInset) return;
   lift.work0 = GEAR_LIFT_MOVING;
   StartScreenShake(kLiftShake);
-  PlaySoundEffect(kSoundGearStart);
+  PlaySoundEffect(SE_STAGE_0);
 }
 
 void MoveLiftToTop(Enemy& lift) {
-  if (!IsSoundEffectPlaying(kSoundGearStart)) SetSoundEffectLoop(kSoundGearLoop, true);
+  if (!IsSoundEffectPlaying(SE_STAGE_0)) SetSoundEffectLoop(SE_STAGE_1, true);
   lift.y += lift.vy;
   if (lift.point0X < lift.y) return;
   lift.vy = 0;
@@ -127,8 +124,8 @@ void MoveLiftToTop(Enemy& lift) {
   lift.work0 = GEAR_LIFT_AT_STOP;
   StageEventFlags[0] = 0;
   lift.point0X = 0;
-  SetSoundEffectLoop(kSoundGearLoop, false);
-  PlaySoundEffect(kSoundGearStop);
+  SetSoundEffectLoop(SE_STAGE_1, false);
+  PlaySoundEffect(SE_STAGE_2);
 }
 
 void PlungeLift(Enemy& lift) {
@@ -156,7 +153,7 @@ void BrakeLift(Enemy& lift) {
 void BreakLift(Enemy& lift) {
   if (lift.work0 == GEAR_LIFT_WAITING || lift.work0 == GEAR_LIFT_MOVING) {
     lift.point0X = 0;
-    SetSoundEffectLoop(kSoundGearLoop, false);
+    SetSoundEffectLoop(SE_STAGE_1, false);
   }
   lift.work0 = GEAR_LIFT_FALLING;
 }

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int16_t kStage = 5;
 constexpr int16_t kDangerMarker = 2;
-constexpr int16_t kSoundCrusherLands = 49;
-constexpr int16_t kSoundCannonDies = 24;
 constexpr int16_t kSolidTile = 1;
 constexpr int16_t kEmptyTile = 0;
 
@@ -149,7 +147,7 @@ void LandCrusher(Enemy& e) {
   }
   SetEnemyBodyBox(e, 0, 0, 0, -1);
   StartScreenShake(8);
-  PlaySoundEffect(kSoundCrusherLands);
+  PlaySoundEffect(SE_STAGE_0);
   for (double dx : {-48.0, 0.0, 48.0}) {
     const int16_t drawAngle = RandomAngle();
     SpawnEffect(12, e.x + dx, e.y, drawAngle, 0, 0.0, 2, 1.0);
@@ -378,7 +376,7 @@ void UpdateStage05TwinCannon(Enemy& e) {
     // runs its lists.
     FreeListedParts(e);
     e.frame = 4;
-    PlaySoundEffect(kSoundCannonDies);
+    PlaySoundEffect(SE_ENEMY_DEATH1);
   }
 }
 

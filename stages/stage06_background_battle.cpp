@@ -42,10 +42,6 @@ constexpr int16_t kOverlayPartType = 27;
 constexpr int16_t kFlamePartType = 33;
 constexpr int16_t kBlendAdditive = 1;
 
-constexpr int16_t kSoundLanding = 49;
-constexpr int16_t kSoundLasers = 50;
-constexpr int16_t kSoundMechBurst = 51;
-constexpr int16_t kSoundJet = 52;
 
 // The craft's phases (`work0`).
 constexpr int32_t kCraftAdvancing = 0;
@@ -112,7 +108,7 @@ void AdvanceCraft(Enemy& e) {
       for (int16_t slot = 0; slot < 2; ++slot) {
         if (EnemyPart* laser = GetFrontPart(e, slot)) laser->trigger = kLaserOn;
       }
-      PlaySoundEffect(kSoundLasers);
+      PlaySoundEffect(SE_STAGE_1);
     }
   }
   if (GetPartTrigger(firstLaser) == kLaserDone) e.work0 = kCraftAfterLasers;
@@ -124,7 +120,7 @@ void AdvanceCraft(Enemy& e) {
   if (e.work2 == kHopAngleEnd) e.work2 = kHopAngleStart;
   e.vx = kHopSpeed;
   if (e.visualOffsetY >= 0 || GetPartTrigger(firstLaser) > kLaserOff) {
-    if (heightBefore < 0) PlaySoundEffect(kSoundLanding);
+    if (heightBefore < 0) PlaySoundEffect(SE_STAGE_0);
     e.visualOffsetY = 0;
     e.vx = 0;
   }
@@ -139,7 +135,7 @@ void OpenCraft(Enemy& e) {
     if (EnemyPart* jet = GetBackPart(e, 0)) jet->trigger = 1;
     e.work0 = kCraftTakingOff;
     e.work1 = 0;
-    PlaySoundEffect(kSoundJet);
+    PlaySoundEffect(SE_STAGE_3);
   }
 }
 
@@ -375,7 +371,7 @@ void UpdateStage06AllyMech(Enemy& e) {
   ++e.work3;
   if (e.work3 > kMechBurnFrames) {
     SpawnBattleObject(kLargeBlastCode, e.x, e.y, 0, 0, 0);
-    PlaySoundEffect(kSoundMechBurst);
+    PlaySoundEffect(SE_STAGE_2);
     e.state = ENEMY_FREE;
   }
 }

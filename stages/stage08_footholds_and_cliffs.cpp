@@ -37,9 +37,6 @@ constexpr int32_t kFootholdHalfCode = 192 + 27;
 constexpr int16_t kFlamePartType = 33;
 constexpr int16_t kFragmentPartType = 34;
 
-constexpr int16_t kSoundFootholdGives = 49;
-constexpr int16_t kSoundCliffBreaks = 50;
-constexpr int16_t kSoundBombBlast = 51;
 
 constexpr int16_t kBlendAdditive = 1;
 
@@ -172,7 +169,7 @@ void GiveWay(Enemy& e) {
   e.work0 = 1;
   if (StageEventFlags[0] < 0 && e.mapCol >= kStage08SceneColumn) StageEventFlags[0] = 0;
   StartScreenShake(kFootholdShake);
-  PlaySoundEffect(kSoundFootholdGives);
+  PlaySoundEffect(SE_STAGE_0);
   if (e.frame == FOOTHOLD_SPLITTING) SplitFoothold(e);
 }
 
@@ -248,7 +245,7 @@ void RunSecondCliffScript(Enemy& e) {
 
 // From its break time on the cliff shakes and slides away, blasts at its foot.
 void SlideCliff(Enemy& e) {
-  if (e.work0 == e.work1) PlaySoundEffect(kSoundCliffBreaks);
+  if (e.work0 == e.work1) PlaySoundEffect(SE_STAGE_1);
   StartScreenShake(kCliffShake);
   e.vx = ApproachDouble(e.vx, kCliffSlideStep, e.point1X);
   e.vy = ApproachDouble(e.vy, kCliffSlideStep, e.point1Y);
@@ -439,7 +436,7 @@ void UpdateStage08BombBlast(Enemy& e) {
     if (large) e.drawScale = 200;
     e.work0 = e.frame;
     e.frame = 0;
-    PlaySoundEffect(kSoundBombBlast);
+    PlaySoundEffect(SE_STAGE_2);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;

@@ -69,9 +69,6 @@ constexpr double kLiftDescentSpeed = 0.8;
 constexpr double kBoardingInset = 16.0;
 constexpr int16_t kLiftShake = 4;
 constexpr int16_t kCrashShake = 12;
-constexpr int16_t kSoundGearStart = 49;
-constexpr int16_t kSoundGearLoop = 50;
-constexpr int16_t kSoundGearStop = 51;
 constexpr double kPlungeStep = 0.24f;
 constexpr double kPlungeSpeedHard = 6.4;
 constexpr double kPlungeSpeed = 4.8;
@@ -154,11 +151,11 @@ void StartDescent(Enemy& lift) {
   lift.work0 = STAGE09_LIFT_DESCENDING;
   StageEventFlags[0] = 0;
   StartScreenShake(kLiftShake);
-  PlaySoundEffect(kSoundGearStart);
+  PlaySoundEffect(SE_STAGE_0);
 }
 
 void Descend(Enemy& lift) {
-  if (!IsSoundEffectPlaying(kSoundGearStart)) SetSoundEffectLoop(kSoundGearLoop, true);
+  if (!IsSoundEffectPlaying(SE_STAGE_0)) SetSoundEffectLoop(SE_STAGE_1, true);
   lift.y += lift.vy;
   if (lift.y < lift.point0X) return;
   lift.vy = 0;
@@ -166,12 +163,12 @@ void Descend(Enemy& lift) {
   StartScreenShake(kLiftShake);
   lift.work0 = STAGE09_LIFT_AT_STOP;
   StageEventFlags[0] = 1;
-  SetSoundEffectLoop(kSoundGearLoop, false);
-  PlaySoundEffect(kSoundGearStop);
+  SetSoundEffectLoop(SE_STAGE_1, false);
+  PlaySoundEffect(SE_STAGE_2);
 }
 
 void Plunge(Enemy& lift) {
-  SetSoundEffectLoop(kSoundGearLoop, false);
+  SetSoundEffectLoop(SE_STAGE_1, false);
   lift.y += lift.vy;
   lift.vy = ApproachDouble(lift.vy, kPlungeStep, PlungeTopSpeed());
   ThrowGearLiftSparks(lift);

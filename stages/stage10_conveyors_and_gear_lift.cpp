@@ -9,6 +9,7 @@
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
+#include "world/view.h"
 
 namespace {
 
@@ -28,15 +29,11 @@ constexpr int16_t kDeckHalfWidth = 48;
 constexpr int16_t kDeckUp = 16;
 constexpr int16_t kDeckDown = 12;
 constexpr double kLiftRiseSpeed = -0.9;
-constexpr int16_t kSoundGearStart = 49;
-constexpr int16_t kSoundGearLoop = 50;
-constexpr int16_t kSoundGearStop = 51;
 // The camera's bottom bound keeps 32 px below the lift's centre, moves 5 px a
 // frame toward its target and always leaves a whole view (400 px) below the
 // top bound.
 constexpr double kCameraBelowLift = 32;
 constexpr int32_t kCameraBoundStep = 5;
-constexpr int32_t kViewHeight = 400;
 // A flyer whose body comes within 2 px of the deck is put back 3 px above it
 // and sent straight up.
 constexpr double kDeckClearance = 2;
@@ -66,7 +63,7 @@ bool SetUpDeck(Enemy& deck) {
 // The start sound counts as running from the frame it is asked for: it is
 // only started when the frame is presented, and the loop must wait for it.
 bool IsGearStartSoundRunning() {
-  return SeRequested[kSoundGearStart] != 0 || IsSoundEffectPlaying(kSoundGearStart);
+  return SeRequested[SE_STAGE_0] != 0 || IsSoundEffectPlaying(SE_STAGE_0);
 }
 
 void PullCameraBoundWithLift(const Enemy& lift) {
@@ -129,16 +126,16 @@ void UpdateStage10GearLift(Enemy& lift) {
   LiftLevel = lift.y - kDeckUp;
   lift.y += lift.vy;
   if (GetPlayerHitCircleX(0) > kGearLiftStartX && lift.y > kGearLiftTopY) {
-    if (lift.vy == 0) PlaySoundEffect(kSoundGearStart);
+    if (lift.vy == 0) PlaySoundEffect(SE_STAGE_0);
     lift.vy = kLiftRiseSpeed;
   }
   if (lift.vy == kLiftRiseSpeed && !IsGearStartSoundRunning()) {
-    SetSoundEffectLoop(kSoundGearLoop, true);
+    SetSoundEffectLoop(SE_STAGE_1, true);
   }
   if (lift.y <= kGearLiftTopY) {
     if (lift.vy < 0) {
-      SetSoundEffectLoop(kSoundGearLoop, false);
-      PlaySoundEffect(kSoundGearStop);
+      SetSoundEffectLoop(SE_STAGE_1, false);
+      PlaySoundEffect(SE_STAGE_2);
     }
     lift.vy = 0;
   }

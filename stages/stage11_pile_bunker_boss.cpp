@@ -39,9 +39,6 @@ constexpr int16_t kShoulderType = 29;
 constexpr int16_t kJetFlameType = 22;
 constexpr int16_t kDashFlameType = 23;
 
-constexpr int16_t kSoundDeath = 24;
-constexpr int16_t kSoundDashLoop = 50;
-constexpr int16_t kSoundPile = 52;
 
 
 // ---- the body and its parts, as data ------------------------------------------------
@@ -272,8 +269,8 @@ void RunBoss(Enemy& e) {
 
 void StartWreck(Enemy& e) {
   SpawnMediumExplosion(e.x, e.y, true);
-  PlaySoundEffect(kSoundDeath);
-  SetSoundEffectLoop(kSoundDashLoop, false);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
+  SetSoundEffectLoop(SE_STAGE_1, false);
   StartWalkerWreckFall(e);
 }
 
@@ -512,7 +509,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     part.work0 = 1;
     part.work1 = 0;
     part.trigger = -1;
-    PlaySoundEffect(kSoundPile);
+    PlaySoundEffect(SE_STAGE_3);
     part.fireTimer = 0;
   }
   part.frame = part.work3 + (IsPileBroken(part) ? 8 : 0);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int16_t kShakeFrames = 5;
-constexpr int16_t kSoundLift = 50;
 constexpr int32_t kLiftCode = 192 + 26;  // foreground band, type 26
 // The lift walks the mech on until it stands here.
 constexpr double kBoardingX = 416;
@@ -85,7 +84,7 @@ void UpdateStage12Lift(Enemy& e) {
   const double v = e.vy;
   switch (e.work0) {
     case 0:  // down
-      if (v == 0) PlaySoundEffect(kSoundLift);
+      if (v == 0) PlaySoundEffect(SE_STAGE_1);
       e.vy = 1.6;
       if (e.y >= 400) {
         e.work0 = 1;
@@ -102,7 +101,7 @@ void UpdateStage12Lift(Enemy& e) {
       }
       break;
     case 2:  // up with the mech
-      if (v == 0) PlaySoundEffect(kSoundLift);
+      if (v == 0) PlaySoundEffect(SE_STAGE_1);
       e.vy = -1.6;
       if (e.y < 128) {
         e.vy = 0;

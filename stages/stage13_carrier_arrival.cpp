@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kSoundLift = 50;
 constexpr int32_t kLiftCode = 192 + 26;  // foreground band, type 26
 // The lift sends itself back once the mech is this far to its right and
 // the stage events report it airborne.
@@ -104,7 +103,7 @@ void UpdateStage13Lift(Enemy& e) {
   const double v = e.vy;
   switch (e.work0) {
     case 0:  // down with the mech
-      if (v == 0) PlaySoundEffect(kSoundLift);
+      if (v == 0) PlaySoundEffect(SE_STAGE_1);
       e.vy = 1.6;
       if (e.y >= 384) {
         e.work0 = 1;
@@ -123,7 +122,7 @@ void UpdateStage13Lift(Enemy& e) {
       break;
     case 2:  // back up, empty
       if (e.y < 128) LiftLevel = 9999;
-      if (e.vy == 0) PlaySoundEffect(kSoundLift);
+      if (e.vy == 0) PlaySoundEffect(SE_STAGE_1);
       e.vy = -1.6;
       if (e.y < 128) {
         e.vy = 0;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int16_t kBurstState = 3;
 constexpr int16_t kRuinState = 4;
-constexpr int16_t kSoundBurst = 24;
 // The mech sets a building off between these distances on its trigger side
 // (both ends exclusive).
 constexpr double kTriggerNear = 320;
@@ -54,7 +53,7 @@ void Burst(Enemy& e) {
   }
   e.state = kRuinState;
   e.frame = static_cast<int16_t>(e.frame + 2);
-  PlaySoundEffect(kSoundBurst);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
 }
 
 }  // namespace

@@ -106,7 +106,6 @@ constexpr int32_t kStabAimFrames = 8;
 constexpr int32_t kStabRecoverFrames = 64;
 constexpr int32_t kStabCooldown = 48;
 constexpr double kStabRangeX = 140;
-constexpr int16_t kWireSound = 49;
 constexpr int16_t kWireContactDamage = 32;
 
 constexpr int32_t kCannonHp = 20000;
@@ -407,7 +406,7 @@ void LowerShield(EnemyPart& c) {
 // ---- the wire --------------------------------------------------------------------
 
 void ShootWireOut(EnemyPart& tip, Enemy& owner) {
-  if (tip.shotTestMode != 1) PlaySoundEffect(kWireSound);
+  if (tip.shotTestMode != 1) PlaySoundEffect(SE_STAGE_0);
   tip.shotTestMode = 1;
   owner.work2 = 0;
 }

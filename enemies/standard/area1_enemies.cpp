@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kSmallDeathSound = 24;
-constexpr int kBlastDeathSound = 25;
 constexpr int32_t kBlastShot = 3;
 constexpr int16_t kBlastShake = 4;
 constexpr int32_t kBombMissile = 1;
@@ -88,7 +86,7 @@ bool IsOnScreen(const Enemy& enemy) { return IsOnScreenAt(enemy.x, enemy.y, enem
 // A small walker's end: an explosion where it can be seen, a sound, gone.
 void DieInSmallExplosion(Enemy& enemy) {
   if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
-  PlaySoundEffect(kSmallDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
   enemy.state = ENEMY_FREE;
 }
 
@@ -97,7 +95,7 @@ void DieInBlast(Enemy& enemy) {
   StartScreenShake(kBlastShake);
   SpawnHostileShot(kBlastShot, enemy.x, GetEnemyVisualY(enemy), 0, 1.0);
   if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
-  PlaySoundEffect(kBlastDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
   enemy.state = ENEMY_FREE;
 }
 
@@ -244,7 +242,7 @@ void WalkWalker(Enemy& enemy) {
 
 void KillWalker(Enemy& enemy) {
   SpawnSmallExplosion(enemy.x, enemy.y, true);
-  PlaySoundEffect(kSmallDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
   StartWalkerWreckFall(enemy);
 }
 

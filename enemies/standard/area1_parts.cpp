@@ -357,8 +357,6 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
 // ---- beam cannon (type 3) ---------------------------------------------------------------
 
 namespace {
-constexpr int kChargeSound = 33;
-constexpr int kBeamSound = 36;
 constexpr int16_t kBeamBurnFrames = 55;
 constexpr int16_t kBeamFireAt = 90;
 constexpr int32_t kSlowAimFrames = 40;
@@ -407,13 +405,13 @@ void UpdateArea1Type03BeamCannonPart(EnemyPart& part) {
   } else {
     part.work2 = kSlowAimFrames;
     if (part.trigger == start) {
-      PlaySoundEffect(kChargeSound);
+      PlaySoundEffect(SE_ENEMY_CHARGE);
       if (EnemyBullet* beam = SpawnCannonBeam(part)) LinkEnemyBulletToPart(beam, &part, 82, 0, 0);
     }
     // It charges from T down to 90, then the beam burns for 55 frames.
     if (part.trigger == kBeamFireAt) {
       part.work3 = 1;
-      PlaySoundEffect(kBeamSound);
+      PlaySoundEffect(SE_ENEMY_BEAM2);
       if (EnemyBullet* beam = SpawnCannonBeam(part)) LinkEnemyBulletToPart(beam, &part, 82, 0, 24);
       part.trigger = kBeamBurnFrames;
     } else {

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kDeathSound = 24;
-constexpr int kBlastSound = 25;
 // The blast a crawler bomb leaves: a hostile shot that hurts the mech.
 constexpr int32_t kBlastShotKind = 3;
 constexpr int16_t kBombShake = 4;
@@ -61,7 +59,7 @@ void SetMargins(Enemy& e, double view, double despawn) {
 // The common death of the troopers: a small explosion where it is seen.
 void DieAsTrooper(Enemy& e) {
   if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
-  PlaySoundEffect(kDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
   e.state = ENEMY_FREE;
 }
 
@@ -536,7 +534,7 @@ void UpdatePod(Enemy& e) {
 // Shot down, the pod only withdraws; it needs a nearby alarm of 160 frames
 // to come out again.
 void RetreatPod(Enemy& e) {
-  if (e.work0 != POD_HIDDEN) PlaySoundEffect(kDeathSound);
+  if (e.work0 != POD_HIDDEN) PlaySoundEffect(SE_ENEMY_DEATH1);
   e.work0 = POD_HIDDEN;
   e.work1 = 0;
   if (MovePodToward(e, e.point0X, e.point0Y)) {
@@ -725,7 +723,7 @@ void UpdateArea2Type05CrawlerBomb(Enemy& e) {
       StartScreenShake(kBombShake);
       SpawnHostileShot(kBlastShotKind, e.x, GetEnemyVisualY(e), 0, 1.0);
       if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
-      PlaySoundEffect(kBlastSound);
+      PlaySoundEffect(SE_ENEMY_DEATH2);
       e.state = ENEMY_FREE;
       break;
     default:
@@ -881,7 +879,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
       break;
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(e.x, e.y, true);
-      PlaySoundEffect(kDeathSound);
+      PlaySoundEffect(SE_ENEMY_DEATH1);
       StartWalkerWreckFall(e);
       break;
     case ENEMY_WRECK_FALLING: {

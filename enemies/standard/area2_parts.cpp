@@ -33,8 +33,6 @@ constexpr int32_t kLaserBeam = 9;
 constexpr int32_t kGrenadeShell = 10;
 constexpr int32_t kSensorBeam = 13;
 
-constexpr int kBeamChargeSound = 33;
-constexpr int kBeamFireSound = 36;
 
 constexpr double kRecoil = 6;
 // Tracking and the idle return turn a gun by this much per frame.
@@ -350,13 +348,13 @@ void UpdateBeamCannon(EnemyPart& part, Enemy& owner) {
   } else {
     part.work2 = kSlowAimFrames;
     if (part.trigger == chargeStart) {
-      PlaySoundEffect(kBeamChargeSound);
+      PlaySoundEffect(SE_ENEMY_CHARGE);
       FireBeam(part, kAimingBeamLink);
     }
     if (part.trigger == kBeamFireCount) {
       // It burns for the whole 90 frames left of the count.
       part.work3 = 1;
-      PlaySoundEffect(kBeamFireSound);
+      PlaySoundEffect(SE_ENEMY_BEAM2);
       FireBeam(part, kFiringBeamLink);
     }
     --part.trigger;

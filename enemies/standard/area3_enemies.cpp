@@ -30,8 +30,6 @@
 namespace {
 
 constexpr int16_t kArea3 = 2;
-constexpr int kDeathSound = 24;
-constexpr int kBombSound = 25;
 constexpr int32_t kBlastShot = 3;
 constexpr int32_t kRifleBullet = 1;
 // Gravity of a dropping ceiling crawler (single precision).
@@ -461,7 +459,7 @@ void CrawlerDeath(Enemy& e) {
   SpawnHostileShot(kBlastShot, e.x, GetEnemyVisualY(e), 0, 1.0);
   if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
   e.state = ENEMY_FREE;
-  PlaySoundEffect(kBombSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
 }
 
 // ---- types 7, 11: flyers -------------------------------------------------------------------------
@@ -677,7 +675,7 @@ void UpdateArea3Type01Trooper(Enemy& e) {
     case ENEMY_DESTROYED:
       if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
       e.state = ENEMY_FREE;
-      PlaySoundEffect(kDeathSound);
+      PlaySoundEffect(SE_ENEMY_DEATH1);
       break;
     default:
       break;

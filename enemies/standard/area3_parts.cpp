@@ -30,9 +30,6 @@ constexpr int32_t kHeavyShell = 11;
 constexpr int32_t kHomingBullet = 12;
 constexpr int32_t kBouncingBullet = 13;
 
-// Sounds of the beam: the charge, then the burning beam.
-constexpr int kBeamChargeSound = 33;
-constexpr int kBeamFireSound = 36;
 
 // Gravity of a foot that falls after its walker died (single precision).
 constexpr double kFootGravity = 0.24f;
@@ -124,11 +121,11 @@ void UpdateBeamGun(EnemyPart& part, Enemy& owner) {
   } else if (part.trigger >= 1) {
     part.work2 = 40;
     if (part.trigger == t) {
-      PlaySoundEffect(kBeamChargeSound);
+      PlaySoundEffect(SE_ENEMY_CHARGE);
       FireBeam(part, kChargeLink);
     }
     if (part.trigger == kBeamFireCount) {
-      PlaySoundEffect(kBeamFireSound);
+      PlaySoundEffect(SE_ENEMY_BEAM2);
       FireBeam(part, kFiringLink);
       if (EnemyPart* heavy = GetListedPart(owner, owner.partListA[kHeavyGunSlot])) heavy->recoil = 8;
       part.work3 = 1;

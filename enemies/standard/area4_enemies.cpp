@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int16_t kArea4 = 3;
-constexpr int kDeathSound = 24;
 constexpr int32_t kPopUpMissile = 4;
 
 
@@ -89,7 +88,7 @@ bool IsOnScreen(const Enemy& e, double margin) { return !IsOffScreen(e.x, e.y, m
 void DieInSmallBlast(Enemy& e) {
   if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
   e.state = ENEMY_FREE;
-  PlaySoundEffect(kDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
 }
 
 // On stage 41 the tall walkers of scene 4 never jump.
@@ -413,7 +412,7 @@ void ArmouredWalkerStep(Enemy& e) {
 void TallWalkerDeath(Enemy& e) {
   if (e.state == ENEMY_DESTROYED) {
     SpawnSmallExplosion(e.x, e.y, true);
-    PlaySoundEffect(kDeathSound);
+    PlaySoundEffect(SE_ENEMY_DEATH1);
     StartWalkerWreckFall(e);
     return;
   }

@@ -34,8 +34,6 @@ constexpr int32_t kBeamBullet = 9;
 constexpr int32_t kLobbedBomb = 10;
 constexpr int32_t kWaypointMissile = 3;
 
-constexpr int kBeamChargeSound = 33;
-constexpr int kBeamFireSound = 36;
 
 
 bool OwnerFacesLeft(const EnemyPart& part) { return part.owner->facing < 2; }
@@ -955,11 +953,11 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
     if (part.trigger > 0) {
       part.work2 = 40;
       if (part.trigger == chargeStart) {
-        PlaySoundEffect(kBeamChargeSound);
+        PlaySoundEffect(SE_ENEMY_CHARGE);
         FireCannonBeam(part, kChargeLink);
       }
       if (part.trigger == kBeamFiringCount) {
-        PlaySoundEffect(kBeamFireSound);
+        PlaySoundEffect(SE_ENEMY_BEAM2);
         part.work3 = 1;
         FireCannonBeam(part, kFiringLink);
       }

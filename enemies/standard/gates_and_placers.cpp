@@ -66,8 +66,6 @@ bool IsOnScreen(const Enemy& enemy) { return !IsOffScreen(enemy.x, enemy.y, enem
 
 // ---- gate -------------------------------------------------------------------
 
-constexpr int kGateOpenSound = 47;
-constexpr int kGateCloseSound = 48;
 constexpr double kGateRise = 96.0;
 
 void ShowGateMarkers(Enemy& gate) {
@@ -151,7 +149,7 @@ void RunGate(Enemy& gate) {
 
   if (gate.work2 == 1) {
     if (wasPhase == 0) {
-      PlaySoundEffect(kGateOpenSound);
+      PlaySoundEffect(SE_GATE_OPEN);
       if (keepsCamera) {
         if (gate.work0 == 0) {
           CameraTargetRight = StageBoundRight;
@@ -168,7 +166,7 @@ void RunGate(Enemy& gate) {
     if (gate.work0 == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) gate.work1 = 1;
     if (gate.work1 == 1) {
       if (wasClosing == 0) {
-        PlaySoundEffect(kGateCloseSound);
+        PlaySoundEffect(SE_GATE_CLOSE);
         if (keepsCamera) PinCameraBehindGate(gate);
       }
       gate.y = ApproachDouble(gate.y, 16.0, gate.point0X);
@@ -189,8 +187,6 @@ void RunGate(Enemy& gate) {
 
 // ---- breakable wall -----------------------------------------------------------
 
-constexpr int kBigWallBreakSound = 45;
-constexpr int kSmallWallBreakSound = 46;
 
 bool IsSmallWall(const Enemy& wall) { return wall.frame == 0 || wall.frame == 2; }
 bool IsBigWall(const Enemy& wall) { return wall.frame == 1 || wall.frame == 3; }
@@ -285,11 +281,11 @@ void BreakWall(Enemy& wall) {
       SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x + 16, wall.y - 32);
     }
     WriteWallTiles(wall, kEmptyCell);
-    PlaySoundEffect(kBigWallBreakSound);
+    PlaySoundEffect(SE_WALL_COLLAPSE1);
   } else if (IsSmallWall(wall)) {
     if (IsOnScreen(wall)) SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x, wall.y);
     WriteWallTiles(wall, kEmptyCell);
-    PlaySoundEffect(kSmallWallBreakSound);
+    PlaySoundEffect(SE_WALL_COLLAPSE2);
   }
   // The hint cells keep their codes.
   wall.state = ENEMY_FREE;
@@ -299,7 +295,6 @@ void BreakWall(Enemy& wall) {
 
 constexpr int16_t kGlowPartType = 21;
 constexpr int16_t kMineGlowParam = 12;
-constexpr int kMineBlastSound = 25;
 
 // The hint cells beside the mine's column, rows 1-5 below its cell.
 template <typename Visit>
@@ -345,7 +340,7 @@ void BlastMine(Enemy& mine) {
     const int16_t hint = ReadHint(col, row);
     if (hint == kHintJumpMine || hint == kHintClearedAlso) WriteHint(col, row, 0);
   });
-  PlaySoundEffect(kMineBlastSound);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
 }
 
 // ---- trapped message ------------------------------------------------------------

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kTurretDeathSound = 24;
 
 }  // namespace
 
@@ -28,6 +27,6 @@ void WreckTurret(Enemy& enemy, const TurretWreck& wreck) {
   enemy.partCountA = 0;
   enemy.partCountB = 0;
   enemy.frame = wreck.brokenFrame;
-  PlaySoundEffect(kTurretDeathSound);
+  PlaySoundEffect(SE_ENEMY_DEATH1);
   enemy.state = ENEMY_WRECK;
 }
