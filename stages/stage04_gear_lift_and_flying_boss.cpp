@@ -61,7 +61,7 @@ constexpr int32_t kMissilePhaseEnd = 80;
 constexpr double kClimbSpeed = 0.8;
 constexpr int16_t kHomingMissile = 0;
 constexpr double kWreckGravity = 0.24f;
-constexpr int16_t kWreckShake = 16;
+constexpr int16_t kFlyingBossWreckShake = 16;
 // Part types and list slots of the boss.
 constexpr int16_t kJetType = 24;
 constexpr int16_t kWingType = 25;
@@ -342,7 +342,7 @@ void FallBossWreck(Enemy& e, const FlyingBossCourse& course) {
     e.state = ENEMY_WRECK;
     e.frame = -1;
     if (onDeck) LiftLevel = kLiftCrashLevel;
-    StartScreenShake(kWreckShake);
+    StartScreenShake(kFlyingBossWreckShake);
   } else if (e.frameCount % 4 == 0) {
     const int16_t drawAngle = RandomAngle();
     SpawnEffect(EFFECT_FIREBALL_SMALL, e.x, e.y, drawAngle, 0, 0.0, 0, 1.0);

@@ -49,7 +49,7 @@ const PartTreeRow kWalkerParts[kWalkerPartCount] = {
 namespace {
 
 constexpr int16_t kStage = 7;
-constexpr int16_t kBossType = 25;
+constexpr int16_t kWalkerBossType = 25;
 constexpr int32_t kBombKind = 16;
 constexpr int16_t kEasy = 0;
 
@@ -639,7 +639,7 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
 }
 
 void RegisterStage07WalkerBoss() {
-  RouteStageEnemy(kStage, kBossType, UpdateStage07Boss);
+  RouteStageEnemy(kStage, kWalkerBossType, UpdateStage07Boss);
   RouteStagePart(kStage, 24, UpdateStage07BossLegSegmentPart);
   RouteStagePart(kStage, 25, UpdateStage07BossArmPart);
   RouteStagePart(kStage, 26, UpdateStage07BossBodyPart);

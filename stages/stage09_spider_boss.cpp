@@ -100,8 +100,7 @@ constexpr int32_t kVolleyOffset = 10;
 constexpr int16_t kVolleyColumn = 2;
 constexpr double kWreckGravity = 0.24f;
 constexpr double kWreckStopY = 3088.0;
-constexpr int16_t kWreckShake = 16;
-constexpr int16_t kProjectileClearFrames = 16;
+constexpr int16_t kSpiderWreckShake = 16;
 
 // ---- the head ------------------------------------------------------------------------
 
@@ -293,7 +292,7 @@ void FallOntoDeck(Enemy& e) {
     e.frame = 1;
     LiftLevel = kLiftCrashLevel;
     ProjectileClearTimer = kProjectileClearFrames;
-    StartScreenShake(kWreckShake);
+    StartScreenShake(kSpiderWreckShake);
     e.vy = 0;
     StopMusic();
   } else if (e.frameCount % 4 == 0) {

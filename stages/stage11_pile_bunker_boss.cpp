@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int16_t kStage = 11;
-constexpr int32_t kBossType = 24;
+constexpr int32_t kPileBunkerBossType = 24;
 constexpr int16_t kLegType = 24;
 constexpr int16_t kArmType = 25;
 constexpr int16_t kPileType = 26;
@@ -582,7 +582,7 @@ void UpdateStage11BossDecorPart(EnemyPart& part) {
 }
 
 void RegisterStage11PileBunkerBoss() {
-  RouteStageEnemy(kStage, kBossType, UpdateStage11Boss);
+  RouteStageEnemy(kStage, kPileBunkerBossType, UpdateStage11Boss);
   RouteStagePart(kStage, kLegType, UpdateStage11BossLegPart);
   RouteStagePart(kStage, kArmType, UpdateStage11BossArmPart);
   RouteStagePart(kStage, kPileType, UpdateStage11BossPileBunkerPart);

@@ -19,8 +19,7 @@ namespace {
 
 constexpr int16_t kFrontLegBrightness = 255;
 constexpr int32_t kWreckBurnFrames = 64;
-constexpr int16_t kWreckShake = 60;
-constexpr int16_t kProjectileClearFrames = 16;
+constexpr int16_t kGreatWalkerWreckShake = 60;
 
 }  // namespace
 
@@ -85,7 +84,7 @@ bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
     SpawnEffect(EFFECT_SHOCK_RING, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
     PlaySoundEffect(SE_BOSS_DEATH);
     ProjectileClearTimer = kProjectileClearFrames;
-    StartScreenShake(kWreckShake);
+    StartScreenShake(kGreatWalkerWreckShake);
     ArmScrollUnlock(style.unlockDirection);
     StopMusic();
     return true;

@@ -77,6 +77,8 @@ inline int16_t MustKillCount = 0;
 inline uint8_t MustKillEnded = 0;
 // While above 0 every enemy missile and bullet is removed.
 inline int16_t ProjectileClearTimer = 0;
+// A boss that goes down clears the air of its projectiles for this long.
+constexpr int16_t kProjectileClearFrames = 16;
 inline int16_t HazardSwitch = -1;
 inline double HazardWallEdgeX = -1.0;
 inline double HazardWallEdgeY = -1.0;
