@@ -9,7 +9,19 @@
 // Recording and replaying never overlap: whoever needs the screen's pixels
 // (the present, a screenshot), draws into a picture or frees one, replays
 // first and waits for the bands to finish.
+//
+// The clear of the screen waits for what comes after it. A frame starts with
+// its far scenery, 64-pixel chips that often hide every pixel of the view:
+// each chip drawn plainly (blend none, no flash, unscaled and unturned) from
+// a picture with no pixel that is not solid writes its pixels whatever lay
+// beneath. Such chips drawn straight after the clear are marked off in a mask
+// of the screen; once they hide every pixel the clear is dropped, and when
+// anything else comes first only the smallest rectangle holding every pixel
+// they left open is cleared, ahead of them. Either way each pixel ends as it
+// would after the whole clear. Whatever was recorded before a clear of the
+// whole screen is never seen, so it is dropped too.
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -83,6 +95,80 @@ Extent CommandExtent(const DrawCommand& cmd) {
   return e;
 }
 
+// The pixels of the screen that opaque draws made since its clear have
+// written, a bit each.
+class CoverMask {
+ public:
+  void Start(int w, int h) {
+    w_ = w;
+    h_ = h;
+    words_ = (w + 63) / 64;
+    bits_.assign(static_cast<size_t>(words_) * h, 0);
+    covered_ = 0;
+  }
+  bool Full() const { return covered_ == int64_t{w_} * h_; }
+  // Marks [x1, x2) x [y1, y2), already inside the screen.
+  void Add(int x1, int y1, int x2, int y2) {
+    for (int y = y1; y < y2; ++y) {
+      uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
+      for (int w = x1 / 64; w <= (x2 - 1) / 64; ++w) {
+        const int from = std::max(x1 - w * 64, 0), to = std::min(x2 - w * 64, 64);
+        const uint64_t span = (to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1);
+        covered_ += std::popcount(span & ~row[w]);
+        row[w] |= span;
+      }
+    }
+  }
+  // The smallest rectangle holding every pixel not marked; false when there
+  // is none.
+  bool Open(int* x1, int* y1, int* x2, int* y2) const {
+    *x1 = w_;
+    *y1 = h_;
+    *x2 = *y2 = 0;
+    for (int y = 0; y < h_; ++y) {
+      const uint64_t* row = bits_.data() + static_cast<size_t>(y) * words_;
+      for (int w = 0; w < words_; ++w) {
+        const int width = std::min(w_ - w * 64, 64);
+        const uint64_t all = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        const uint64_t open = ~row[w] & all;
+        if (open == 0) continue;
+        *x1 = std::min(*x1, w * 64 + std::countr_zero(open));
+        *x2 = std::max(*x2, w * 64 + 64 - std::countl_zero(open));
+        *y1 = std::min(*y1, y);
+        *y2 = y + 1;
+      }
+    }
+    return *x1 < *x2;
+  }
+
+ private:
+  int w_ = 0, h_ = 0, words_ = 0;
+  int64_t covered_ = 0;
+  std::vector<uint64_t> bits_;
+};
+
+// A screen draw that writes every pixel of its rectangle whatever lay there
+// (see the top of the file); *rect gets the rectangle.
+bool HidesWhatLiesBeneath(const DrawCommand& cmd, Extent* rect, int* left) {
+  constexpr int64_t kOne = int64_t{1} << 32;
+  const Affine& a = cmd.a;
+  const Mapped& m = cmd.m;
+  if (cmd.kind != DrawCommand::Kind::Mapped || cmd.flash != 0 || cmd.brush.blend != Blend::None ||
+      cmd.brush.bilinear || !m.solid || a.dux != kOne || a.dvy != kOne || a.duy != 0 || a.dvx != 0) {
+    return false;
+  }
+  // The picture points of the first and last pixel of the rectangle, across
+  // and down, both inside what is sampled: then so is every pixel between.
+  const int64_t u = a.u0 + int64_t{cmd.x1 - a.ox} * kOne, v = a.v0 + int64_t{cmd.y1 - a.oy} * kOne;
+  if (u < m.uMin || u + int64_t{cmd.x2 - cmd.x1 - 1} * kOne > m.uMax || v < m.vMin ||
+      v + int64_t{cmd.y2 - cmd.y1 - 1} * kOne > m.vMax) {
+    return false;
+  }
+  *rect = Extent{cmd.y1, cmd.y2, cmd.x2 - cmd.x1};
+  *left = cmd.x1;
+  return true;
+}
+
 // The recorded frame and the pool that replays it.
 struct Bands {
   std::vector<DrawCommand> commands;
@@ -90,6 +176,13 @@ struct Bands {
   int64_t work = 0;
   std::vector<int64_t> rowWork;
   std::vector<int> cuts;  // band b covers rows [cuts[b], cuts[b + 1])
+
+  // A clear of the screen waiting for the draws after it (see the top of the
+  // file): it goes before commands[clearAt].
+  bool clearPending = false;
+  DrawCommand pendingClear;
+  size_t clearAt = 0;
+  CoverMask cover;
 
   int threads = 0;  // 0: not chosen yet
   bool always = false;
@@ -167,7 +260,41 @@ struct Bands {
     if (cuts.back() != rowCount) cuts.push_back(rowCount);
   }
 
+  void Record(const DrawCommand& cmd, const Extent& e) {
+    commands.push_back(cmd);
+    extents.push_back(e);
+    work += int64_t{e.bottom - e.top} * e.width;
+  }
+
+  // A clear of the whole screen: what was recorded before it is never seen.
+  void StartClear(const DrawCommand& clear) {
+    commands.clear();
+    extents.clear();
+    work = 0;
+    clearPending = true;
+    pendingClear = clear;
+    clearAt = 0;
+    cover.Start(clear.canvas.x2, clear.canvas.y2);
+  }
+
+  // Something other than a hiding draw comes: the pixels the draws since the
+  // clear left open are cleared ahead of them. With one thread the held draws
+  // are drawn now.
+  void SettleClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    DrawCommand clear = pendingClear;
+    if (cover.Open(&clear.canvas.x1, &clear.canvas.y1, &clear.canvas.x2, &clear.canvas.y2)) {
+      const Extent e = CommandExtent(clear);
+      commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(clearAt), clear);
+      extents.insert(extents.begin() + static_cast<std::ptrdiff_t>(clearAt), e);
+      work += int64_t{e.bottom - e.top} * e.width;
+    }
+    if (threads <= 1) Replay();
+  }
+
   void Replay() {
+    SettleClear();
     if (commands.empty()) return;
     int rowCount = 0;
     for (const DrawCommand& cmd : commands) rowCount = std::max(rowCount, cmd.canvas.y2);
@@ -263,15 +390,31 @@ void RunCommand(const DrawCommand& cmd, int rowFrom, int rowTo) {
 void Submit(const DrawCommand& cmd) {
   Bands& b = TheBands();
   ChooseThreads(b);
+  if (cmd.screen && b.clearPending) {
+    Extent rect;
+    int left = 0;
+    if (HidesWhatLiesBeneath(cmd, &rect, &left)) {
+      b.Record(cmd, rect);
+      b.cover.Add(left, rect.top, left + rect.width, rect.bottom);
+      if (b.cover.Full()) {  // every pixel hidden: no clear at all
+        b.clearPending = false;
+        if (b.threads <= 1) b.Replay();
+      }
+      return;
+    }
+    b.SettleClear();
+  }
+  if (cmd.screen && cmd.kind == DrawCommand::Kind::Clear) {
+    b.StartClear(cmd);
+    return;
+  }
   if (!cmd.screen || b.threads <= 1) {
     RunCommand(cmd, cmd.canvas.y1, cmd.canvas.y2);
     return;
   }
   const Extent e = CommandExtent(cmd);
   if (e.top >= e.bottom) return;
-  b.commands.push_back(cmd);
-  b.extents.push_back(e);
-  b.work += int64_t{e.bottom - e.top} * e.width;
+  b.Record(cmd, e);
 }
 
 void FlushBands() { TheBands().Replay(); }

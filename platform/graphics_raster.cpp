@@ -194,6 +194,7 @@ bool PrepareSource(const Brush& brush, Picture* p, bool transparent, Mapped* m) 
   m->src.w = p->w;
   m->src.h = p->h;
   int x0 = 0, y0 = 0, x1 = p->w, y1 = p->h;
+  m->solid = !transparent;
   if (transparent && !brush.bilinear) {
     UpdateBounds(p);
     x0 = p->bx0;
@@ -202,6 +203,7 @@ bool PrepareSource(const Brush& brush, Picture* p, bool transparent, Mapped* m) 
     y1 = p->by1;
     if (x0 >= x1) return false;
     m->keyed = p->clearOrSolid;
+    m->solid = p->allSolid;
   }
   m->uMin = int64_t{x0} << 32;
   m->uMax = (int64_t{x1} << 32) - 1;

@@ -165,6 +165,9 @@ struct Mapped {
   Source src;
   int64_t uMin = 0, uMax = 0, vMin = 0, vMax = 0;
   bool keyed = false;  // drawn with transparency, every pixel clear or solid
+  // Every pixel sampled is drawn whole: transparency is off, or the picture
+  // has no pixel that is not solid.
+  bool solid = false;
 };
 bool PrepareSource(const Brush& brush, Picture* p, bool transparent, Mapped* m);
 // A keyed picture drawn plainly by the eight-pixel kernels takes their

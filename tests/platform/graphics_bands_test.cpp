@@ -167,5 +167,105 @@ TEST_F(GraphicsBandsTest, TheShownFrameAndAScreenshotHoldEveryDrawBeforeThem) {
   EXPECT_EQ(ScreenPixels()[5], PackColor(0, 90, 0));
 }
 
+// A frame whose first draws are 64-pixel chips laid over the view after the
+// clear: whether the chips hide every pixel or leave a few open, the frame
+// must come out as it does on a picture, where the clear is always drawn.
+// The screen starts with an older frame in it, so any pixel the clear should
+// have reached and did not shows.
+struct ChipFrame {
+  const char* name;
+  int originX, originY;  // the grid's top-left chip
+  int missing = -1;      // this chip (in drawing order) is left out
+  int translucent = -1;  // this chip is drawn with alpha 128
+  int additive = -1;     // this chip is drawn added
+  int holed = -1;        // this chip has one clear pixel
+  int scaled = -1;       // this chip is squeezed one pixel narrower
+  bool plainHoled = false;  // the holed chip is drawn with transparency off
+  int clipBottom = 480;  // the chips are clipped to rows above this
+};
+
+// Draws the chips and then a sprite over them onto the draw target.
+void DrawChipFrame(const ChipFrame& f, int solidChip, int holedChip, int sprite) {
+  ClearDrawTarget();
+  SetClipRect(0, 0, 640, f.clipBottom);
+  int k = 0;
+  for (int y = f.originY; y < 480; y += 64) {
+    for (int x = f.originX; x < 640; x += 64, ++k) {
+      if (k == f.missing) continue;
+      SetBlend(k == f.translucent ? Blend::Alpha : k == f.additive ? Blend::Add : Blend::None, 128);
+      SetBrightness(255, 200 + k % 50, 255);
+      if (k == f.scaled) {
+        DrawPictureStretched(x, y, x + 63, y + 64, solidChip, true);
+      } else {
+        DrawPicture(x, y, k == f.holed ? holedChip : solidChip, !(k == f.holed && f.plainHoled));
+      }
+    }
+  }
+  SetBlend(Blend::None, 255);
+  SetBrightness(255, 255, 255);
+  ResetClipRect();
+  DrawPictureRotated(300.5, 200.5, 1.5, 0.7, sprite, true);
+  DrawBox(0, 470, 640, 480, PackColor(9, 9, 9), false);
+}
+
+TEST_F(GraphicsBandsTest, ChipsThatHideTheViewLeaveTheFrameAsTheClearedOne) {
+  std::vector<Color> solid(64 * 64), holed;
+  for (int i = 0; i < 64 * 64; ++i) solid[static_cast<size_t>(i)] = PackColor(i % 64 * 4, i / 64 * 4, 90);
+  holed = solid;
+  holed[64 * 30 + 17] = kTransparentKey;
+  const ChipFrame frames[] = {
+      {.name = "every pixel hidden", .originX = -13, .originY = -7},
+      {.name = "every pixel hidden, the grid on the screen's corner", .originX = 0, .originY = 0},
+      {.name = "one chip missing", .originX = -13, .originY = -7, .missing = 23},
+      {.name = "one chip alpha-blended", .originX = -13, .originY = -7, .translucent = 40},
+      {.name = "one chip added", .originX = -13, .originY = -7, .additive = 5},
+      {.name = "one chip with a clear pixel", .originX = -13, .originY = -7, .holed = 60},
+      {.name = "the chip with a clear pixel drawn without transparency", .originX = -13, .originY = -7,
+       .holed = 60, .plainHoled = true},
+      {.name = "one chip squeezed a pixel narrower", .originX = -13, .originY = -7, .scaled = 17},
+      {.name = "the grid a pixel right of the left edge", .originX = 1, .originY = 0},
+      {.name = "the grid a pixel below the top edge", .originX = 0, .originY = 1},
+      {.name = "chips clipped to the play view", .originX = -13, .originY = -7, .clipBottom = 400},
+  };
+  for (const ChipFrame& f : frames) {
+    // The frame as a picture draws it: the clear first, then every draw.
+    const int solidChip = CreatePictureFromPixels(64, 64, solid.data());
+    const int holedChip = CreatePictureFromPixels(64, 64, holed.data());
+    g_seed = 5;
+    const int sprite = RandomSprite(40, 30);
+    const int picture = CreateDrawablePicture(640, 480);
+    SetDrawTarget(picture);
+    DrawChipFrame(f, solidChip, holedChip, sprite);
+    SetDrawTarget(kScreen);
+    std::vector<Color> want;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) want.push_back(GetPicturePixel(picture, x, y));
+    }
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << f.name << ", " << threads << " threads");
+      gfx::SetDrawThreads(threads, true);
+      // Two busy frames shown, so the screen holds the older of them.
+      for (uint32_t seed : {21u, 22u}) {
+        g_seed = seed;
+        for (int n = 0; n < 40; ++n) {
+          DrawBox(RandomIn(0, 600), RandomIn(0, 440), RandomIn(0, 640), RandomIn(0, 480), Random() | 0xFF000000u,
+                  true);
+        }
+        FlipScreen();
+      }
+      // Drawn and then cleared before any of it is shown.
+      DrawBox(100, 100, 300, 200, PackColor(255, 0, 0), true);
+      DrawPictureRotated(200.5, 150.5, 2.0, 0.3, sprite, true);
+      DrawChipFrame(f, solidChip, holedChip, sprite);
+      const std::vector<Color> got = Screen();
+      size_t differ = 0;
+      for (size_t i = 0; i < want.size(); ++i) differ += got[i] != want[i];
+      EXPECT_EQ(differ, 0u);
+    }
+    gfx::SetDrawThreads(1);
+    DeleteAllPictures();
+  }
+}
+
 }  // namespace
 }  // namespace platform
