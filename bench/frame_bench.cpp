@@ -23,13 +23,17 @@
 // the draws: the bands themselves are drawn in the present.
 //
 // Also prints the frames a second of this headless run (from the mean whole
-// frame; goal 3,000).
+// frame; goal 3,000), and hashes of every frame shown while the stages are
+// tried and in the full run: a change that should move no pixel must leave
+// them as they were (the second only where the same stage is the busiest).
 //
 // Goal: a median under 2 ms and a 99th percentile under 4 ms on one core.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -233,6 +237,15 @@ FrameTimes PlayFrame(bool& jumpDown) {
   return t;
 }
 
+// Running hashes of the frames shown (outside the timing).
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+void HashShownFrame(uint64_t* hash) {
+  uint64_t h = *hash;
+  for (platform::Color c : platform::LastPresentedFrame()) h = (h ^ c) * 1099511628211ull;
+  *hash = h;
+}
+
 int LiveEnemies() {
   int n = 0;
   for (int i = 0; i < kEnemyPoolSize; ++i) n += EnemyPool[i].state != ENEMY_FREE;
@@ -241,7 +254,10 @@ int LiveEnemies() {
 
 }  // namespace
 
-int main() {
+// Usage: bench_frame_bench [stage]: the full run plays the stage named
+// instead of the busiest (so runs on a busy machine compare alike).
+int main(int argc, char** argv) {
+  const int16_t chosenStage = argc > 1 ? static_cast<int16_t>(std::atoi(argv[1])) : 0;
   const fs::path previous = fs::current_path();
   if (!fs::exists(fs::path(KELVARIN_GAME_DIR) / "data")) {
     std::printf("no generated game data in %s: build the game_data target first\n", KELVARIN_GAME_DIR);
@@ -261,6 +277,7 @@ int main() {
     int enemies;
   };
   std::vector<Probe> probes;
+  uint64_t probeHash = kHashStart, runHash = kHashStart;
   for (int16_t stage = 1; stage <= kLastStage; ++stage) {
     if (!StartStage(stage)) {
       std::printf("stage %d did not load: %s\n", stage, StageLoadMessage);
@@ -271,6 +288,7 @@ int main() {
     int mostEnemies = 0;
     for (int frame = 0; frame < kProbeFrames; ++frame) {
       whole.push_back(PlayFrame(jumpDown).whole);
+      HashShownFrame(&probeHash);
       mostEnemies = std::max(mostEnemies, LiveEnemies());
     }
     probes.push_back({stage, Summarise(whole).median, mostEnemies});
@@ -284,13 +302,14 @@ int main() {
   }
 
   // The busiest one, in full.
-  const int16_t busiest = probes[0].stage;
+  const int16_t busiest = chosenStage >= 1 && chosenStage <= kLastStage ? chosenStage : probes[0].stage;
   if (!StartStage(busiest)) return 1;
   bool jumpDown = false;
   std::vector<double> whole, step, panel, scenery, records, rest, updates;
   int mostEnemies = 0, mostShots = 0, mostEffects = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     const FrameTimes t = PlayFrame(jumpDown);
+    HashShownFrame(&runHash);
     whole.push_back(t.whole);
     step.push_back(t.step);
     panel.push_back(t.panel);
@@ -332,5 +351,7 @@ int main() {
   std::printf("    records                 : %.3f ms, %.3f ms\n", r.median, r.p99);
   std::printf("    panel and overlays      : %.3f ms, %.3f ms\n", p.median, p.p99);
   std::printf("    input and present       : %.3f ms, %.3f ms\n", o.median, o.p99);
+  std::printf("  hashes of the frames shown: %016llx trying the stages, %016llx in the full run\n",
+              static_cast<unsigned long long>(probeHash), static_cast<unsigned long long>(runHash));
   return 0;
 }
