@@ -21,8 +21,8 @@
 // would after the whole clear. Whatever was recorded before a clear of the
 // whole screen is never seen, so it is dropped too.
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -178,10 +178,9 @@ struct Bands {
   std::vector<int> cuts;  // band b covers rows [cuts[b], cuts[b + 1])
 
   // A clear of the screen waiting for the draws after it (see the top of the
-  // file): it goes before commands[clearAt].
+  // file): it goes before every recorded command.
   bool clearPending = false;
   DrawCommand pendingClear;
-  size_t clearAt = 0;
   CoverMask cover;
 
   int threads = 0;  // 0: not chosen yet
@@ -273,7 +272,6 @@ struct Bands {
     work = 0;
     clearPending = true;
     pendingClear = clear;
-    clearAt = 0;
     cover.Start(clear.canvas.x2, clear.canvas.y2);
   }
 
@@ -286,8 +284,8 @@ struct Bands {
     DrawCommand clear = pendingClear;
     if (cover.Open(&clear.canvas.x1, &clear.canvas.y1, &clear.canvas.x2, &clear.canvas.y2)) {
       const Extent e = CommandExtent(clear);
-      commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(clearAt), clear);
-      extents.insert(extents.begin() + static_cast<std::ptrdiff_t>(clearAt), e);
+      commands.insert(commands.begin(), clear);
+      extents.insert(extents.begin(), e);
       work += int64_t{e.bottom - e.top} * e.width;
     }
     if (threads <= 1) Replay();
