@@ -208,7 +208,7 @@ FrameTimes PlayFrame(bool& jumpDown) {
   FrameCounter = (FrameCounter + 1) % 268435455;
   platform::SetClipRect(0, 0, 640, 400);
   const Clock::time_point stepStart = Clock::now();
-  if (StageClearCounter <= kClearCountBooked) {
+  if (StageClearCounter <= kClearCountFrozen) {
     UpdateScreenShake();
     RunGameFrame();
   }

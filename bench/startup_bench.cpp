@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/input.h"
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "world/status_panel.h"
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kKeyReturn = 28;
 // The title intro is over well before this many title-menu frames.
 constexpr int kSettleFrames = 150;
 constexpr int kMeasuredFrames = 300;

@@ -14,6 +14,11 @@
 #include <limits>
 
 inline constexpr int kAngleUnits = 1024;
+// The four ways along the axes.
+inline constexpr int16_t kAngleRight = 0;
+inline constexpr int16_t kAngleDown = 256;
+inline constexpr int16_t kAngleLeft = 512;
+inline constexpr int16_t kAngleUp = 768;
 
 // Built once per outer-loop pass by BuildSinCosTables.
 inline double SinTable[1024];

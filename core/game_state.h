@@ -32,14 +32,23 @@ inline uint8_t RunningFlag = 1;
 inline int16_t RestartRequest = 0;
 // Current stage 1-43; 0 = none (the stage loop ends, back to the title).
 inline int16_t StageNumber = 0;
+inline constexpr int16_t kLastStage = 43;
 // The stage just cleared (0 after the title, a restart or a load); above 0 it
 // asks for the automatic save at the next stage start.
 inline int16_t LastClearedStage = 0;
 // Difficulty 0 EASY, 1 NORMAL, 2 HARD, 3 INSANE.
-inline int16_t CurrentDifficulty = 1;
+inline constexpr int16_t kEasy = 0;
+inline constexpr int16_t kNormal = 1;
+inline constexpr int16_t kHard = 2;
+inline constexpr int16_t kInsane = 3;
+inline int16_t CurrentDifficulty = kNormal;
 // "  EASY", "NORMAL", "  HARD", "INSANE" and an empty fifth entry.
 inline char DifficultyNames[5][8] = {};
 // AREA of the loaded standard enemy pictures, -1 when none is loaded.
+inline constexpr int16_t kArea1 = 0;
+inline constexpr int16_t kArea2 = 1;
+inline constexpr int16_t kArea3 = 2;
+inline constexpr int16_t kArea4 = 3;
 inline int16_t AreaIndex = -1;
 
 // ---- progress of the run ---------------------------------------------------
@@ -62,6 +71,9 @@ inline int32_t ScreenshotCounter = 0;
 // ---- the current stage -----------------------------------------------------
 
 // Frames of the current stage, wrapping at 268,435,455; 0 at each stage start.
+// Every other frame counter of the game (each record's, each screen's) wraps
+// there too.
+inline constexpr int32_t kFrameCountWrap = 268435455;
 inline int32_t FrameCounter = 0;
 inline EndState StageEndState = EndState::NONE;
 // 1 = leave the frame loop at the end of this frame.
@@ -69,6 +81,12 @@ inline int32_t LeaveStageLoop = 0;
 // 1 = the goal is reached; StageClearCounter counts the frames since.
 inline uint8_t StageClearFlag = 0;
 inline int32_t StageClearCounter = 0;
+// Frames of the stage-clear count: at 160 the stage time is booked and the
+// world freezes; the panel then blacks the screen out and lifts the count to
+// 9920, and the stage is left once it passes 9999, some 80 frames later.
+inline constexpr int32_t kClearCountFrozen = 160;
+inline constexpr int32_t kClearCountBlackout = 9920;
+inline constexpr int32_t kClearCountLeave = 9999;
 // The mech's death count: 0 alive; 1 at death; counts up once the wreck has
 // exploded, and the stage ends with game over when it passes 64. A closed
 // window sets it to 1 so the stage-clear count stops.

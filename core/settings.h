@@ -70,6 +70,11 @@ inline int32_t KeyBindings[kKeyBindingCount] = {30, 17, 32, 31, 57, 18, 16, 2, 3
 inline int32_t PadBindings[kPadBindingCount] = {5, 4, 6, 9, 8, 10, 7};
 // VirtualPad index of LEFT, UP, RIGHT, DOWN; never changes.
 inline int32_t DirectionIndices[4] = {1, 3, 2, 0};
+// The directions' entries in DirectionIndices.
+inline constexpr int kDirectionLeft = 0;
+inline constexpr int kDirectionUp = 1;
+inline constexpr int kDirectionRight = 2;
+inline constexpr int kDirectionDown = 3;
 // 1-10; 5 puts the cursor on the pointer, lower trails it, higher speeds it up.
 inline int32_t MouseSensitivity = 5;
 

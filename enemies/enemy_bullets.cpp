@@ -27,8 +27,6 @@ namespace {
 
 // The first per-stage sound: the siren of the stage alarm.
 constexpr int kAlarmSound = SE_STAGE_0;
-// Walking this far from where the alarm rose ends it, on every difficulty.
-constexpr double kAlarmReach = 960.0;
 // A bullet not spawned as cullable becomes so once this far outside the view.
 constexpr double kSeenFarOutside = 320.0;
 // Single-precision gravities of the lobbed kinds.

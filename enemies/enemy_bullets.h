@@ -19,6 +19,32 @@
 
 using EnemyBulletHandler = void (*)(EnemyBullet&);
 
+// `kind` of a standard enemy bullet: which behaviour flies it. Kinds 4, 10,
+// 12 and 13 are different bullets in different AREAs, so those carry one
+// name per AREA that flies them; kinds 2 and 7 fly nothing.
+enum EnemyBulletKind : int32_t {
+  BULLET_ACCELERATING = 0,
+  BULLET_PLAIN = 1,
+  BULLET_HEAVY = 3,
+  BULLET_ROCKET = 4,          // in AREAs 1, 2 and 4
+  BULLET_LOBBED = 4,          // the same kind in AREA 3
+  BULLET_PLAIN_B = 5,
+  BULLET_GRENADE = 6,
+  BULLET_BEAM_FLOW = 8,
+  BULLET_LASER_BEAM = 9,
+  BULLET_MORTAR = 10,         // in AREAs 1 and 3
+  BULLET_AREA2_GRENADE = 10,  // the same kind in AREA 2
+  BULLET_LOBBED_BOMB = 10,    // and in AREA 4
+  BULLET_LARGE = 11,
+  BULLET_MEDIUM = 12,         // in AREAs 1 and 2 (none in AREA 4)
+  BULLET_HOMING = 12,         // the same kind in AREA 3
+  BULLET_LONG_LASER = 13,     // in AREAs 1 and 4
+  BULLET_SENSOR_BEAM = 13,    // the same kind in AREA 2
+  BULLET_BOUNCING = 13,       // and in AREA 3
+  BULLET_DEBRIS_EMITTER = 14,
+  BULLET_DEBRIS_EMITTER_B = 15,
+};
+
 inline constexpr int32_t kFirstStageBulletKind = 16;
 inline constexpr int kStageBulletKinds = 7;    // kinds 16-22
 inline constexpr int kStageBulletStages = 44;  // StageNumber 0-43 (0: none)

@@ -35,7 +35,6 @@ constexpr double kLedgeDrop = 32.0;
 constexpr int16_t kMinProbe = 16;
 // A direction blocked by a hint or a turn stays blocked this many calls.
 constexpr int16_t kBlockFrames = 64;
-constexpr int kFullBlock = 1;
 // The mech is "well above" a walker this far up, standing on ground.
 constexpr double kWellAbove = 32.0;
 constexpr int16_t kBossGaugeFull = 150;

@@ -72,6 +72,8 @@ void FallEnemyWreck(Enemy& enemy, uint8_t skipOneWay, uint8_t useTargetAngle, in
 bool PushEnemyOutOfWallX(Enemy& enemy, double speed);
 bool PushEnemyOutOfWallY(Enemy& enemy, double speed, uint8_t floatUp);
 bool PushEnemyOutOfTerrain(Enemy& enemy, double speed, uint8_t floatUp);
+// A flier being pushed out regains its cruise speed by this much a frame.
+inline constexpr double kPushRecovery = 0.1;
 
 // What a ground walker asks of one step of ground locomotion.
 struct GroundMove {

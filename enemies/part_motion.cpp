@@ -27,7 +27,6 @@ constexpr int kDashStopSound = SE_STAGE_2;
 // a quiet one, a shaking one of the leg pair and of the walkers.
 constexpr int16_t kLandingStun = 20;
 constexpr double kCasingSpeed = 3.6;
-constexpr int16_t kFrontBrightness = 255;
 
 // The flame that started the dash loop, and its owner as it was then.
 EnemyPart* DashLoopPart = nullptr;

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int16_t kKeyEsc = 1;
-constexpr int16_t kKeyReturn = 28;
 // Key binding entries of the RESET and PAUSE keys, pad binding entries of
 // SHOT and PAUSE.
 constexpr int kResetKeyBinding = 16;
@@ -64,7 +62,7 @@ bool IsPadPressed(int binding) { return GetPadHoldCount(PadBindings[binding]) ==
 bool IsConfirmPressed() { return IsPadPressed(kShotPadBinding) || IsKeyPressed(kKeyReturn); }
 
 // The RESET key and ESC leave the game-over screen and the ending while held.
-bool IsLeaveHeld() { return IsKeyHeld(BoundKey(kResetKeyBinding)) || IsKeyHeld(kKeyEsc); }
+bool IsLeaveHeld() { return IsKeyHeld(BoundKey(kResetKeyBinding)) || IsKeyHeld(kKeyEscape); }
 
 void LimitDrawingToScreen() { platform::SetClipRect(0, 0, 640, 480); }
 void LimitDrawingToPlayView() { platform::SetClipRect(0, 0, 640, 400); }
@@ -174,7 +172,7 @@ void UpdateStageClearCount() {
   } else {
     StageClearCounter = 0;
   }
-  if (StageClearCounter == kClearCountBooked) {
+  if (StageClearCounter == kClearCountFrozen) {
     TotalPlayTime += FrameCounter;
     AreaPlayTime += FrameCounter;
     StopAllSoundEffects();
@@ -205,8 +203,8 @@ void RunStageFrame(int16_t& pendingAreaRestartStage) {
 
   // Pause toggle; no pause once the stage-clear count has reached 160.
   const bool pausePressed = IsKeyPressed(BoundKey(kPauseKeyBinding)) ||
-                            IsPadPressed(kPausePadBinding) || IsKeyPressed(kKeyEsc);
-  if (pausePressed && StageClearCounter >= kClearCountBooked) {
+                            IsPadPressed(kPausePadBinding) || IsKeyPressed(kKeyEscape);
+  if (pausePressed && StageClearCounter >= kClearCountFrozen) {
     // Too late to pause: the pointer stays confined and nothing toggles.
     Paused = 0;
     SwallowFireUntilRelease = 0;
@@ -239,7 +237,7 @@ void RunStageFrame(int16_t& pendingAreaRestartStage) {
   } else {
     FrameCounter = (FrameCounter + 1) % kFrameCounterWrap;
     LimitDrawingToPlayView();
-    if (StageClearCounter <= kClearCountBooked) {
+    if (StageClearCounter <= kClearCountFrozen) {
       UpdateScreenShake();
       RunGameFrame();
     }

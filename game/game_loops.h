@@ -7,14 +7,6 @@
 
 #include <cstdint>
 
-// Frames of the stage-clear count: at 160 the stage time is booked and the
-// world freezes; the panel then blacks the screen out and lifts the count to
-// 9920, and the stage is left once it passes 9999, some 80 frames later.
-inline constexpr int32_t kClearCountBooked = 160;
-inline constexpr int32_t kClearCountBlackout = 9920;
-inline constexpr int32_t kClearCountLeave = 9999;
-inline constexpr int16_t kLastStage = 43;
-
 // Runs the title loop while RunningFlag is 1: logo, title menu, the stage
 // loop of the game chosen, and the ending after the last stage.
 void RunTitleLoop();

@@ -19,7 +19,6 @@ namespace {
 constexpr int kOptionRowsY = 190;
 constexpr int kOptionRowPitch = 36;
 constexpr int kOptionTitleY = 136;
-constexpr int kArrowSize = 32;
 // The arrows sit 8 pixels above their row's text.
 constexpr int kArrowRaise = 8;
 
@@ -83,8 +82,8 @@ void GoToPage(TitleMenuState& menu, int16_t page) {
 // The cursor row's binding blinks: drawn only on even eighths of the clock.
 bool IsBlinkOn() { return (FrameCounter / 8) % 2 == 0; }
 
-int32_t LeftHold() { return GetPadHoldCount(DirectionIndices[0]); }
-int32_t RightHold() { return GetPadHoldCount(DirectionIndices[2]); }
+int32_t LeftHold() { return GetPadHoldCount(DirectionIndices[kDirectionLeft]); }
+int32_t RightHold() { return GetPadHoldCount(DirectionIndices[kDirectionRight]); }
 
 // Which arrow of the cursor row the pointer is on, taken with the cursor of
 // the previous frame and only in mouse-menu mode; only x is tested.

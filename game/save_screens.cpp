@@ -32,9 +32,6 @@ constexpr int kSaveEntries = 60;  // files 1-60
 constexpr int kArrowX = 304;
 constexpr int kUpArrowY = 54;
 constexpr int kDownArrowY = 407;
-constexpr int kArrowSize = 32;
-// The frames counters wrap like every per-object counter of the game.
-constexpr int32_t kCounterWrap = 268435455;
 // The SAVE screen closes this many frames after the write.
 constexpr int kSaveDoneFrames = 64;
 
@@ -157,7 +154,7 @@ void CopyText(char (&field)[N], const char* text) {
 }
 
 void AdvanceSlotScreenCounters(SlotScreen& screen) {
-  screen.counter = (screen.counter + 1) % kCounterWrap;
+  screen.counter = (screen.counter + 1) % kFrameCountWrap;
   if (screen.framesOnScreen < 8) ++screen.framesOnScreen;
 }
 
@@ -181,10 +178,10 @@ int16_t UpdateMenuCursor(int16_t cursor, int16_t rows, int32_t firstY, int32_t p
   if (rowHeight < 0) rowHeight = pitch;
   if (MouseMenuMode == 0) {
     // DirectionIndices holds the pad entries of LEFT, UP, RIGHT, DOWN.
-    if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[1]))) {
+    if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[kDirectionUp]))) {
       --cursor;
       PlaySoundEffect(SE_MENU_CURSOR);
-    } else if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[3]))) {
+    } else if (IsMenuRepeat(GetPadHoldCount(DirectionIndices[kDirectionDown]))) {
       ++cursor;
       PlaySoundEffect(SE_MENU_CURSOR);
     }

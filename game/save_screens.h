@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The scroll arrows the pointer clicks on the menus are 32 px squares.
+inline constexpr int kArrowSize = 32;
+
 // ---- the slot list ---------------------------------------------------------
 // Entry e is file e on the LOAD screen (0 the automatic save) and file e + 1
 // on the SAVE screen. Filled by RefreshSaveSlotList.

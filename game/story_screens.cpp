@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kCounterWrap = 268435455;
-
 bool IsPadPressed(int action) { return GetPadHoldCount(PadBindings[action]) == 1; }
 bool IsPadHeld(int action) { return GetPadHoldCount(PadBindings[action]) >= 1; }
 
@@ -178,7 +176,7 @@ bool RunLogoScreen() {
     DrawBlackBoxAlpha(cover);
     running = PresentFrame(true);
     if (!running) break;
-    FrameCounter = (FrameCounter + 1) % kCounterWrap;
+    FrameCounter = (FrameCounter + 1) % kFrameCountWrap;
   }
   platform::DeletePicture(logo);
   logo = 0;
@@ -252,7 +250,7 @@ bool RunStoryScreen(int16_t stage) {
       LeaveToTitle();
       break;
     }
-    FrameCounter = (FrameCounter + 1) % kCounterWrap;
+    FrameCounter = (FrameCounter + 1) % kFrameCountWrap;
   }
   platform::DeletePicture(background);
   platform::DeletePicture(window);

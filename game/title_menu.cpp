@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kCounterWrap = 268435455;
-
 // The intro: after the logo screen the title logo zooms while the black fade
 // falls and the logo timer runs from 620 down to 600, then the noise clears.
 constexpr int kLogoTimerAfterLogoScreen = 620;
@@ -317,7 +315,7 @@ bool RunTitleMenuFrame(TitleMenuState& menu) {
     return false;
   }
 
-  FrameCounter = (FrameCounter + 1) % kCounterWrap;
+  FrameCounter = (FrameCounter + 1) % kFrameCountWrap;
   if (menu.framesInPage < 8) ++menu.framesInPage;
   if (menu.page != pageAtStart) menu.framesInPage = 0;
   return !menu.done;

@@ -27,8 +27,6 @@ namespace {
 double FrameStartX = 0.0;
 double FrameStartY = 0.0;
 
-constexpr int32_t kClearCountFrozen = 160;
-
 bool Updating(WorldPassMode mode) { return mode == WorldPassMode::UPDATE; }
 
 void Note(const char* what) {

@@ -124,14 +124,14 @@ void ThrowWallPiece(const Enemy& e, double y0, int16_t speedBase) {
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
   const double dy = GameRandom() % 64;
   const double px = e.x - 8 + GameRandom() % 17;
-  SpawnEffectAtFrame(24, px, y0 + dy, drawAngle, moveAngle, speed, startFrame);
+  SpawnEffectAtFrame(EFFECT_CHUNK_C, px, y0 + dy, drawAngle, moveAngle, speed, startFrame);
 }
 
 void ThrowWallBlock(double x, double y, int16_t startFrame) {
   const double speed = 9 + GameRandom() % 3;
   const int16_t moveAngle = static_cast<int16_t>(832 + GameRandom() % 128);
   const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
-  SpawnEffectAtFrame(23, x, y, drawAngle, moveAngle, speed, startFrame);
+  SpawnEffectAtFrame(EFFECT_CHUNK_B, x, y, drawAngle, moveAngle, speed, startFrame);
 }
 
 void BurstWall(Enemy& e) {

@@ -11,7 +11,6 @@ namespace {
 constexpr int32_t kGeneratorCycle = 220;
 constexpr int32_t kWarnTime = 100;
 constexpr int32_t kSpawnTime = 160;
-constexpr int16_t kDangerMarker = 2;
 // A typed message is open while its progress is at least this.
 constexpr int32_t kMessageOpen = -63;
 // Band 1, standard types 0 and 1: the two AREA-1 troopers.
@@ -30,9 +29,9 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
     const bool back = HandedPushDir(e) < 0;
     const double d = back ? -kMarkerDistance : kMarkerDistance;
     if (vertical) {
-      SpawnInfoMarker(kDangerMarker, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
+      SpawnInfoMarker(MARKER_DANGER, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
     } else {
-      SpawnInfoMarker(kDangerMarker, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
+      SpawnInfoMarker(MARKER_DANGER, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
     }
   }
   if (clock != kSpawnTime) return;

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/enemy_ai.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_tree.h"
@@ -30,25 +31,15 @@ namespace {
 constexpr double kLiftRiseSpeed = 0.8;
 constexpr int16_t kLiftHalfWidth = 192;
 constexpr int16_t kLiftHalfHeight = 32;
-// The lift starts once the mech is this much inside either end of its deck.
-constexpr double kBoardingInset = 16.0;
-constexpr int16_t kLiftShake = 4;
 // A broken lift drops this far before it brakes.
 constexpr double kPlungeDepth = 128.0;
-constexpr double kPlungeStep = 0.24f;
-constexpr double kPlungeSpeedHard = 6.4;
-constexpr double kPlungeSpeed = 4.8;
 constexpr double kBrakeStep = 3.2;
 constexpr int32_t kCameraEase = 15;
 
 // ---- the boss ----------------------------------------------------------------
 
-constexpr int32_t kBossHp = 4100;
+constexpr int32_t kFlyingBossHp = 4100;
 constexpr double kBossCruise = 3.2;
-constexpr int16_t kDown = 256;
-constexpr int16_t kUp = 768;
-constexpr int16_t kRight = 0;
-constexpr int16_t kLeft = 512;
 // The turn-backs of the patrol while the lift still climbs: up and away.
 constexpr int16_t kUpRight = 896;
 constexpr int16_t kUpLeft = 640;
@@ -60,13 +51,13 @@ constexpr int32_t kChaseFrames = 480;
 constexpr int32_t kMissilePhaseEnd = 80;
 constexpr double kClimbSpeed = 0.8;
 constexpr int16_t kHomingMissile = 0;
-constexpr double kWreckGravity = 0.24f;
+constexpr double kBossWreckGravity = 0.24f;
 constexpr int16_t kFlyingBossWreckShake = 16;
 // Part types and list slots of the boss.
 constexpr int16_t kJetType = 24;
 constexpr int16_t kWingType = 25;
-constexpr int16_t kHatchType = 26;
-constexpr int16_t kGunType = 27;
+constexpr int16_t kBossHatchType = 26;
+constexpr int16_t kBossGunType = 27;
 constexpr int16_t kWingSlot = 2;
 constexpr int16_t kLeftGunSlot = 2;
 
@@ -91,14 +82,11 @@ constexpr double kGunTurn = 4.8;
 constexpr int32_t kShotFrame = 8;
 constexpr int32_t kBurstFrameEnd = 16;
 // Three shots, then one start skipped.
-constexpr int32_t kBurstShots = 3;
+constexpr int32_t kGunBurstShots = 3;
 constexpr double kMuzzle = 35.0;
-constexpr double kGunRecoil = 6.0;
-constexpr int32_t kPlainBullet = 1;
 
 // The enemies of the set, by spawn code: band 1, stage type 29.
 constexpr int32_t kTrooperCode = 64 + 29;
-
 
 bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
   return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||
@@ -172,15 +160,15 @@ constexpr PartTreeRow kBossParts[] = {
     {PartList::kBack, kWingSlot, kWingType, 0, 0, 0, -1, 0},
     {PartList::kBack, 0, kJetType, -107, 5, 0, kWingSlot, 0},
     {PartList::kBack, 1, kJetType, 107, 5, 0, kWingSlot, 0},
-    {PartList::kFront, 0, kHatchType, -11, -40, 0, -1, 0},
-    {PartList::kFront, 1, kHatchType, 11, -40, 0, -1, 1},
-    {PartList::kFront, 2, kGunType, -35, 19, kDown, -1, 0},
-    {PartList::kFront, 3, kGunType, 35, 19, kDown, -1, 0},
+    {PartList::kFront, 0, kBossHatchType, -11, -40, 0, -1, 0},
+    {PartList::kFront, 1, kBossHatchType, 11, -40, 0, -1, 1},
+    {PartList::kFront, 2, kBossGunType, -35, 19, kAngleDown, -1, 0},
+    {PartList::kFront, 3, kBossGunType, 35, 19, kAngleDown, -1, 0},
 };
 
 void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
   e.state = ENEMY_ACTIVE;
-  SetEnemyHitPoints(e, kBossHp, 1);
+  SetEnemyHitPoints(e, kFlyingBossHp, 1);
   SetEnemyHitCircle(e, 0, 48, 0, 0);
   SetEnemyBodyBox(e, 116, 48, 48, -1);
   e.frame = 0;
@@ -189,7 +177,7 @@ void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
   e.speed = kBossCruise;
   e.airborne = 1;
   if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
-  e.spawnAngle = kDown;
+  e.spawnAngle = kAngleDown;
   if (course.shiftRightOnSetUp) e.x += 16;
   e.point0X = e.x;
   SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, &e, nullptr, 0, 0);
@@ -209,11 +197,11 @@ void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
   if (e.x < left && heading > 256 && heading < 768) {
     braking = true;
     e.speed = ApproachDouble(e.speed, 0.1, 0.0);
-    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpRight : kRight;
+    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpRight : kAngleRight;
   } else if (e.x > right && (heading < 256 || heading > 768)) {
     braking = true;
     e.speed = ApproachDouble(e.speed, 0.1, 0.0);
-    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpLeft : kLeft;
+    if (e.speed == 0) e.spawnAngle = liftClimbing ? kUpLeft : kAngleLeft;
   } else {
     // On the home side of the mech.
     const double goalX = playerX < e.point0X ? playerX + kGoalBeside : playerX - kGoalBeside;
@@ -228,7 +216,7 @@ void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
   if (e.work0 > kChaseFrames) {
     e.speed = ApproachDouble(e.speed, 0.05, 0.0);
     if (e.speed == 0) {
-      e.spawnAngle = kUp;
+      e.spawnAngle = kAngleUp;
       e.subState = 2;
       e.work0 = 0;
     }
@@ -309,7 +297,7 @@ bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
       e.speed = ApproachDouble(e.speed, 0.1, 0.0);
       if (e.speed == 0) {
         e.subState = 1;
-        e.spawnAngle = kUp;
+        e.spawnAngle = kAngleUp;
       }
       break;
     case 1:
@@ -334,7 +322,7 @@ bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
 
 void FallBossWreck(Enemy& e, const FlyingBossCourse& course) {
   e.y += e.vy;
-  e.vy += kWreckGravity;
+  e.vy += kBossWreckGravity;
   const bool onDeck = course.wreckBurstY < 0;
   const double burstY = onDeck ? LiftLevel : course.wreckBurstY;
   if (burstY <= e.y) {
@@ -372,7 +360,7 @@ void FireGun(EnemyPart& part) {
   const double visualY = GetPartVisualY(part);
   SpawnEnemyBullet(GetRotatedX(part.x, kMuzzle, 0, part.aimAngle),
                    GetRotatedY(visualY, kMuzzle, 0, part.aimAngle), 1.4, part.aimAngle,
-                   kPlainBullet, part.owner->slot, 16, 0, 0, 1, 0);
+                   BULLET_PLAIN, part.owner->slot, 16, 0, 0, 1, 0);
   part.recoil = kGunRecoil;
 }
 
@@ -528,7 +516,7 @@ void UpdateStage04BossHatchPart(EnemyPart& part) {
   if (part.state != PART_ACTIVE || part.owner == nullptr) return;
   PlacePartOnOwner(part);
   // Open: the left hatch swings down to one side, the right one to the other.
-  const int16_t open = part.listSlot == 0 ? kDown : kUp;
+  const int16_t open = part.listSlot == 0 ? kAngleDown : kAngleUp;
   const int16_t target = part.trigger == 0 ? 0 : open;
   part.phase = TruncateAndWrapAngle(TurnAngleTowards(target, part.phase, 16.0));
   part.drawAngle = WrapAngle(part.owner->bodyAngle + part.phase);
@@ -550,8 +538,8 @@ void UpdateStage04BossGunPart(EnemyPart& part) {
   IsPartLineOfSightBlocked(part, static_cast<int16_t>(TruncateToInt(wanted)));
   if (part.owner->subState >= 1) part.work2 += 1;
   if (MayStartBurst(part, wanted)) {
-    if (part.work1 < kBurstShots) part.work0 = 1;
-    part.work1 = (part.work1 + 1) % (kBurstShots + 1);
+    if (part.work1 < kGunBurstShots) part.work0 = 1;
+    part.work1 = (part.work1 + 1) % (kGunBurstShots + 1);
   }
   if (part.work0 == 0 || StageClearFlag != 0) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kGunTurn);
@@ -596,7 +584,7 @@ void KeepAboveDeck(Enemy& e) {
   if (e.y + e.boxDown < LiftLevel - 2) return;
   e.y = LiftLevel - e.boxDown - 3;
   e.speed = 1.6;
-  e.spawnAngle = kUp;
+  e.spawnAngle = kAngleUp;
 }
 
 }  // namespace
@@ -628,6 +616,6 @@ void RegisterStage04GearLiftAndFlyingBoss() {
   RouteStageEnemy(4, 29, UpdateStage04Trooper);
   RouteStagePart(4, kJetType, UpdateStage04BossJetPart);
   RouteStagePart(4, kWingType, UpdateStage04BossWingPart);
-  RouteStagePart(4, kHatchType, UpdateStage04BossHatchPart);
-  RouteStagePart(4, kGunType, UpdateStage04BossGunPart);
+  RouteStagePart(4, kBossHatchType, UpdateStage04BossHatchPart);
+  RouteStagePart(4, kBossGunType, UpdateStage04BossGunPart);
 }

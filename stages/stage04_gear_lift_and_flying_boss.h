@@ -53,6 +53,17 @@ inline constexpr double kLiftCrashLevel = -999.0;
 // The stage-4 lift's top stop.
 inline constexpr double kStage04LiftTopY = 448.0;
 
+// What every gear lift shares: it starts once the mech stands this much
+// inside either end of its deck, and it shakes the screen this long as it
+// starts and as it stops.
+inline constexpr double kBoardingInset = 16.0;
+inline constexpr int16_t kLiftShake = 4;
+// A broken lift plunges faster by this each frame (single precision), up to
+// its top speed, the higher one from HARD on.
+inline constexpr double kPlungeStep = 0.24f;
+inline constexpr double kPlungeSpeedHard = 6.4;
+inline constexpr double kPlungeSpeed = 4.8;
+
 // The set-up every gear lift shares: a solid, undamageable deck 384 px wide
 // and 64 px high moved half a cell right and up from its map cell, with its
 // speed and the stop it travels to (kept in `point0X`).

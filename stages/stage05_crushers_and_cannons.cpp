@@ -9,6 +9,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -26,10 +27,7 @@
 
 namespace {
 
-constexpr int16_t kStage = 5;
-constexpr int16_t kDangerMarker = 2;
-constexpr int16_t kSolidTile = 1;
-constexpr int16_t kEmptyTile = 0;
+constexpr int16_t kCrusherStage = 5;
 
 // Spawn codes: the AREA-1 trooper, walker and crawler bomb in band 1, and the
 // steam vent in the foreground band.
@@ -50,7 +48,7 @@ bool IsLowDifficulty() { return GetDifficulty() <= 1; }
 
 // A DANGER sign with no owner; the angle says on which side its WARNING goes.
 void WarnAt(double x, double y, int16_t angle) {
-  SpawnInfoMarker(kDangerMarker, x, y, angle, nullptr, nullptr, 0, 0);
+  SpawnInfoMarker(MARKER_DANGER, x, y, angle, nullptr, nullptr, 0, 0);
 }
 
 // ---- ceiling crusher ---------------------------------------------------------
@@ -143,14 +141,14 @@ void LandCrusher(Enemy& e) {
   e.work0 = 2;
   // The block becomes four cells of terrain, which take over from its box.
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 2; ++col) {
-    SetCellNearObject(col, e.mapRow, kSolidTile);
+    SetCellNearObject(col, e.mapRow, kFullBlock);
   }
   SetEnemyBodyBox(e, 0, 0, 0, -1);
   StartScreenShake(8);
   PlaySoundEffect(SE_STAGE_0);
   for (double dx : {-48.0, 0.0, 48.0}) {
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(12, e.x + dx, e.y, drawAngle, 0, 0.0, 2, 1.0);
+    SpawnEffect(EFFECT_ALT_FIREBALL_SMALL, e.x + dx, e.y, drawAngle, 0, 0.0, 2, 1.0);
   }
 }
 
@@ -171,8 +169,7 @@ constexpr int16_t kBarrelTurn = 4;
 constexpr int16_t kBarrelFireInterval = 32;
 constexpr double kMuzzleReach = 31;
 constexpr double kCannonBulletSpeed = 1.9;
-constexpr int32_t kCannonBulletKind = 1;
-constexpr int16_t kAimTolerance = 64;
+constexpr int16_t kCannonAimTolerance = 64;
 
 // Frees every part an enemy's lists still name and empties both lists.
 void FreeListedParts(Enemy& e) {
@@ -340,7 +337,7 @@ void UpdateStage05Lift(Enemy& e) {
   }
   // At the top stop the deck is floor the mech and the walkers can rely on;
   // anywhere else the shaft stays open.
-  const int16_t cell = e.work0 == LIFT_AT_TOP ? kSolidTile : kEmptyTile;
+  const int16_t cell = e.work0 == LIFT_AT_TOP ? kFullBlock : kEmptyTile;
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 1; ++col) {
     SetCellNearObject(col, e.mapRow, cell);
   }
@@ -409,11 +406,11 @@ void UpdateStage05TurretBarrelPart(EnemyPart& part) {
   const int32_t interval =
       ScaleByDifficulty(kBarrelFireInterval, 0, IsOwnerEveryFifthSlot(part));
   if (part.fireTimer % interval != 0) return;
-  if (!(std::fabs(GetAngleDifference(toPlayer, part.drawAngle)) < kAimTolerance)) return;
+  if (!(std::fabs(GetAngleDifference(toPlayer, part.drawAngle)) < kCannonAimTolerance)) return;
   if (!TryStartPartFireCooldown(part, kBarrelFireInterval, 0)) return;
   const double muzzleX = GetRotatedX(part.x, kMuzzleReach, 0, part.aimAngle);
   const double muzzleY = GetRotatedY(fromY, kMuzzleReach, 0, part.aimAngle);
-  SpawnEnemyBullet(muzzleX, muzzleY, kCannonBulletSpeed, part.aimAngle, kCannonBulletKind,
+  SpawnEnemyBullet(muzzleX, muzzleY, kCannonBulletSpeed, part.aimAngle, BULLET_PLAIN,
                    part.ownerSlot, 16, 0, 0, 1, 0);
   part.recoil = 6;
 }
@@ -481,13 +478,13 @@ void UpdateStage05EnemyGeneratorB(Enemy& e) {
 }
 
 void RegisterStage05CrushersAndCannons() {
-  RouteStageEnemy(kStage, 24, UpdateStage05Lift);
-  RouteStageEnemy(kStage, 25, UpdateStage05TwinCannon);
-  RouteStageEnemy(kStage, 26, UpdateStage05MissileLauncher);
-  RouteStageEnemy(kStage, 27, UpdateStage05CeilingCrusher);
-  RouteStageEnemy(kStage, 28, UpdateStage05EnemyGeneratorA);
-  RouteStageEnemy(kStage, 29, UpdateStage05EnemyGeneratorB);
-  RouteStageEnemy(kStage, 30, UpdateStage05SteamVent);
-  RouteStagePart(kStage, 24, UpdateStage05TurretBarrelPart);
-  RouteStageEffect(kStage, EFFECT_STAGE_A, UpdateStage05SteamEffect);
+  RouteStageEnemy(kCrusherStage, 24, UpdateStage05Lift);
+  RouteStageEnemy(kCrusherStage, 25, UpdateStage05TwinCannon);
+  RouteStageEnemy(kCrusherStage, 26, UpdateStage05MissileLauncher);
+  RouteStageEnemy(kCrusherStage, 27, UpdateStage05CeilingCrusher);
+  RouteStageEnemy(kCrusherStage, 28, UpdateStage05EnemyGeneratorA);
+  RouteStageEnemy(kCrusherStage, 29, UpdateStage05EnemyGeneratorB);
+  RouteStageEnemy(kCrusherStage, 30, UpdateStage05SteamVent);
+  RouteStagePart(kCrusherStage, 24, UpdateStage05TurretBarrelPart);
+  RouteStageEffect(kCrusherStage, EFFECT_STAGE_A, UpdateStage05SteamEffect);
 }

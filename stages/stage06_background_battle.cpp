@@ -10,6 +10,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"
@@ -37,10 +38,8 @@ constexpr int32_t kSpawnerDelay = 64;
 
 constexpr int16_t kLaserPartType = 24;
 constexpr int16_t kJetPartType = 25;
-constexpr int16_t kGlowPartType = 26;
+constexpr int16_t kCraftGlowPartType = 26;
 constexpr int16_t kOverlayPartType = 27;
-constexpr int16_t kFlamePartType = 33;
-constexpr int16_t kBlendAdditive = 1;
 
 
 // The craft's phases (`work0`).
@@ -62,7 +61,7 @@ constexpr int32_t kHopAngleStart = 128;
 constexpr int32_t kHopAngleEnd = 512;
 constexpr double kHopSpeed = -1.2;
 constexpr double kHopHeight = 6;
-constexpr double kClimbSpeed = 3.2;
+constexpr double kCraftClimbSpeed = 3.2;
 constexpr double kClimbStep = 0.1;
 
 // The shot's and the mech's own states.
@@ -141,7 +140,7 @@ void OpenCraft(Enemy& e) {
 
 void TakeOff(Enemy& e) {
   ++e.work1;
-  if (e.work1 >= 33) e.vy = ApproachDouble(e.vy, kClimbStep, -kClimbSpeed);
+  if (e.work1 >= 33) e.vy = ApproachDouble(e.vy, kClimbStep, -kCraftClimbSpeed);
   if (IsOffScreen(e.x, e.y, e.viewMargin, kBattleViewDivisor)) e.state = ENEMY_FREE;
 }
 
@@ -209,7 +208,7 @@ void UpdateStage06BattleAnchor(Enemy& e) {
 constexpr PartTreeRow kCraftParts[] = {
     {PartList::kBack, 0, kJetPartType, 0, -28, 0, -1, 0},
     {PartList::kBack, 1, kOverlayPartType, 0, 0, 0, -1, 0},
-    {PartList::kBack, 2, kGlowPartType, 0, 0, 0, -1, 0},
+    {PartList::kBack, 2, kCraftGlowPartType, 0, 0, 0, -1, 0},
     {PartList::kFront, 0, kLaserPartType, -29, -52, kLaserStartAngle, -1, 0},
     {PartList::kFront, 1, kLaserPartType, -8, -53, kLaserStartAngle, -1, 0},
 };
@@ -246,7 +245,7 @@ void UpdateStage06BackgroundBossCraft(Enemy& e) {
 void UpdateStage06BossCraftLaserPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.blendMode = kBlendAdditive;
+    part.blendMode = kRecordBlendAdditive;
     part.viewMargin = -1;
     part.blendValue = 255;
     part.frame = -1;
@@ -278,7 +277,7 @@ void UpdateStage06BossCraftLaserPart(EnemyPart& part) {
 void UpdateStage06BossCraftJetPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.blendMode = kBlendAdditive;
+    part.blendMode = kRecordBlendAdditive;
     part.viewMargin = -1;
     part.blendValue = 255;
     part.frame = -1;
@@ -300,7 +299,7 @@ void UpdateStage06BossCraftGlowPart(EnemyPart& part) {
   static constexpr double kAttachY[4] = {-63, -62, -57, -56};
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.blendMode = kBlendAdditive;
+    part.blendMode = kRecordBlendAdditive;
     part.viewMargin = -1;
     part.blendValue = 255;
     part.attachX = kAttachX[0];
@@ -333,10 +332,10 @@ void UpdateStage06AllyMech(Enemy& e) {
     // The first kind is smaller and slower, its flame drawn at 3/4 size.
     if (e.frame < 2) {
       e.speed = 1.1;
-      SpawnEnemyPartInBackList(0, kFlamePartType, -15, -3, 512, e, nullptr, 1);
+      SpawnEnemyPartInBackList(0, kAllyFlamePartType, -15, -3, 512, e, nullptr, 1);
     } else {
       e.speed = 1.4;
-      SpawnEnemyPartInBackList(0, kFlamePartType, -15, 3, 512, e, nullptr, 0);
+      SpawnEnemyPartInBackList(0, kAllyFlamePartType, -15, 3, 512, e, nullptr, 0);
     }
     if (e.state == ENEMY_FREE) return;
     e.work2 = GameRandom() % 64;
@@ -438,7 +437,7 @@ void UpdateStage06AllyJetFlamePart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
     part.viewMargin = 64;
-    part.blendMode = kBlendAdditive;
+    part.blendMode = kRecordBlendAdditive;
     part.blendValue = 255;
     part.work0 = 0;
     part.work1 = 3;
@@ -476,23 +475,23 @@ void UpdateStage06FallingDebrisEffect(int16_t slot) {
 }
 
 void RegisterStage06BackgroundBattle() {
-  constexpr int16_t kStage = 6;
-  RouteStageEnemy(kStage, 25, UpdateStage06BattleAnchor);
-  RouteStageEnemy(kStage, 26, UpdateStage06BackgroundBossCraft);
-  RouteStageEnemy(kStage, 27, UpdateStage06AllyMech);
-  RouteStageEnemy(kStage, 28, UpdateStage06BackgroundShotSprite);
-  RouteStageEnemy(kStage, 29, UpdateStage06BackgroundExplosion);
-  RouteStageEnemy(kStage, 30, UpdateStage06BackgroundExplosion);
-  RouteStageEnemy(kStage, 31, UpdateStage06BackgroundExplosion);
-  RouteStageEnemy(kStage, 32, UpdateStage06BackgroundBlast);
-  RouteStageEnemy(kStage, 33, UpdateStage06BattleSpawner);
-  RouteStagePart(kStage, kLaserPartType, UpdateStage06BossCraftLaserPart);
-  RouteStagePart(kStage, kJetPartType, UpdateStage06BossCraftJetPart);
-  RouteStagePart(kStage, kGlowPartType, UpdateStage06BossCraftGlowPart);
-  RouteStagePart(kStage, kOverlayPartType, UpdateStage06BossCraftOverlayPart);
+  constexpr int16_t kBattleStage = 6;
+  RouteStageEnemy(kBattleStage, 25, UpdateStage06BattleAnchor);
+  RouteStageEnemy(kBattleStage, 26, UpdateStage06BackgroundBossCraft);
+  RouteStageEnemy(kBattleStage, 27, UpdateStage06AllyMech);
+  RouteStageEnemy(kBattleStage, 28, UpdateStage06BackgroundShotSprite);
+  RouteStageEnemy(kBattleStage, 29, UpdateStage06BackgroundExplosion);
+  RouteStageEnemy(kBattleStage, 30, UpdateStage06BackgroundExplosion);
+  RouteStageEnemy(kBattleStage, 31, UpdateStage06BackgroundExplosion);
+  RouteStageEnemy(kBattleStage, 32, UpdateStage06BackgroundBlast);
+  RouteStageEnemy(kBattleStage, 33, UpdateStage06BattleSpawner);
+  RouteStagePart(kBattleStage, kLaserPartType, UpdateStage06BossCraftLaserPart);
+  RouteStagePart(kBattleStage, kJetPartType, UpdateStage06BossCraftJetPart);
+  RouteStagePart(kBattleStage, kCraftGlowPartType, UpdateStage06BossCraftGlowPart);
+  RouteStagePart(kBattleStage, kOverlayPartType, UpdateStage06BossCraftOverlayPart);
   // The allied flame also burns behind stage 8's bombers.
   for (int16_t stage : {int16_t{6}, int16_t{8}}) {
-    RouteStagePart(stage, kFlamePartType, UpdateStage06AllyJetFlamePart);
+    RouteStagePart(stage, kAllyFlamePartType, UpdateStage06AllyJetFlamePart);
   }
   // Every stage whose bridges or buildings break drops the same debris.
   for (int16_t stage : {int16_t{6}, int16_t{7}, int16_t{8}, int16_t{35}}) {

@@ -19,6 +19,9 @@
 // the camera offset is divided by this when they are drawn.
 inline constexpr int16_t kBattleViewDivisor = 6;
 
+// The allied jet flame's part type, on stage 6 and stage 8 alike.
+inline constexpr int16_t kAllyFlamePartType = 33;
+
 // Where the battle publishes its geometry each frame (stage 6 only):
 //   StageScratch[0..3]   the laser line (x1, y1, x2, y2), 512 px long, written
 //                        by each laser part from its creation on (the second

@@ -48,10 +48,9 @@ const PartTreeRow kWalkerParts[kWalkerPartCount] = {
 
 namespace {
 
-constexpr int16_t kStage = 7;
+constexpr int16_t kWalkerBossStage = 7;
 constexpr int16_t kWalkerBossType = 25;
 constexpr int32_t kBombKind = 16;
-constexpr int16_t kEasy = 0;
 
 // ---- the walker ------------------------------------------------------------------
 
@@ -65,8 +64,8 @@ constexpr double kDropSpeed = 7.2;
 // The pile is out and the walker stands from this many frames held on.
 constexpr int32_t kPileOutFrames = 16;
 constexpr int16_t kLandingShake = 16;
-constexpr int16_t kCrouchDepth = 64;
-constexpr int16_t kCrouchStep = 4;
+constexpr int16_t kWalkerCrouchDepth = 64;
+constexpr int16_t kWalkerCrouchStep = 4;
 constexpr double kSinkLift = 0.06f;
 
 // ---- the arm -----------------------------------------------------------------------
@@ -91,8 +90,7 @@ constexpr int32_t kSlowReAimFrames = 40;
 constexpr double kSweepTurn = 1.2;
 constexpr double kSlowReAimTurn = 0.4;
 constexpr double kReAimTurn = 4.8;
-constexpr int16_t kLaserBeamKind = 9;
-constexpr double kBeamMuzzle = 158.0;
+constexpr double kCannonBeamMuzzle = 158.0;
 constexpr int32_t kBeamWidth = 64;
 
 // ---- the launcher and its bombs -----------------------------------------------------
@@ -189,8 +187,8 @@ void Walk(Enemy& e) {
     e.work3 = 1;
   }
   if (e.work3 == 1) {
-    e.landingStun = ApproachShort(e.landingStun, kCrouchStep, kCrouchDepth);
-    if (e.landingStun == kCrouchDepth) e.work3 = 0;
+    e.landingStun = ApproachShort(e.landingStun, kWalkerCrouchStep, kWalkerCrouchDepth);
+    if (e.landingStun == kWalkerCrouchDepth) e.work3 = 0;
   } else {
     e.landingStun = ApproachShort(e.landingStun, 1, 0);
   }
@@ -283,9 +281,9 @@ void SwingForearm(EnemyPart& part, Enemy& boss) {
 }
 
 void FireCannonBeam(EnemyPart& part, int32_t width) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.drawAngle, kLaserBeamKind, part.ownerSlot,
+  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.drawAngle, BULLET_LASER_BEAM, part.ownerSlot,
                                        -1, 1, 0, 1, 0);
-  LinkEnemyBulletToPart(beam, &part, kBeamMuzzle, 0, width);
+  LinkEnemyBulletToPart(beam, &part, kCannonBeamMuzzle, 0, width);
 }
 
 void LaunchVolley(EnemyPart& part) {
@@ -523,7 +521,7 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
     PlacePartOnParent(part);
     SpawnMediumExplosion(part.x, part.y, true);
     const int16_t drawAngle = RandomAngle();
-    SpawnEffect(1, GetRotatedX(part.x, 100, 2, part.drawAngle),
+    SpawnEffect(EFFECT_FIREBALL_MEDIUM, GetRotatedX(part.x, 100, 2, part.drawAngle),
                 GetRotatedY(part.y, 100, 2, part.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
     part.state = PART_AFTER_DEATH;
     part.frame = -1;
@@ -639,13 +637,13 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
 }
 
 void RegisterStage07WalkerBoss() {
-  RouteStageEnemy(kStage, kWalkerBossType, UpdateStage07Boss);
-  RouteStagePart(kStage, 24, UpdateStage07BossLegSegmentPart);
-  RouteStagePart(kStage, 25, UpdateStage07BossArmPart);
-  RouteStagePart(kStage, 26, UpdateStage07BossBodyPart);
-  RouteStagePart(kStage, 27, UpdateStage07BossExtendingPart);
-  RouteStagePart(kStage, 28, UpdateStage07BossCorePart);
-  RouteStagePart(kStage, 29, UpdateStage07BossLaserCannonPart);
-  RouteStagePart(kStage, 30, UpdateStage07BossShoulderPart);
-  RouteStageBullet(kStage, kBombKind, UpdateStage07BossShotBullet);
+  RouteStageEnemy(kWalkerBossStage, kWalkerBossType, UpdateStage07Boss);
+  RouteStagePart(kWalkerBossStage, 24, UpdateStage07BossLegSegmentPart);
+  RouteStagePart(kWalkerBossStage, 25, UpdateStage07BossArmPart);
+  RouteStagePart(kWalkerBossStage, 26, UpdateStage07BossBodyPart);
+  RouteStagePart(kWalkerBossStage, 27, UpdateStage07BossExtendingPart);
+  RouteStagePart(kWalkerBossStage, 28, UpdateStage07BossCorePart);
+  RouteStagePart(kWalkerBossStage, 29, UpdateStage07BossLaserCannonPart);
+  RouteStagePart(kWalkerBossStage, 30, UpdateStage07BossShoulderPart);
+  RouteStageBullet(kWalkerBossStage, kBombKind, UpdateStage07BossShotBullet);
 }

@@ -12,6 +12,8 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
+#include "stages/stage06_background_battle.h"
+#include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -20,13 +22,13 @@
 
 namespace {
 
-constexpr int16_t kStage = 8;
+constexpr int16_t kFootholdStage = 8;
 
 // ---- spawn codes ----------------------------------------------------------------
 // Below 64: the background band, type = code.
 constexpr int32_t kCliffCode = 29;
 constexpr int32_t kWallBlastCode = 30;
-constexpr int32_t kBomberCode = 31;
+constexpr int32_t kAllyBomberCode = 31;
 constexpr int32_t kBombCode = 32;
 constexpr int32_t kBombBlastCode = 33;
 // Band 2, type 11: the AREA-1 missile carrier.
@@ -34,11 +36,7 @@ constexpr int32_t kMissileCarrierCode = 128 + 11;
 // Band 3, type 27: a split foothold's halves.
 constexpr int32_t kFootholdHalfCode = 192 + 27;
 
-constexpr int16_t kFlamePartType = 33;
 constexpr int16_t kFragmentPartType = 34;
-
-
-constexpr int16_t kBlendAdditive = 1;
 
 // ---- the footholds ------------------------------------------------------------------
 constexpr double kFootholdFallSpeed = 4.8;
@@ -55,7 +53,7 @@ constexpr int16_t kFarLayer = 5;   // the first cliff, the bombers and their bom
 constexpr int16_t kCliffSlideAngle = 288;
 constexpr double kCliffSlideStep = 0.02;
 constexpr int16_t kCliffShake = 4;
-constexpr int16_t kBlastShake = 4;
+constexpr int16_t kBombBlastShake = 4;
 constexpr int16_t kWallBlastBrightness = 128;
 
 // Where each cliff's five fragments sit on it.
@@ -94,14 +92,14 @@ constexpr int32_t kSecondCliffCraterTimes[5] = {-24, -4, 16, 36, 56};
 
 // ---- the bombers and their bombs -------------------------------------------------
 constexpr double kBomberSpeed = 5.6;
-constexpr double kBomberCruise = 4.8;
+constexpr double kAllyBomberCruise = 4.8;
 constexpr double kBomberSlowStep = 0.02;
 constexpr double kBombingLineAhead = 136.0;
 constexpr int32_t kBombEvery = 5;
 constexpr int32_t kBombsPerBomber = 8;
 constexpr int32_t kBomberSlowAfter = 400;
 constexpr int32_t kBomberSlowAfterBombing = 432;
-constexpr double kBombGravity = 0.12f;
+constexpr double kAllyBombGravity = 0.12f;
 constexpr double kBombNoseTurn = 2.0;
 
 // A scene object's spawn: nothing but the code, the place, the parameter
@@ -223,7 +221,7 @@ void RunFirstCliffScript(Enemy& e) {
   StageScratch[1] = e.y - 105;
   if (e.work0 == e.work1 - 230) {
     for (const Offset& at : kBomberEntries) {
-      SpawnSceneObject(kBomberCode, e.x + at.dx, e.y + at.dy, 0, 1, 0);
+      SpawnSceneObject(kAllyBomberCode, e.x + at.dx, e.y + at.dy, 0, 1, 0);
     }
   }
   for (int16_t slot = 0; slot < 5; ++slot) {
@@ -370,7 +368,7 @@ void UpdateStage08AllyMech(Enemy& e) {
     e.speed = kBomberSpeed;
     e.bodyAngle = 0;
     e.work2 = (e.slot * 7) % 16;
-    SpawnEnemyPartInBackList(0, kFlamePartType, -15, 3, 512, e, nullptr, 0);
+    SpawnEnemyPartInBackList(0, kAllyFlamePartType, -15, 3, 512, e, nullptr, 0);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -386,7 +384,7 @@ void UpdateStage08AllyMech(Enemy& e) {
     return;
   }
   const int32_t slowAfter = e.work3 > 0 ? kBomberSlowAfterBombing : kBomberSlowAfter;
-  if (e.frameCount > slowAfter) e.speed = ApproachDouble(e.speed, kBomberSlowStep, kBomberCruise);
+  if (e.frameCount > slowAfter) e.speed = ApproachDouble(e.speed, kBomberSlowStep, kAllyBomberCruise);
 }
 
 void UpdateStage08Bomb(Enemy& e) {
@@ -406,7 +404,7 @@ void UpdateStage08Bomb(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   e.x += e.speed;
   e.y += e.point0X;
-  e.point0X += kBombGravity;
+  e.point0X += kAllyBombGravity;
   // The nose drops.
   e.spawnAngle = TurnAngleTowards(256, e.spawnAngle, kBombNoseTurn);
   e.bodyAngle = WrapAngleInt(static_cast<int16_t>(TruncateToInt(e.spawnAngle)));
@@ -431,7 +429,7 @@ void UpdateStage08BombBlast(Enemy& e) {
     e.despawnMargin = -1;
     e.viewDivisor = large ? kNearLayer : kFarLayer;
     e.bodyAngle = RandomAngle();
-    e.blendMode = kBlendAdditive;
+    e.blendMode = kRecordBlendAdditive;
     e.blendValue = 128;
     if (large) e.drawScale = 200;
     e.work0 = e.frame;
@@ -440,7 +438,7 @@ void UpdateStage08BombBlast(Enemy& e) {
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
-  StartScreenShake(kBlastShake);
+  StartScreenShake(kBombBlastShake);
   if (e.frameCount % 4 == 0) e.drawScale += e.work0 == 1 ? 2.4 : 1.6;
   if (e.frameCount % 5 == 0) e.frame += 1;
   if (e.frame > 7) e.state = ENEMY_FREE;
@@ -473,18 +471,18 @@ void UpdateStage08WallBlast(Enemy& e) {
 }
 
 void RegisterStage08FootholdsAndCliffs() {
-  RouteStageEnemy(kStage, 25, UpdateStage08Boss);
-  RouteStageEnemy(kStage, 26, UpdateStage08DelayedSpawner);
-  RouteStageEnemy(kStage, 27, UpdateStage08Foothold);
-  RouteStageEnemy(kStage, 28, UpdateStage08BattleAnchor);
-  RouteStageEnemy(kStage, 29, UpdateStage08Cliff);
-  RouteStageEnemy(kStage, 30, UpdateStage08WallBlast);
-  RouteStageEnemy(kStage, 31, UpdateStage08AllyMech);
-  RouteStageEnemy(kStage, 32, UpdateStage08Bomb);
-  RouteStageEnemy(kStage, 33, UpdateStage08BombBlast);
-  RouteStagePart(kStage, 24, UpdateStage08BossJetPart);
-  RouteStagePart(kStage, 25, UpdateStage08BossWingPart);
-  RouteStagePart(kStage, 26, UpdateStage08BossHatchPart);
-  RouteStagePart(kStage, 27, UpdateStage08BossGunPart);
-  RouteStagePart(kStage, kFragmentPartType, UpdateStage08CliffFragmentPart);
+  RouteStageEnemy(kFootholdStage, 25, UpdateStage08Boss);
+  RouteStageEnemy(kFootholdStage, 26, UpdateStage08DelayedSpawner);
+  RouteStageEnemy(kFootholdStage, 27, UpdateStage08Foothold);
+  RouteStageEnemy(kFootholdStage, 28, UpdateStage08BattleAnchor);
+  RouteStageEnemy(kFootholdStage, 29, UpdateStage08Cliff);
+  RouteStageEnemy(kFootholdStage, 30, UpdateStage08WallBlast);
+  RouteStageEnemy(kFootholdStage, 31, UpdateStage08AllyMech);
+  RouteStageEnemy(kFootholdStage, 32, UpdateStage08Bomb);
+  RouteStageEnemy(kFootholdStage, 33, UpdateStage08BombBlast);
+  RouteStagePart(kFootholdStage, 24, UpdateStage08BossJetPart);
+  RouteStagePart(kFootholdStage, 25, UpdateStage08BossWingPart);
+  RouteStagePart(kFootholdStage, 26, UpdateStage08BossHatchPart);
+  RouteStagePart(kFootholdStage, 27, UpdateStage08BossGunPart);
+  RouteStagePart(kFootholdStage, kFragmentPartType, UpdateStage08CliffFragmentPart);
 }

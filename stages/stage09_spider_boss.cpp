@@ -60,26 +60,20 @@ const PartTreeRow kSpiderParts[kSpiderPartCount] = {
 
 namespace {
 
-constexpr int16_t kStage = 9;
-constexpr int16_t kHard = 2;
+constexpr int16_t kSpiderBossStage = 9;
 
 // ---- the lift ------------------------------------------------------------------------
 
 constexpr double kLiftDescentSpeed = 0.8;
-constexpr double kBoardingInset = 16.0;
-constexpr int16_t kLiftShake = 4;
 constexpr int16_t kCrashShake = 12;
-constexpr double kPlungeStep = 0.24f;
-constexpr double kPlungeSpeedHard = 6.4;
-constexpr double kPlungeSpeed = 4.8;
 
 // ---- the spider ----------------------------------------------------------------------
 
 constexpr int16_t kLegUpperType = 24;
 constexpr int16_t kLegLowerType = 25;
 constexpr int16_t kHeadType = 26;
-constexpr int16_t kCannonType = 27;
-constexpr int16_t kHatchType = 28;
+constexpr int16_t kSpiderCannonType = 27;
+constexpr int16_t kSpiderHatchType = 28;
 constexpr int16_t kHeadSlot = 4;
 constexpr int16_t kLeftCannonSlot = 2;
 // It hovers between these heights over the deck.
@@ -98,7 +92,7 @@ constexpr int32_t kVolleyInterval = 90;
 constexpr int32_t kBombingInterval = 40;
 constexpr int32_t kVolleyOffset = 10;
 constexpr int16_t kVolleyColumn = 2;
-constexpr double kWreckGravity = 0.24f;
+constexpr double kSpiderWreckGravity = 0.24f;
 constexpr double kWreckStopY = 3088.0;
 constexpr int16_t kSpiderWreckShake = 16;
 
@@ -112,7 +106,6 @@ constexpr int16_t kBeamLiveAt = 50;
 constexpr int16_t kBeamFadeFrom = 40;
 constexpr double kChargeTurn = 0.2;
 constexpr double kHeadTurn = 3.2;
-constexpr int32_t kBeamKind = 9;
 constexpr double kMuzzleAlong = 68.0;
 constexpr double kMuzzleAcross = 22.0;
 constexpr int32_t kLiveBeamWidth = 14;
@@ -122,8 +115,8 @@ constexpr int32_t kLiveBeamWidth = 14;
 constexpr int16_t kCannonInterval = 80;
 constexpr int16_t kCannonColumn = 2;
 constexpr double kCannonTurn = 4.8;
-constexpr int32_t kBurstEnd = 17;
-constexpr double kCannonMuzzle = 19.0;
+constexpr int32_t kCannonBurstEnd = 17;
+constexpr double kSpiderCannonMuzzle = 19.0;
 constexpr double kSmallShotSpeed = 1.6;
 constexpr double kCannonRecoil = 6.0;
 constexpr int32_t kFireBombKind = 16;
@@ -285,7 +278,7 @@ void FightOverDeck(Enemy& e) {
 
 void FallOntoDeck(Enemy& e) {
   e.y += e.vy;
-  e.vy += kWreckGravity;
+  e.vy += kSpiderWreckGravity;
   if (LiftLevel <= e.y) {
     SpawnMediumExplosionB(e.x, e.y, true);
     e.state = ENEMY_WRECK;
@@ -338,7 +331,7 @@ void BurstLegSegment(EnemyPart& part) {
 void SpawnTwinBeams(EnemyPart& head, int32_t width) {
   for (const double across : {-kMuzzleAcross, kMuzzleAcross}) {
     EnemyBullet* beam =
-        SpawnEnemyBullet(40, 0, 15, head.drawAngle, kBeamKind, head.ownerSlot, -1, 1, 0, 1, 0);
+        SpawnEnemyBullet(40, 0, 15, head.drawAngle, BULLET_LASER_BEAM, head.ownerSlot, -1, 1, 0, 1, 0);
     if (beam != nullptr) LinkEnemyBulletToPart(beam, &head, kMuzzleAlong, across, width);
   }
 }
@@ -381,8 +374,8 @@ double WantedCannonAngle(const EnemyPart& part) {
 
 void FireSmallShot(EnemyPart& part) {
   const double visualY = GetPartVisualY(part);
-  SpawnEnemyBullet(GetRotatedX(part.x, kCannonMuzzle, 0, part.aimAngle),
-                   GetRotatedY(visualY, kCannonMuzzle, 0, part.aimAngle), kSmallShotSpeed,
+  SpawnEnemyBullet(GetRotatedX(part.x, kSpiderCannonMuzzle, 0, part.aimAngle),
+                   GetRotatedY(visualY, kSpiderCannonMuzzle, 0, part.aimAngle), kSmallShotSpeed,
                    part.aimAngle, kSmallShotKind, part.ownerSlot, -1, 0, 0, 1, 0);
   part.recoil = kCannonRecoil;
 }
@@ -541,7 +534,7 @@ void UpdateStage09SpiderCannonPart(EnemyPart& part) {
   if (part.work0 > 0 && StageClearFlag == 0) {
     part.work0 += 1;
     if (part.work0 == 8 || part.work0 == 11 || part.work0 == 14) FireSmallShot(part);
-    if (part.work0 == kBurstEnd) part.work0 = 0;
+    if (part.work0 == kCannonBurstEnd) part.work0 = 0;
   } else if (owner.awareness == kAwarenessAlerted) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kCannonTurn);
   }
@@ -672,15 +665,15 @@ void UpdateStage09SmallShotBullet(EnemyBullet& b) {
 }
 
 void RegisterStage09SpiderBoss() {
-  RouteStageEnemy(kStage, 24, UpdateStage09GearLift);
-  RouteStageEnemy(kStage, 25, UpdateStage09SpiderBoss);
-  RouteStagePart(kStage, kLegUpperType, UpdateStage09SpiderLegUpperPart);
-  RouteStagePart(kStage, kLegLowerType, UpdateStage09SpiderLegLowerPart);
-  RouteStagePart(kStage, kHeadType, UpdateStage09SpiderHeadPart);
-  RouteStagePart(kStage, kCannonType, UpdateStage09SpiderCannonPart);
-  RouteStagePart(kStage, kHatchType, UpdateStage09SpiderHatchPart);
-  RouteStageBullet(kStage, kFireBombKind, UpdateStage09FireBombBullet);
-  RouteStageBullet(kStage, kFlameKind, UpdateStage09FlameBullet);
-  RouteStageBullet(kStage, kEmitterKind, UpdateStage09FlameEmitterBullet);
-  RouteStageBullet(kStage, kSmallShotKind, UpdateStage09SmallShotBullet);
+  RouteStageEnemy(kSpiderBossStage, 24, UpdateStage09GearLift);
+  RouteStageEnemy(kSpiderBossStage, 25, UpdateStage09SpiderBoss);
+  RouteStagePart(kSpiderBossStage, kLegUpperType, UpdateStage09SpiderLegUpperPart);
+  RouteStagePart(kSpiderBossStage, kLegLowerType, UpdateStage09SpiderLegLowerPart);
+  RouteStagePart(kSpiderBossStage, kHeadType, UpdateStage09SpiderHeadPart);
+  RouteStagePart(kSpiderBossStage, kSpiderCannonType, UpdateStage09SpiderCannonPart);
+  RouteStagePart(kSpiderBossStage, kSpiderHatchType, UpdateStage09SpiderHatchPart);
+  RouteStageBullet(kSpiderBossStage, kFireBombKind, UpdateStage09FireBombBullet);
+  RouteStageBullet(kSpiderBossStage, kFlameKind, UpdateStage09FlameBullet);
+  RouteStageBullet(kSpiderBossStage, kEmitterKind, UpdateStage09FlameEmitterBullet);
+  RouteStageBullet(kSpiderBossStage, kSmallShotKind, UpdateStage09SmallShotBullet);
 }

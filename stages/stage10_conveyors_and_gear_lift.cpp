@@ -3,6 +3,7 @@
 
 #include "core/angles.h"
 #include "core/difficulty.h"
+#include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kHard = 2;
 // The platforms drift right, twice as fast from HARD on.
 constexpr double kPlatformSpeed = 1.6;
 constexpr double kPlatformSpeedHard = 3.2;
@@ -28,7 +28,7 @@ constexpr int32_t kPlatformCode = 192 + 24;
 constexpr int16_t kDeckHalfWidth = 48;
 constexpr int16_t kDeckUp = 16;
 constexpr int16_t kDeckDown = 12;
-constexpr double kLiftRiseSpeed = -0.9;
+constexpr double kStage10LiftRiseSpeed = -0.9;
 // The camera's bottom bound keeps 32 px below the lift's centre, moves 5 px a
 // frame toward its target and always leaves a whole view (400 px) below the
 // top bound.
@@ -127,9 +127,9 @@ void UpdateStage10GearLift(Enemy& lift) {
   lift.y += lift.vy;
   if (GetPlayerHitCircleX(0) > kGearLiftStartX && lift.y > kGearLiftTopY) {
     if (lift.vy == 0) PlaySoundEffect(SE_STAGE_0);
-    lift.vy = kLiftRiseSpeed;
+    lift.vy = kStage10LiftRiseSpeed;
   }
-  if (lift.vy == kLiftRiseSpeed && !IsGearStartSoundRunning()) {
+  if (lift.vy == kStage10LiftRiseSpeed && !IsGearStartSoundRunning()) {
     SetSoundEffectLoop(SE_STAGE_1, true);
   }
   if (lift.y <= kGearLiftTopY) {

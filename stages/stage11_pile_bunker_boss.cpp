@@ -9,6 +9,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/enemy_update.h"
@@ -16,6 +17,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/shared_parts.h"
 #include "stages/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
@@ -28,36 +30,34 @@
 
 namespace {
 
-constexpr int16_t kStage = 11;
+constexpr int16_t kPileBunkerStage = 11;
 constexpr int32_t kPileBunkerBossType = 24;
-constexpr int16_t kLegType = 24;
-constexpr int16_t kArmType = 25;
+constexpr int16_t kBunkerLegType = 24;
+constexpr int16_t kBunkerArmType = 25;
 constexpr int16_t kPileType = 26;
 constexpr int16_t kPodType = 27;
 constexpr int16_t kDecorType = 28;
 constexpr int16_t kShoulderType = 29;
-constexpr int16_t kJetFlameType = 22;
-constexpr int16_t kDashFlameType = 23;
 
 
 
 // ---- the body and its parts, as data ------------------------------------------------
 
 // Hit points are the same on every difficulty.
-constexpr int32_t kBossHp = 11600;
+constexpr int32_t kBunkerHp = 11600;
 constexpr HitCircleRow kBodyCircles[] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
 
 // The boss's parts in spawn order, a parent always before the parts hung on
 // it; the flames take their parameter as their size in per cent.
 constexpr PartTreeRow kBossParts[] = {
-    {PartList::kBack, 0, kLegType, 0, 16, 256, -1, 0},
+    {PartList::kBack, 0, kBunkerLegType, 0, 16, 256, -1, 0},
     {PartList::kBack, 1, kShoulderType, 8, -32, 0, -1, 0},
     {PartList::kBack, kStage11PileBunkerBackSlot, kPileType, 8, 0, 0, -1, 0},
-    {PartList::kBack, 3, kJetFlameType, 28, -4, 160, -1, 210},
-    {PartList::kFront, 0, kLegType, 0, 16, 768, -1, 0},
-    {PartList::kFront, kStage11GunArmFrontSlot, kArmType, 8, -16, 0, -1, 0},
+    {PartList::kBack, 3, kJetFlamePartType, 28, -4, 160, -1, 210},
+    {PartList::kFront, 0, kBunkerLegType, 0, 16, 768, -1, 0},
+    {PartList::kFront, kStage11GunArmFrontSlot, kBunkerArmType, 8, -16, 0, -1, 0},
     {PartList::kFront, kStage11MissilePodFrontSlot, kPodType, 0, 16, 0, kStage11GunArmFrontSlot, 0},
-    {PartList::kFront, 3, kDashFlameType, 24, 78, 0, 0, 100},
+    {PartList::kFront, 3, kThrusterPartType, 24, 78, 0, 0, 100},
 };
 
 // ---- boss figures ---------------------------------------------------------------------
@@ -70,7 +70,7 @@ constexpr int32_t kAttackClock = 300;
 constexpr int32_t kDashCoolDown = 80;
 constexpr double kDashBaseSpeed = 4.8;
 constexpr double kDashSpeedPerDifficulty = 0.6;
-constexpr double kWalkSpeed = 2.8;
+constexpr double kBunkerWalkSpeed = 2.8;
 constexpr double kDashKick = 1.6;
 // The fifth argument of the ground walk: 8 lets the boss hop, 0.1 keeps it down.
 constexpr double kWalkHop = 8.0;
@@ -93,11 +93,10 @@ constexpr HitCircleRow kPileReachCircles[] = {{16, -190, 0}, {16, -160, 0}, {16,
 
 constexpr double kArmPivotAcross = 11;
 constexpr double kMuzzleLength = 88;
-constexpr double kMuzzleMargin = 16;
-constexpr int32_t kBurstShots = 8;
-constexpr int32_t kBurstEnd = 15;
+constexpr double kArmBulletMargin = 16;
+constexpr int32_t kArmBurstShots = 8;
+constexpr int32_t kArmBurstEnd = 15;
 constexpr int32_t kBurstCountStart = 8;
-constexpr int32_t kArmBulletKind = 3;
 constexpr double kArmBulletSpeed = 3.2;
 constexpr int16_t kArmColumn = 2;
 
@@ -120,7 +119,7 @@ void SetUpBoss(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   e.viewMargin = 80;
   e.despawnMargin = 160;
-  SetEnemyHitPoints(e, kBossHp, 1);
+  SetEnemyHitPoints(e, kBunkerHp, 1);
   SetHitCircles(e, kBodyCircles);
   SetEnemyBodyBox(e, 2, 16, 79, 28);
   e.contactHalfWidth = 8;
@@ -243,7 +242,7 @@ void RunBoss(Enemy& e) {
   const int16_t podTrigger = GetPartTrigger(pod);
 
   double speed = e.sliding != 0 ? kDashBaseSpeed + kDashSpeedPerDifficulty * GetDifficulty()
-                                 : kWalkSpeed;
+                                 : kBunkerWalkSpeed;
   if (e.work1 > 0 || e.subState == 1) speed = 0;
   const double hop = armTrigger > 0 || podTrigger > 0 || e.work1 != 0 ? kAttackHop : kWalkHop;
   MoveGroundEnemy(e, {.hintMode = 1,
@@ -289,10 +288,10 @@ double ClampArmAngle(const Enemy& owner, double angle) {
 }
 
 void FireArm(EnemyPart& part, double muzzleX, double muzzleY) {
-  SpawnEnemyBullet(muzzleX, muzzleY, kArmBulletSpeed, part.aimAngle, kArmBulletKind,
-                   part.owner->slot, kMuzzleMargin, 0, 0, 1, kArmColumn);
+  SpawnEnemyBullet(muzzleX, muzzleY, kArmBulletSpeed, part.aimAngle, BULLET_HEAVY,
+                   part.owner->slot, kArmBulletMargin, 0, 0, 1, kArmColumn);
   part.recoil = 6;
-  EjectCasingFromOwner(part, 8, -8, 2, 8, 0);
+  EjectCasingFromOwner(part, 8, -8, 2, EFFECT_CASING, 0);
 }
 
 // ---- the missile pod ------------------------------------------------------------------------
@@ -407,7 +406,7 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
     const int16_t pileTrigger = GetPartTrigger(PileOf(owner));
     const int32_t every = ScaleByDifficulty(pileTrigger <= 0 ? 96 : 144, kArmColumn, false);
     if (part.fireTimer % every == 0 && TryStartPartFireCooldown(part, 96, kArmColumn) &&
-        IsOnScreenAt(muzzleX, muzzleY, kMuzzleMargin) && part.trigger == 0) {
+        IsOnScreenAt(muzzleX, muzzleY, kArmBulletMargin) && part.trigger == 0) {
       part.value0 = clamped;
       part.trigger = 1;
       part.work0 = 0;
@@ -423,8 +422,8 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
       ++part.trigger;
       if (part.trigger >= kBurstCountStart && part.trigger % 4 == 0) {
         ++part.work0;
-        if (part.work0 <= kBurstShots) FireArm(part, muzzleX, muzzleY);
-        if (part.work0 >= kBurstEnd) part.trigger = 0;
+        if (part.work0 <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
+        if (part.work0 >= kArmBurstEnd) part.trigger = 0;
       }
     }
   } else if (alerted) {
@@ -582,11 +581,11 @@ void UpdateStage11BossDecorPart(EnemyPart& part) {
 }
 
 void RegisterStage11PileBunkerBoss() {
-  RouteStageEnemy(kStage, kPileBunkerBossType, UpdateStage11Boss);
-  RouteStagePart(kStage, kLegType, UpdateStage11BossLegPart);
-  RouteStagePart(kStage, kArmType, UpdateStage11BossArmPart);
-  RouteStagePart(kStage, kPileType, UpdateStage11BossPileBunkerPart);
-  RouteStagePart(kStage, kPodType, UpdateStage11BossMissilePodPart);
-  RouteStagePart(kStage, kDecorType, UpdateStage11BossDecorPart);
-  RouteStagePart(kStage, kShoulderType, UpdateStage11BossShoulderPart);
+  RouteStageEnemy(kPileBunkerStage, kPileBunkerBossType, UpdateStage11Boss);
+  RouteStagePart(kPileBunkerStage, kBunkerLegType, UpdateStage11BossLegPart);
+  RouteStagePart(kPileBunkerStage, kBunkerArmType, UpdateStage11BossArmPart);
+  RouteStagePart(kPileBunkerStage, kPileType, UpdateStage11BossPileBunkerPart);
+  RouteStagePart(kPileBunkerStage, kPodType, UpdateStage11BossMissilePodPart);
+  RouteStagePart(kPileBunkerStage, kDecorType, UpdateStage11BossDecorPart);
+  RouteStagePart(kPileBunkerStage, kShoulderType, UpdateStage11BossShoulderPart);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int16_t kShakeFrames = 5;
-constexpr int32_t kLiftCode = 192 + 26;  // foreground band, type 26
+constexpr int32_t kDepartureLiftCode = 192 + 26;  // foreground band, type 26
 // The lift walks the mech on until it stands here.
 constexpr double kBoardingX = 416;
 // Stages that run this set: 12 ends AREA 1, 36 ends AREA 3.
@@ -40,7 +40,7 @@ void UpdateStage12DropContainer(Enemy& e) {
     case 1:
       e.vy = 0;
       e.work0 = 2;
-      SpawnEnemyBasic(kLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      SpawnEnemyBasic(kDepartureLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
       break;
     case 2:
       if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, 0.12, -2.4);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kLiftCode = 192 + 26;  // foreground band, type 26
+constexpr int32_t kArrivalLiftCode = 192 + 26;  // foreground band, type 26
 // The lift sends itself back once the mech is this far to its right and
 // the stage events report it airborne.
 constexpr double kJumpOffDistance = 180;
@@ -43,7 +43,7 @@ void UpdateStage13DropContainer(Enemy& e) {
       StageScratch[3] = e.vy;
       if (e.vy == -StageScratch[2]) {
         e.work0 = 2;
-        SpawnEnemyBasic(kLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        SpawnEnemyBasic(kArrivalLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
       }
       break;
     case 2:

@@ -36,14 +36,14 @@ void Burst(Enemy& e) {
   double r = IsLargeBuilding(e) ? 85 : 50;
   SpawnMediumExplosion(e.x, e.y, true);
   SpawnLargeCollapseExplosion(e.x, e.y, true);
-  for (int i = 0; i < 5; ++i) ThrowRubble(e, 23, r, 9);
+  for (int i = 0; i < 5; ++i) ThrowRubble(e, EFFECT_CHUNK_B, r, 9);
   for (int i = 0; i < 4; ++i) {
     r *= 0.75;
-    ThrowRubble(e, 22, r, 7);
+    ThrowRubble(e, EFFECT_CHUNK, r, 7);
   }
   for (int i = 0; i < 6; ++i) {
     r *= 0.75;
-    ThrowRubble(e, 24, r, 5);
+    ThrowRubble(e, EFFECT_CHUNK_C, r, 5);
   }
   const int32_t code = e.work1 == kHeavyWalkerType ? 128 + kHeavyWalkerType : 64 + e.work1;
   if (Enemy* out = SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {

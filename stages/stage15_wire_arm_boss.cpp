@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/enemy_ai.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/enemy_update.h"
@@ -19,6 +20,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/ground_walker.h"
+#include "enemies/standard/shared_parts.h"
 #include "stages/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -27,13 +29,12 @@
 
 namespace {
 
-constexpr int16_t kStage = 15;
-constexpr int16_t kLegType = 24;
-constexpr int16_t kArmType = 25;
-constexpr int16_t kGunType = 26;
-constexpr int16_t kCannonType = 27;
+constexpr int16_t kWireArmStage = 15;
+constexpr int16_t kWireBossLegType = 24;
+constexpr int16_t kWireBossArmType = 25;
+constexpr int16_t kWireBossGunType = 26;
+constexpr int16_t kWireBossCannonType = 27;
 constexpr int16_t kWireType = 28;
-constexpr int16_t kJetFlameType = 22;
 
 // ---- the part layout ----------------------------------------------------------------
 
@@ -41,15 +42,15 @@ constexpr int16_t kJetFlameType = 22;
 // wire segments on the wire arm. The jet flame's parameter is its size in
 // per cent.
 constexpr PartTreeRow kBossParts[] = {
-    {PartList::kBack, 0, kLegType, 0, 17, 256, -1, 0},
-    {PartList::kBack, kStage15CannonSlot, kCannonType, 15, -21, 0, -1, 0},
-    {PartList::kBack, kStage15GunSlot, kGunType, 15, -39, 0, -1, 0},
-    {PartList::kBack, 2, kGunType, 18, -9, 160, kStage15GunSlot, 1},
-    {PartList::kBack, 3, kGunType, 21, 0, 160, kStage15GunSlot, 1},
-    {PartList::kBack, 4, kGunType, 18, 9, 160, kStage15GunSlot, 1},
-    {PartList::kBack, 6, kJetFlameType, 21, -15, 160, -1, 190},
-    {PartList::kFront, 0, kLegType, 0, 17, 768, -1, 0},
-    {PartList::kFront, kStage15ArmSlot, kArmType, 15, -21, 0, -1, 0},
+    {PartList::kBack, 0, kWireBossLegType, 0, 17, 256, -1, 0},
+    {PartList::kBack, kStage15CannonSlot, kWireBossCannonType, 15, -21, 0, -1, 0},
+    {PartList::kBack, kStage15GunSlot, kWireBossGunType, 15, -39, 0, -1, 0},
+    {PartList::kBack, 2, kWireBossGunType, 18, -9, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 3, kWireBossGunType, 21, 0, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 4, kWireBossGunType, 18, 9, 160, kStage15GunSlot, 1},
+    {PartList::kBack, 6, kJetFlamePartType, 21, -15, 160, -1, 190},
+    {PartList::kFront, 0, kWireBossLegType, 0, 17, 768, -1, 0},
+    {PartList::kFront, kStage15ArmSlot, kWireBossArmType, 15, -21, 0, -1, 0},
     {PartList::kFront, 1, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
     {PartList::kFront, 2, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
     {PartList::kFront, 3, kWireType, -96, 8, 0, kStage15ArmSlot, 0},
@@ -68,8 +69,8 @@ constexpr int16_t kCannonCircleY = 34;
 
 // ---- figures -----------------------------------------------------------------------
 
-constexpr int32_t kBossHp = 12800;
-constexpr double kWalkSpeed = 2.8;
+constexpr int32_t kWireBossHp = 12800;
+constexpr double kWireBossWalkSpeed = 2.8;
 constexpr double kCalmSpeed = 2.0;
 constexpr double kWalkJump = 8.1;
 constexpr double kStandJump = 0.1;
@@ -86,7 +87,7 @@ constexpr double kHaulTopY = 96;
 constexpr int32_t kVolleyPeriod = 96;
 constexpr int32_t kShieldVolleyPeriod = 144;
 constexpr int32_t kVolleyPhase = 32;
-constexpr int16_t kVolleyColumn = 2;
+constexpr int16_t kGunVolleyColumn = 2;
 constexpr double kClimbAboveGun = 48;
 constexpr double kFanStep = 8;
 constexpr int32_t kWideFan = 64;
@@ -94,7 +95,6 @@ constexpr int32_t kNarrowFan = 32;
 constexpr int32_t kBarrelShotEvery = 6;
 constexpr double kBarrelMuzzle = 48;
 constexpr double kBarrelBulletSpeed = 1.9;
-constexpr int32_t kBarrelBulletKind = 3;
 
 constexpr double kWireShootStep = 9 * 1.8f;
 constexpr double kWireReturnStep = 9 * 0.9f;
@@ -115,7 +115,6 @@ constexpr int32_t kCannonRaisedFrame = 2;
 constexpr double kCannonMuzzle = 80;
 constexpr double kCannonMuzzleAcross = 8;
 constexpr double kSprayBulletSpeed = 2.2;
-constexpr int32_t kSprayBulletKind = 1;
 constexpr double kSprayMaxMiss = 80;
 
 
@@ -140,7 +139,7 @@ bool TurnArrived(double& angle, double target, double step) {
 void SetUpBoss(Enemy& e) {
   e.viewMargin = 80;
   e.despawnMargin = 160;
-  SetEnemyHitPoints(e, kBossHp, 1);
+  SetEnemyHitPoints(e, kWireBossHp, 1);
   SetHitCircles(e, kBodyCircles);
   SetEnemyBodyBox(e, 2, 16, 80, 48);
   e.contactHalfWidth = 8;
@@ -196,7 +195,7 @@ void RunBoss(Enemy& e) {
   if (e.grounded == 1) e.moveDir = held;
 
   double speed = e.awareness == kAwarenessIdle || GetPartTrigger(cannon) > 0 ? kCalmSpeed
-                                                                             : kWalkSpeed;
+                                                                             : kWireBossWalkSpeed;
   double jump = kWalkJump;
   if (armTrigger > 0 || gunTrigger > 0) {
     speed = 0;
@@ -251,9 +250,9 @@ void TryStartVolley(EnemyPart& gun, double target) {
   Enemy& owner = *gun.owner;
   if (owner.work0 != 0 || owner.airborne != 0 || StageClearFlag != 0) return;
   const int32_t period = ScaleByDifficulty(
-      GetPartTrigger(Cannon(owner)) > 0 ? kShieldVolleyPeriod : kVolleyPeriod, kVolleyColumn, false);
-  if (gun.fireTimer % period != ScaleByDifficulty(kVolleyPhase, kVolleyColumn, false)) return;
-  if (!TryStartPartFireCooldown(gun, kVolleyPeriod, kVolleyColumn)) return;
+      GetPartTrigger(Cannon(owner)) > 0 ? kShieldVolleyPeriod : kVolleyPeriod, kGunVolleyColumn, false);
+  if (gun.fireTimer % period != ScaleByDifficulty(kVolleyPhase, kGunVolleyColumn, false)) return;
+  if (!TryStartPartFireCooldown(gun, kVolleyPeriod, kGunVolleyColumn)) return;
   if (!IsOnScreenAt(gun.x, gun.y, 32)) return;
   if (GetPartVisualY(gun) - GetPlayerHitCircleY(0) > kClimbAboveGun && GameRandom() % 2 == 0) {
     owner.work0 = 1;
@@ -295,7 +294,7 @@ void FireBarrel(EnemyPart& barrel) {
   const double y = GetPartVisualY(barrel);
   SpawnEnemyBullet(GetRotatedX(barrel.x, kBarrelMuzzle, 0, barrel.aimAngle),
                    GetRotatedY(y, kBarrelMuzzle, 0, barrel.aimAngle), kBarrelBulletSpeed,
-                   barrel.aimAngle, kBarrelBulletKind, barrel.owner->slot, 64, 0, 0, 1, 2);
+                   barrel.aimAngle, BULLET_HEAVY, barrel.owner->slot, 64, 0, 0, 1, 2);
   barrel.recoil = 6;
 }
 
@@ -365,7 +364,7 @@ void Spray(EnemyPart& c, double muzzleX, double muzzleY, double aimTarget) {
     return;
   }
   if (c.work0 % 4 != 0 || c.work2 != 0) return;
-  SpawnEnemyBullet(muzzleX, muzzleY, kSprayBulletSpeed, c.aimAngle, kSprayBulletKind, owner.slot,
+  SpawnEnemyBullet(muzzleX, muzzleY, kSprayBulletSpeed, c.aimAngle, BULLET_PLAIN, owner.slot,
                    64, 0, 0, 1, 2);
   c.recoil = 8;
   const double u = GetAngleTo(muzzleX, muzzleY, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
@@ -651,10 +650,10 @@ void UpdateStage15BossWirePart(EnemyPart& w) {
 }
 
 void RegisterStage15WireArmBoss() {
-  RouteStageEnemy(kStage, 24, UpdateStage15Boss);
-  RouteStagePart(kStage, kLegType, UpdateStage15BossLegPart);
-  RouteStagePart(kStage, kArmType, UpdateStage15BossArmPart);
-  RouteStagePart(kStage, kGunType, UpdateStage15BossGunPart);
-  RouteStagePart(kStage, kCannonType, UpdateStage15BossCannonArmPart);
-  RouteStagePart(kStage, kWireType, UpdateStage15BossWirePart);
+  RouteStageEnemy(kWireArmStage, 24, UpdateStage15Boss);
+  RouteStagePart(kWireArmStage, kWireBossLegType, UpdateStage15BossLegPart);
+  RouteStagePart(kWireArmStage, kWireBossArmType, UpdateStage15BossArmPart);
+  RouteStagePart(kWireArmStage, kWireBossGunType, UpdateStage15BossGunPart);
+  RouteStagePart(kWireArmStage, kWireBossCannonType, UpdateStage15BossCannonArmPart);
+  RouteStagePart(kWireArmStage, kWireType, UpdateStage15BossWirePart);
 }

@@ -9,15 +9,14 @@
 
 namespace {
 
-constexpr int32_t kCycle = 200;
-constexpr int16_t kDangerMarker = 2;
-constexpr double kMarkerDistance = 112;
+constexpr int32_t kWaveCycle = 200;
+constexpr double kWaveMarkerDistance = 112;
 // Spawn codes of the AREA-2 enemies released here.
 constexpr int32_t kDrone = 135;        // band 2, type 7
 constexpr int32_t kGunship = 138;      // band 2, type 10
-constexpr int32_t kWalker = 67;        // band 1, type 3
-constexpr int32_t kCrawlerBomb = 69;   // band 1, type 5
-constexpr int32_t kTrooper = 73;       // band 1, type 9
+constexpr int32_t kWaveWalker = 67;        // band 1, type 3
+constexpr int32_t kWaveCrawlerBomb = 69;   // band 1, type 5
+constexpr int32_t kWaveTrooper = 73;       // band 1, type 9
 constexpr int32_t kHeavyWalker = 142;  // band 2, type 14
 constexpr int32_t kNothing = -1;
 // Generator C's second wave waits until no more must-kill enemies than this
@@ -33,7 +32,7 @@ void RunScheduledGenerator(Enemy& e) {
     return;
   }
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
-  if (e.frameCount % kCycle != kTickTime) return;
+  if (e.frameCount % kWaveCycle != kTickTime) return;
   const int32_t code = kSchedule[GeneratorTicks(e)];
   if (code != kNothing) SpawnFromGenerator(e, code);
   ++GeneratorTicks(e);
@@ -44,14 +43,14 @@ void RunScheduledGenerator(Enemy& e) {
 
 void WarnSideways(const Enemy& e) {
   if (HandedPushDir(e) < 0) {
-    SpawnInfoMarker(kDangerMarker, e.x - kMarkerDistance, e.y, 0, nullptr, nullptr, 0, 0);
+    SpawnInfoMarker(MARKER_DANGER, e.x - kWaveMarkerDistance, e.y, 0, nullptr, nullptr, 0, 0);
   } else {
-    SpawnInfoMarker(kDangerMarker, e.x + kMarkerDistance, e.y, 512, nullptr, nullptr, 0, 0);
+    SpawnInfoMarker(MARKER_DANGER, e.x + kWaveMarkerDistance, e.y, 512, nullptr, nullptr, 0, 0);
   }
 }
 
 void RunFirstWave(Enemy& e, int32_t clock) {
-  static constexpr int32_t kFirstWave[4] = {kCrawlerBomb, kWalker, kCrawlerBomb, kTrooper};
+  static constexpr int32_t kFirstWave[4] = {kWaveCrawlerBomb, kWaveWalker, kWaveCrawlerBomb, kWaveTrooper};
   if (GeneratorTicks(e) < 4 && clock == 50) WarnSideways(e);
   if (clock != 110) return;
   if (GeneratorTicks(e) < 4) {
@@ -78,9 +77,9 @@ void RunSecondWave(Enemy& e, int32_t clock) {
                  static_cast<int16_t>(HandedPushDir(e)), 1, 0, e.verticalVariant, 0, 1, 0);
     }
   } else if (GeneratorTicks(e) == 1) {
-    SpawnFromGenerator(e, kWalker);
+    SpawnFromGenerator(e, kWaveWalker);
   } else {
-    SpawnFromGenerator(e, kTrooper);
+    SpawnFromGenerator(e, kWaveTrooper);
   }
   ++GeneratorTicks(e);
   if (GeneratorTicks(e) >= 3) EndEnemyGenerator(e);
@@ -102,7 +101,7 @@ void UpdateStage16EnemyGeneratorC(Enemy& e) {
     return;
   }
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
-  const int32_t clock = e.frameCount % kCycle;
+  const int32_t clock = e.frameCount % kWaveCycle;
   if (GroundGeneratorWave(e) == 0) {
     RunFirstWave(e, clock);
   } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "world/terrain.h"
+
 namespace tools {
 
 namespace {
@@ -49,9 +51,8 @@ std::vector<SetPiece> TrenchWalkway(int first, int spans, int scene) {
   return pieces;
 }
 
-// Tile shapes (the marker layer) used by the terrain letters.
-constexpr int kEmpty = 0;
-constexpr int kBlock = 1;
+// Tile shapes (the marker layer) used by the terrain letters: besides the
+// empty cell and the full block, a one-way floor.
 constexpr int kOneWay = 33;
 
 // Terrain chips (layer 1): the chip of a shape is the shape's number, so
@@ -452,12 +453,12 @@ struct Builder {
   void SetShape(int col, int row, int s) {
     if (!Inside(col, row)) return;
     shape[At(col, row)] = s;
-    terrain[At(col, row)] = s == kEmpty ? -1 : s;
+    terrain[At(col, row)] = s == kEmptyTile ? -1 : s;
   }
 
   // A column whose floor's top row is `top` (solid from there down).
   void FloorColumn(int col, int top) {
-    for (int row = top; row < H(); ++row) SetShape(col, row, kBlock);
+    for (int row = top; row < H(); ++row) SetShape(col, row, kFullBlock);
     for (int row = top + 1; row < H(); ++row) terrain[At(col, row)] = kDeepGroundChip;
     course.floorRow[static_cast<size_t>(col)] = top;
   }
@@ -553,7 +554,7 @@ struct Builder {
         case '^':
           SlopeColumn(c0, level - 1, 2);
           SlopeColumn(c0 + 1, level - 2, 2);
-          SetShape(c0 + 1, level - 1, kBlock);
+          SetShape(c0 + 1, level - 1, kFullBlock);
           terrain[At(c0 + 1, level - 1)] = kDeepGroundChip;
           level = clampLevel(level - 2);
           FloorColumn(c0 + 2, level);
@@ -608,10 +609,10 @@ struct Builder {
           for (int i = 0; i < 4; ++i) {
             FloorColumn(c0 + i, level);
             for (int row = 1; row < bottom; ++row) {
-              SetShape(c0 + i, row, kBlock);
+              SetShape(c0 + i, row, kFullBlock);
               terrain[At(c0 + i, row)] = kDeepGroundChip;
             }
-            SetShape(c0 + i, bottom, i == 0 ? 18 : i == 3 ? 19 : kBlock);
+            SetShape(c0 + i, bottom, i == 0 ? 18 : i == 3 ? 19 : kFullBlock);
             if (i == 1 || i == 2) terrain[At(c0 + i, bottom)] = kCeilingChip;
             if (i == 1 || i == 2) ceilingRow[static_cast<size_t>(c0 + i)] = bottom;
           }
@@ -625,7 +626,7 @@ struct Builder {
           for (int i = 0; i < 4; ++i) {
             FloorColumn(c0 + i, level);
             for (int row = 1; row <= bottom; ++row) {
-              SetShape(c0 + i, row, kBlock);
+              SetShape(c0 + i, row, kFullBlock);
               terrain[At(c0 + i, row)] = kDeepGroundChip;
             }
             if (bottom >= 1) terrain[At(c0 + i, bottom)] = kCeilingChip;
@@ -719,7 +720,7 @@ struct Builder {
   }
 
   bool CellFree(int col, int row) const {
-    return Inside(col, row) && shape[At(col, row)] == kEmpty && marker[At(col, row)] < 0 &&
+    return Inside(col, row) && shape[At(col, row)] == kEmptyTile && marker[At(col, row)] < 0 &&
            enemy[At(col, row)] < 0 && hint[At(col, row)] < 0;
   }
 
@@ -858,7 +859,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
 
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
   const size_t cells = static_cast<size_t>(course.width) * course.height;
-  b.shape.assign(cells, kEmpty);
+  b.shape.assign(cells, kEmptyTile);
   b.marker.assign(cells, -1);
   b.terrain.assign(cells, -1);
   b.back.assign(cells, -1);

@@ -28,6 +28,8 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
+
 struct EnemyPart;
 
 inline constexpr int kEnemyPoolSize = 600;
@@ -44,12 +46,14 @@ inline constexpr int kEnemyBulletHitCircles = 8;
 // world step.
 inline constexpr int16_t kEnemyMissileHalf = kEnemyMissilePoolSize / 2;
 inline constexpr int16_t kEnemyBulletHalf = kEnemyBulletPoolSize / 2;
-// Per-record frame counters wrap here.
-inline constexpr int32_t kFrameCountWrap = 268435455;
 // The hit value of every enemy-side hit test that meets nothing. Shot tests
 // count a hit at -1 or more (a target with hit points -1 stops shots without
 // being damaged, one below -1 lets them pass); player-contact tests at 0 or more.
 inline constexpr int16_t kNoHit = -99;
+// A part's `brightness` as the drawing leaves it: full in front of its owner's
+// body, dimmed behind it (the parts' behaviours read which side they are on).
+inline constexpr int32_t kFrontBrightness = 255;
+inline constexpr int32_t kBehindBrightness = 192;
 
 // Enemy states shared by every behaviour; 6 and above belong to each type.
 enum EnemyState : int16_t {

@@ -159,7 +159,7 @@ void SpawnEnemyPartInBackList(int16_t listSlot, int16_t type, double attachX, do
   }
   owner.partListA[listSlot] = index;
   if (owner.partCountA < listSlot + 1) owner.partCountA = static_cast<int16_t>(listSlot + 1);
-  EnemyPartPool[index].brightness = 192;
+  EnemyPartPool[index].brightness = kBehindBrightness;
 }
 
 void SpawnEnemyPartInFrontList(int16_t listSlot, int16_t type, double attachX, double attachY,

@@ -46,7 +46,6 @@ constexpr int16_t kItemLabelOffset = -8;
 // A cleaned-up item goes once it is this far outside the view.
 constexpr double kItemCleanupMargin = 64.0;
 
-constexpr int32_t kFullHp = 200;
 constexpr int32_t kSmallRepairHp = 50;
 constexpr int32_t kLargeRepairHp = 100;
 constexpr int16_t kWeaponSwitchFrames = 32;

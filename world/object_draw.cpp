@@ -26,15 +26,10 @@
 
 namespace {
 
-// Past this stage-clear count the world is frozen and the screen goes black.
-constexpr int32_t kClearCountFrozen = 160;
 // A bullet or shot without a beam keeps its beam end here.
 constexpr double kNoBeam = -9999.0;
 // Hit flashes fade by this much per drawn frame.
 constexpr int16_t kHitFlashDecay = 16;
-// Parts behind their owner's body are dimmed unless they name a brightness.
-constexpr int32_t kBehindBrightness = 192;
-constexpr int32_t kFrontBrightness = 255;
 // Beam-end and muzzle pictures are drawn at beamWidth / 24 of their size.
 constexpr double kBeamEndPictureWidth = 24.0;
 // The row of the enemy sprites whose frame 0 is the stand under an item.
@@ -164,7 +159,7 @@ void DrawPlayer() {
   }
   if (alive && FlightMode == 0) {
     const bool jumpHeld =
-        GetPadHoldCount(PadBindings[0]) > 0 || GetPadHoldCount(DirectionIndices[1]) > 0;
+        GetPadHoldCount(PadBindings[0]) > 0 || GetPadHoldCount(DirectionIndices[kDirectionUp]) > 0;
     if (PlayerJetFlame > 0 && PlayerJetFlame < 8 && sideways && jumpHeld) {
       DrawPlayerJetFlame(static_cast<int16_t>(PlayerJetFlame / 2));
     } else if (PlayerRecoilTimer > 0) {

@@ -63,7 +63,12 @@ inline double PlayerWalkSpeed = 3.0;
 inline int16_t PlayerAimAnim = 3;
 inline int16_t PlayerAimAnimStep = 0;
 // Hit points 0-200.
-inline int32_t PlayerHp = 200;
+inline constexpr int32_t kFullHp = 200;
+inline int32_t PlayerHp = kFullHp;
+// Damage beyond any hit points: what kills the mech at once.
+inline constexpr int16_t kLethalDamage = 201;
+// The mech takes orders from the stage's 30th frame on.
+inline constexpr int32_t kControlStartFrame = 30;
 
 // ---- legs and pose ---------------------------------------------------------
 

@@ -20,14 +20,13 @@ constexpr int16_t kAimTurnStep = 32;
 constexpr int16_t kAimPadStep = 8;
 
 // The cursor stays this far inside the play view.
-constexpr int32_t kCursorMinX = 4, kCursorMaxX = 636;
-constexpr int32_t kCursorMinY = 4, kCursorMaxY = 396;
+constexpr int32_t kAimCursorMinX = 4, kAimCursorMaxX = 636;
+constexpr int32_t kAimCursorMinY = 4, kAimCursorMaxY = 396;
 
 bool FacesLeft() { return PlayerPose < 2; }
 bool OnGround() { return PlayerAirState == 0; }
 
 bool DirectionHeld(int direction) { return GetPadHoldCount(DirectionIndices[direction]) > 0; }
-constexpr int kLeft = 0, kUp = 1, kRight = 2, kDown = 3;
 
 void TurnAimToward(int16_t target, int16_t step) {
   PlayerAimAngle = TruncateAngle(TurnAngleTowards(target, PlayerAimAngle, step));
@@ -79,10 +78,10 @@ void UpdateMouseAim() {
   platform::GetMousePosition(&pointerX, &pointerY);
   CursorX += TruncateToInt((pointerX - CursorX) * static_cast<double>(MouseSensitivity) / 5);
   CursorY += TruncateToInt((pointerY - CursorY) * static_cast<double>(MouseSensitivity) / 5);
-  if (CursorX < kCursorMinX) CursorX = kCursorMinX;
-  if (CursorX > kCursorMaxX) CursorX = kCursorMaxX;
-  if (CursorY < kCursorMinY) CursorY = kCursorMinY;
-  if (CursorY > kCursorMaxY) CursorY = kCursorMaxY;
+  if (CursorX < kAimCursorMinX) CursorX = kAimCursorMinX;
+  if (CursorX > kAimCursorMaxX) CursorX = kAimCursorMaxX;
+  if (CursorY < kAimCursorMinY) CursorY = kAimCursorMinY;
+  if (CursorY > kAimCursorMaxY) CursorY = kAimCursorMaxY;
   // The pointer sits on the cursor, so the next frame measures only the
   // player's new movement.
   platform::SetMousePosition(CursorX, CursorY);
@@ -128,13 +127,13 @@ void UpdatePadAim() {
     wanted = PlayerAimTarget;
     free = false;
   } else {
-    const bool left = DirectionHeld(kLeft);
-    const bool right = !left && DirectionHeld(kRight);
+    const bool left = DirectionHeld(kDirectionLeft);
+    const bool right = !left && DirectionHeld(kDirectionRight);
     if (left) wanted = 512;
     if (right) wanted = 0;
-    if (DirectionHeld(kUp)) {
+    if (DirectionHeld(kDirectionUp)) {
       wanted = left ? 640 : (right ? 896 : 768);
-    } else if (DirectionHeld(kDown)) {
+    } else if (DirectionHeld(kDirectionDown)) {
       if (left) {
         wanted = 384;
       } else if (right) {

@@ -46,18 +46,12 @@ constexpr int16_t kCrouchStep = 7;
 // A jump needs the landing squash to have eased below this.
 constexpr int16_t kJumpBobLimit = 18;
 constexpr int16_t kLandingBob = 20;
-// Player control starts on the stage's 30th frame.
-constexpr int32_t kControlStartFrame = 30;
 // The wreck explodes after lying this long.
 constexpr int32_t kWreckLieFrames = 64;
-// Amount of damage that kills whatever the hit points.
-constexpr int16_t kLethalDamage = 201;
 // The leg wheel's radius for the walk cycle.
 constexpr int16_t kLegRadius = 9;
 // The camera catches up with its target by at most this much per frame.
 constexpr double kCameraCatchUp = 640;
-
-constexpr int kLeft = 0, kUp = 1, kRight = 2, kDown = 3;
 
 int32_t DirectionCount(int direction) { return GetPadHoldCount(DirectionIndices[direction]); }
 bool DirectionHeld(int direction) { return DirectionCount(direction) > 0; }
@@ -106,7 +100,7 @@ int32_t ReadAimAndJump() {
     jump = PadCount(PAD_JUMP);
     // UP jumps too, with the keyboard and mouse, and steers up in flight.
     if ((PadAimMode == 1 && FlightMode == 1) || (PadAimMode == 0 && jump == 0)) {
-      jump = DirectionCount(kUp);
+      jump = DirectionCount(kDirectionUp);
     }
   } else if (ControlMode == 1) {
     if (PadAimMode == 0) platform::SetMousePosition(CursorX, CursorY);
@@ -138,8 +132,8 @@ void StartJump(int32_t jump) {
 void Crouch() {
   const bool facing = PlayerPose == kPoseFacingLeft || PlayerPose == kPoseFacingRight;
   int16_t target = 0;
-  if (facing && ControlMode == 0 && !Clearing() && OnGround() && DirectionHeld(kDown) &&
-      !(PadAimMode == 1 && (DirectionHeld(kLeft) || DirectionHeld(kRight)))) {
+  if (facing && ControlMode == 0 && !Clearing() && OnGround() && DirectionHeld(kDirectionDown) &&
+      !(PadAimMode == 1 && (DirectionHeld(kDirectionLeft) || DirectionHeld(kDirectionRight)))) {
     target = kCrouchDepth;
   }
   if (facing && ControlMode == 1 && PlayerMoveFlag == 1) target = kCrouchDepth;
@@ -157,21 +151,21 @@ void Walk(PlayerFrame& frame, int32_t jump) {
     PlayerVX = 0.0;
   } else if (ControlMode == 0) {
     if (FlightMode != 0) {
-      if (DirectionHeld(kLeft)) {
+      if (DirectionHeld(kDirectionLeft)) {
         walkTarget = -kWalkSpeed;
-      } else if (DirectionHeld(kRight)) {
+      } else if (DirectionHeld(kDirectionRight)) {
         walkTarget = kWalkSpeed;
       }
       if (jump >= 1) {
         climbTarget = -kWalkSpeed;
-      } else if (DirectionHeld(kDown)) {
+      } else if (DirectionHeld(kDirectionDown)) {
         climbTarget = kWalkSpeed;
       }
       if (Clearing()) walkTarget = climbTarget = 0.0;
     } else {
       // While the stage is cleared the mech walks out through the exit.
-      const int32_t left = DirectionCount(kLeft);
-      const int32_t right = DirectionCount(kRight);
+      const int32_t left = DirectionCount(kDirectionLeft);
+      const int32_t right = DirectionCount(kDirectionRight);
       if ((left > 0 && !Clearing()) || (Clearing() && ExitDirection == 512)) {
         walkTarget = -kWalkSpeed;
         if (left == 1 && OnGround()) PlayerVX = 0.0;
@@ -448,7 +442,7 @@ void LegsOnGround(const PlayerFrame& frame) {
     RotateBySpeed(kLegRadius, &PlayerJointAngleB, PlayerVX);
     PlayerLegFrameA = SelectAimFrame(PlayerPose, 6, PlayerJointAngleA, true);
     PlayerLegFrameB = SelectAimFrame(PlayerPose, 7, PlayerJointAngleB, true);
-    if (DirectionCount(kLeft) < 8 && DirectionCount(kRight) < 8 && !Clearing() &&
+    if (DirectionCount(kDirectionLeft) < 8 && DirectionCount(kDirectionRight) < 8 && !Clearing() &&
         ControlMode == 0) {
       PlayerLegFrameA = StartOfWalkFrame(PlayerLegFrameA);
       PlayerLegFrameB = StartOfWalkFrame(PlayerLegFrameB);

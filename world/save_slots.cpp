@@ -38,15 +38,13 @@ enum SlotField : int {
 static_assert(F_AREA_TIME + 1 == kSaveSlotFieldCount);
 
 constexpr int32_t kMaxScore = 99999999;
-constexpr int32_t kMaxHp = 200;
-constexpr int32_t kLastStage = 43;
 
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
 // HP, weapon in hand, ammunition and levels of one set (the state saved for
 // the stage start, or the AREA start).
 bool IsWeaponSetValid(const int32_t* fields, int hp, int weapon, int ammo, int level) {
-  if (!InRange(fields[hp], 1, kMaxHp)) return false;
+  if (!InRange(fields[hp], 1, kFullHp)) return false;
   if (!InRange(fields[weapon], 0, kWeaponIdCount - 1)) return false;
   for (int w = 0; w < kWeaponIdCount; ++w) {
     // -1 is a weapon not owned.

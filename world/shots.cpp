@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kFrameCountWrap = 268435455;
 // Effect kinds the shots leave behind.
 constexpr int16_t kEffectLayerMiddle = 1;
 // A muzzle flash frame of 4 or more shows no flash.

@@ -159,3 +159,6 @@ inline int16_t AlarmFlag = 0;
 inline int16_t AlarmTick = 0;
 inline double AlarmPointX = -1.0;
 inline double AlarmPointY = -1.0;
+// Walking this far from that point ends the alarm, on every difficulty; the
+// pods hiding within it come out.
+inline constexpr double kAlarmReach = 960.0;

@@ -31,7 +31,6 @@ constexpr uint8_t kHintLayer = 4;
 constexpr uint8_t kFarSceneryLayer = 0;
 constexpr uint8_t kNearSceneryLayer = 1;
 
-constexpr int32_t kSpotlightChip = 511;
 constexpr int16_t kMustKillMark = 100;
 constexpr int16_t kParameterUnit = 1000;
 

@@ -32,6 +32,7 @@ inline int16_t MapWidth = 0;
 inline int16_t MapHeight = 0;
 // 32-pixel chips of the back-tile and terrain-tile pictures, -1 empty.
 // Terrain chip 511 is a spotlight; 512-528 mark the cells its picture covers.
+inline constexpr int32_t kSpotlightChip = 511;
 inline int32_t MapBackLayer[kMapMaxRows][kMapMaxCols];
 inline int32_t MapTerrainLayer[kMapMaxRows][kMapMaxCols];
 // Spawn code (band x 64 + type) of the enemy placed in the cell, -1 none.

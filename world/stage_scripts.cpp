@@ -22,12 +22,8 @@ namespace {
 // jump that the jet then carries on.
 constexpr double kCarrierHop = 3.4f;
 constexpr double kCarrierJump = 6.8f;
-// More than the mech's hit points: a hazard wall kills at once.
-constexpr int16_t kLethalDamage = 201;
 // The wall of a hazard is drawn this far beyond the screen.
 constexpr int16_t kHazardWallMargin = 96;
-constexpr int16_t kAngleDown = 256;
-constexpr int16_t kAngleLeft = 512;
 
 bool MechIsDead() { return PlayerHp <= 0; }
 

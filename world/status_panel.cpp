@@ -29,8 +29,6 @@ constexpr int kScreenHeight = 480;
 // The panel fills the screen below the play view; the score header the top.
 constexpr int kPanelTop = 400;
 constexpr int kHeaderHeight = 36;
-constexpr int32_t kClearCountFrozen = 160;
-constexpr int32_t kClearCountBlackout = 9920;
 
 // The stage whose start fades in later (its opening scene runs first).
 constexpr int16_t kLateFadeStage = 30;
@@ -49,7 +47,6 @@ constexpr int kAlarmGlowRadius = 960;
 constexpr int kWeaponSlotWidth = 65;
 constexpr int kAmmoBarWidth = 55;
 constexpr int kHpBarWidth = 96;
-constexpr int32_t kFullHp = 200;
 
 const char* const kWeaponNames[kWeaponIdCount] = {
     "HANDGUN", "AS RIFLE", "SHOTGUN", "GRENADE", "ROCKET", "MISSILE", "LIGHTNING", "RAILGUN"};

@@ -37,6 +37,8 @@ inline constexpr int16_t kHitCrushed = 9999;
 // floors with the lines of 1-15, stood on from above only. 16, 17 and 32 act
 // as empty. Plus 1000 for placed cells. MapWidth x MapHeight cells are used.
 inline int16_t TileMap[kMapMaxRows][kMapMaxCols];
+inline constexpr int16_t kEmptyTile = 0;
+inline constexpr int16_t kFullBlock = 1;
 
 // ---- cells ------------------------------------------------------------------
 

@@ -26,8 +26,6 @@ constexpr int16_t kTriggerHoldFrames = 12;
 constexpr int16_t kSwitchFrames = 32;
 constexpr int16_t kSwitchRaiseFrames = 8;
 constexpr int16_t kBladeFrames = 24;
-// The mech takes no orders during a stage's first frames.
-constexpr int32_t kControlStartFrame = 30;
 // Shots a burst fires before the cooldown holds.
 constexpr int16_t kRifleBurst = 12;
 constexpr int16_t kMissileBurst = 8;

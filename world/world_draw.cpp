@@ -41,7 +41,6 @@ constexpr int kSpotlightMargin = 32;
 // Terrain chips from the draw parameter to 510 lie behind the objects; 511
 // is the spotlight picture and 512-528 the cells its picture covers.
 constexpr int32_t kLastBehindChip = 510;
-constexpr int32_t kSpotlightChip = 511;
 constexpr int32_t kFirstCoverChip = 512;
 constexpr int32_t kLastColumnCoverChip = 516;  // a column of five (AREAs 1 and 4)
 constexpr int32_t kFirstBlockCoverChip = 520;  // a 3 x 3 block (AREAs 2 and 3)

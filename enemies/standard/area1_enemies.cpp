@@ -53,12 +53,6 @@ constexpr int16_t kBomberExhaust = 15;
 constexpr int16_t kLegSegmentB = 17;
 constexpr int16_t kTrooperLegB = 18;
 constexpr int16_t kTwinGun = 20;
-constexpr int16_t kGlow = 21;
-constexpr int16_t kJetFlame = 22;
-
-constexpr int32_t kDown = 256;
-constexpr int32_t kUp = 768;
-constexpr int32_t kLeft = 512;
 
 struct Circle {
   int16_t radius, dx, dy;
@@ -118,10 +112,10 @@ void SetUpTrooper(Enemy& enemy, bool melee) {
   StandOnCell(enemy);
   InitEnemyFacing(enemy);
   const int16_t leg = melee ? kTrooperLeg : kTrooperLegB;
-  SpawnEnemyPartInBackList(0, leg, 0, 8, kDown, enemy, nullptr, 0);
-  SpawnEnemyPartInBackList(1, kJetFlame, melee ? 12 : 16, melee ? -10 : -11, 160, enemy, nullptr,
+  SpawnEnemyPartInBackList(0, leg, 0, 8, kAngleDown, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(1, kJetFlamePartType, melee ? 12 : 16, melee ? -10 : -11, 160, enemy, nullptr,
                            90);
-  SpawnEnemyPartInFrontList(0, leg, 0, 8, kUp, enemy, nullptr, 0);
+  SpawnEnemyPartInFrontList(0, leg, 0, 8, kAngleUp, enemy, nullptr, 0);
   SpawnEnemyPartInFrontList(1, melee ? kMeleeArm : kGunArm, 3, -19, 0, enemy, nullptr, 0);
 }
 
@@ -178,12 +172,12 @@ void SetUpHeavyWalker(Enemy& enemy) {
   StandOnCell(enemy);
   InitEnemyFacing(enemy);
   const int16_t segment = variant != 0 ? kLegSegmentB : kLegSegment;
-  SpawnEnemyPartInBackList(0, segment, 0, 0, kDown, enemy, nullptr, 0);
-  SpawnEnemyPartInBackList(1, segment, 74, 0, kDown, enemy, GetBackPart(enemy, 0), 1);
-  SpawnEnemyPartInBackList(2, segment, 86, 0, kDown, enemy, GetBackPart(enemy, 1), 2);
-  SpawnEnemyPartInFrontList(0, segment, 0, 0, kUp, enemy, nullptr, 0);
-  SpawnEnemyPartInFrontList(1, segment, 74, 0, kUp, enemy, GetFrontPart(enemy, 0), 1);
-  SpawnEnemyPartInFrontList(2, segment, 86, 0, kUp, enemy, GetFrontPart(enemy, 1), 2);
+  SpawnEnemyPartInBackList(0, segment, 0, 0, kAngleDown, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(1, segment, 74, 0, kAngleDown, enemy, GetBackPart(enemy, 0), 1);
+  SpawnEnemyPartInBackList(2, segment, 86, 0, kAngleDown, enemy, GetBackPart(enemy, 1), 2);
+  SpawnEnemyPartInFrontList(0, segment, 0, 0, kAngleUp, enemy, nullptr, 0);
+  SpawnEnemyPartInFrontList(1, segment, 74, 0, kAngleUp, enemy, GetFrontPart(enemy, 0), 1);
+  SpawnEnemyPartInFrontList(2, segment, 86, 0, kAngleUp, enemy, GetFrontPart(enemy, 1), 2);
   if (variant != 0) {
     SpawnEnemyPartInFrontList(3, kTwinGun, 47, -73, 0, enemy, nullptr, 1);
   } else {
@@ -217,9 +211,9 @@ void SetUpWalker(Enemy& enemy) {
   enemy.speed = 0.0;
   StandOnCell(enemy);
   InitEnemyFacing(enemy);
-  SpawnEnemyPartInBackList(0, kWalkerLeg, 0, 16, kDown, enemy, nullptr, 0);
-  SpawnEnemyPartInBackList(1, kJetFlame, 22, -19, 160, enemy, nullptr, 110);
-  SpawnEnemyPartInFrontList(0, kWalkerLeg, 0, 16, kUp, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(0, kWalkerLeg, 0, 16, kAngleDown, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(1, kJetFlamePartType, 22, -19, 160, enemy, nullptr, 110);
+  SpawnEnemyPartInFrontList(0, kWalkerLeg, 0, 16, kAngleUp, enemy, nullptr, 0);
   SpawnEnemyPartInFrontList(1, kWalkerGun, 4, -22, 0, enemy, nullptr, 0);
 }
 
@@ -291,14 +285,14 @@ void SetUpHeavyGunner(Enemy& enemy) {
   };
   for (int16_t i = 0; i < 9; ++i) {
     const Limb& limb = kLimbs[i];
-    SpawnEnemyPartInBackList(i, limb.type, limb.x, limb.y, kDown, enemy,
+    SpawnEnemyPartInBackList(i, limb.type, limb.x, limb.y, kAngleDown, enemy,
                              limb.parent >= 0 ? GetBackPart(enemy, limb.parent) : nullptr,
                              limb.param);
   }
   SpawnEnemyPartInBackList(9, kGunnerCannon, 0, 53, 0, enemy, nullptr, 0);
   for (int16_t i = 0; i < 9; ++i) {
     const Limb& limb = kLimbs[i];
-    SpawnEnemyPartInFrontList(i, limb.type, limb.x, limb.y, kUp, enemy,
+    SpawnEnemyPartInFrontList(i, limb.type, limb.x, limb.y, kAngleUp, enemy,
                               limb.parent >= 0 ? GetFrontPart(enemy, limb.parent) : nullptr,
                               limb.param);
   }
@@ -371,8 +365,8 @@ void SetUpCrawler(Enemy& enemy) {
   enemy.speed = 0.0;
   StandOnCell(enemy);
   InitEnemyFacing(enemy);
-  SpawnEnemyPartInBackList(0, kCrawlerFoot, 0, 0, kDown, enemy, nullptr, 0);
-  SpawnEnemyPartInFrontList(0, kCrawlerFoot, 0, 0, kUp, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(0, kCrawlerFoot, 0, 0, kAngleDown, enemy, nullptr, 0);
+  SpawnEnemyPartInFrontList(0, kCrawlerFoot, 0, 0, kAngleUp, enemy, nullptr, 0);
 }
 
 // Within this distance of the mech the crawler charges on without turning.
@@ -428,7 +422,7 @@ void SetUpTurret(Enemy& enemy) {
   enemy.speed = 0.0;
   StandOnCell(enemy);
   FaceThePlayer(enemy);
-  SpawnEnemyPartInBackList(0, kTurretGun, -8, -8, kLeft, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(0, kTurretGun, -8, -8, kAngleLeft, enemy, nullptr, 0);
 }
 
 void SetUpTwinTurret(Enemy& enemy) {
@@ -568,7 +562,7 @@ void SetUpDrone(Enemy& enemy) {
   enemy.point1X = aimX;
   enemy.point1Y = aimY;
   SetEnemyPushDirTowardPlayer(enemy);
-  SpawnEnemyPartInBackList(0, kDroneGun, 0, 0, kDown, enemy, nullptr, 0);
+  SpawnEnemyPartInBackList(0, kDroneGun, 0, 0, kAngleDown, enemy, nullptr, 0);
 }
 
 // Bomber: hovers beside and above the mech, then lights up, turns on it and
@@ -604,7 +598,7 @@ void BomberHover(Enemy& enemy) {
     enemy.speed = ApproachDouble(enemy.speed, 0.1, 0.0);
     if (enemy.speed == 0.0) {
       enemy.work2 = 1;
-      enemy.spawnAngle = kUp;
+      enemy.spawnAngle = kAngleUp;
       enemy.lowGravity = 0;
     }
   }
@@ -661,15 +655,15 @@ void BomberPhases(Enemy& enemy) {
 void SetUpBomber(Enemy& enemy) {
   SetUpFlier(enemy, 32, 64, 64, kBomberCruise);
   SetCircles(enemy, {{18, 0, 0}});
-  enemy.bodyAngle = kUp;
+  enemy.bodyAngle = kAngleUp;
   enemy.spawnAngle = GetAngleTo(enemy.x, enemy.y, PlayerAimX(), PlayerAimY());
   enemy.point0X = GetFlierSide(enemy, kBomberHoverSide);
   enemy.point0Y = RollCruiseSpeed();
   enemy.point1X = PlayerX;
   enemy.point1Y = PlayerY - kBomberHoverHeight;
   SetEnemyPushDirTowardPlayer(enemy);
-  SpawnEnemyPartInBackList(0, kBomberExhaust, -24, 0, kLeft, enemy, nullptr, 0);
-  SpawnEnemyPartInFrontList(0, kGlow, 0, 0, 0, enemy, nullptr, 12);
+  SpawnEnemyPartInBackList(0, kBomberExhaust, -24, 0, kAngleLeft, enemy, nullptr, 0);
+  SpawnEnemyPartInFrontList(0, kGlowPartType, 0, 0, 0, enemy, nullptr, 12);
 }
 
 // Missile carrier: settles above the mech, drops its bomb when over it and
@@ -743,7 +737,7 @@ void WatchForDrop(Enemy& enemy) {
 void SetUpCarrier(Enemy& enemy) {
   SetUpFlier(enemy, 32, 64, 80, kDroneCruise);
   SetCircles(enemy, {{18, 0, 0}, {8, -20, -9}, {8, 20, -9}});
-  enemy.spawnAngle = kDown;
+  enemy.spawnAngle = kAngleDown;
   enemy.bodyAngle = 0;
   enemy.point0X = GetFlierSide(enemy, 60);
   enemy.point0Y = RollCruiseSpeed();
@@ -764,8 +758,8 @@ void SetUpHeavyTrooper(Enemy& enemy) {
   enemy.speed = 0.0;
   StandOnCell(enemy);
   InitEnemyFacing(enemy);
-  SpawnEnemyPartInBackList(0, kTrooperLeg, 0, 0, kDown, enemy, nullptr, 8);
-  SpawnEnemyPartInFrontList(0, kTrooperLeg, 0, 0, kUp, enemy, nullptr, 8);
+  SpawnEnemyPartInBackList(0, kTrooperLeg, 0, 0, kAngleDown, enemy, nullptr, 8);
+  SpawnEnemyPartInFrontList(0, kTrooperLeg, 0, 0, kAngleUp, enemy, nullptr, 8);
   SpawnEnemyPartInFrontList(1, kMortar, -9, -18, 0, enemy, nullptr, 0);
 }
 
@@ -963,7 +957,6 @@ void UpdateArea1Type08HeavyTrooper(Enemy& enemy) {
 }
 
 void RegisterArea1Behaviours() {
-  constexpr int16_t kArea1 = 0;
   RouteStandardEnemy(kArea1, 0, UpdateArea1Type00Trooper);
   RouteStandardEnemy(kArea1, 1, UpdateArea1Type01Trooper);
   RouteStandardEnemy(kArea1, 2, UpdateArea1Type02HeavyWalker);

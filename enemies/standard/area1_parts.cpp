@@ -8,6 +8,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -23,14 +24,7 @@ namespace {
 
 constexpr double kAimTurn = 4.8;
 constexpr double kFireTolerance = 64.0;
-constexpr double kGunRecoil = 6.0;
 constexpr double kMuzzleMargin = 16.0;
-
-constexpr int32_t kPlainBullet = 1;
-constexpr int32_t kHeavyBullet = 3;
-constexpr int32_t kAimingBeam = 9;
-constexpr int32_t kMortarShell = 10;
-constexpr int32_t kMediumBullet = 12;
 
 bool IsOwnerAlerted(const EnemyPart& part) { return part.owner->awareness == kAwarenessAlerted; }
 bool IsOwnerIdle(const EnemyPart& part) { return part.owner->awareness == kAwarenessIdle; }
@@ -146,7 +140,7 @@ void UpdateArea1Type01GunArmPart(EnemyPart& part) {
     if (part.trigger == 16) {  // one shot halfway through the swing
       double x = 0, y = 0;
       ArmGunMuzzle(part, kGunArm, x, y);
-      FireBullet(part, x, y, 2.5, part.aimAngle, kPlainBullet, 1);
+      FireBullet(part, x, y, 2.5, part.aimAngle, BULLET_PLAIN, 1);
       EjectCasing(part);
       part.recoil = kGunRecoil;
     }
@@ -187,7 +181,7 @@ void UpdateArea1Type05GunPart(EnemyPart& part) {
     if (part.trigger >= 35 && part.trigger <= 80 && part.trigger % 5 == 0) {
       double x = 0, y = 0;
       ArmGunMuzzle(part, kMachineGun, x, y);
-      FireBullet(part, x, y, 2.9, part.aimAngle, kHeavyBullet, 0);
+      FireBullet(part, x, y, 2.9, part.aimAngle, BULLET_HEAVY, 0);
       EjectCasing(part);
       part.recoil = kGunRecoil;
     }
@@ -227,7 +221,7 @@ void UpdateArea1Type10GunPart(EnemyPart& part) {
     if (part.trigger == 8) {
       const double x = GetRotatedX(part.x, 45, 0, part.aimAngle);
       const double y = GetRotatedY(part.y, 45, 0, part.aimAngle);
-      FireBullet(part, x, y, 1.9, part.aimAngle, kMediumBullet, 1);
+      FireBullet(part, x, y, 1.9, part.aimAngle, BULLET_MEDIUM, 1);
       part.recoil = 16;
     }
     if (part.trigger > 16) part.trigger = 0;
@@ -263,7 +257,7 @@ void UpdateArea1Type11GunPart(EnemyPart& part) {
     if (part.work0 == 8) {
       const double x = GetRotatedX(part.x, 20, 0, part.aimAngle);
       const double y = GetRotatedY(fromY, 20, 0, part.aimAngle);
-      FireBullet(part, x, y, 1.6, part.aimAngle, kPlainBullet, 1);
+      FireBullet(part, x, y, 1.6, part.aimAngle, BULLET_PLAIN, 1);
       part.recoil = kGunRecoil;
     }
     if (part.work0 > 16) part.work0 = 0;
@@ -325,7 +319,7 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
         const double x = GetRotatedX(part.x, 30, 0, part.aimAngle);
         const double y = GetRotatedY(fromY, 30, 0, part.aimAngle);
         const int32_t spread = GameRandom() % 65 - 32;
-        SpawnEnemyBullet(x, y, 1.9, part.aimAngle + spread, kPlainBullet, part.ownerSlot,
+        SpawnEnemyBullet(x, y, 1.9, part.aimAngle + spread, BULLET_PLAIN, part.ownerSlot,
                          kMuzzleMargin, 0, 0, 0, 0);
         part.recoil = kGunRecoil;
       }
@@ -341,7 +335,7 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
       if (part.trigger > 7 && every > 0 && part.trigger % every == 0) {
         const double x = GetRotatedX(part.x, 41, 0, part.drawAngle);
         const double y = GetRotatedY(fromY, 41, 0, part.drawAngle);
-        SpawnEnemyBullet(x, y, 1.9, part.drawAngle, kHeavyBullet, part.ownerSlot, kMuzzleMargin,
+        SpawnEnemyBullet(x, y, 1.9, part.drawAngle, BULLET_HEAVY, part.ownerSlot, kMuzzleMargin,
                          0, 0, 0, 0);
         part.recoil = kGunRecoil;
       }
@@ -363,7 +357,7 @@ constexpr int32_t kSlowAimFrames = 40;
 constexpr double kSlowAimTurn = 0.4;
 
 EnemyBullet* SpawnCannonBeam(EnemyPart& part) {
-  return SpawnEnemyBullet(40, 0, 15, part.aimAngle, kAimingBeam, part.ownerSlot, -1, 1, 0, 1, 0);
+  return SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1, 1, 0, 1, 0);
 }
 }  // namespace
 
@@ -471,7 +465,7 @@ void UpdateArea1Type08CannonPart(EnemyPart& part) {
       const double fromY = GetPartVisualY(part);
       const double x = GetRotatedX(part.x, 72, 0, part.drawAngle);
       const double y = GetRotatedY(fromY, 72, 0, part.drawAngle);
-      SpawnEnemyBullet(x, y, 8.8, part.drawAngle, kMortarShell, part.ownerSlot, 128, 1, 0, 0, 0);
+      SpawnEnemyBullet(x, y, 8.8, part.drawAngle, BULLET_MORTAR, part.ownerSlot, 128, 1, 0, 0, 0);
       part.recoil = kGunRecoil;
     }
   }
@@ -727,7 +721,6 @@ void UpdateArea1Type07LimbPart(EnemyPart& part) {
 }
 
 void RegisterArea1PartBehaviours() {
-  constexpr int16_t kArea1 = 0;
   RouteStandardPart(kArea1, 1, UpdateArea1Type01GunArmPart);
   RouteStandardPart(kArea1, 2, UpdateArea1Type02LegSegmentPart);
   RouteStandardPart(kArea1, 3, UpdateArea1Type03BeamCannonPart);

@@ -366,7 +366,7 @@ int16_t DashAngle(const Enemy& e) {
 double RollHoverSpeed(int base, int spread) { return (base + GameRandom() % spread) / 10.0; }
 
 constexpr double kDroneHoverHeight = 200;
-constexpr int32_t kHoverFrames = 480;
+constexpr int32_t kDroneHoverFrames = 480;
 constexpr int32_t kDroneDashFrames = 32;
 constexpr int32_t kGunshipDashFrames = 24;
 
@@ -397,12 +397,12 @@ void FlyDrone(Enemy& e) {
       // Aimed at while alerted, it dashes aside at once.
       if (alerted) {
         TurnFlierToward(e, hoverX, hoverY);
-        if (IsMechAimingAt(e)) e.work0 = kHoverFrames;
+        if (IsMechAimingAt(e)) e.work0 = kDroneHoverFrames;
       }
       ++e.work0;
       if (e.work0 % 60 == 0) e.point0Y = RollHoverSpeed(12, 24);
       e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
-      if (e.work0 > kHoverFrames) {
+      if (e.work0 > kDroneHoverFrames) {
         e.subState = 2;
         e.work0 = 0;
         e.secondaryAngle = DashAngle(e);
@@ -443,10 +443,10 @@ void FlyGunship(Enemy& e) {
     case 1:
       if (alerted) {
         TurnFlierToward(e, hoverX, hoverY);
-        if (IsMechAimingAt(e)) e.work0 = kHoverFrames;
+        if (IsMechAimingAt(e)) e.work0 = kDroneHoverFrames;
       }
       ++e.work0;
-      if (e.work0 > kHoverFrames) {
+      if (e.work0 > kDroneHoverFrames) {
         e.subState = 2;
         e.work0 = 0;
         e.secondaryAngle = DashAngle(e);
@@ -490,7 +490,6 @@ void SetUpFlierCommon(Enemy& e) {
 constexpr double kPodStep = 4;
 constexpr double kPodHideDepth = 64;
 constexpr int32_t kPodWaitFrames = 160;
-constexpr double kAlarmReach = 960;
 constexpr int32_t kPodHitPoints = 80;
 
 enum PodPhase : int32_t { POD_HIDDEN = 0, POD_COMING_OUT = 1, POD_OUT = 2 };
@@ -1014,7 +1013,6 @@ void UpdateArea2Type19SensorCar(Enemy& e) {
 // ---- routing --------------------------------------------------------------------------
 
 void RegisterArea2Behaviours() {
-  constexpr int16_t kArea2 = 1;
   RouteStandardEnemy(kArea2, 1, UpdateArea2Type01Trooper);
   RouteStandardEnemy(kArea2, 2, UpdateArea2Type02HeavyWalker);
   RouteStandardEnemy(kArea2, 3, UpdateArea2Type03Walker);

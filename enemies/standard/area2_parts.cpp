@@ -9,6 +9,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -23,23 +24,10 @@
 
 namespace {
 
-constexpr int32_t kFrontBrightness = 255;
-
-// Bullet kinds the guns fire.
-constexpr int32_t kAcceleratingBullet = 0;
-constexpr int32_t kPlainBullet = 1;
-constexpr int32_t kHeavyBullet = 3;
-constexpr int32_t kLaserBeam = 9;
-constexpr int32_t kGrenadeShell = 10;
-constexpr int32_t kSensorBeam = 13;
-
-
-constexpr double kRecoil = 6;
 // Tracking and the idle return turn a gun by this much per frame.
 constexpr double kAimStep = 4.8;
 // A gun fires only while its target lies within this of its aim.
 constexpr double kAimTolerance = 64;
-
 
 bool FacesLeft(const Enemy& owner) { return owner.facing < 2; }
 // The way the owner faces: 512 left, 0 right.
@@ -117,8 +105,8 @@ void UpdateTrooperGun(EnemyPart& part, Enemy& owner) {
     if (part.trigger == 16) {
       const double mx = OffsetX(part.x, 40, side, part.aimAngle);
       const double my = OffsetY(part.y, 40, side, part.aimAngle);
-      Fire(part, mx, my, 2.5, part.aimAngle, kPlainBullet, 16, 0, 1);
-      part.recoil = kRecoil;
+      Fire(part, mx, my, 2.5, part.aimAngle, BULLET_PLAIN, 16, 0, 1);
+      part.recoil = kGunRecoil;
     }
     if (part.trigger > 32) part.trigger = 0;
   }
@@ -181,8 +169,8 @@ void UpdateGrenadeGun(EnemyPart& part, Enemy& owner) {
         const double my = OffsetY(part.y, 62, side, part.aimAngle);
         double speed = 0;
         const int16_t angle = ComputeBallisticAim(part.value0, part.value1, mx, my, 60, speed);
-        Fire(part, mx, my, speed, angle, kGrenadeShell, 64, 1, 0);
-        part.recoil = kRecoil;
+        Fire(part, mx, my, speed, angle, BULLET_AREA2_GRENADE, 64, 1, 0);
+        part.recoil = kGunRecoil;
         part.value0 += kShellSpacing;
       }
       if (part.trigger > 17) part.work1 = 1;
@@ -236,8 +224,8 @@ void UpdateMachineGun(EnemyPart& part, Enemy& owner) {
     if (part.trigger % 8 == 0 && part.trigger >= 8 && part.trigger <= 40) {
       const double mx = OffsetX(part.x, 55, side, part.aimAngle);
       const double my = OffsetY(part.y, 55, side, part.aimAngle);
-      Fire(part, mx, my, 3.1, part.aimAngle, kHeavyBullet, 16, 0, 0);
-      part.recoil = kRecoil;
+      Fire(part, mx, my, 3.1, part.aimAngle, BULLET_HEAVY, 16, 0, 0);
+      part.recoil = kGunRecoil;
     }
     if (part.trigger >= 44) part.trigger = 0;
   } else if (IsAlerted(owner)) {
@@ -308,12 +296,12 @@ void UpdateLegSegment(EnemyPart& part, Enemy& owner) {
 constexpr double kBeamAnchor = 50;
 constexpr int32_t kAimingBeamLink = 0;
 constexpr int32_t kFiringBeamLink = 8;
-constexpr int16_t kBeamFireCount = 90;
-constexpr int32_t kSlowAimFrames = 40;
+constexpr int16_t kCannonBeamFireCount = 90;
+constexpr int32_t kCannonSlowAimFrames = 40;
 
 void FireBeam(EnemyPart& part, int32_t link) {
   EnemyBullet* beam =
-      SpawnEnemyBullet(40, 0, 15, part.aimAngle, kLaserBeam, part.ownerSlot, -1, 1, 0, 1, 0);
+      SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1, 1, 0, 1, 0);
   if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, kBeamAnchor, 0, link);
 }
 
@@ -346,12 +334,12 @@ void UpdateBeamCannon(EnemyPart& part, Enemy& owner) {
       part.aimAngle = TurnAngleTowards(target, part.aimAngle, part.work2 > 0 ? 0.4 : kAimStep);
     }
   } else {
-    part.work2 = kSlowAimFrames;
+    part.work2 = kCannonSlowAimFrames;
     if (part.trigger == chargeStart) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       FireBeam(part, kAimingBeamLink);
     }
-    if (part.trigger == kBeamFireCount) {
+    if (part.trigger == kCannonBeamFireCount) {
       // It burns for the whole 90 frames left of the count.
       part.work3 = 1;
       PlaySoundEffect(SE_ENEMY_BEAM2);
@@ -431,9 +419,9 @@ void UpdateGunBarrel(EnemyPart& part, Enemy& owner) {
     ++part.trigger;
     if (part.trigger % 5 == 0 && part.trigger <= 50) {
       Fire(part, OffsetX(part.x, kBarrelLength, 0, part.aimAngle),
-           OffsetY(vy, kBarrelLength, 0, part.aimAngle), 1.6, part.aimAngle, kAcceleratingBullet,
+           OffsetY(vy, kBarrelLength, 0, part.aimAngle), 1.6, part.aimAngle, BULLET_ACCELERATING,
            16, 0, 0);
-      part.recoil = kRecoil;
+      part.recoil = kGunRecoil;
     }
     if (part.trigger >= 50) part.trigger = 0;
   }
@@ -483,8 +471,8 @@ void RunTurretGun(EnemyPart& part, Enemy& owner, const SpreadGun& gun) {
     if (part.trigger % 8 == 0 && part.trigger <= 40) {
       const double angle = ScatterAngle(part.aimAngle, 32);
       Fire(part, OffsetX(part.x, kTurretMuzzle, 0, part.aimAngle),
-           OffsetY(vy, kTurretMuzzle, 0, part.aimAngle), 1.9, angle, kPlainBullet, 16, 0, 0);
-      part.recoil = kRecoil;
+           OffsetY(vy, kTurretMuzzle, 0, part.aimAngle), 1.9, angle, BULLET_PLAIN, 16, 0, 0);
+      part.recoil = kGunRecoil;
     }
     if (part.trigger >= 44) part.trigger = 0;
   }
@@ -537,8 +525,8 @@ void UpdatePodGun(EnemyPart& part, Enemy& owner) {
     if (part.trigger == 8 || part.trigger == 12 || part.trigger == 16 || part.trigger == 20) {
       const double angle = ScatterAngle(part.aimAngle, 16);
       Fire(part, OffsetX(part.x, kPodMuzzle, 0, part.aimAngle),
-           OffsetY(vy, kPodMuzzle, 0, part.aimAngle), 3.2, angle, kPlainBullet, 16, 0, 0);
-      part.recoil = kRecoil;
+           OffsetY(vy, kPodMuzzle, 0, part.aimAngle), 3.2, angle, BULLET_PLAIN, 16, 0, 0);
+      part.recoil = kGunRecoil;
     }
     if (part.trigger >= 22) part.trigger = 0;
   }
@@ -576,9 +564,9 @@ void UpdateFlierGun(EnemyPart& part, Enemy& owner) {
       ++part.trigger;
       if (part.trigger % kGunshipShotGap == 0) {
         Fire(part, OffsetX(part.x, kFlierGunMuzzle, 0, part.aimAngle),
-             OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, kPlainBullet, 16,
+             OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, BULLET_PLAIN, 16,
              0, 1);
-        part.recoil = kRecoil;
+        part.recoil = kGunRecoil;
         if (++part.work0 >= kGunshipBurst) {
           part.trigger = 0;
           part.work0 = 0;
@@ -591,9 +579,9 @@ void UpdateFlierGun(EnemyPart& part, Enemy& owner) {
       ++part.work0;
       if (part.work0 == 8) {
         Fire(part, OffsetX(part.x, kFlierGunMuzzle, 0, part.aimAngle),
-             OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, kPlainBullet, 16,
+             OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, BULLET_PLAIN, 16,
              0, 1);
-        part.recoil = kRecoil;
+        part.recoil = kGunRecoil;
       }
       if (part.work0 > 16) part.work0 = 0;
     }
@@ -741,7 +729,7 @@ constexpr int32_t kSensorOwnerType = 17;
 // an alarm resets the timer.
 void MakeSensorBeam(EnemyPart& part) {
   EnemyBullet* beam =
-      SpawnEnemyBullet(0, 0, 0, part.drawAngle, kSensorBeam, part.ownerSlot, -1, 1, 0, 1, 0);
+      SpawnEnemyBullet(0, 0, 0, part.drawAngle, BULLET_SENSOR_BEAM, part.ownerSlot, -1, 1, 0, 1, 0);
   LinkEnemyBulletToPart(beam, &part, kBeamMuzzle, 0, 0);
   part.work0 = 1;
 }

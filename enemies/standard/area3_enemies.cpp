@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/enemy_ai.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-constexpr int16_t kArea3 = 2;
 constexpr int32_t kBlastShot = 3;
-constexpr int32_t kRifleBullet = 1;
 // Gravity of a dropping ceiling crawler (single precision).
 constexpr double kDropGravity = 0.24f;
 
@@ -233,7 +232,7 @@ void FireTrooperRifle(Enemy& e) {
   const double side = left ? 6 : -6;
   const double visualY = GetEnemyVisualY(e);
   SpawnEnemyBullet(GetRotatedX(e.x, 24, side, angle), GetRotatedY(visualY, 24, side, angle), 2.1,
-                   angle, kRifleBullet, e.slot, 16, 0, 0, 0, 0);
+                   angle, BULLET_PLAIN, e.slot, 16, 0, 0, 0, 0);
   e.work0 = 2;  // the rifle's recoil signal
 }
 
@@ -274,7 +273,6 @@ void TrooperStep(Enemy& e) {
 // ---- type 2: heavy walker -----------------------------------------------------------------
 
 constexpr int kBeamGunSlot = 3;
-constexpr int kHeavyGunSlot = 4;
 
 void HeavyWalkerStep(Enemy& e) {
   // On stage 30 the walkers placed before the bridge leave once the mech is past.
@@ -464,9 +462,9 @@ void CrawlerDeath(Enemy& e) {
 
 // ---- types 7, 11: flyers -------------------------------------------------------------------------
 
-constexpr double kCruiseSpeed = 3.2;
+constexpr double kArea3FlyerCruise = 3.2;
 constexpr double kDashSpeed = 6.4;
-constexpr int16_t kHoverHeight = 160;
+constexpr int16_t kArea3FlyerHoverHeight = 160;
 constexpr int32_t kHoverPatience = 480;
 constexpr int16_t kDashContactDamage = 32;
 
@@ -508,7 +506,7 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
   const double px = PlayerCircleX();
   const double py = PlayerCircleY();
   const double hoverX = px + e.point0X;
-  const double hoverY = py - kHoverHeight;
+  const double hoverY = py - kArea3FlyerHoverHeight;
   const int16_t difficulty = GetDifficulty();
   switch (e.subState) {
     case 0:
@@ -532,7 +530,7 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
     case 2:
       e.spawnAngle = TurnAngleTowards(e.secondaryAngle, e.spawnAngle, 4);
       e.speed = ApproachDouble(e.speed, 0.1,
-                               e.awareness == kAwarenessAlerted ? kDashSpeed : kCruiseSpeed);
+                               e.awareness == kAwarenessAlerted ? kDashSpeed : kArea3FlyerCruise);
       ++e.work0;
       if (e.work0 > 32) {
         e.subState = 0;
@@ -606,7 +604,7 @@ constexpr int32_t kVolleyPause = 128;
 void GunshipPhases(Enemy& e, const FlyerFrame&) {
   const double px = PlayerCircleX();
   const double hoverX = px;
-  const double hoverY = PlayerCircleY() - kHoverHeight;
+  const double hoverY = PlayerCircleY() - kArea3FlyerHoverHeight;
   EnemyPart* gun = Listed(e, List::kBack, kFanGunSlot);
   switch (e.subState) {
     case 0:
@@ -652,7 +650,7 @@ void SetUpFlyer(Enemy& e, int32_t hp, const Circle* circles, int count, double v
   SetEnemyBodyBox(e, 16, 16, 16, -1);
   e.viewMargin = viewMargin;
   e.despawnMargin = 2 * viewMargin;
-  e.speed = kCruiseSpeed;
+  e.speed = kArea3FlyerCruise;
   e.airborne = 1;
 }
 

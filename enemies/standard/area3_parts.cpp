@@ -8,9 +8,11 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -19,21 +21,8 @@
 
 namespace {
 
-constexpr int32_t kFrontBrightness = 255;
-constexpr int16_t kBlendAdditive = 1;
-
-// Bullet kinds the guns fire.
-constexpr int32_t kRifleBullet = 1;
-constexpr int32_t kLobbedBullet = 4;
-constexpr int32_t kBeamBullet = 9;
-constexpr int32_t kHeavyShell = 11;
-constexpr int32_t kHomingBullet = 12;
-constexpr int32_t kBouncingBullet = 13;
-
-
 // Gravity of a foot that falls after its walker died (single precision).
-constexpr double kFootGravity = 0.24f;
-
+constexpr double kDeadFootGravity = 0.24f;
 
 double PlayerCircleX() { return GetPlayerHitCircleX(0); }
 double PlayerCircleY() { return GetPlayerHitCircleY(0); }
@@ -76,8 +65,6 @@ constexpr int32_t kLegMiddle = 1;
 constexpr int32_t kLegFoot = 2;
 constexpr int32_t kBeamGun = 6;
 constexpr int32_t kHeavyGun = 7;
-// The heavy gun is slot 4 of the owner's back list.
-constexpr int16_t kHeavyGunSlot = 4;
 // The beam sequence: arming waits for the heavy gun, then the charge beam at
 // T, the burning beam from 90 down.
 constexpr int32_t kBeamArmWait = 60;
@@ -99,7 +86,7 @@ double OwnerAim(const Enemy& owner) {
 }
 
 void FireBeam(EnemyPart& part, int32_t link) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, kBeamBullet, part.ownerSlot, -1,
+  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1,
                                        1, 0, 1, 0);
   if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, 40, 0, link);
 }
@@ -144,7 +131,7 @@ void UpdateHeavyGun(EnemyPart& part, Enemy& owner) {
   part.aimAngle = OwnerAim(owner);
   if (IsTurning(owner)) part.trigger = 0;
   if (part.trigger > 0) {
-    FireFromMuzzle(part, 43, part.aimAngle, 3.2, part.aimAngle, kHeavyShell, 80, 0, 1);
+    FireFromMuzzle(part, 43, part.aimAngle, 3.2, part.aimAngle, BULLET_LARGE, 80, 0, 1);
     part.recoil = 6;
     part.work0 = ScaleByDifficulty(40, 0, IsOwnerEveryFifthSlot(part));
     part.trigger = 0;
@@ -260,7 +247,7 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
   if (foot) {
     if (part.work0 > part.value1) {
       part.value1 += part.auxAccumulator;
-      part.auxAccumulator += kFootGravity;
+      part.auxAccumulator += kDeadFootGravity;
       if (part.value1 > part.work0) part.value1 = part.work0;
     }
     part.y = part.value1;
@@ -351,7 +338,7 @@ void UpdateTurretGun(EnemyPart& part) {
   part.drawAngle = WrapAngle(turretAngle + part.aimAngle);
   const int16_t count = turret != nullptr ? turret->trigger : 0;
   if (count == 12 || count == 24 || count == 36) {
-    FireFromMuzzle(part, 36, part.drawAngle, 1.5, part.drawAngle, kBouncingBullet, 16, 0, 0);
+    FireFromMuzzle(part, 36, part.drawAngle, 1.5, part.drawAngle, BULLET_BOUNCING, 16, 0, 0);
     part.recoil = 12;
   }
 }
@@ -382,7 +369,7 @@ void UpdateWalkerBarrel(EnemyPart& part, Enemy& owner, double wanted) {
   if (part.trigger > 0 && StageClearFlag == 0) {
     ++part.trigger;
     if (part.trigger == 4) {
-      FireFromMuzzle(part, 27, part.aimAngle, 2.1, part.aimAngle, kRifleBullet, 16, 0, 1);
+      FireFromMuzzle(part, 27, part.aimAngle, 2.1, part.aimAngle, BULLET_PLAIN, 16, 0, 1);
       part.recoil = 6;
     }
     if (part.trigger == 8) part.trigger = 0;
@@ -595,7 +582,7 @@ void UpdateArea3Type08GunPart(EnemyPart& part) {
     if (part.trigger == 13) {
       // The muzzle sits where the gun was built on the body; the bullet
       // leaves along the body's turn.
-      FireFromMuzzle(part, 23, part.aimAngle, 1.2, part.drawAngle, kHomingBullet, 16, 0, 1);
+      FireFromMuzzle(part, 23, part.aimAngle, 1.2, part.drawAngle, BULLET_HOMING, 16, 0, 1);
       part.recoil = 8;
     }
     if (part.trigger >= 24) part.trigger = 0;
@@ -666,7 +653,7 @@ void UpdateArea3Type10GunPart(EnemyPart& part) {
     if (part.frame == 3) {
       ++part.work0;
       if (part.work0 % ScaleByDifficulty(12, 2, false) == ScaleByDifficulty(6, 2, false)) {
-        FireFromMuzzle(part, 22, part.aimAngle, 3.6, part.work2, kLobbedBullet, 64, 1, 0);
+        FireFromMuzzle(part, 22, part.aimAngle, 3.6, part.work2, BULLET_LOBBED, 64, 1, 0);
         part.recoil = 4;
         ++part.work1;
         part.work2 += part.work3;
@@ -722,7 +709,7 @@ void UpdateArea3Type15GunPart(EnemyPart& part) {
 
 void UpdateArea3Type21GlowPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.blendMode = kBlendAdditive;
+    part.blendMode = kRecordBlendAdditive;
     part.blendValue = 0;
     part.viewMargin = 64;
     part.work3 = part.frame;

@@ -8,6 +8,9 @@
 
 #include "world/enemy_pools.h"
 
+// The heavy gun is slot 4 of its owner's back list.
+inline constexpr int16_t kHeavyGunSlot = 4;
+
 // Trooper leg (type 0; type 18 runs the same): its map parameter is an offset
 // into the leg pictures; the back leg lifts its owner with the stride.
 void UpdateArea3Type00LegPart(EnemyPart& part);

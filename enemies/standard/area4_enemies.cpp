@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int16_t kArea4 = 3;
 constexpr int32_t kPopUpMissile = 4;
 
 
@@ -228,7 +227,7 @@ void GrenadierStep(Enemy& e) {
 // ---- type 2: heavy walker --------------------------------------------------------------------
 
 constexpr int kHatchSlot = 3;
-constexpr int kTurretSlot = 4;
+constexpr int kWalkerTurretSlot = 4;
 constexpr double kPopUpHeight = 84;
 
 void SetUpHeavyWalker(Enemy& e) {
@@ -244,7 +243,7 @@ void SetUpHeavyWalker(Enemy& e) {
   AddFront(e, 1, 2, 46, 0, 768, GetFrontPart(e, 0), 1);
   AddFront(e, 2, 2, 60, 0, 768, GetFrontPart(e, 1), 2);
   AddFront(e, kHatchSlot, 3, 30, -91, 0, nullptr, 1);
-  AddFront(e, kTurretSlot, 3, 0, -56, 0, nullptr, static_cast<int16_t>(e.work1 != 0 ? 3 : 0));
+  AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr, static_cast<int16_t>(e.work1 != 0 ? 3 : 0));
 }
 
 bool IsPopUpCount(int16_t count) {
@@ -266,7 +265,7 @@ void AimHeavyWalker(Enemy& e) {
 
 void HeavyWalkerStep(Enemy& e) {
   const int16_t hatch = GetPartTrigger(GetFrontPart(e, kHatchSlot));
-  const int16_t turret = GetPartTrigger(GetFrontPart(e, kTurretSlot));
+  const int16_t turret = GetPartTrigger(GetFrontPart(e, kWalkerTurretSlot));
   HeavyWalkerStride stride;
   stride.nearDistance = 360;
   stride.spread = 32;
@@ -353,7 +352,7 @@ void TallWalkerStep(Enemy& e) {
 // The gun cluster's base (list A slot 4), the shield (A slot 5) and the
 // bomb mortar (B slot 1) of the armoured walker.
 constexpr int kClusterBaseSlot = 4;
-constexpr int kShieldSlot = 5;
+constexpr int kArmouredShieldSlot = 5;
 constexpr int kMortarSlot = 1;
 
 void SetUpArmouredWalker(Enemy& e) {
@@ -367,7 +366,7 @@ void SetUpArmouredWalker(Enemy& e) {
   AddBack(e, 1, 1, 14, -6, 160, base, 3);
   AddBack(e, 2, 1, 16, 0, 160, base, 3);
   AddBack(e, 3, 1, 14, 6, 160, base, 3);
-  AddBack(e, kShieldSlot, 16, 0, -32, 0, nullptr, 0);
+  AddBack(e, kArmouredShieldSlot, 16, 0, -32, 0, nullptr, 0);
   AddBack(e, 6, 22, 16, -19, 160, nullptr, 110);  // jet flame
   AddFront(e, 0, 16, 0, 15, 768, nullptr, 8);
   AddFront(e, kMortarSlot, 1, 0, -32, 0, nullptr, 1);
@@ -378,7 +377,7 @@ void SetUpArmouredWalker(Enemy& e) {
 void ArmouredWalkerStep(Enemy& e) {
   const int16_t cluster = GetPartTrigger(GetBackPart(e, kClusterBaseSlot));
   const int16_t mortar = GetPartTrigger(GetFrontPart(e, kMortarSlot));
-  EnemyPart* shield = GetBackPart(e, kShieldSlot);
+  EnemyPart* shield = GetBackPart(e, kArmouredShieldSlot);
   const int16_t raised = GetPartTrigger(shield);
   const bool firing = cluster > 0 || mortar > 0;
   GroundWalkerStep step;
@@ -496,9 +495,9 @@ void RunTurret(Enemy& e, bool large) {
 
 // ---- types 7, 9 and 10: flyers ----------------------------------------------------------------------
 
-constexpr double kCruiseSpeed = 3.2;
-constexpr double kHoverHeight = 160;
-constexpr int32_t kHoverPatience = 480;
+constexpr double kArea4FlyerCruise = 3.2;
+constexpr double kArea4FlyerHoverHeight = 160;
+constexpr int32_t kArea4FlyerPatience = 480;
 constexpr int32_t kLifetime = 1600;
 constexpr double kFleeSpeed = 5.6;
 // The lowest line a flyer hovers down to.
@@ -535,7 +534,7 @@ struct HoverRule {
 void Hover(Enemy& e, double goal, const HoverRule& rule) {
   if (e.awareness == kAwarenessAlerted) {
     HeadFor(e, goal);
-    if (IsMechAimingAt(e)) e.work0 = kHoverPatience;
+    if (IsMechAimingAt(e)) e.work0 = kArea4FlyerPatience;
   }
   ++e.work0;
   if (e.work0 % 60 == 0) {
@@ -544,7 +543,7 @@ void Hover(Enemy& e, double goal, const HoverRule& rule) {
   }
   ApproachFlightSpeed(e, TurnSpeed(goal, e.spawnAngle, rule.factor, rule.base) * e.point0Y, 0.1,
                       rule.flightLine);
-  if (e.work0 > kHoverPatience) {
+  if (e.work0 > kArea4FlyerPatience) {
     e.subState = 2;
     e.work0 = 0;
     e.secondaryAngle = e.spawnAngle >= 256 && e.spawnAngle < 768 ? 512 : 0;
@@ -587,7 +586,7 @@ constexpr HoverRule kDodgerHover = {0.004, 2.4, false};
 
 void ArmFlyerPhases(Enemy& e, const FlyerFrame&) {
   const double hoverX = PlayerAimX() + e.point0X;
-  const double hoverY = PlayerAimY() - kHoverHeight;
+  const double hoverY = PlayerAimY() - kArea4FlyerHoverHeight;
   const double f = AngleFrom(e, hoverX, hoverY);
   switch (e.subState) {
     case 0:
@@ -632,7 +631,7 @@ void SetUpFlyer(Enemy& e, int32_t hp, const Circle* circles, int count, double v
   }
   SetEnemyBodyBox(e, 16, 16, 16, -1);
   e.frame = 0;
-  e.speed = kCruiseSpeed;
+  e.speed = kArea4FlyerCruise;
   e.airborne = 1;
   SetEnemyPushDirTowardPlayer(e);
   e.spawnAngle = AngleFrom(e, PlayerAimX(), PlayerAimY());
@@ -734,7 +733,7 @@ double DodgerApproachHeight(const Enemy& e) {
 
 void DodgerPhases(Enemy& e, const FlyerFrame&) {
   const double hoverX = PlayerAimX() + e.point0X;
-  const double hoverY = PlayerAimY() - kHoverHeight;
+  const double hoverY = PlayerAimY() - kArea4FlyerHoverHeight;
   Dodge(e);
   const double f = AngleFrom(e, hoverX, hoverY);
   switch (e.subState) {
@@ -771,8 +770,6 @@ void DodgerPhases(Enemy& e, const FlyerFrame&) {
 
 constexpr int16_t kStrikeBrake = 3;
 constexpr int16_t kStrikeWindUp = 4;
-constexpr int16_t kStrikeDash = 5;
-constexpr int16_t kStrikeStop = 6;
 constexpr int16_t kStrikeHanging = 10;
 constexpr double kStrikeSpeed = 6.4;
 // The dash stops this far short of the mech: the blade's reach.

@@ -12,6 +12,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -24,17 +25,8 @@
 
 namespace {
 
-constexpr int32_t kFrontBrightness = 255;
-constexpr double kIdleTurn = 4.8;
-
-// Bullet and missile kinds.
-constexpr int32_t kPlainBullet = 1;
-constexpr int32_t kHeavyBullet = 3;
-constexpr int32_t kBeamBullet = 9;
-constexpr int32_t kLobbedBomb = 10;
+// Missile kinds.
 constexpr int32_t kWaypointMissile = 3;
-
-
 
 bool OwnerFacesLeft(const EnemyPart& part) { return part.owner->facing < 2; }
 
@@ -120,7 +112,7 @@ void FireAimedGun(EnemyPart& part, const AimedGun& gun) {
   const double y = PartPointY(part, gun.muzzleAlong, gun.muzzleSide, part.aimAngle);
   SpawnEnemyBullet(x, y, gun.shotSpeed, part.aimAngle, gun.shotKind, part.ownerSlot,
                    gun.spawnMargin, 0, 0, gun.cull, 0);
-  if (gun.ejectsCasing != 0) EjectCasingFromOwner(part, 8, -8, 0, 8, 0);
+  if (gun.ejectsCasing != 0) EjectCasingFromOwner(part, 8, -8, 0, EFFECT_CASING, 0);
   part.recoil = gun.recoil;
 }
 
@@ -258,7 +250,7 @@ AimedGun MakeTrooperGun() {
   g.cooldown = 64;
   g.fireCount = 15;
   g.endCount = 32;
-  g.shotKind = kPlainBullet;
+  g.shotKind = BULLET_PLAIN;
   g.shotSpeed = 2.5;
   g.spawnMargin = 16;
   g.cull = 1;
@@ -325,7 +317,7 @@ void UpdateBombMortar(EnemyPart& part) {
     }
   }
   if (part.trigger != before && part.trigger > 0) {
-    SpawnEnemyBullet(MortarMuzzleX(part), MortarMuzzleY(part), 7.9, part.aimAngle, kLobbedBomb,
+    SpawnEnemyBullet(MortarMuzzleX(part), MortarMuzzleY(part), 7.9, part.aimAngle, BULLET_LOBBED_BOMB,
                      part.ownerSlot, 128, 1, 0, 0, 0);
     part.recoil = 6;
   }
@@ -409,7 +401,7 @@ void UpdateClusterGun(EnemyPart& part) {
         if (part.work1 >= 1 && part.work1 <= 3) {
           SpawnEnemyBullet(PartPointX(part, 43, 0, part.aimAngle),
                            PartPointY(part, 43, 0, part.aimAngle), 1.9, part.aimAngle,
-                           kPlainBullet, part.ownerSlot, 16, 0, 0, 0, 0);
+                           BULLET_PLAIN, part.ownerSlot, 16, 0, 0, 0, 0);
           part.recoil = 6;
         }
         ++part.work1;
@@ -476,8 +468,8 @@ void UpdateArea4Type01MultiGunPart(EnemyPart& part) {
 
 namespace {
 
-constexpr int32_t kLegMiddle = 1;
-constexpr int32_t kLegFoot = 2;
+constexpr int32_t kMiddleSegment = 1;
+constexpr int32_t kFootSegment = 2;
 
 void SetLegSegmentCircles(EnemyPart& part) {
   switch (part.work1) {
@@ -485,11 +477,11 @@ void SetLegSegmentCircles(EnemyPart& part) {
       SetEnemyPartHitCircle(part, 0, 29, 0, 0);
       SetEnemyPartHitCircle(part, 1, 13, 45, 0);
       break;
-    case kLegMiddle:
+    case kMiddleSegment:
       SetEnemyPartHitCircle(part, 0, 16, 16, 0);
       SetEnemyPartHitCircle(part, 1, 13, 46, 0);
       break;
-    case kLegFoot:
+    case kFootSegment:
       SetEnemyPartHitCircle(part, 0, 16, 2, 0);
       SetEnemyPartHitCircle(part, 1, 7, 11, -23);
       SetEnemyPartHitCircle(part, 2, 7, 11, 23);
@@ -513,7 +505,7 @@ void UpdateArea4Type02LegSegmentPart(EnemyPart& part) {
     part.damageMode = 0;
     part.crushes = 1;
     part.viewMargin = 80;
-    part.value3 = part.work1 == kLegFoot ? 14 : 0;
+    part.value3 = part.work1 == kFootSegment ? 14 : 0;
     part.phase = TruncateAngle(part.drawAngle);
     SetLegSegmentCircles(part);
   }
@@ -541,9 +533,8 @@ void UpdateArea4Type02LegSegmentPart(EnemyPart& part) {
 
 namespace {
 
-constexpr int32_t kTwinGun = 0;
+constexpr int32_t kTwinGunTurret = 0;
 constexpr int32_t kAimedTurret = 3;
-constexpr int32_t kLobbedBullet = 4;
 
 AimedGun MakeAimedTurret() {
   AimedGun g;
@@ -562,7 +553,7 @@ AimedGun MakeAimedTurret() {
   g.cooldown = 100;
   g.fireCount = 7;
   g.endCount = 16;
-  g.shotKind = kLobbedBullet;
+  g.shotKind = BULLET_ROCKET;
   g.shotSpeed = 2.8;
   g.spawnMargin = 16;
   g.cull = 0;
@@ -594,7 +585,7 @@ void UpdateTwinGun(EnemyPart& part) {
       for (const double side : {-9.0, 9.0}) {
         SpawnEnemyBullet(GetRotatedX(part.x, 58, side, part.drawAngle),
                          GetRotatedY(GetPartVisualY(part), 58, side, part.drawAngle), 1.9,
-                         part.drawAngle, kHeavyBullet, part.ownerSlot, 16, 0, 0, 0, 0);
+                         part.drawAngle, BULLET_HEAVY, part.ownerSlot, 16, 0, 0, 0, 0);
       }
       part.recoil = 6;
     }
@@ -645,7 +636,7 @@ void UpdateArea4Type03TwinGunPart(EnemyPart& part) {
     part.state = PART_ACTIVE;
     part.value3 = part.frame;  // the variant
     part.viewMargin = 64;
-    if (part.value3 == kTwinGun || part.value3 == kAimedTurret) {
+    if (part.value3 == kTwinGunTurret || part.value3 == kAimedTurret) {
       part.aimAngle = OwnerFacesLeft(part) ? 512 : 0;
     } else {
       part.phase = 0;
@@ -655,7 +646,7 @@ void UpdateArea4Type03TwinGunPart(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  if (part.value3 == kTwinGun) {
+  if (part.value3 == kTwinGunTurret) {
     UpdateTwinGun(part);
   } else if (part.value3 == kAimedTurret) {
     RunAimedGun(part, kAimedTurretSpec);
@@ -768,7 +759,7 @@ AimedGun MakeTurretGun() {
   g.cooldown = 40;
   g.fireCount = 7;
   g.endCount = 16;
-  g.shotKind = kPlainBullet;
+  g.shotKind = BULLET_PLAIN;
   g.shotSpeed = 2.6;
   g.spawnMargin = 16;
   g.cull = 1;
@@ -824,7 +815,7 @@ void UpdateArea4Type07GunPart(EnemyPart& part) {
     if (part.trigger > 7 && part.trigger % ScaleByDifficulty(12, 1, false) == 0) {
       SpawnEnemyBullet(GetRotatedX(part.x, 52, 0, part.drawAngle),
                        GetRotatedY(GetPartVisualY(part), 52, 0, part.drawAngle), 2.4,
-                       part.drawAngle, kHeavyBullet, part.ownerSlot, 16, 0, 0, 0, 0);
+                       part.drawAngle, BULLET_HEAVY, part.ownerSlot, 16, 0, 0, 0, 0);
       part.recoil = 12;
     }
     const double sweep = ScaleInverseByDifficulty(2.4, 1);
@@ -842,7 +833,7 @@ namespace {
 
 // The shield parries until it has taken 1100 damage.
 constexpr int32_t kShieldHp = 20000;
-constexpr int32_t kShieldBreaksAt = 18900;
+constexpr int32_t kArmouredShieldBreaksAt = 18900;
 
 void UpdateShield(EnemyPart& part) {
   Enemy& owner = *part.owner;
@@ -861,7 +852,7 @@ void UpdateShield(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  if (part.damageMode == 2 && part.hp <= kShieldBreaksAt) {
+  if (part.damageMode == 2 && part.hp <= kArmouredShieldBreaksAt) {
     part.shotTestMode = 0;
     part.damageMode = 1;
     SpawnMediumExplosion(part.x, part.y, true);
@@ -905,11 +896,11 @@ void UpdateArea4Type16ArmouredLegPart(EnemyPart& part) {
 namespace {
 
 constexpr int16_t kBeamFiringCount = 70;
-constexpr int32_t kChargeLink = 0;
-constexpr int32_t kFiringLink = 18;
+constexpr int32_t kCannonChargeLink = 0;
+constexpr int32_t kCannonFiringLink = 18;
 
 void FireCannonBeam(EnemyPart& part, int32_t link) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, kBeamBullet, part.ownerSlot, -1,
+  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1,
                                        1, 0, 1, 0);
   if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, 80, OwnerFacesLeft(part) ? -9 : 9, link);
 }
@@ -954,12 +945,12 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
       part.work2 = 40;
       if (part.trigger == chargeStart) {
         PlaySoundEffect(SE_ENEMY_CHARGE);
-        FireCannonBeam(part, kChargeLink);
+        FireCannonBeam(part, kCannonChargeLink);
       }
       if (part.trigger == kBeamFiringCount) {
         PlaySoundEffect(SE_ENEMY_BEAM2);
         part.work3 = 1;
-        FireCannonBeam(part, kFiringLink);
+        FireCannonBeam(part, kCannonFiringLink);
       }
       --part.trigger;
     } else {

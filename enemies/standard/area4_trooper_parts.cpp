@@ -6,6 +6,7 @@
 #include "core/angles.h"
 #include "core/difficulty.h"
 #include "core/game_state.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr double kIdleTurn = 4.8;
-constexpr int32_t kPlainBullet = 1;
-constexpr int32_t kGrenadeBullet = 6;
 constexpr int16_t kContactDamage = 48;
 
 bool OwnerFacesLeft(const EnemyPart& part) { return part.owner->facing < 2; }
@@ -69,7 +67,7 @@ AimedGun MakeDodgerGun() {
   g.fireCount = 7;
   g.endCount = 16;
   g.countInWork0 = 1;
-  g.shotKind = kPlainBullet;
+  g.shotKind = BULLET_PLAIN;
   g.shotSpeed = 1.8;
   g.spawnMargin = 16;
   g.cull = 1;
@@ -97,7 +95,7 @@ AimedGun MakeArmFlyerGun() {
   g.cooldown = 48;
   g.fireCount = 7;
   g.endCount = 16;
-  g.shotKind = kPlainBullet;
+  g.shotKind = BULLET_PLAIN;
   g.shotSpeed = 2.8;
   g.spawnMargin = 16;
   g.cull = 1;
@@ -173,8 +171,6 @@ constexpr int32_t kBladeIn = 4;
 constexpr int32_t kBladeOut = 11;
 constexpr double kBladeReach = 96;
 constexpr int32_t kBladeOutFrames = 16;
-constexpr int16_t kStrikeDash = 5;
-constexpr int16_t kStrikeStop = 6;
 
 void UpdateBlade(EnemyPart& part) {
   Enemy& owner = *part.owner;
@@ -210,7 +206,7 @@ void UpdateBlade(EnemyPart& part) {
 constexpr int kReachCircle = 5;
 constexpr int16_t kArmCircleRadius = 8;
 constexpr int16_t kSlideReachRadius = 72;
-constexpr int32_t kArmExtended = 5;
+constexpr int32_t kBladeArmExtended = 5;
 constexpr int32_t kArmOutFrames = 16;
 
 double MeleeArmAim(const EnemyPart& part) {
@@ -280,8 +276,8 @@ void UpdateArea4Type09MeleeArmPart(EnemyPart& part) {
     ++part.trigger;
     if (part.trigger == ScaleByDifficulty(8, 0, fifth) && part.work1 == 0) part.work1 = 1;
     if (part.work1 > 0) {
-      if (part.frame < kArmExtended) ++part.frame;
-      if (part.frame == kArmExtended) {
+      if (part.frame < kBladeArmExtended) ++part.frame;
+      if (part.frame == kBladeArmExtended) {
         ++part.work1;
         part.shotTestMode = 1;  // fully out, it hurts on contact
       }
@@ -399,7 +395,7 @@ void UpdateArea4Type13GunPart(EnemyPart& part) {
       double grenadeSpeed = 0;
       const double launch = clampToArc(
           ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, 60, grenadeSpeed));
-      SpawnEnemyBullet(muzzleX, muzzleY, grenadeSpeed, launch, kGrenadeBullet, part.ownerSlot, 64,
+      SpawnEnemyBullet(muzzleX, muzzleY, grenadeSpeed, launch, BULLET_GRENADE, part.ownerSlot, 64,
                        1, 0, 1, 0);
       part.recoil = 6;
       part.work1 = 1;

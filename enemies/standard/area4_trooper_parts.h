@@ -6,6 +6,11 @@
 
 #include "world/enemy_pools.h"
 
+// The bladed gunship's strike, as its `subState`: the dash at the mech,
+// which the blade ends when it has reached out.
+inline constexpr int16_t kStrikeDash = 5;
+inline constexpr int16_t kStrikeStop = 6;
+
 // Leg of the grenade trooper.
 void UpdateArea4Type00LegPart(EnemyPart& part);
 // Gun under the dodging flyer.

@@ -101,6 +101,11 @@ inline double GetOwnerFacingDirection(const EnemyPart& part) {
   return part.owner->facing < 2 ? 512.0 : 0.0;
 }
 
+// How far a gun part kicks back when it fires, and how fast an idle gun
+// turns back to its rest.
+inline constexpr double kGunRecoil = 6.0;
+inline constexpr double kIdleTurn = 4.8;
+
 // The part sits on its owner, facing its way, bobbing with its body and
 // pulled back by its recoil, its angles kept on the owner's side.
 inline void MountPartOnOwner(EnemyPart& part, double side, uint8_t secondOffset) {

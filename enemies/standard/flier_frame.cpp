@@ -13,11 +13,7 @@ namespace {
 
 // The fliers look down at the mech, within this half angle.
 constexpr int16_t kFlierVisionHalf = 192;
-constexpr int16_t kLookDown = 256;
 constexpr double kFlierTurnStep = 4.0;
-constexpr double kPushRecovery = 0.1;
-// Surfaces steeper than a full turn (a point stuck in a block) count as a wall.
-constexpr int16_t kWallAngle = 768;
 // contactMode of a flier that no longer touches the mech.
 constexpr int16_t kNoPlayerContact = 3;
 // The mech aims at a flier when its aim points less than this from it.
@@ -51,7 +47,7 @@ double GetFlierApproachHeight(const Enemy& enemy, double slot0, double slot1, do
 double GetFlierSide(const Enemy& enemy, double side) { return enemy.slot % 2 == 0 ? side : -side; }
 
 void RunFlierFrame(Enemy& enemy, const FlierFrame& frame) {
-  LookForPlayer(enemy, kFlierVisionHalf, kLookDown);
+  LookForPlayer(enemy, kFlierVisionHalf, kAngleDown);
 
   // The move of this frame: last frame's velocity plus the knock-back.
   const double startX = enemy.x;
@@ -101,7 +97,8 @@ void RunFlierFrame(Enemy& enemy, const FlierFrame& frame) {
     if (destroyed) {
       enemy.state = ENEMY_DESTROYED;
     } else if (hit >= 0) {
-      const int16_t surface = hit > 1024 ? kWallAngle : hit;
+      // A point stuck in a block (a code beyond a full turn) bounces as off a wall.
+      const int16_t surface = hit > 1024 ? kHitSide : hit;
       enemy.x = startX - moveX;
       enemy.y = startY - moveY;
       enemy.speed = frame.bounceStops != 0 ? 0.0 : enemy.speed / 2.0;

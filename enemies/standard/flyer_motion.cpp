@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int16_t kLookDown = 256;
-constexpr double kPushRecovery = 0.1;
-// A hit code above a full turn (a body stuck inside a block) bounces as a wall.
-constexpr int16_t kWallAngle = 768;
 
 
 bool AreOppositeSides(int16_t a, int16_t b) {
@@ -40,7 +36,8 @@ void CollideFlyer(Enemy& enemy, const FlyerFrame& frame) {
     }
   }
   if (hit < 0) return;
-  const int16_t surface = hit > kAngleUnits ? kWallAngle : hit;
+  // A body stuck inside a block (a code beyond a full turn) bounces as off a wall.
+  const int16_t surface = hit > kAngleUnits ? kHitSide : hit;
   enemy.x = frame.startX - frame.moveX;
   enemy.y = frame.startY - frame.moveY;
   enemy.speed /= 2;
@@ -54,7 +51,7 @@ void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases)
   FlyerFrame frame;
   frame.angleToPlayerAtStart =
       GetAngleTo(enemy.x, enemy.y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
-  if (motion.lookHalfAngle >= 0) LookForPlayer(enemy, motion.lookHalfAngle, kLookDown);
+  if (motion.lookHalfAngle >= 0) LookForPlayer(enemy, motion.lookHalfAngle, kAngleDown);
   frame.startX = enemy.x;
   frame.startY = enemy.y;
 

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/pictures.h"
 #include "core/sound.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -24,8 +25,6 @@ namespace {
 
 // Tile values written by the furniture: an empty cell, a full block, and a
 // full block placed at run time (which the walls watch).
-constexpr int16_t kEmptyCell = 0;
-constexpr int16_t kFullBlock = 1;
 constexpr int16_t kPlacedBlock = kPlacedTile + 1;
 // Walker hints: jump over the mine, stop at a wall's foot, a wall two cells high.
 constexpr int16_t kHintJumpMine = 71;
@@ -176,7 +175,7 @@ void RunGate(Enemy& gate) {
   // The shut gate blocks with three tiles; a moving one with its body.
   const bool shut = gate.y == gate.point0X;
   for (int32_t row = gate.mapRow - 1; row <= gate.mapRow + 1; ++row) {
-    WriteTile(gate, gate.mapCol, row, shut ? kFullBlock : kEmptyCell);
+    WriteTile(gate, gate.mapCol, row, shut ? kFullBlock : kEmptyTile);
   }
   if (!shut && gate.y != gate.point0Y) {
     SetEnemyBodyBox(gate, 16, 48, 48, -1);
@@ -260,13 +259,13 @@ void WatchWall(Enemy& wall) {
   const int32_t c = wall.mapCol;
   const int32_t r = wall.mapRow;
   if (IsSmallWall(wall)) {
-    if (ReadTile(c, r) != kPlacedBlock || ReadTile(c, r + 1) == kEmptyCell) {
+    if (ReadTile(c, r) != kPlacedBlock || ReadTile(c, r + 1) == kEmptyTile) {
       wall.state = ENEMY_DESTROYED;
     }
   } else if (IsBigWall(wall)) {
     const bool whole = ReadTile(c, r) == kPlacedBlock && ReadTile(c + 1, r) == kPlacedBlock &&
                        ReadTile(c, r + 1) == kPlacedBlock && ReadTile(c + 1, r + 1) == kPlacedBlock;
-    const bool supported = ReadTile(c, r + 2) != kEmptyCell && ReadTile(c + 1, r + 2) != kEmptyCell;
+    const bool supported = ReadTile(c, r + 2) != kEmptyTile && ReadTile(c + 1, r + 2) != kEmptyTile;
     if (!whole || !supported) wall.state = ENEMY_DESTROYED;
   }
 }
@@ -280,11 +279,11 @@ void BreakWall(Enemy& wall) {
       SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x - 16, wall.y - 32);
       SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x + 16, wall.y - 32);
     }
-    WriteWallTiles(wall, kEmptyCell);
+    WriteWallTiles(wall, kEmptyTile);
     PlaySoundEffect(SE_WALL_COLLAPSE1);
   } else if (IsSmallWall(wall)) {
     if (IsOnScreen(wall)) SpawnWallDebris(EFFECT_ALT_FIREBALL_SMALL, wall.x, wall.y);
-    WriteWallTiles(wall, kEmptyCell);
+    WriteWallTiles(wall, kEmptyTile);
     PlaySoundEffect(SE_WALL_COLLAPSE2);
   }
   // The hint cells keep their codes.
@@ -293,7 +292,6 @@ void BreakWall(Enemy& wall) {
 
 // ---- mine ---------------------------------------------------------------------
 
-constexpr int16_t kGlowPartType = 21;
 constexpr int16_t kMineGlowParam = 12;
 
 // The hint cells beside the mine's column, rows 1-5 below its cell.

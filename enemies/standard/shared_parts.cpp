@@ -7,6 +7,7 @@
 #include "core/angles.h"
 #include "core/difficulty.h"
 #include "core/game_state.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
@@ -17,12 +18,9 @@
 
 namespace {
 
-constexpr int32_t kGrenadeBullet = 6;
-constexpr double kIdleTurn = 4.8;
 constexpr double kGrenadeAimTurn = 6.4;
 // A grenade reaches where the mech stood after this many frames.
 constexpr int16_t kGrenadeFlightFrames = 60;
-constexpr double kRecoil = 6.0;
 
 bool IsOwnerFacingLeft(const EnemyPart& part) { return part.owner->facing < 2; }
 
@@ -121,9 +119,9 @@ void UpdateArea1Type13GunPart(EnemyPart& part) {
       const int16_t shellAngle =
           ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, kGrenadeFlightFrames,
                               shellSpeed);
-      SpawnEnemyBullet(muzzleX, muzzleY, shellSpeed, shellAngle, kGrenadeBullet, part.ownerSlot, 64,
+      SpawnEnemyBullet(muzzleX, muzzleY, shellSpeed, shellAngle, BULLET_GRENADE, part.ownerSlot, 64,
                        1, 0, 1, 0);
-      part.recoil = kRecoil;
+      part.recoil = kGunRecoil;
       part.work1 = 1;
     }
     if (part.work1 == 1) {  // the shell of this trigger is away

@@ -12,6 +12,12 @@
 
 #include "world/enemy_pools.h"
 
+// The types of the glow light, the jet flame and the thruster flame, which
+// the standard enemies and the stage objects spawn alike.
+inline constexpr int16_t kGlowPartType = 21;
+inline constexpr int16_t kJetFlamePartType = 22;
+inline constexpr int16_t kThrusterPartType = 23;
+
 // Trooper and walker leg (types 0 and 4 of AREA 1, type 0 of AREA 2): a
 // one-picture leg; the back leg lifts its owner's body with the stride.
 void UpdateArea1Type00LegPart(EnemyPart& part);

@@ -28,7 +28,7 @@ using stage_clear_run::kReturn;
 using stage_clear_run::StageClearSteer;
 using AreaOneRunTest = stage_clear_run::StageClearRunTest;
 
-constexpr int kLastStage = 12;
+constexpr int kLastArea1Stage = 12;
 
 struct StagePlayed {
   int stage = 0;
@@ -88,7 +88,7 @@ AreaRun PlayAreaOne(int frameLimit) {
       started.lastHp = PlayerHp;
       seen.stages.push_back(started);
       steer = StageClearSteer{};
-      if (StageNumber > kLastStage) {
+      if (StageNumber > kLastArea1Stage) {
         platform::RequestClose();
         return;
       }
@@ -149,11 +149,11 @@ TEST_F(AreaOneRunTest, NewGamePlaysStagesOneToTwelveInARowToTheAreaResult) {
   const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
   EXPECT_EQ(order, expected) << Describe(seen);
   for (const StagePlayed& s : seen.stages) {
-    if (s.stage > kLastStage) continue;
+    if (s.stage > kLastArea1Stage) continue;
     EXPECT_TRUE(s.cleared) << "stage " << s.stage << ";" << Describe(seen);
     EXPECT_GT(s.lowestHp, 0) << "stage " << s.stage;
     // The AREA result closes stage 12 only.
-    EXPECT_EQ(s.areaResultFrames > 0, s.stage == kLastStage) << "stage " << s.stage << ";" << Describe(seen);
+    EXPECT_EQ(s.areaResultFrames > 0, s.stage == kLastArea1Stage) << "stage " << s.stage << ";" << Describe(seen);
   }
   // The mech's hit points go on from stage to stage as they were; the AREA
   // result gives 100 back (at most 200) on its way out.
@@ -161,7 +161,7 @@ TEST_F(AreaOneRunTest, NewGamePlaysStagesOneToTwelveInARowToTheAreaResult) {
   for (size_t i = 0; i + 1 < seen.stages.size(); ++i) {
     const StagePlayed& done = seen.stages[i];
     const StagePlayed& next = seen.stages[i + 1];
-    const int32_t expectedHp = done.stage == kLastStage ? std::min(200, done.lastHp + 100) : done.lastHp;
+    const int32_t expectedHp = done.stage == kLastArea1Stage ? std::min(200, done.lastHp + 100) : done.lastHp;
     EXPECT_EQ(next.startHp, expectedHp) << "stage " << next.stage << ";" << Describe(seen);
     repairs += done.repairs;
   }

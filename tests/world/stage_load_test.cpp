@@ -32,8 +32,6 @@ using stage_test::SmallScenery;
 using stage_test::StageFolder;
 using stage_test::WriteStage;
 
-constexpr int kHard = 2;
-
 class StageLoadTest : public stage_test::HeadlessStageTest {
  protected:
   void SetUp() override {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "tools/datagen/art.h"
 #include "tools/pixel_font.h"
@@ -13,7 +14,7 @@ namespace datagen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 int I(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -190,8 +191,8 @@ void FarSheet(Canvas& c, const std::string& path) {
       continue;
     }
     for (int x = 0; x < c.w; ++x) {
-      const double ridge = panorama * 0.72 + 30 * std::sin(x * 2 * kPi / c.w * 3) +
-                           16 * std::sin(x * 2 * kPi / c.w * 7 + 1.0);
+      const double ridge = panorama * 0.72 + 30 * std::sin(x * 2 * pi / c.w * 3) +
+                           16 * std::sin(x * 2 * pi / c.w * 7 + 1.0);
       for (int y = I(ridge); y < panorama && base + y < c.h; ++y) {
         SetPixel(c, x, base + y, Mix(t.far, t.skyLow, 0.25 + 0.3 * (y - ridge) / panorama));
       }
@@ -211,7 +212,7 @@ void NearSheet(Canvas& c, const std::string& path) {
   for (int x = 0; x < c.w; ++x) {
     double height;
     if (cloudy) {
-      height = 70 + 30 * std::sin(x * 2 * kPi / c.w * 5) + 20 * std::sin(x * 2 * kPi / c.w * 11);
+      height = 70 + 30 * std::sin(x * 2 * pi / c.w * 5) + 20 * std::sin(x * 2 * pi / c.w * 11);
     } else {
       const int building = x / 48;
       height = 60 + static_cast<int>(Hash2(building, 0, 11) % 90);
@@ -231,8 +232,8 @@ void SmokeSheet(Canvas& c) {
   // Soft haze: white wisps with a low alpha.
   for (int y = 0; y < c.h; ++y) {
     for (int x = 0; x < c.w; ++x) {
-      const double v = 0.5 + 0.25 * std::sin(x * 2 * kPi / c.w * 2 + y * 0.03) +
-                       0.25 * std::sin(y * 2 * kPi / c.h * 3 + x * 0.02);
+      const double v = 0.5 + 0.25 * std::sin(x * 2 * pi / c.w * 2 + y * 0.03) +
+                       0.25 * std::sin(y * 2 * pi / c.h * 3 + x * 0.02);
       const int alpha = static_cast<int>(std::clamp(v, 0.0, 1.0) * 40);
       c.px[static_cast<size_t>(y) * c.w + x] =
           (static_cast<uint32_t>(alpha) << 24) | 0x00E0E4E8u;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "tools/datagen/art.h"
 
@@ -11,7 +12,7 @@ namespace datagen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 const uint32_t kInk = Rgb(16, 16, 24);  // outlines and text edges
 
@@ -121,7 +122,7 @@ void MissileCell(Canvas& c, const ArtCell& cell, const Box& b) {
 
 void BulletCell(Canvas& c, const ArtCell& cell, const Box& b) {
   const uint32_t color = HueColor((HueOf(cell.path) + 300) % 360, 1.0);
-  const double pulse = 0.85 + 0.15 * std::sin(cell.index * kPi / 3);
+  const double pulse = 0.85 + 0.15 * std::sin(cell.index * pi / 3);
   Glow(c, b.cx(), b.cy(), b.m() * 0.38 * pulse, color);
   if (b.m() >= 40) FrameNumber(c, b, cell.entry, b.m() * 0.3);
 }
@@ -147,7 +148,7 @@ void ExplosionCell(Canvas& c, const ArtCell& cell, const Box& b) {
   if (t < 0.85) FillEllipse(c, b.cx(), b.cy(), r * (0.7 - 0.4 * t), r * (0.7 - 0.4 * t), inner);
   // Debris specks around the ring.
   for (int k = 0; k < 8; ++k) {
-    const double a = k * kPi / 4 + t;
+    const double a = k * pi / 4 + t;
     const double d = r * (1.05 + 0.15 * (k % 2));
     FillEllipse(c, b.cx() + d * std::cos(a), b.cy() + d * std::sin(a), b.m() * 0.03 + 1,
                 b.m() * 0.03 + 1, Mix(Rgb(255, 200, 80), Rgb(80, 70, 70), t));
@@ -179,7 +180,7 @@ void FireCell(Canvas& c, const ArtCell& cell, const Box& b) {
 void SparkCell(Canvas& c, const ArtCell& cell, const Box& b) {
   const double r = b.m() * (0.45 - 0.05 * (cell.index % 4));
   for (int k = 0; k < 8; ++k) {
-    const double a = k * kPi / 4 + cell.index * 0.3;
+    const double a = k * pi / 4 + cell.index * 0.3;
     DrawLine(c, b.cx(), b.cy(), b.cx() + r * std::cos(a) * (k % 2 ? 0.6 : 1.0),
              b.cy() + r * std::sin(a) * (k % 2 ? 0.6 : 1.0), Rgb(255, 230, 120),
              std::max(1.0, b.m() / 16));
@@ -196,7 +197,7 @@ void CasingCell(Canvas& c, const Box& b) {
 void BladeCell(Canvas& c, const ArtCell& cell, const Box& b, bool facingRight) {
   const double t = cell.count > 1 ? static_cast<double>(cell.index) / (cell.count - 1) : 0.5;
   const double r = b.m() * 0.42;
-  const double start = -kPi / 2, span = kPi * (0.3 + 0.7 * t);
+  const double start = -pi / 2, span = pi * (0.3 + 0.7 * t);
   for (int k = 0; k <= 40; ++k) {
     const double a = start + span * k / 40.0;
     const double x = b.cx() + (facingRight ? 1 : -1) * r * std::cos(a) * (b.w / b.m());
@@ -210,7 +211,7 @@ void BladeCell(Canvas& c, const ArtCell& cell, const Box& b, bool facingRight) {
 void DebrisCell(Canvas& c, const ArtCell& cell, const Box& b) {
   const uint32_t color = Rgb(150, 130, 110);
   for (int k = 0; k < 4; ++k) {
-    const double a = k * kPi / 2 + cell.index * 0.5;
+    const double a = k * pi / 2 + cell.index * 0.5;
     const double d = b.m() * (0.12 + 0.06 * cell.index);
     const double x = b.cx() + d * std::cos(a), y = b.cy() + d * std::sin(a);
     const double s = b.m() * 0.12 + 1;
@@ -313,7 +314,7 @@ void MechHead(Canvas& c, const ArtCell& cell, const Box& b) {
 // the knee; frames step through a walk, 6 and 7 stand.
 void MechLeg(Canvas& c, const ArtCell& cell, const Box& b, bool flying) {
   const int f = cell.entry;
-  const double phase = flying ? f * kPi / 5 : f * kPi / 8;
+  const double phase = flying ? f * pi / 5 : f * pi / 8;
   const double hipX = b.cx(), hipY = b.y + 8;
   const double swing = flying ? 6 + 4 * std::sin(phase) : 12 * std::sin(phase);
   const double kneeX = hipX - 6 - swing * 0.3, kneeY = hipY + 18;
@@ -443,9 +444,9 @@ void DrawSpriteCell(Canvas& c, const ArtCell& cell) {
     case PictureTarget::CursorPictures: {
       const double r = b.m() * 0.3;
       OutlineEllipse(c, b.cx(), b.cy(), r, r, Rgb(120, 255, 160), 2.5);
-      const double a = cell.index * kPi / 8;
+      const double a = cell.index * pi / 8;
       for (int k = 0; k < 4; ++k) {
-        const double aa = a + k * kPi / 2;
+        const double aa = a + k * pi / 2;
         DrawLine(c, b.cx() + r * 0.6 * std::cos(aa), b.cy() + r * 0.6 * std::sin(aa),
                  b.cx() + r * 1.4 * std::cos(aa), b.cy() + r * 1.4 * std::sin(aa), Rgb(120, 255, 160), 2.5);
       }

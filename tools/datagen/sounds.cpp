@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "core/sound.h"
 #include "tools/datagen/art.h"
@@ -16,7 +17,7 @@ namespace datagen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 22050;
 // Music is written at 16 dB under full scale (RMS), its peaks at most 3 dB
@@ -111,14 +112,14 @@ std::vector<int16_t> SynthesizeEffect(const std::string& path) {
       case EffectKind::Blast: f = 70 * pitch; env = std::exp(-u * 4); break;
       case EffectKind::Buzz: f = 220 * pitch; env = u < 0.9 ? 1 : (1 - u) * 10; break;
       case EffectKind::Thud: f = 90 * pitch * (1 - 0.4 * u); env = std::exp(-u * 5); break;
-      case EffectKind::Rumble: f = 45 * pitch; env = std::sin(u * kPi); break;
+      case EffectKind::Rumble: f = 45 * pitch; env = std::sin(u * pi); break;
       case EffectKind::Hum: f = 110 * pitch; env = 1; break;
-      case EffectKind::Siren: f = 600 + 300 * std::sin(t * 2 * kPi * 2.5); env = u < 0.95 ? 1 : (1 - u) * 20; break;
-      case EffectKind::Swoosh: f = 0; env = std::sin(u * kPi); break;
+      case EffectKind::Siren: f = 600 + 300 * std::sin(t * 2 * pi * 2.5); env = u < 0.95 ? 1 : (1 - u) * 20; break;
+      case EffectKind::Swoosh: f = 0; env = std::sin(u * pi); break;
       case EffectKind::Chime: f = 660 * pitch * (u < 0.33 ? 1.0 : u < 0.66 ? 1.25 : 1.5); env = 1 - 0.5 * u; break;
     }
     phase += f / kEffectRate;
-    const double tone = std::sin(2 * kPi * phase);
+    const double tone = std::sin(2 * pi * phase);
     const double hiss = noise.Next();
     low += (hiss - low) * 0.08;  // a darker noise for blasts and rumbles
     switch (kind) {
@@ -126,8 +127,8 @@ std::vector<int16_t> SynthesizeEffect(const std::string& path) {
       case EffectKind::Blast: v = 0.9 * low * 3 + 0.3 * tone; break;
       case EffectKind::Rumble: v = 0.8 * low * 3 + 0.3 * tone; break;
       case EffectKind::Buzz: v = 0.5 * (tone > 0 ? 1 : -1) * 0.6 + 0.2 * tone; break;
-      case EffectKind::Hum: v = 0.5 * tone + 0.2 * std::sin(4 * kPi * phase) + 0.1 * low; break;
-      case EffectKind::Swoosh: v = 0.7 * hiss * (0.3 + 0.7 * std::sin(u * kPi)); break;
+      case EffectKind::Hum: v = 0.5 * tone + 0.2 * std::sin(4 * pi * phase) + 0.1 * low; break;
+      case EffectKind::Swoosh: v = 0.7 * hiss * (0.3 + 0.7 * std::sin(u * pi)); break;
       case EffectKind::Thud: v = 0.8 * tone + 0.3 * low; break;
       default: v = 0.6 * tone; break;
     }
@@ -176,8 +177,8 @@ std::vector<float> SynthesizeTrack(const std::string& path, bool loops) {
       const double t = static_cast<double>(i) / kMusicRate;
       const double release = i < step ? 1.0 : 1.0 - static_cast<double>(i - step) / ring;
       const double env = std::exp(-2.0 * i / step) * release * std::min(1.0, static_cast<double>(i) / kAttack);
-      const double wave = square ? (std::sin(2 * kPi * freq * t) > 0 ? 0.6 : -0.6)
-                                 : std::sin(2 * kPi * freq * t);
+      const double wave = square ? (std::sin(2 * pi * freq * t) > 0 ? 0.6 : -0.6)
+                                 : std::sin(2 * pi * freq * t);
       mix[static_cast<size_t>(at)] += volume * env * wave;
     }
   };
