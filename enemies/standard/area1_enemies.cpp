@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t kBlastShot = 3;
 constexpr int16_t kBlastShake = 4;
 constexpr int32_t kBombMissile = 1;
 constexpr int16_t kWreckEffectLayer = 1;
@@ -87,7 +86,7 @@ void DieInSmallExplosion(Enemy& enemy) {
 // The crawler's and the bomber's end: a blast that hurts the mech.
 void DieInBlast(Enemy& enemy) {
   StartScreenShake(kBlastShake);
-  SpawnHostileShot(kBlastShot, enemy.x, GetEnemyVisualY(enemy), 0, 1.0);
+  SpawnHostileShot(BLAST, enemy.x, GetEnemyVisualY(enemy), 0, 1.0);
   if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
   PlaySoundEffect(SE_ENEMY_DEATH2);
   enemy.state = ENEMY_FREE;

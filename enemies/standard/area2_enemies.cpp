@@ -29,7 +29,6 @@
 namespace {
 
 // The blast a crawler bomb leaves: a hostile shot that hurts the mech.
-constexpr int32_t kBlastShotKind = 3;
 constexpr int16_t kBombShake = 4;
 // The AREA-2 missile the heavy walker's hatch launches.
 constexpr int32_t kHatchMissileType = 0;
@@ -720,7 +719,7 @@ void UpdateArea2Type05CrawlerBomb(Enemy& e) {
       break;
     case ENEMY_DESTROYED:
       StartScreenShake(kBombShake);
-      SpawnHostileShot(kBlastShotKind, e.x, GetEnemyVisualY(e), 0, 1.0);
+      SpawnHostileShot(BLAST, e.x, GetEnemyVisualY(e), 0, 1.0);
       if (IsOnScreen(e, e.viewMargin)) SpawnSmallExplosion(e.x, e.y, true);
       PlaySoundEffect(SE_ENEMY_DEATH2);
       e.state = ENEMY_FREE;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kBlastShot = 3;
 // Gravity of a dropping ceiling crawler (single precision).
 constexpr double kDropGravity = 0.24f;
 
@@ -454,7 +453,7 @@ void CrawlerStep(Enemy& e, bool ceiling) {
 
 void CrawlerDeath(Enemy& e) {
   StartScreenShake(4);
-  SpawnHostileShot(kBlastShot, e.x, GetEnemyVisualY(e), 0, 1.0);
+  SpawnHostileShot(BLAST, e.x, GetEnemyVisualY(e), 0, 1.0);
   if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
   e.state = ENEMY_FREE;
   PlaySoundEffect(SE_ENEMY_DEATH2);

@@ -745,6 +745,25 @@ TEST_F(Area2Test, TheHeavyWalkersBodyTiltsTowardTheMechByAtMost64) {
   EXPECT_EQ(e.bodyAngle, 64);
 }
 
+TEST_F(Area2Test, TheHeavyWalkersBodyAngleIsItsAimTruncatedNeverWrapped) {
+  // While a weapon works the aim is left as it is; the body takes it truncated
+  // toward zero and keeps it out of range, as the 16-bit field holds it.
+  struct Case { double aim; int16_t body; };
+  const Case cases[] = {{64.9, 64}, {-3.7, -3}, {-700.2, -700}, {1030.2, 1030}, {2047.9, 2047}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aim);
+    SetUp();
+    Enemy& e = Spawn(2, 17);
+    Step(e);
+    ASSERT_EQ(e.facing, 0);
+    Back(e, 3)->trigger = 1;  // the cannon works
+    e.spawnAngle = c.aim;
+    Step(e);
+    ASSERT_EQ(e.facing, 0);
+    EXPECT_EQ(e.bodyAngle, c.body);
+  }
+}
+
 // ---- the shielded heavy walker (type 14) -------------------------------------------------
 
 TEST_F(Area2Test, TheShieldedWalkerRaisesItsShieldWhileTheMechStandsInFrontAndNoGunFires) {
