@@ -25,6 +25,39 @@ class WalkerWreckTest : public stage_harness::StageSetTest {
     }
     return kinds;
   }
+
+  // Kills the boss of a walking-boss stage and runs its wreck until it is freed:
+  // the kinds each frame spawned, and whether the wreck was airborne then. The
+  // legs ride the wreck throwing fireballs of their own unless taken away.
+  struct WreckFrame {
+    bool airborne;
+    std::multiset<int32_t> kinds;
+  };
+  static std::vector<WreckFrame> RunWreck(int16_t stage, bool keepLegs) {
+    OnStage(stage);
+    CameraY = -100;  // the view shows y 100-500, the floor at 448 in it
+    PlayerX = PlayerLagX8 = PlayerLagX32 = 150;
+    PlayerY = 416;
+    Enemy* spawned = Spawn(Code(1, 24), 520, 432);
+    EXPECT_NE(spawned, nullptr);
+    if (spawned == nullptr) return {};
+    Enemy& boss = *spawned;
+    Step(3);
+    boss.hp = 50;
+    PlaceShot(0, boss.x, boss.y + boss.visualOffsetY - 24, 20000, 2);
+    Step(2);
+    EXPECT_EQ(boss.state, ENEMY_WRECK_FALLING);
+    if (!keepLegs) {
+      for (EnemyPart& part : EnemyPartPool.records) part.state = PART_FREE;
+    }
+    std::vector<WreckFrame> frames;
+    for (int frame = 0; frame < 400 && boss.state == ENEMY_WRECK_FALLING; ++frame) {
+      const std::vector<int32_t> kinds = StepAndCollectSpawns();
+      if (boss.state != ENEMY_WRECK_FALLING) break;  // freed with its explosion
+      frames.push_back({boss.airborne != 0, std::multiset<int32_t>(kinds.begin(), kinds.end())});
+    }
+    return frames;
+  }
 };
 
 TEST_F(WalkerWreckTest, EachBossWreckBurnsItsStagesFireballsFallingAndOnTheGround) {
@@ -36,30 +69,37 @@ TEST_F(WalkerWreckTest, EachBossWreckBurnsItsStagesFireballsFallingAndOnTheGroun
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     SetUp();
-    OnStage(c.stage);
-    CameraY = -100;  // the view shows y 100-500, the floor at 448 in it
-    PlayerX = PlayerLagX8 = PlayerLagX32 = 150;
-    PlayerY = 416;
-    Enemy* spawned = Spawn(Code(1, 24), 520, 432);
-    ASSERT_NE(spawned, nullptr);
-    Enemy& boss = *spawned;
-    Step(3);
-    boss.hp = 50;
-    PlaceShot(0, boss.x, boss.y + boss.visualOffsetY - 24, 20000, 2);
-    Step(2);
-    ASSERT_EQ(boss.state, ENEMY_WRECK_FALLING);
-    // The legs ride the wreck throwing fireballs of their own; without them
-    // only the wreck's burn is left.
-    for (EnemyPart& part : EnemyPartPool.records) part.state = PART_FREE;
-
     std::set<int32_t> falling, onGround;
-    for (int frame = 0; frame < 400 && boss.state == ENEMY_WRECK_FALLING; ++frame) {
-      const std::vector<int32_t> kinds = StepAndCollectSpawns();
-      if (boss.state != ENEMY_WRECK_FALLING) break;  // freed with its explosion
-      (boss.airborne != 0 ? falling : onGround).insert(kinds.begin(), kinds.end());
+    for (const WreckFrame& f : RunWreck(c.stage, false)) {
+      (f.airborne ? falling : onGround).insert(f.kinds.begin(), f.kinds.end());
     }
     EXPECT_EQ(falling, std::set<int32_t>{c.falling});
     EXPECT_EQ(onGround, std::set<int32_t>{c.onGround});
+  }
+}
+
+TEST_F(WalkerWreckTest, TheFrontLegOfEachWreckThrowsSmallFireballs) {
+  // The same wreck with and without its legs: what the legs add each frame is
+  // the front leg's fireball, kind 2 on both stages.
+  for (int16_t stage : {int16_t{11}, int16_t{15}}) {
+    SCOPED_TRACE(stage);
+    SetUp();
+    const std::vector<WreckFrame> bare = RunWreck(stage, false);
+    SetUp();
+    const std::vector<WreckFrame> withLegs = RunWreck(stage, true);
+    ASSERT_EQ(withLegs.size(), bare.size());
+    std::multiset<int32_t> added;
+    for (size_t i = 0; i < bare.size(); ++i) {
+      std::multiset<int32_t> extra = withLegs[i].kinds;
+      for (int32_t kind : bare[i].kinds) {
+        const auto at = extra.find(kind);
+        ASSERT_NE(at, extra.end()) << "frame " << i << " lost a kind " << kind;
+        extra.erase(at);
+      }
+      added.insert(extra.begin(), extra.end());
+    }
+    EXPECT_GT(added.size(), 4u);
+    EXPECT_EQ(std::set<int32_t>(added.begin(), added.end()), std::set<int32_t>{EFFECT_FIREBALL_SMALL});
   }
 }
 
