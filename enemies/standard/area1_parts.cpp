@@ -14,6 +14,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
@@ -245,22 +246,22 @@ void UpdateArea1Type11GunPart(EnemyPart& part) {
                                         128, 384, owner.bodyAngle);
   IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
   ReturnAimWhenIdle(part);
-  if (part.work0 == 0) {
+  if (DroneGunCount(part) == 0) {
     TrackTarget(part, target, kAimTurn);
     if (IsOwnerAlerted(part) && IsFireTime(part, 44, 0, true) &&
         IsWithinAngle(target, part.aimAngle, kFireTolerance) && StageClearFlag == 0 &&
         TryStartPartFireCooldown(part, 44, 0)) {
-      part.work0 = 1;
+      DroneGunCount(part) = 1;
     }
   } else if (StageClearFlag == 0) {
-    part.work0 += 1;
-    if (part.work0 == 8) {
+    DroneGunCount(part) += 1;
+    if (DroneGunCount(part) == 8) {
       const double x = GetRotatedX(part.x, 20, 0, part.aimAngle);
       const double y = GetRotatedY(fromY, 20, 0, part.aimAngle);
       FireBullet(part, x, y, 1.6, part.aimAngle, BULLET_PLAIN, 1);
       part.recoil = kGunRecoil;
     }
-    if (part.work0 > 16) part.work0 = 0;
+    if (DroneGunCount(part) > 16) DroneGunCount(part) = 0;
   }
   part.aimAngle = ClampAngleToArc(part.aimAngle, 128, 384, owner.bodyAngle);
   part.drawAngle = part.aimAngle;
@@ -269,8 +270,8 @@ void UpdateArea1Type11GunPart(EnemyPart& part) {
 void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.work3 = part.frame;  // the mode
-    part.viewMargin = part.work3 == 1 ? 48 : 32;
+    TwinGunMode(part) = part.frame;  // the mode
+    part.viewMargin = TwinGunMode(part) == 1 ? 48 : 32;
     part.brightness = 255;
   }
   if (part.state != PART_ACTIVE) {
@@ -282,8 +283,9 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
     return;
   }
   const Enemy& owner = *part.owner;
-  const bool sweeping = part.work3 == 1;
+  const bool sweeping = TwinGunMode(part) == 1;
   const bool left = IsOwnerFacingLeft(part);
+  double& sweep = TwinGunSweep(part);
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, sweeping ? 1 : 0);
   MirrorPartAngles(part);
@@ -297,14 +299,14 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
                   : ClampAngleToArc(target, 0, 192, owner.bodyAngle);
   }
   IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(target));
-  part.frame = IsTurning(owner) ? -1 : part.work3;
+  part.frame = IsTurning(owner) ? -1 : TwinGunMode(part);
   ReturnAimWhenIdle(part);
 
   const int16_t interval = sweeping ? 120 : 80;
   const int16_t column = sweeping ? 1 : 0;
   if (part.trigger == 0) {
     TrackTarget(part, target, kAimTurn);
-    if (sweeping) part.value0 = ApproachDouble(part.value0, 8, 64);
+    if (sweeping) sweep = ApproachDouble(sweep, 8, 64);
     if (IsOwnerAlerted(part) && IsFireTime(part, interval, column, !sweeping) &&
         IsWithinAngle(target, part.aimAngle, kFireTolerance) &&
         IsOnScreenAt(part.x, part.y, kMuzzleMargin) &&
@@ -324,13 +326,13 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
         part.recoil = kGunRecoil;
       }
       if (part.trigger > 44) part.trigger = 0;
-    } else if (part.value0 <= -64) {
+    } else if (sweep <= -64) {
       part.trigger = 0;  // the sweep ended last frame
     } else {
       // The barrel sweeps across the aim while it fires.
       part.trigger += 1;
-      part.value0 = ApproachDouble(part.value0, ScaleInverseByDifficulty(1.5, 1), -64);
-      part.drawAngle = WrapAngle(left ? part.aimAngle + part.value0 : part.aimAngle - part.value0);
+      sweep = ApproachDouble(sweep, ScaleInverseByDifficulty(1.5, 1), -64);
+      part.drawAngle = WrapAngle(left ? part.aimAngle + sweep : part.aimAngle - sweep);
       const int32_t every = ScaleByDifficulty(15, 1, false);
       if (part.trigger > 7 && every > 0 && part.trigger % every == 0) {
         const double x = GetRotatedX(part.x, 41, 0, part.drawAngle);
@@ -342,7 +344,7 @@ void UpdateArea1Type20TwinGunPart(EnemyPart& part) {
     }
   }
   if (sweeping) {
-    part.drawAngle = WrapAngle(left ? part.aimAngle + part.value0 : part.aimAngle - part.value0);
+    part.drawAngle = WrapAngle(left ? part.aimAngle + sweep : part.aimAngle - sweep);
   } else {
     part.drawAngle = part.aimAngle;
   }
@@ -393,18 +395,18 @@ void UpdateArea1Type03BeamCannonPart(EnemyPart& part) {
     part.trigger = start;
   }
   if (part.trigger <= 0) {
-    part.work3 = 0;
-    if (part.work2 > 0) part.work2 -= 1;
-    TrackTarget(part, target, part.work2 > 0 ? kSlowAimTurn : kAimTurn);
+    BeamBurning(part) = 0;
+    if (BeamSlowAimFrames(part) > 0) BeamSlowAimFrames(part) -= 1;
+    TrackTarget(part, target, BeamSlowAimFrames(part) > 0 ? kSlowAimTurn : kAimTurn);
   } else {
-    part.work2 = kSlowAimFrames;
+    BeamSlowAimFrames(part) = kSlowAimFrames;
     if (part.trigger == start) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       if (EnemyBullet* beam = SpawnCannonBeam(part)) LinkEnemyBulletToPart(beam, &part, 82, 0, 0);
     }
     // It charges from T down to 90, then the beam burns for 55 frames.
     if (part.trigger == kBeamFireAt) {
-      part.work3 = 1;
+      BeamBurning(part) = 1;
       PlaySoundEffect(SE_ENEMY_BEAM2);
       if (EnemyBullet* beam = SpawnCannonBeam(part)) LinkEnemyBulletToPart(beam, &part, 82, 0, 24);
       part.trigger = kBeamBurnFrames;
@@ -513,20 +515,20 @@ void UpdateArea1Type09MeleeArmPart(EnemyPart& part) {
   if (IsOwnerAlerted(part) && touching && part.fireTimer == 1 && owner.airborne == 0 &&
       StageClearFlag == 0 && part.trigger == 0 && part.frame == 0) {
     part.trigger = 2;
-    part.work1 = 0;
+    ArmStrikeFrames(part) = 0;
   }
   if (part.trigger > 1) {
-    if (part.work1 == 0) {
+    if (ArmStrikeFrames(part) == 0) {
       // Wind-up.
       part.trigger += 1;
-      if (part.trigger == ScaleByDifficulty(8, 0, fifth)) part.work1 = 1;
+      if (part.trigger == ScaleByDifficulty(8, 0, fifth)) ArmStrikeFrames(part) = 1;
     } else {
       // The arm shoots out; only fully extended does it hurt.
       if (part.frame < kArmExtended) part.frame += 1;
       if (part.frame >= kArmExtended) {
         part.shotTestMode = 1;
-        part.work1 += 1;
-        if (part.work1 > kStrikeFrames) part.trigger = 1;
+        ArmStrikeFrames(part) += 1;
+        if (ArmStrikeFrames(part) > kStrikeFrames) part.trigger = 1;
       }
     }
   } else if (part.trigger == 1) {
@@ -574,27 +576,27 @@ void UpdateArea1Type02LegSegmentPart(EnemyPart& part) {
   const bool right = owner.facing >= 2;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.work1 = part.frame;  // hip, thigh or shin
-    if (right) part.frame = part.work1 + 3;
+    LegSegment(part) = part.frame;  // hip, thigh or shin
+    if (right) part.frame = LegSegment(part) + 3;
     part.shotTestMode = 2;  // shots hit the leg ...
     part.damageMode = 0;    // ... and the walker pays for them
     part.crushes = 1;
-    if (part.work1 == kShin) {
+    if (LegSegment(part) == kShin) {
       SetShinCircles(part, right);
-      part.value3 = 23;
+      FootLength(part) = 23;
     } else {
       SetEnemyPartHitCircle(part, 0, 16, 6, 0);
       SetEnemyPartHitCircle(part, 1, 16, 36, 0);
       SetEnemyPartHitCircle(part, 2, 16, 66, 0);
-      part.value3 = 0;
+      FootLength(part) = 0;
     }
     part.viewMargin = 96;
     part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
   }
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
     part.facing = static_cast<int16_t>(owner.facing % 3);
-    part.frame = part.work1 + (right ? 3 : 0);
-    if (part.work1 == kShin) SetShinCircles(part, right);
+    part.frame = LegSegment(part) + (right ? 3 : 0);
+    if (LegSegment(part) == kShin) SetShinCircles(part, right);
     AnimateLegPair(owner, part, 16, 10, 205, 269, 64, 0, 8, 0);
     if (part.state == PART_DESTROYED) {
       part.state = PART_AFTER_DEATH;
@@ -606,9 +608,9 @@ void UpdateArea1Type02LegSegmentPart(EnemyPart& part) {
   // The wreck's legs go limp: the hip settles flat, the thigh swings loose.
   const bool left = owner.facing < 2;
   if (part.parent == nullptr) PlacePartOnOwner(part);
-  if (part.work1 == kHip) {
+  if (LegSegment(part) == kHip) {
     part.drawAngle = TurnAngleTowards(left ? 0 : 512, part.drawAngle, 2);
-  } else if (part.work1 == kThigh) {
+  } else if (LegSegment(part) == kThigh) {
     SwayPart(part, static_cast<int16_t>(TruncateToInt(part.attachX)), 5, left ? 512 : 0, 0);
   }
 }
@@ -640,11 +642,11 @@ void UpdateArea1Type06LimbPart(EnemyPart& part) {
     }
     part.viewMargin = 64;
     part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
-    if (foot) part.value3 = kFootLength;
+    if (foot) FootLength(part) = kFootLength;
     part.drawWhileTurning = 1;
   }
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
-    AnimateWalkerLegs(owner, part, 10, 576, 704, 64, 32, 288, 0, 1, 2 * part.value3, 0);
+    AnimateWalkerLegs(owner, part, 10, 576, 704, 64, 32, 288, 0, 1, 2 * FootLength(part), 0);
     if (part.state == PART_DESTROYED) {
       part.state = PART_AFTER_DEATH;
       part.frameCount = 0;
@@ -652,10 +654,10 @@ void UpdateArea1Type06LimbPart(EnemyPart& part) {
         // Where the foot will come to rest: the ground below its tip.
         int16_t hint = 0;
         const int16_t angle = TruncateAndWrapAngle(part.drawAngle);
-        part.work0 = TruncateToInt(FindGroundY(part.x + CosTable[angle] * kFootLength, part.y, 0,
-                                               SinTable[angle] * kFootLength, hint, true));
+        FootRestY(part) = TruncateToInt(FindGroundY(part.x + CosTable[angle] * kFootLength, part.y,
+                                                    0, SinTable[angle] * kFootLength, hint, true));
         part.auxAccumulator = 0;
-        part.value1 = part.y;
+        FallingFootY(part) = part.y;
       }
     }
     return;
@@ -673,8 +675,9 @@ void UpdateArea1Type06LimbPart(EnemyPart& part) {
       part.drawAngle = TurnAngleTowards(part.frame == 2 ? 384 : 128, part.drawAngle, 4);
       break;
     default:
-      if (part.work0 > part.value1) {
-        part.value1 = std::min(part.value1 + part.auxAccumulator, static_cast<double>(part.work0));
+      if (FootRestY(part) > FallingFootY(part)) {
+        FallingFootY(part) = std::min(FallingFootY(part) + part.auxAccumulator,
+                                      static_cast<double>(FootRestY(part)));
         part.auxAccumulator += kFootGravity;
       }
       SwayPart(part, static_cast<int16_t>(TruncateToInt(part.attachX)), 5,
@@ -691,7 +694,7 @@ void UpdateArea1Type07LimbPart(EnemyPart& part) {
     if (part.brightness == 255) part.damageMode = 0;
     part.viewMargin = 64;
     part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
-    if (part.frame == 2) part.value3 = kFootLength;
+    if (part.frame == 2) FootLength(part) = kFootLength;
     part.drawWhileTurning = 1;
   }
   if (part.state == PART_ACTIVE) {

@@ -7,7 +7,17 @@
 // the spawn parameter arrives in `frame`.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// What the parts here keep in their scratch fields, besides the meanings
+// shared_parts.h names for the parts of every AREA.
+// The drone's gun: the count of its shot sequence (0 at rest, then 1-16),
+// run in place of its trigger.
+inline int32_t& DroneGunCount(EnemyPart& gun) { return gun.work0; }
+// The twin gun: its mode, the spawn parameter (1: the sweeping gun).
+inline int32_t& TwinGunMode(EnemyPart& gun) { return gun.work3; }
 
 void UpdateArea1Type01GunArmPart(EnemyPart& part);
 void UpdateArea1Type02LegSegmentPart(EnemyPart& part);

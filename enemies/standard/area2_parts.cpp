@@ -137,24 +137,25 @@ void UpdateGrenadeGun(EnemyPart& part, Enemy& owner) {
                                       : ClampAngleToArc(ballistic, 769, 255, 0);
   const int32_t n = GunTurnInterval(owner);
 
-  // 1. The gate, while the turn to fire is the grenade gun's (owner work0 0).
-  if (IsIdle(owner) || owner.work0 != 0) {
+  // 1. The gate, while the turn to fire is the grenade gun's (ShieldWalkerGunTurn 0).
+  if (IsIdle(owner) || ShieldWalkerGunTurn(owner) != 0) {
     part.fireTimer = 0;
   } else if (IsFireTimerDue(part, n, 1, false) && TryStartPartFireCooldown(part, 90, 1) &&
              IsOnScreenAt(part.x, part.y, 16) && part.trigger == 0 && part.facing % 3 == 0) {
     part.trigger = 1;
-    part.value0 = PlayerAimX() - kShellSpacing;
-    part.value1 = PlayerAimY();
+    ShellTargetX(part) = PlayerAimX() - kShellSpacing;
+    ShellTargetY(part) = PlayerAimY();
     // Seven times in ten the machine gun has the next turn.
     const int32_t r = GameRandom();
-    owner.work0 = r % 10 > 2 ? 1 : 0;
+    ShieldWalkerGunTurn(owner) = r % 10 > 2 ? 1 : 0;
   }
 
   const double side = FacesLeft(owner) ? -21 : 21;
-  if (part.trigger < 1 || StageClearFlag == 1 || owner.work3 != 0) {
+  if (part.trigger < 1 || StageClearFlag == 1 || MachineGunTriggerCopy(owner) != 0) {
     // 2. Resting: lowered while the shield is up or the other gun has the turn.
     part.trigger = 0;
-    const bool lowered = owner.subState != 0 || owner.work0 != 0 || owner.work3 != 0;
+    const bool lowered = owner.subState != 0 || ShieldWalkerGunTurn(owner) != 0 ||
+                         MachineGunTriggerCopy(owner) != 0;
     const double rest = lowered ? (FacesLeft(owner) ? 320 : 192) : FacingDirection(owner);
     part.aimAngle = TurnAngleTowards(rest, part.aimAngle, 16);
   } else {
@@ -168,16 +169,17 @@ void UpdateGrenadeGun(EnemyPart& part, Enemy& owner) {
         const double mx = OffsetX(part.x, 62, side, part.aimAngle);
         const double my = OffsetY(part.y, 62, side, part.aimAngle);
         double speed = 0;
-        const int16_t angle = ComputeBallisticAim(part.value0, part.value1, mx, my, 60, speed);
+        const int16_t angle =
+            ComputeBallisticAim(ShellTargetX(part), ShellTargetY(part), mx, my, 60, speed);
         Fire(part, mx, my, speed, angle, BULLET_AREA2_GRENADE, 64, 1, 0);
         part.recoil = kGunRecoil;
-        part.value0 += kShellSpacing;
+        ShellTargetX(part) += kShellSpacing;
       }
-      if (part.trigger > 17) part.work1 = 1;
+      if (part.trigger > 17) ShellAway(part) = 1;
     }
-    if (part.work1 == 1) {
+    if (ShellAway(part) == 1) {
       part.trigger = 0;
-      part.work1 = 0;
+      ShellAway(part) = 0;
     }
   }
   part.drawAngle = WrapAngle(part.aimAngle + (FacesLeft(owner) ? 512 : 0));
@@ -195,9 +197,9 @@ void UpdateMachineGun(EnemyPart& part, Enemy& owner) {
   const bool targetInFront = IsAngleInFront(owner, TruncateAndWrapAngle(target), 128);
 
   // 1. The machine gun gives the turn back once the mech leaves its front.
-  if (!targetInFront) owner.work0 = 0;
+  if (!targetInFront) ShieldWalkerGunTurn(owner) = 0;
   // 2. The gate.
-  if (owner.work0 == 1 && IsAlerted(owner) && !owner.airborne && targetInFront &&
+  if (ShieldWalkerGunTurn(owner) == 1 && IsAlerted(owner) && !owner.airborne && targetInFront &&
       StageClearFlag == 0 && !IsEnemyBlocked(owner) &&
       IsFireTimerDue(part, n, 1, false, ScaleByDifficulty(30, 1, false)) &&
       TryStartPartFireCooldown(part, 90, 1)) {
@@ -206,19 +208,19 @@ void UpdateMachineGun(EnemyPart& part, Enemy& owner) {
     if (IsOnScreenAt(mx, my, 16) && part.facing % 3 == 0 && part.trigger == 0) {
       part.trigger = 1;
       const int32_t r = GameRandom();
-      owner.work0 = r % 10 > 2 ? 1 : 0;
-      part.value0 = target;
+      ShieldWalkerGunTurn(owner) = r % 10 > 2 ? 1 : 0;
+      BurstAngle(part) = target;
     }
   }
   // 3. Its timer runs only while it has the turn and the mech is in front.
-  if (owner.work0 != 1) part.fireTimer = 0;
+  if (ShieldWalkerGunTurn(owner) != 1) part.fireTimer = 0;
   if (owner.airborne || !targetInFront) --part.fireTimer;
 
   // 4. Aim at the burst's angle, then five shots 8 frames apart.
   if (part.trigger == 1) {
     const bool near = std::fabs(GetAngleDifference(part.aimAngle, FacingDirection(owner))) <= 128;
-    part.aimAngle = TurnExactlyToward(part.value0, part.aimAngle, near ? 8 : 16);
-    if (part.aimAngle == part.value0) part.trigger = 2;
+    part.aimAngle = TurnExactlyToward(BurstAngle(part), part.aimAngle, near ? 8 : 16);
+    if (part.aimAngle == BurstAngle(part)) part.trigger = 2;
   } else if (part.trigger >= 2) {
     if (StageClearFlag == 0) ++part.trigger;
     if (part.trigger % 8 == 0 && part.trigger >= 8 && part.trigger <= 40) {
@@ -237,27 +239,27 @@ void UpdateMachineGun(EnemyPart& part, Enemy& owner) {
 
 // ---- type 2: leg segments -----------------------------------------------------------
 
-enum LegSegment : int32_t { HIP = 0, THIGH = 1, SHIN = 2 };
+enum SegmentKind : int32_t { HIP = 0, THIGH = 1, SHIN = 2 };
 constexpr int16_t kShinCircleY[4] = {-20, 0, 20, 30};
 
 void SetUpLegSegment(EnemyPart& part, const Enemy& owner) {
-  part.work1 = part.frame;
-  part.frame = part.work1 + (FacesLeft(owner) ? 0 : 3);
+  LegSegment(part) = part.frame;
+  part.frame = LegSegment(part) + (FacesLeft(owner) ? 0 : 3);
   part.shotTestMode = 2;  // shots stop at the leg ...
   part.damageMode = 0;    // ... and the body pays for them
   part.crushes = 1;
-  if (part.work1 == SHIN) {
+  if (LegSegment(part) == SHIN) {
     SetEnemyPartHitCircle(part, 0, 8, 20, kShinCircleY[0]);
     SetEnemyPartHitCircle(part, 1, 19, 8, kShinCircleY[1]);
     SetEnemyPartHitCircle(part, 2, 8, 18, kShinCircleY[2]);
     SetEnemyPartHitCircle(part, 3, 6, 24, kShinCircleY[3]);
-    part.value3 = 30;
+    FootLength(part) = 30;
     part.viewMargin = 64;
   } else {
     SetEnemyPartHitCircle(part, 0, 16, 6, 0);
     SetEnemyPartHitCircle(part, 1, 16, 36, 0);
     SetEnemyPartHitCircle(part, 2, 16, 66, 0);
-    part.value3 = 0;
+    FootLength(part) = 0;
     part.viewMargin = 96;
   }
   part.phase = TruncateAngle(part.drawAngle);
@@ -268,8 +270,8 @@ void UpdateLegSegment(EnemyPart& part, Enemy& owner) {
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
     part.facing = static_cast<int16_t>(owner.facing % 3);
     const bool right = !FacesLeft(owner);
-    part.frame = part.work1 + (right ? 3 : 0);
-    if (part.work1 == SHIN) {
+    part.frame = LegSegment(part) + (right ? 3 : 0);
+    if (LegSegment(part) == SHIN) {
       for (int i : {0, 2, 3}) {
         part.hitOffsetY[i] = static_cast<int16_t>(right ? -kShinCircleY[i] : kShinCircleY[i]);
       }
@@ -328,20 +330,21 @@ void UpdateBeamCannon(EnemyPart& part, Enemy& owner) {
     part.trigger = chargeStart;
   }
   if (part.trigger <= 0) {
-    part.work3 = 0;
-    part.work2 = ApproachInt(part.work2, 1, 0);
+    BeamBurning(part) = 0;
+    BeamSlowAimFrames(part) = ApproachInt(BeamSlowAimFrames(part), 1, 0);
     if (IsAlerted(owner)) {
-      part.aimAngle = TurnAngleTowards(target, part.aimAngle, part.work2 > 0 ? 0.4 : kAimStep);
+      const double step = BeamSlowAimFrames(part) > 0 ? 0.4 : kAimStep;
+      part.aimAngle = TurnAngleTowards(target, part.aimAngle, step);
     }
   } else {
-    part.work2 = kCannonSlowAimFrames;
+    BeamSlowAimFrames(part) = kCannonSlowAimFrames;
     if (part.trigger == chargeStart) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       FireBeam(part, kAimingBeamLink);
     }
     if (part.trigger == kCannonBeamFireCount) {
       // It burns for the whole 90 frames left of the count.
-      part.work3 = 1;
+      BeamBurning(part) = 1;
       PlaySoundEffect(SE_ENEMY_BEAM2);
       FireBeam(part, kFiringBeamLink);
     }
@@ -360,7 +363,7 @@ void UpdateMissileHatch(EnemyPart& part, Enemy& owner) {
   if (IsAlerted(owner) && IsFireTimerDue(part, 320, 1, false, ScaleByDifficulty(240, 1, false)) &&
       TryStartPartFireCooldown(part, 40, 1)) {
     part.trigger = 1;
-    part.work0 = 0;
+    HatchOpenFrames(part) = 0;
   }
   if (part.trigger == 0) {
     part.aimAngle = TurnAngleTowards(0, part.aimAngle, 16);  // closed
@@ -370,7 +373,7 @@ void UpdateMissileHatch(EnemyPart& part, Enemy& owner) {
     const double open = part.frame == 1 ? 256 : 768;
     if (part.aimAngle != open) {
       part.aimAngle = TurnExactlyToward(open, part.aimAngle, 16);
-    } else if (++part.work0 >= kHatchOpenFrames) {
+    } else if (++HatchOpenFrames(part) >= kHatchOpenFrames) {
       part.trigger = 0;
     }
   }
@@ -500,7 +503,7 @@ void UpdateType16TurretGun(EnemyPart& part, Enemy& owner) {
   Place(part, 0, 1);
   MirrorPartAngles(part);
   part.facing = owner.facing;
-  part.frame = IsTurning(owner) ? -1 : part.work3;
+  part.frame = IsTurning(owner) ? -1 : SpreadGunKind(part);
   RunTurretGun(part, owner, kType16TurretGun);
 }
 
@@ -508,7 +511,7 @@ constexpr double kPodMuzzle = 29;
 
 void UpdatePodGun(EnemyPart& part, Enemy& owner) {
   Place(part, 0, 0);
-  part.frame = IsTurning(owner) ? -1 : part.work3;
+  part.frame = IsTurning(owner) ? -1 : SpreadGunKind(part);
   if (part.state == PART_DESTROYED) {
     // It rests with its pod and comes back to life with it.
     part.aimAngle = TurnAngleTowards(owner.bodyAngle, part.aimAngle, kAimStep);
@@ -533,7 +536,7 @@ void UpdatePodGun(EnemyPart& part, Enemy& owner) {
   if (IsAlerted(owner) && part.trigger == 0) {
     part.aimAngle = TurnAngleTowards(target, part.aimAngle, 6.4);
     // Only a pod that is fully out fires.
-    if (StageClearFlag == 0 && owner.work0 == 2 && IsOnScreenAt(part.x, part.y, 16) &&
+    if (StageClearFlag == 0 && PodPosition(owner) == 2 && IsOnScreenAt(part.x, part.y, 16) &&
         IsFireTimerDue(part, 40, 2, false) && IsWithinAim(target, part.aimAngle) &&
         TryStartPartFireCooldown(part, 40, 2)) {
       part.trigger = 1;
@@ -567,29 +570,29 @@ void UpdateFlierGun(EnemyPart& part, Enemy& owner) {
              OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, BULLET_PLAIN, 16,
              0, 1);
         part.recoil = kGunRecoil;
-        if (++part.work0 >= kGunshipBurst) {
+        if (++GunshipBurstShots(part) >= kGunshipBurst) {
           part.trigger = 0;
-          part.work0 = 0;
+          GunshipBurstShots(part) = 0;
         }
       }
     }
     if (IsAlerted(owner)) part.aimAngle = TurnAngleTowards(target, part.aimAngle, kAimStep);
   } else {
-    if (part.work0 > 0 && StageClearFlag == 0) {
-      ++part.work0;
-      if (part.work0 == 8) {
+    if (FlierGunCount(part) > 0 && StageClearFlag == 0) {
+      ++FlierGunCount(part);
+      if (FlierGunCount(part) == 8) {
         Fire(part, OffsetX(part.x, kFlierGunMuzzle, 0, part.aimAngle),
              OffsetY(vy, kFlierGunMuzzle, 0, part.aimAngle), 1.6, part.aimAngle, BULLET_PLAIN, 16,
              0, 1);
         part.recoil = kGunRecoil;
       }
-      if (part.work0 > 16) part.work0 = 0;
+      if (FlierGunCount(part) > 16) FlierGunCount(part) = 0;
     }
-    if (IsAlerted(owner) && part.work0 == 0) {
+    if (IsAlerted(owner) && FlierGunCount(part) == 0) {
       part.aimAngle = TurnAngleTowards(target, part.aimAngle, kAimStep);
       if (IsFireTimerDue(part, 44, 0, IsOwnerEveryFifthSlot(part)) &&
           IsWithinAim(target, part.aimAngle) && TryStartPartFireCooldown(part, 44, 0)) {
-        part.work0 = 1;
+        FlierGunCount(part) = 1;
       }
     }
   }
@@ -620,13 +623,13 @@ void LiftOwnerWithLeg(EnemyPart& part, Enemy& owner) {
 }
 
 void SetUpLeg(EnemyPart& part, int32_t pictureOffset, double margin) {
-  part.work3 = pictureOffset;
+  LegPictureOffset(part) = pictureOffset;
   part.viewMargin = margin;
   part.phase = TruncateAngle(part.drawAngle);
 }
 
 void UpdateFoot(EnemyPart& part, Enemy& owner, int16_t radius, int16_t stride, double margin) {
-  if (part.state == PART_CREATED) SetUpLeg(part, part.work3, margin);
+  if (part.state == PART_CREATED) SetUpLeg(part, LegPictureOffset(part), margin);
   if (part.state == PART_DESTROYED) {
     part.state = PART_FREE;
     return;
@@ -654,9 +657,9 @@ constexpr int32_t kArmouredLegOffset = 8;
 
 void UpdateArmouredLeg(EnemyPart& part, Enemy& owner) {
   if (part.state == PART_CREATED) SetUpLeg(part, kArmouredLegOffset, 48);
-  part.frame -= part.work3;
+  part.frame -= LegPictureOffset(part);
   AnimateLegPart(owner, part, 6, 11, 2);
-  part.frame += part.work3;
+  part.frame += LegPictureOffset(part);
   LiftOwnerWithLeg(part, owner);
   // The broken legs smoke until the wreck is gone.
   if (part.state == PART_DESTROYED && IsInFrontList(part) && part.frameCount % 6 == 0) {
@@ -731,7 +734,7 @@ void MakeSensorBeam(EnemyPart& part) {
   EnemyBullet* beam =
       SpawnEnemyBullet(0, 0, 0, part.drawAngle, BULLET_SENSOR_BEAM, part.ownerSlot, -1, 1, 0, 1, 0);
   LinkEnemyBulletToPart(beam, &part, kBeamMuzzle, 0, 0);
-  part.work0 = 1;
+  SensorBeamMade(part) = 1;
 }
 
 bool IsAtAngle(double a, double b) { return std::fabs(GetAngleDifference(a, b)) < 0.5; }
@@ -740,50 +743,52 @@ void SetUpSweepLaser(EnemyPart& part, const Enemy& owner) {
   part.state = PART_ACTIVE;
   part.scoreValue = 0;
   part.frameCount = 0;
-  part.work0 = 0;
-  part.work1 = 0;
-  part.work2 = 0;
-  part.work3 = part.frame;
+  SensorBeamMade(part) = 0;
+  SweepRestFrames(part) = 0;
+  SensorBeamTimer(part) = 0;
+  SweepLaserParam(part) = part.frame;
   part.frame = 0;
   part.viewMargin = 32;
   const double d = part.drawAngle;
   const int16_t s = owner.subState;
   if (owner.type == kSensorOwnerType) {
-    part.value0 = WrapAngle(d - 256);
-    part.value1 = WrapAngle(d + 256);
-    part.value2 = s > 3 ? -4 : 4;
-  } else if (part.work3 > 7) {
-    part.value0 = WrapAngle(d - 256);
-    part.value1 = WrapAngle(d);
-    part.value2 = s <= 11 ? 4 : -4;
-    part.drawAngle = s <= 11 ? part.value1 : part.value0;
+    SweepArcStart(part) = WrapAngle(d - 256);
+    SweepArcEnd(part) = WrapAngle(d + 256);
+    SweepStep(part) = s > 3 ? -4 : 4;
+  } else if (SweepLaserParam(part) > 7) {
+    SweepArcStart(part) = WrapAngle(d - 256);
+    SweepArcEnd(part) = WrapAngle(d);
+    SweepStep(part) = s <= 11 ? 4 : -4;
+    part.drawAngle = s <= 11 ? SweepArcEnd(part) : SweepArcStart(part);
   } else {
-    part.value0 = WrapAngle(d);
-    part.value1 = WrapAngle(d + 256);
-    part.value2 = s <= 3 ? 4 : -4;
-    part.drawAngle = s <= 3 ? part.value0 : part.value1;
+    SweepArcStart(part) = WrapAngle(d);
+    SweepArcEnd(part) = WrapAngle(d + 256);
+    SweepStep(part) = s <= 3 ? 4 : -4;
+    part.drawAngle = s <= 3 ? SweepArcStart(part) : SweepArcEnd(part);
   }
 }
 
 void RunSweepLaser(EnemyPart& part) {
-  if (part.work2 < kBeamArmed) ++part.work2;
+  int32_t& timer = SensorBeamTimer(part);
+  if (timer < kBeamArmed) ++timer;
   if (AlarmFlag > 0) {
     // The beam is withdrawn, and made again after the alarm.
-    part.work2 = 0;
-    part.work0 = 0;
+    timer = 0;
+    SensorBeamMade(part) = 0;
   }
   PlacePartOnOwner(part);
-  if (part.work2 == kBeamMadeAt && part.work0 == 0) MakeSensorBeam(part);
-  if (part.work2 == kBeamArmed) {
-    if (part.work1 > 0) --part.work1;
-    if (part.work1 < 4) part.drawAngle = WrapAngle(part.drawAngle + part.value2);
-    part.drawAngle = ClampAngleToArc(part.drawAngle, TruncateAngle(part.value0), TruncateAngle(part.value1), 0);
-    const bool atEnd =
-        IsAtAngle(part.drawAngle, part.value0) || IsAtAngle(part.drawAngle, part.value1);
-    if (part.work1 == 0 && atEnd) {
+  if (timer == kBeamMadeAt && SensorBeamMade(part) == 0) MakeSensorBeam(part);
+  if (timer == kBeamArmed) {
+    if (SweepRestFrames(part) > 0) --SweepRestFrames(part);
+    if (SweepRestFrames(part) < 4) part.drawAngle = WrapAngle(part.drawAngle + SweepStep(part));
+    const double start = SweepArcStart(part);
+    const double end = SweepArcEnd(part);
+    part.drawAngle = ClampAngleToArc(part.drawAngle, TruncateAngle(start), TruncateAngle(end), 0);
+    const bool atEnd = IsAtAngle(part.drawAngle, start) || IsAtAngle(part.drawAngle, end);
+    if (SweepRestFrames(part) == 0 && atEnd) {
       // It rests 124 frames at each end.
-      part.value2 = -part.value2;
-      part.work1 = kSweepRest;
+      SweepStep(part) = -SweepStep(part);
+      SweepRestFrames(part) = kSweepRest;
     }
   }
   part.aimAngle = part.drawAngle;
@@ -797,14 +802,14 @@ void SetUpEmitter(EnemyPart& part, const Enemy& owner) {
   part.frame = 0;
   part.drawAngle = 512;
   part.frameCount = 0;
-  part.work0 = 0;
-  part.work1 = 3;
-  part.work2 = 0;
-  part.work3 = 0;
+  SensorBeamMade(part) = 0;
+  EmitterTurn(part) = 3;
+  SensorBeamTimer(part) = 0;
+  EmitterPose(part) = 0;
   if (owner.moveDir == 1) {
-    part.work3 = 3;
+    EmitterPose(part) = 3;
     part.frame = 3;
-    part.work1 = 12;
+    EmitterTurn(part) = 12;
     part.drawAngle = 0;
   }
   part.aimAngle = part.drawAngle;
@@ -812,24 +817,25 @@ void SetUpEmitter(EnemyPart& part, const Enemy& owner) {
 }
 
 void RunEmitter(EnemyPart& part, const Enemy& owner) {
-  if (part.work2 < kEmitterFirstBeamTimer) part.work2 = kEmitterFirstBeamTimer;
-  if (part.work2 < kBeamArmed) ++part.work2;
+  int32_t& timer = SensorBeamTimer(part);
+  if (timer < kEmitterFirstBeamTimer) timer = kEmitterFirstBeamTimer;
+  if (timer < kBeamArmed) ++timer;
   if (AlarmFlag > 0) {
-    part.work2 = 0;
-    part.work0 = 0;
+    timer = 0;
+    SensorBeamMade(part) = 0;
   }
   PlacePartOnOwner(part);
-  if (part.work2 == kBeamMadeAt && part.work0 == 0) MakeSensorBeam(part);
+  if (timer == kBeamMadeAt && SensorBeamMade(part) == 0) MakeSensorBeam(part);
   // It turns over 36 frames after the car reverses (once the pause nears its end).
-  if (part.work2 == kBeamArmed && owner.work2 <= 20 && part.frameCount % 4 == 0) {
-    if (owner.moveDir > 0 && part.work1 < 12) ++part.work1;
-    if (owner.moveDir < 0 && part.work1 > 3) --part.work1;
+  if (timer == kBeamArmed && CarPauseLeft(owner) <= 20 && part.frameCount % 4 == 0) {
+    if (owner.moveDir > 0 && EmitterTurn(part) < 12) ++EmitterTurn(part);
+    if (owner.moveDir < 0 && EmitterTurn(part) > 3) --EmitterTurn(part);
   }
-  part.work3 = part.work1 / 4;
-  part.aimAngle = part.work3 < 2 ? 512 : 0;
+  EmitterPose(part) = EmitterTurn(part) / 4;
+  part.aimAngle = EmitterPose(part) < 2 ? 512 : 0;
   part.drawAngle = part.aimAngle;
-  if (part.work3 % 3 != 0) part.drawAngle = 0;  // turning
-  part.frame = part.work3 + owner.work3;
+  if (EmitterPose(part) % 3 != 0) part.drawAngle = 0;  // turning
+  part.frame = EmitterPose(part) + CarBlinkOffset(owner);
 }
 
 }  // namespace
@@ -880,8 +886,8 @@ void UpdateArea2Type03BeamCannonPart(EnemyPart& part) {
   if (owner == nullptr) return;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.work1 = part.frame;  // 0: beam cannon, else the missile hatch
-    if (part.work1 == 0) {
+    CannonKind(part) = part.frame;  // 0: beam cannon, else the missile hatch
+    if (CannonKind(part) == 0) {
       part.frame = 0;
       part.viewMargin = 64;
       part.aimAngle = FacingDirection(*owner);
@@ -890,7 +896,7 @@ void UpdateArea2Type03BeamCannonPart(EnemyPart& part) {
       part.phase = 0;
     }
   }
-  const bool cannon = part.work1 == 0;
+  const bool cannon = CannonKind(part) == 0;
   if (part.state == PART_DESTROYED) {
     if (cannon) {
       BreakGun(part, 40);
@@ -914,11 +920,11 @@ void UpdateArea2Type04LimbPart(EnemyPart& part) {
     part.state = PART_ACTIVE;
     part.viewMargin = 32;
     part.phase = TruncateAngle(part.drawAngle);
-    if (part.frame > 3) part.value3 = 32;  // the feet
+    if (part.frame > 3) FootLength(part) = 32;  // the feet
     part.drawWhileTurning = 1;
   }
   if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
-  AnimateWalkerLegs(*owner, part, 4, 448, 320, 128, 0, 320, -1, 0, 0.75 * part.value3, 0);
+  AnimateWalkerLegs(*owner, part, 4, 448, 320, 128, 0, 320, -1, 0, 0.75 * FootLength(part), 0);
   if (part.state == PART_DESTROYED) {
     part.frameCount = 0;
     SpawnFireball(part.x, part.y);
@@ -988,8 +994,8 @@ void UpdateArea2Type13GunPart(EnemyPart& part) {
 void UpdateArea2Type14FootPart(EnemyPart& part) {
   Enemy* owner = part.owner;
   if (owner == nullptr) return;
-  if (part.state == PART_CREATED) part.work3 = part.frame;
-  if (part.work3 == kBladeParam) {
+  if (part.state == PART_CREATED) LegPictureOffset(part) = part.frame;
+  if (LegPictureOffset(part) == kBladeParam) {
     if (part.state == PART_CREATED) {
       part.state = PART_ACTIVE;
       part.viewMargin = 32;
@@ -1006,8 +1012,8 @@ void UpdateArea2Type14FootPart(EnemyPart& part) {
 void UpdateArea2Type16ArmouredLegPart(EnemyPart& part) {
   Enemy* owner = part.owner;
   if (owner == nullptr) return;
-  if (part.state == PART_CREATED) part.work3 = part.frame;
-  if (part.work3 >= kArmouredLegOffset) {
+  if (part.state == PART_CREATED) LegPictureOffset(part) = part.frame;
+  if (LegPictureOffset(part) >= kArmouredLegOffset) {
     UpdateArmouredLeg(part, *owner);
   } else {
     UpdateShield(part, *owner);
@@ -1035,11 +1041,11 @@ void UpdateArea2Type20SpreadGunPart(EnemyPart& part) {
   if (owner == nullptr) return;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.work3 = part.frame;
-    part.viewMargin = part.work3 == 1 ? 32 : 40;
+    SpreadGunKind(part) = part.frame;
+    part.viewMargin = SpreadGunKind(part) == 1 ? 32 : 40;
     part.brightness = kFrontBrightness;
   }
-  if (part.work3 == 1) {
+  if (SpreadGunKind(part) == 1) {
     if (part.state != PART_ACTIVE) {
       part.state = PART_FREE;
       return;

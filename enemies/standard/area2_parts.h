@@ -5,12 +5,62 @@
 //
 // Each handler takes its part record and runs its set-up on state 1; the
 // spawn parameter arrives in `frame`. Owners steer their parts only through
-// `trigger`, and a few parts read or write their owner's work fields: the
-// shielded heavy walker's guns pass the turn to fire through the owner's
-// `work0`, the pod's gun follows the pod's `state`.
+// `trigger`, and a few parts read or write their owner's scratch fields
+// (named below): the shielded heavy walker's guns pass the turn to fire
+// through the owner's ShieldWalkerGunTurn, the pod's gun follows the pod's
+// `state`.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// ---- what the parts keep in their scratch fields ----------------------------------
+// Besides the meanings shared_parts.h names for the parts of every AREA.
+
+// The machine gun: the angle its burst is aimed at, taken when it starts.
+inline double& BurstAngle(EnemyPart& gun) { return gun.value0; }
+// The heavy walker's type-3 part: its spawn parameter (0 the beam cannon,
+// any other the missile hatch).
+inline int32_t& CannonKind(EnemyPart& part) { return part.work1; }
+// The type-20 gun: its spawn parameter and picture (1 the turret's spread
+// gun, any other the pod's gun).
+inline int32_t& SpreadGunKind(EnemyPart& gun) { return gun.work3; }
+// The drone's gun: the count of its shot sequence (0 at rest, then 1-16).
+inline int32_t& FlierGunCount(EnemyPart& gun) { return gun.work0; }
+// The gunship's gun: the shots of the burst so far.
+inline int32_t& GunshipBurstShots(EnemyPart& gun) { return gun.work0; }
+
+// The sensor beams (the sweeping laser and the emitter): 1 once the beam
+// hangs on the part; the frames since the part was set up or an alarm
+// withdrew the beam (the beam appears at 16 and is armed from 128).
+inline int32_t& SensorBeamMade(EnemyPart& part) { return part.work0; }
+inline int32_t& SensorBeamTimer(EnemyPart& part) { return part.work2; }
+inline int32_t SensorBeamTimer(const EnemyPart& part) { return part.work2; }
+// The sweeping laser: its spawn parameter (above 7 the arc on the other
+// side), the frames it still rests at an end, the ends of its arc and its
+// step per frame (+-4, reversed at each end).
+inline int32_t& SweepLaserParam(EnemyPart& laser) { return laser.work3; }
+inline int32_t& SweepRestFrames(EnemyPart& laser) { return laser.work1; }
+inline double& SweepArcStart(EnemyPart& laser) { return laser.value0; }
+inline double& SweepArcEnd(EnemyPart& laser) { return laser.value1; }
+inline double& SweepStep(EnemyPart& laser) { return laser.value2; }
+// The sensor car's emitter: how far it has turned (3 facing left to 12
+// facing right) and its pose from that (0 left, 3 right, 1-2 turning).
+inline int32_t& EmitterTurn(EnemyPart& emitter) { return emitter.work1; }
+inline int32_t& EmitterPose(EnemyPart& emitter) { return emitter.work3; }
+
+// What the parts read or write of their owners.
+// The shielded heavy walker: which gun has the turn to fire (0 the grenade
+// gun, 1 the machine gun), and its machine gun's trigger as the frame began.
+inline int32_t& ShieldWalkerGunTurn(Enemy& walker) { return walker.work0; }
+inline int32_t& MachineGunTriggerCopy(Enemy& walker) { return walker.work3; }
+// The pod: where it is (0 hidden, 1 coming out, 2 fully out).
+inline int32_t& PodPosition(Enemy& pod) { return pod.work0; }
+// The sensor car: the frames left of its pause after it reverses, and the
+// offset of its blinking pictures.
+inline int32_t CarPauseLeft(const Enemy& car) { return car.work2; }
+inline int32_t CarBlinkOffset(const Enemy& car) { return car.work3; }
 
 // Trooper gun (parameter 0), grenade gun (1) and machine gun (2).
 void UpdateArea2Type01MultiGunPart(EnemyPart& part);

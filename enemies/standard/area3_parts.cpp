@@ -13,6 +13,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "world/draw_calls.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -104,9 +105,9 @@ void UpdateBeamGun(EnemyPart& part, Enemy& owner) {
   if (part.trigger == t + kBeamArmWait) {
     // The beam waits while the heavy gun's own cooldown runs.
     const EnemyPart* heavy = GetListedPart(owner, owner.partListA[kHeavyGunSlot]);
-    if (heavy == nullptr || heavy->work0 == 0) part.trigger = static_cast<int16_t>(t);
+    if (heavy == nullptr || HeavyGunCooldown(*heavy) == 0) part.trigger = static_cast<int16_t>(t);
   } else if (part.trigger >= 1) {
-    part.work2 = 40;
+    BeamSlowAimFrames(part) = 40;
     if (part.trigger == t) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       FireBeam(part, kChargeLink);
@@ -115,36 +116,36 @@ void UpdateBeamGun(EnemyPart& part, Enemy& owner) {
       PlaySoundEffect(SE_ENEMY_BEAM2);
       FireBeam(part, kFiringLink);
       if (EnemyPart* heavy = GetListedPart(owner, owner.partListA[kHeavyGunSlot])) heavy->recoil = 8;
-      part.work3 = 1;
+      BeamBurning(part) = 1;
     }
     --part.trigger;
   } else {
-    part.work3 = 0;
-    part.work2 = ApproachInt(part.work2, 1, 0);
+    BeamBurning(part) = 0;
+    BeamSlowAimFrames(part) = ApproachInt(BeamSlowAimFrames(part), 1, 0);
   }
   part.drawAngle = MirroredDrawAngle(part);
 }
 
 void UpdateHeavyGun(EnemyPart& part, Enemy& owner) {
-  part.work0 = ApproachInt(part.work0, 1, 0);
+  HeavyGunCooldown(part) = ApproachInt(HeavyGunCooldown(part), 1, 0);
   MountOnOwner(part, owner, 0, 1);
   part.aimAngle = OwnerAim(owner);
   if (IsTurning(owner)) part.trigger = 0;
   if (part.trigger > 0) {
     FireFromMuzzle(part, 43, part.aimAngle, 3.2, part.aimAngle, BULLET_LARGE, 80, 0, 1);
     part.recoil = 6;
-    part.work0 = ScaleByDifficulty(40, 0, IsOwnerEveryFifthSlot(part));
+    HeavyGunCooldown(part) = ScaleByDifficulty(40, 0, IsOwnerEveryFifthSlot(part));
     part.trigger = 0;
   }
   part.drawAngle = MirroredDrawAngle(part);
 }
 
 void SetHeavyLegCircles(EnemyPart& part) {
-  if (part.work1 == kLegMiddle) {
+  if (HeavyWalkerPiece(part) == kLegMiddle) {
     SetEnemyPartHitCircle(part, 0, 24, -4, -1);
     SetEnemyPartHitCircle(part, 1, 18, 33, -9);
     SetEnemyPartHitCircle(part, 2, 13, 54, -10);
-  } else if (part.work1 == kLegFoot) {
+  } else if (HeavyWalkerPiece(part) == kLegFoot) {
     SetEnemyPartHitCircle(part, 0, 17, 2, 4);
     SetEnemyPartHitCircle(part, 1, 27, 47, 16);
     SetEnemyPartHitCircle(part, 2, 11, 61, 48);
@@ -154,11 +155,11 @@ void SetHeavyLegCircles(EnemyPart& part) {
 // The circles' y offsets flip with the leg's pictures for the right-facing pose.
 void FlipHeavyLegCircles(EnemyPart& part) {
   const int sign = part.frame < 3 ? 1 : -1;
-  if (part.work1 == kLegMiddle) {
+  if (HeavyWalkerPiece(part) == kLegMiddle) {
     part.hitOffsetY[0] = static_cast<int16_t>(-1 * sign);
     part.hitOffsetY[1] = static_cast<int16_t>(-9 * sign);
     part.hitOffsetY[2] = static_cast<int16_t>(-10 * sign);
-  } else if (part.work1 == kLegFoot) {
+  } else if (HeavyWalkerPiece(part) == kLegFoot) {
     part.hitOffsetY[0] = static_cast<int16_t>(4 * sign);
     part.hitOffsetY[1] = static_cast<int16_t>(16 * sign);
     part.hitOffsetY[2] = static_cast<int16_t>(48 * sign);
@@ -168,7 +169,7 @@ void FlipHeavyLegCircles(EnemyPart& part) {
 void UpdateHeavyLegSegment(EnemyPart& part, Enemy& owner) {
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
     part.facing = static_cast<int16_t>(owner.facing % 3);
-    part.frame = part.work1 + (FacesLeft(owner) ? 0 : 3);
+    part.frame = HeavyWalkerPiece(part) + (FacesLeft(owner) ? 0 : 3);
     FlipHeavyLegCircles(part);
     AnimateLegPair(owner, part, 15, 0, 288, 160, 64, 0, 8,
                    static_cast<int16_t>(FacesLeft(owner) ? -48 : 48));
@@ -203,14 +204,14 @@ void UpdateWalkerLeg(EnemyPart& part, const WalkerLegKind& kind) {
   if (part.state == PART_CREATED) {
     part.viewMargin = kind.viewMargin;
     part.phase = TruncateAngle(part.drawAngle);
-    if (part.frame > 3) part.value3 = kind.footLength;
+    if (part.frame > 3) FootLength(part) = kind.footLength;
     part.drawWhileTurning = 1;
     part.state = PART_ACTIVE;
     return;
   }
   if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
   AnimateWalkerLegs(*owner, part, kind.step, 448, 320, 128, 64, 256, -1, kind.ceiling,
-                    part.value3 * 0.75, kind.ceiling);
+                    FootLength(part) * 0.75, kind.ceiling);
   if (part.state == PART_DESTROYED) {
     part.frameCount = 0;
     SpawnFireball(EFFECT_FIREBALL_SMALL, part.x, part.y);
@@ -226,18 +227,19 @@ constexpr int32_t kUpperLegPictures = 6;
 void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
   const bool foot = part.frame > 3;
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
-    AnimateWalkerLegs(owner, part, 8, 448, 320, 128, 64, 256, 0, 0, part.value3 * 0.75, 0);
+    AnimateWalkerLegs(owner, part, 8, 448, 320, 128, 64, 256, 0, 0, FootLength(part) * 0.75, 0);
     if (part.state == PART_DESTROYED) {
       part.frameCount = 0;
       part.state = PART_AFTER_DEATH;
       if (foot) {
         // Where the tip of the foot will come to rest.
         int16_t hint = 0;
-        part.work0 = TruncateToInt(FindGroundY(part.x + CosOfAngle(part.drawAngle) * part.value3,
-                                               part.y, 0, SinOfAngle(part.drawAngle) * part.value3,
-                                               hint, false));
+        const double length = FootLength(part);
+        FootRestY(part) = TruncateToInt(FindGroundY(part.x + CosOfAngle(part.drawAngle) * length,
+                                                    part.y, 0, SinOfAngle(part.drawAngle) * length,
+                                                    hint, false));
         part.auxAccumulator = 0;
-        part.value1 = part.y;
+        FallingFootY(part) = part.y;
       }
     }
     return;
@@ -245,12 +247,12 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
   if (part.state != PART_AFTER_DEATH) return;
   if (part.frameCount == 1) SpawnFireball(EFFECT_FIREBALL_TINY, part.x, part.y);
   if (foot) {
-    if (part.work0 > part.value1) {
-      part.value1 += part.auxAccumulator;
+    if (FootRestY(part) > FallingFootY(part)) {
+      FallingFootY(part) += part.auxAccumulator;
       part.auxAccumulator += kDeadFootGravity;
-      if (part.value1 > part.work0) part.value1 = part.work0;
+      if (FallingFootY(part) > FootRestY(part)) FallingFootY(part) = FootRestY(part);
     }
-    part.y = part.value1;
+    part.y = FallingFootY(part);
   } else {
     part.frame = -1;  // only the feet stay in sight
   }
@@ -263,7 +265,7 @@ void UpdateLowerChainLeg(EnemyPart& part, Enemy& owner) {
 void UpdateUpperChainLeg(EnemyPart& part, Enemy& owner) {
   if (part.state != PART_ACTIVE && part.state != PART_DESTROYED) return;
   part.frame -= kUpperLegPictures;
-  AnimateWalkerLegs(owner, part, 8, 448, 320, 128, 64, 256, 0, 0, part.value3 * 0.75, 1);
+  AnimateWalkerLegs(owner, part, 8, 448, 320, 128, 64, 256, 0, 0, FootLength(part) * 0.75, 1);
   if (part.state == PART_DESTROYED) {
     part.frameCount = 0;
     SpawnFireball(EFFECT_FIREBALL_SMALL, part.x, part.y);
@@ -399,12 +401,12 @@ void UpdateArea3Type00LegPart(EnemyPart& part) {
   if (part.owner == nullptr) return;
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
-    part.work3 = part.frame;
+    LegPictureOffset(part) = part.frame;
     part.viewMargin = part.frame != 0 ? 48 : 24;
     part.phase = TruncateAngle(part.drawAngle);
   }
-  part.frame -= part.work3;
-  if (part.work3 == 0) {
+  part.frame -= LegPictureOffset(part);
+  if (LegPictureOffset(part) == 0) {
     AnimateLegPart(owner, part, 4, 6, 1);
   } else {
     AnimateLegPart(owner, part, 6, 12, 1);
@@ -426,7 +428,7 @@ void UpdateArea3Type00LegPart(EnemyPart& part) {
       owner.secondaryAngle = part.phase;
     }
   }
-  part.frame += part.work3;
+  part.frame += LegPictureOffset(part);
 }
 
 void UpdateArea3Type18LegPart(EnemyPart& part) { UpdateArea3Type00LegPart(part); }
@@ -448,8 +450,8 @@ void UpdateArea3Type01BarrelPart(EnemyPart& part) {
   }
   MountOnOwner(part, owner, 0, 0);
   part.aimAngle = OwnerAim(owner);
-  // The trooper's work0 is 1 in the frame of each shot.
-  if (owner.work0 == 1) part.recoil = 6;
+  // The rifle kicks back in the frame of each of the trooper's shots.
+  if (RifleRecoilFrames(owner) == 1) part.recoil = 6;
   part.drawAngle = MirroredDrawAngle(part);
 }
 
@@ -460,7 +462,7 @@ void UpdateArea3Type02LegGunPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
     const int32_t param = part.frame;
-    part.work1 = param;
+    HeavyWalkerPiece(part) = param;
     if (param == kBeamGun || param == kHeavyGun) {
       part.viewMargin = param == kBeamGun ? 0 : 48;
       part.aimAngle = FacesLeft(owner) ? 512 : 0;
@@ -470,19 +472,19 @@ void UpdateArea3Type02LegGunPart(EnemyPart& part) {
       part.damageMode = 0;    // armour: the body pays for the hits
       part.crushes = 1;
       part.viewMargin = param == kLegFoot ? 80 : 64;
-      part.value3 = param == kLegFoot ? 70 : 0;
+      FootLength(part) = param == kLegFoot ? 70 : 0;
       part.phase = TruncateAngle(part.drawAngle);
       SetHeavyLegCircles(part);
     }
     part.state = PART_ACTIVE;
     return;
   }
-  switch (part.work1) {
+  switch (HeavyWalkerPiece(part)) {
     case kBeamGun:
     case kHeavyGun:
       if (part.state != PART_ACTIVE) {
         part.state = PART_FREE;
-      } else if (part.work1 == kBeamGun) {
+      } else if (HeavyWalkerPiece(part) == kBeamGun) {
         UpdateBeamGun(part, owner);
       } else {
         UpdateHeavyGun(part, owner);
@@ -548,7 +550,7 @@ void UpdateArea3Type08GunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.frame = 0;
     part.viewMargin = 24;
-    part.value0 = part.drawAngle;  // its angle on the body
+    GunAngleOnBody(part) = part.drawAngle;  // its angle on the body
     part.state = PART_ACTIVE;
     return;
   }
@@ -559,7 +561,7 @@ void UpdateArea3Type08GunPart(EnemyPart& part) {
   part.frame = 0;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, 0);
-  part.drawAngle = WrapAngle(owner.bodyAngle + part.value0);
+  part.drawAngle = WrapAngle(owner.bodyAngle + GunAngleOnBody(part));
   IsPartLineOfSightBlocked(
       part, GetAngleTo(part.x, GetPartVisualY(part), PlayerCircleX(), PlayerCircleY()));
   bool gate = false;
@@ -642,22 +644,22 @@ void UpdateArea3Type10GunPart(EnemyPart& part) {
   if (part.trigger <= 0) {
     // Ready for the next fan: it starts on the mech's side.
     const bool playerLeft = PlayerCircleX() < part.x;
-    part.work0 = 0;
-    part.work1 = 0;
-    part.work2 = playerLeft ? 640 : 896;
-    part.work3 = playerLeft ? 64 : -64;
+    FanFrames(part) = 0;
+    FanShots(part) = 0;
+    FanShotAngle(part) = playerLeft ? 640 : 896;
+    FanStep(part) = playerLeft ? 64 : -64;
     if (part.frameCount % 3 == 0 && part.frame > 0) --part.frame;
   } else {
     ++part.trigger;
     if (part.trigger % 3 == 0 && part.frame < 3) ++part.frame;
     if (part.frame == 3) {
-      ++part.work0;
-      if (part.work0 % ScaleByDifficulty(12, 2, false) == ScaleByDifficulty(6, 2, false)) {
-        FireFromMuzzle(part, 22, part.aimAngle, 3.6, part.work2, BULLET_LOBBED, 64, 1, 0);
+      ++FanFrames(part);
+      if (FanFrames(part) % ScaleByDifficulty(12, 2, false) == ScaleByDifficulty(6, 2, false)) {
+        FireFromMuzzle(part, 22, part.aimAngle, 3.6, FanShotAngle(part), BULLET_LOBBED, 64, 1, 0);
         part.recoil = 4;
-        ++part.work1;
-        part.work2 += part.work3;
-        if (part.work1 >= 5) part.trigger = 0;
+        ++FanShots(part);
+        FanShotAngle(part) += FanStep(part);
+        if (FanShots(part) >= 5) part.trigger = 0;
       }
     }
   }
@@ -674,7 +676,7 @@ void UpdateArea3Type14ChainPart(EnemyPart& part) {
     part.viewMargin = 64;
     part.phase = TruncateAngle(part.drawAngle);
     if (part.frame > 3) {
-      part.value3 = 32;
+      FootLength(part) = 32;
       part.shotTestMode = 2;
       part.damageMode = 0;
       for (int16_t i = 0; i < 4; ++i) {
@@ -697,8 +699,8 @@ void UpdateArea3Type14ChainPart(EnemyPart& part) {
 
 void UpdateArea3Type15GunPart(EnemyPart& part) {
   if (part.owner == nullptr) return;
-  if (part.state == PART_CREATED) part.work1 = part.frame;
-  if (part.work1 == kTurret) {
+  if (part.state == PART_CREATED) TwinTurretPiece(part) = part.frame;
+  if (TwinTurretPiece(part) == kTurret) {
     UpdateTurret(part);
   } else {
     UpdateTurretGun(part);
@@ -712,8 +714,8 @@ void UpdateArea3Type21GlowPart(EnemyPart& part) {
     part.blendMode = kRecordBlendAdditive;
     part.blendValue = 0;
     part.viewMargin = 64;
-    part.work3 = part.frame;
-    if (part.work3 == 12) part.blendValue = 255;
+    GlowKind(part) = part.frame;
+    if (GlowKind(part) == 12) part.blendValue = 255;
     part.state = PART_ACTIVE;
     return;
   }
@@ -721,7 +723,7 @@ void UpdateArea3Type21GlowPart(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  if (part.work3 == 12) {
+  if (GlowKind(part) == 12) {
     // A blinking light of four pictures, 12-15.
     PlacePartOnOwner(part);
     if (part.blendValue > 0) part.blendValue = ApproachShort(part.blendValue, 5, 255);

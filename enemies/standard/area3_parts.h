@@ -6,10 +6,33 @@
 // the trigger back to stand still while the gun works.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
 
 // The heavy gun is slot 4 of its owner's back list.
 inline constexpr int16_t kHeavyGunSlot = 4;
+// What the parts here keep in their scratch fields, besides the meanings
+// shared_parts.h names for the parts of every AREA.
+// The heavy walker's part: which piece it is, the spawn parameter (0-2 the
+// leg segments, 6 the beam gun, 7 the heavy gun).
+inline int32_t& HeavyWalkerPiece(EnemyPart& part) { return part.work1; }
+// The heavy gun: its cooldown after a shell; the beam gun waits for it.
+inline int32_t& HeavyGunCooldown(EnemyPart& gun) { return gun.work0; }
+inline int32_t HeavyGunCooldown(const EnemyPart& gun) { return gun.work0; }
+// The homing gun: its angle on the body, taken from its spawn angle.
+inline double& GunAngleOnBody(EnemyPart& gun) { return gun.value0; }
+// The fan gun: the frames of the fan so far, the shots fired, the angle of
+// the next shot and the step between shots (toward the far side).
+inline int32_t& FanFrames(EnemyPart& gun) { return gun.work0; }
+inline int32_t& FanShots(EnemyPart& gun) { return gun.work1; }
+inline int32_t& FanShotAngle(EnemyPart& gun) { return gun.work2; }
+inline int32_t& FanStep(EnemyPart& gun) { return gun.work3; }
+// The twin turret's part: 0 the turret, 1 one of its guns (the spawn parameter).
+inline int32_t& TwinTurretPiece(EnemyPart& part) { return part.work1; }
+// The rifle trooper: the frames of its rifle's recoil, set at each shot (the
+// rifle kicks back while it is 1).
+inline int32_t& RifleRecoilFrames(Enemy& trooper) { return trooper.work0; }
 
 // Trooper leg (type 0; type 18 runs the same): its map parameter is an offset
 // into the leg pictures; the back leg lifts its owner with the stride.

@@ -17,6 +17,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -164,13 +165,13 @@ void RunAimedGun(EnemyPart& part, const AimedGun& gun) {
   if (MayStartGunSequence(part, gun, wanted)) part.trigger = 1;
 
   if (part.trigger > 0 && StageClearFlag == 0) {
-    // The count runs in the trigger, or in work0 beside a held trigger.
-    if (gun.countInWork0 != 0) {
-      const int32_t old = part.work0;
-      part.work0 = old + 1;
+    // The count runs in the trigger, or beside a held trigger.
+    if (gun.countBesideTrigger != 0) {
+      const int32_t old = AimedGunCount(part);
+      AimedGunCount(part) = old + 1;
       if (old == gun.fireCount) FireAimedGun(part, gun);
-      if (part.work0 >= gun.endCount) {
-        part.work0 = 0;
+      if (AimedGunCount(part) >= gun.endCount) {
+        AimedGunCount(part) = 0;
         part.trigger = 0;
       }
     } else {
@@ -204,9 +205,9 @@ void RunArea4Leg(EnemyPart& part, const Area4Leg& leg) {
   if (part.state == PART_CREATED) {
     part.phase = TruncateAngle(part.drawAngle);
     part.viewMargin = leg.viewMargin;
-    part.work3 = leg.pictureOffset >= 0 ? leg.pictureOffset : part.frame;
+    LegPictureOffset(part) = leg.pictureOffset >= 0 ? leg.pictureOffset : part.frame;
   }
-  part.frame -= part.work3;
+  part.frame -= LegPictureOffset(part);
   AnimateLegPart(owner, part, leg.radius, leg.stride, leg.lift);
   if (part.state == PART_ACTIVE) {
     LiftOwnerWithLeg(part);
@@ -218,7 +219,7 @@ void RunArea4Leg(EnemyPart& part, const Area4Leg& leg) {
       owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + owner.slideCrouch);
     }
   }
-  part.frame += part.work3;
+  part.frame += LegPictureOffset(part);
   if (leg.sparksWhileDying != 0 && part.state == PART_DESTROYED &&
       part.brightness == kFrontBrightness && part.frameCount % 6 == 0) {
     ThrowLegSpark(part);
@@ -261,7 +262,7 @@ AimedGun MakeTrooperGun() {
 }
 const AimedGun kTrooperGunSpec = MakeTrooperGun();
 
-// The walker's turn counter (its work0): the mortar fires while it is 0 or
+// The walker's turn counter (WeaponTurn): the mortar fires while it is 0 or
 // 1, the gun base when it is 2.
 constexpr int32_t kBaseTurn = 2;
 // The first cluster gun; its trigger slows both weapons' rhythm while it fires.
@@ -278,9 +279,9 @@ void UpdateBombMortar(EnemyPart& part) {
   const bool left = OwnerFacesLeft(part);
 
   // The mech out of the mortar's reach hands the turn to the gun base.
-  if (std::fabs(PlayerAimX() - MortarMuzzleX(part)) > 280) owner.work0 = kBaseTurn;
+  if (std::fabs(PlayerAimX() - MortarMuzzleX(part)) > 280) WeaponTurn(owner) = kBaseTurn;
 
-  if (owner.work0 >= kBaseTurn) {
+  if (WeaponTurn(owner) >= kBaseTurn) {
     part.fireTimer = 0;
   } else {
     const bool clusterQuiet = BackTrigger(owner, kClusterGunSlot) <= 0;
@@ -288,31 +289,33 @@ void UpdateBombMortar(EnemyPart& part) {
     const int32_t offset = clusterQuiet ? 100 : 150;
     if (IsFireTurn(part, period, offset, 1) && TryStartPartFireCooldown(part, 30, 1) &&
         IsOnScreenAt(MortarMuzzleX(part), MortarMuzzleY(part), 64) && part.trigger == 0 &&
-        part.facing % 3 == 0 && StageClearFlag == 0 && owner.work3 == 0) {
+        part.facing % 3 == 0 && StageClearFlag == 0 && ClusterTriggerCopy(owner) == 0) {
       part.trigger = 1;
-      part.work0 = part.facing;
-      part.work1 = left ? 576 : 960;
+      SalvoFacing(part) = part.facing;
+      MortarAimStop(part) = left ? 576 : 960;
     }
   }
 
   const int16_t before = part.trigger;
   if (part.trigger <= 0) {
-    const bool busy = owner.subState != 0 || owner.work3 != 0 || owner.work0 >= kBaseTurn;
+    const bool busy =
+        owner.subState != 0 || ClusterTriggerCopy(owner) != 0 || WeaponTurn(owner) >= kBaseTurn;
     const double rest = busy ? (left ? 320 : 192) : (left ? 512 : 0);
     part.aimAngle = TurnAngleTowards(rest, part.aimAngle, 16);
   } else if (part.trigger <= 7) {
     const double step = part.trigger == 1 ? 12.0 : ScaleInverseByDifficulty(6, 0);
-    part.aimAngle = TurnExactlyToward(part.work1, part.aimAngle, step);
-    if (part.aimAngle == part.work1) {
+    part.aimAngle = TurnExactlyToward(MortarAimStop(part), part.aimAngle, step);
+    if (part.aimAngle == MortarAimStop(part)) {
       ++part.trigger;
-      const bool sweepsUp = part.work0 <= 1;
+      const bool sweepsUp = SalvoFacing(part) <= 1;
       if (part.trigger < 7) {
-        part.work1 = WrapAngleInt(static_cast<int16_t>(part.work1 + (sweepsUp ? 30 : -30)));
+        MortarAimStop(part) =
+            WrapAngleInt(static_cast<int16_t>(MortarAimStop(part) + (sweepsUp ? 30 : -30)));
       } else if (part.trigger == 7) {
-        part.work1 = sweepsUp ? 608 : 928;
+        MortarAimStop(part) = sweepsUp ? 608 : 928;
       } else {
         part.trigger = 0;
-        owner.work0 += 1;
+        WeaponTurn(owner) += 1;
       }
     }
   }
@@ -339,31 +342,31 @@ void UpdateGunBase(EnemyPart& part) {
   IsPartLineOfSightBlocked(part, TruncateAndWrapAngle(g));
   const bool inFront = IsAngleInFront(owner, TruncateAndWrapAngle(g), 128);
 
-  if (!inFront && part.trigger == 0 && owner.work0 == kBaseTurn) owner.work0 = 1;
-  if (owner.work0 == kBaseTurn && IsAlerted(owner) && owner.airborne == 0 && inFront &&
+  if (!inFront && part.trigger == 0 && WeaponTurn(owner) == kBaseTurn) WeaponTurn(owner) = 1;
+  if (WeaponTurn(owner) == kBaseTurn && IsAlerted(owner) && owner.airborne == 0 && inFront &&
       StageClearFlag == 0 && !IsEnemyBlocked(owner)) {
     const bool clusterQuiet = BackTrigger(owner, kClusterGunSlot) <= 0;
     if (IsFireTurn(part, clusterQuiet ? 240 : 360, clusterQuiet ? 20 : 30, 1) &&
         IsOnScreenAt(part.x, part.y, 16) && part.trigger == 0) {
       part.trigger = 1;
-      part.value0 = g;
+      BaseTargetAngle(part) = g;
     }
   }
-  if (owner.work0 != kBaseTurn) part.fireTimer = 0;
+  if (WeaponTurn(owner) != kBaseTurn) part.fireTimer = 0;
   if (owner.airborne != 0 || !inFront) part.fireTimer -= 1;
 
   switch (part.trigger) {
     case 0:
-      part.work3 = 0;
+      GunBaseRestMark(part) = 0;
       part.aimAngle = TurnAngleTowards(OwnerFacesLeft(part) ? 512 : 0, part.aimAngle, 16);
       break;
     case 1:
-      part.aimAngle = TurnExactlyToward(part.value0, part.aimAngle, 16);
-      if (part.aimAngle == WrapAngle(part.value0)) part.trigger = 2;
+      part.aimAngle = TurnExactlyToward(BaseTargetAngle(part), part.aimAngle, 16);
+      if (part.aimAngle == WrapAngle(BaseTargetAngle(part))) part.trigger = 2;
       break;
     case 4:
       part.trigger = 0;
-      owner.work0 = 0;
+      WeaponTurn(owner) = 0;
       break;
     default:
       break;  // 2 and 3: the guns are at work
@@ -381,32 +384,32 @@ void UpdateClusterGun(EnemyPart& part) {
   if (base == nullptr) return;
   switch (part.trigger) {
     case 0:
-      part.value0 = ApproachDouble(part.value0, 8, 0);
+      ClusterFanOffset(part) = ApproachDouble(ClusterFanOffset(part), 8, 0);
       if (base->trigger == 2) part.trigger = 1;
-      part.work0 = 0;
-      part.work1 = 0;
+      ClusterFireFrames(part) = 0;
+      ClusterShots(part) = 0;
       break;
     case 1:
       if (base->trigger == 3) part.trigger = 2;
       if (part.listSlot == 1) {
-        part.value0 = ApproachDouble(part.value0, 8, -64);
+        ClusterFanOffset(part) = ApproachDouble(ClusterFanOffset(part), 8, -64);
       } else if (part.listSlot == 3) {
-        part.value0 = ApproachDouble(part.value0, 8, 64);
-        if (part.value0 == 64) base->trigger = 3;
+        ClusterFanOffset(part) = ApproachDouble(ClusterFanOffset(part), 8, 64);
+        if (ClusterFanOffset(part) == 64) base->trigger = 3;
       }
       break;
     case 2:
-      ++part.work0;
-      if (part.work0 % 6 == 0) {
-        if (part.work1 >= 1 && part.work1 <= 3) {
+      ++ClusterFireFrames(part);
+      if (ClusterFireFrames(part) % 6 == 0) {
+        if (ClusterShots(part) >= 1 && ClusterShots(part) <= 3) {
           SpawnEnemyBullet(PartPointX(part, 43, 0, part.aimAngle),
                            PartPointY(part, 43, 0, part.aimAngle), 1.9, part.aimAngle,
                            BULLET_PLAIN, part.ownerSlot, 16, 0, 0, 0, 0);
           part.recoil = 6;
         }
-        ++part.work1;
+        ++ClusterShots(part);
       }
-      if (part.work1 > 4) {
+      if (ClusterShots(part) > 4) {
         part.trigger = 0;
         base->trigger = 4;
       }
@@ -414,7 +417,7 @@ void UpdateClusterGun(EnemyPart& part) {
     default:
       break;
   }
-  part.aimAngle = WrapAngle(base->aimAngle + part.value0);
+  part.aimAngle = WrapAngle(base->aimAngle + ClusterFanOffset(part));
   part.drawAngle = part.aimAngle;
 }
 
@@ -422,9 +425,9 @@ void UpdateClusterGun(EnemyPart& part) {
 
 void UpdateArea4Type01MultiGunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.value3 = part.frame;  // the variant
+    PartVariant(part) = part.frame;  // the variant
     part.state = PART_ACTIVE;
-    switch (static_cast<int32_t>(part.value3)) {
+    switch (static_cast<int32_t>(PartVariant(part))) {
       case kTrooperGun:
         part.viewMargin = 48;
         break;
@@ -440,7 +443,7 @@ void UpdateArea4Type01MultiGunPart(EnemyPart& part) {
       default:
         part.viewMargin = 64;
         part.behindWhenLeft = 1;
-        part.work2 = 64;  // the spread of the fan
+        ClusterSpread(part) = 64;  // the spread of the fan
         break;
     }
   }
@@ -448,7 +451,7 @@ void UpdateArea4Type01MultiGunPart(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  switch (static_cast<int32_t>(part.value3)) {
+  switch (static_cast<int32_t>(PartVariant(part))) {
     case kTrooperGun:
       RunAimedGun(part, kTrooperGunSpec);
       break;
@@ -472,7 +475,7 @@ constexpr int32_t kMiddleSegment = 1;
 constexpr int32_t kFootSegment = 2;
 
 void SetLegSegmentCircles(EnemyPart& part) {
-  switch (part.work1) {
+  switch (LegSegment(part)) {
     case 0:
       SetEnemyPartHitCircle(part, 0, 29, 0, 0);
       SetEnemyPartHitCircle(part, 1, 13, 45, 0);
@@ -499,20 +502,20 @@ void UpdateArea4Type02LegSegmentPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.work1 = part.frame;
-    part.frame = part.work1 + (owner.facing > 1 ? 3 : 0);
+    LegSegment(part) = part.frame;
+    part.frame = LegSegment(part) + (owner.facing > 1 ? 3 : 0);
     part.shotTestMode = 2;
     part.damageMode = 0;
     part.crushes = 1;
     part.viewMargin = 80;
-    part.value3 = part.work1 == kFootSegment ? 14 : 0;
+    FootLength(part) = LegSegment(part) == kFootSegment ? 14 : 0;
     part.phase = TruncateAngle(part.drawAngle);
     SetLegSegmentCircles(part);
   }
   const bool left = IsFacingLeft(owner);
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
     part.facing = static_cast<int16_t>(owner.facing % 3);
-    part.frame = part.work1 + (left ? 0 : 3);
+    part.frame = LegSegment(part) + (left ? 0 : 3);
     AnimateLegPair(owner, part, 16, 32, 244, 224, 64, 0, 8, 0);
     if (part.state == PART_DESTROYED) {
       part.frameCount = 0;
@@ -575,6 +578,7 @@ const AimedGun kTwinGunSpec = MakeTwinGun();
 void UpdateTwinGun(EnemyPart& part) {
   Enemy& owner = *part.owner;
   const AimedGun& gun = kTwinGunSpec;
+  double& sweep = TwinGunSweep(part);
   PlaceAimedGun(part, gun);
   if (IsIdle(owner)) part.aimAngle = TurnAngleTowards(OwnerFacesLeft(part) ? 512 : 0, part.aimAngle, kIdleTurn);
   const double wanted = WantedGunAngle(part, gun);
@@ -589,13 +593,13 @@ void UpdateTwinGun(EnemyPart& part) {
       }
       part.recoil = 6;
     }
-    part.value0 = ApproachDouble(part.value0, ScaleInverseByDifficulty(2.4, 1), -80);
-    if (part.value0 == -80) part.trigger = 0;
+    sweep = ApproachDouble(sweep, ScaleInverseByDifficulty(2.4, 1), -80);
+    if (sweep == -80) part.trigger = 0;
   } else if (IsAlerted(owner)) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kIdleTurn);
-    part.value0 = ApproachDouble(part.value0, 8, 80);
+    sweep = ApproachDouble(sweep, 8, 80);
   }
-  part.drawAngle = WrapAngle(part.aimAngle + (OwnerFacesLeft(part) ? part.value0 : -part.value0));
+  part.drawAngle = WrapAngle(part.aimAngle + (OwnerFacesLeft(part) ? sweep : -sweep));
 }
 
 // The hatch on the walker's back opens upward; the walker launches its
@@ -615,16 +619,16 @@ void UpdateMissileHatch(EnemyPart& part) {
   if (IsAlerted(owner) && !IsTurning(owner) && IsFireTurn(part, 320, 240, 1) &&
       TryStartPartFireCooldown(part, 40, 1) && IsOnScreenAt(part.x, part.y, 32)) {
     part.trigger = 1;
-    part.work0 = 0;
+    HatchOpenFrames(part) = 0;
   }
   if (part.trigger <= 0) {
     part.aimAngle = TurnAngleTowards(0, part.aimAngle, 16);
   } else {
     ++part.trigger;
     const double open = part.frame == 1 ? 256 : 768;
-    if (part.work0 == 0) part.aimAngle = TurnExactlyToward(open, part.aimAngle, 16);
-    if (part.aimAngle == open) ++part.work0;
-    if (part.work0 >= 40) part.trigger = 0;
+    if (HatchOpenFrames(part) == 0) part.aimAngle = TurnExactlyToward(open, part.aimAngle, 16);
+    if (part.aimAngle == open) ++HatchOpenFrames(part);
+    if (HatchOpenFrames(part) >= 40) part.trigger = 0;
   }
   part.drawAngle = WrapAngle(owner.bodyAngle + part.aimAngle);
 }
@@ -634,9 +638,9 @@ void UpdateMissileHatch(EnemyPart& part) {
 void UpdateArea4Type03TwinGunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.value3 = part.frame;  // the variant
+    PartVariant(part) = part.frame;  // the variant
     part.viewMargin = 64;
-    if (part.value3 == kTwinGunTurret || part.value3 == kAimedTurret) {
+    if (PartVariant(part) == kTwinGunTurret || PartVariant(part) == kAimedTurret) {
       part.aimAngle = OwnerFacesLeft(part) ? 512 : 0;
     } else {
       part.phase = 0;
@@ -646,9 +650,9 @@ void UpdateArea4Type03TwinGunPart(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  if (part.value3 == kTwinGunTurret) {
+  if (PartVariant(part) == kTwinGunTurret) {
     UpdateTwinGun(part);
-  } else if (part.value3 == kAimedTurret) {
+  } else if (PartVariant(part) == kAimedTurret) {
     RunAimedGun(part, kAimedTurretSpec);
   } else {
     UpdateMissileHatch(part);
@@ -687,9 +691,9 @@ void UpdateArea4Type05LauncherPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.value3 = part.frame;  // 0 launcher, 1 its cover
+    PartVariant(part) = part.frame;  // 0 launcher, 1 its cover
     part.viewMargin = 64;
-    if (part.value3 != 0) {
+    if (PartVariant(part) != 0) {
       part.behindWhenRight = 1;
     } else {
       part.behindWhenLeft = 1;
@@ -703,7 +707,7 @@ void UpdateArea4Type05LauncherPart(EnemyPart& part) {
   part.facing = owner.facing;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(2, part, 0);
-  if (part.value3 != 0) {
+  if (PartVariant(part) != 0) {
     part.aimAngle = left ? 512 : 0;
   } else {
     MirrorPartAngles(part);
@@ -718,20 +722,21 @@ void UpdateArea4Type05LauncherPart(EnemyPart& part) {
         IsWithinAngle(wanted, part.aimAngle, 64) &&
         TryStartPartFireCooldownSplit(part, 39, 160, 1) && part.trigger == 0) {
       part.trigger = 1;
-      part.work1 = 0;
+      SalvoCount(part) = 0;
     }
     if (part.trigger > 0) {
       ++part.trigger;
       if (part.trigger >= 20 && part.trigger % ScaleByDifficulty(10, 1, false) == 0) {
-        ++part.work1;
-        if (part.work1 < 5) {
+        ++SalvoCount(part);
+        if (SalvoCount(part) < 5) {
           SpawnEnemyMissile(kWaypointMissile, PartPointX(part, 58, -2, part.aimAngle),
                             PartPointY(part, 58, -2, part.aimAngle),
-                            WrapAngle(part.aimAngle + part.work0), part.ownerSlot);
+                            WrapAngle(part.aimAngle + MissileAngleNudge(part)), part.ownerSlot);
           part.recoil = 6;
-          part.work0 = part.work0 + 1 >= 6 ? 0 : part.work0 + 1;
+          int32_t& nudge = MissileAngleNudge(part);
+          nudge = nudge + 1 >= 6 ? 0 : nudge + 1;
         }
-        if (part.work1 == 6) part.trigger = 0;
+        if (SalvoCount(part) == 6) part.trigger = 0;
       }
     } else if (IsAlerted(owner)) {
       part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kIdleTurn);
@@ -806,10 +811,10 @@ void UpdateArea4Type07GunPart(EnemyPart& part) {
   }
   if (part.trigger == 0) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kIdleTurn);
-    part.value0 = ApproachDouble(part.value0, 8, 80);
-    part.value1 = ApproachDouble(part.value1, 8, -80);
+    LeftSweep(part) = ApproachDouble(LeftSweep(part), 8, 80);
+    RightSweep(part) = ApproachDouble(RightSweep(part), 8, -80);
     // The sweep runs toward the mech's side of the turret.
-    part.work0 = owner.x <= PlayerAimX() ? 1 : 0;
+    SweepsRight(part) = owner.x <= PlayerAimX() ? 1 : 0;
   } else if (part.trigger > 0) {
     ++part.trigger;
     if (part.trigger > 7 && part.trigger % ScaleByDifficulty(12, 1, false) == 0) {
@@ -819,12 +824,13 @@ void UpdateArea4Type07GunPart(EnemyPart& part) {
       part.recoil = 12;
     }
     const double sweep = ScaleInverseByDifficulty(2.4, 1);
-    part.value0 = ApproachDouble(part.value0, sweep, -80);
-    part.value1 = ApproachDouble(part.value1, sweep, 80);
-    if (part.value0 == -80) part.trigger = 0;
+    LeftSweep(part) = ApproachDouble(LeftSweep(part), sweep, -80);
+    RightSweep(part) = ApproachDouble(RightSweep(part), sweep, 80);
+    if (LeftSweep(part) == -80) part.trigger = 0;
   }
-  part.value2 = WrapAngle(part.aimAngle + (part.work0 == 1 ? part.value1 : part.value0));
-  part.drawAngle = TurnAngleTowards(part.value2, part.drawAngle, 12);
+  const double sweep = SweepsRight(part) == 1 ? RightSweep(part) : LeftSweep(part);
+  SweepDrawTarget(part) = WrapAngle(part.aimAngle + sweep);
+  part.drawAngle = TurnAngleTowards(SweepDrawTarget(part), part.drawAngle, 12);
 }
 
 // ---- type 16: the armoured walker's legs and shield --------------------------------------------
@@ -883,7 +889,7 @@ void UpdateShield(EnemyPart& part) {
 
 void UpdateArea4Type16ArmouredLegPart(EnemyPart& part) {
   const bool leg = part.state == PART_CREATED ? part.frame >= kArmouredLegPictures
-                                              : part.work3 >= kArmouredLegPictures;
+                                              : LegPictureOffset(part) >= kArmouredLegPictures;
   if (leg) {
     RunArea4Leg(part, kArmouredLeg);
   } else {
@@ -911,8 +917,8 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.value3 = part.frame;  // 0 cannon, 1 its front piece
-    if (part.value3 == 0) {
+    PartVariant(part) = part.frame;  // 0 cannon, 1 its front piece
+    if (PartVariant(part) == 0) {
       part.viewMargin = 80;
       part.behindWhenLeft = 1;
     } else {
@@ -925,7 +931,7 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
   }
   const bool left = OwnerFacesLeft(part);
   MountPartOnOwner(part, 2, 0);
-  if (part.value3 != 0) {
+  if (PartVariant(part) != 0) {
     part.aimAngle = left ? 512 : 0;
   } else {
     if (IsIdle(owner)) part.aimAngle = TurnAngleTowards(left ? 512 : 0, part.aimAngle, kIdleTurn);
@@ -939,23 +945,23 @@ void UpdateArea4Type18BeamCannonPart(EnemyPart& part) {
         IsWithinAngle(wanted, part.aimAngle, 64) &&
         TryStartPartFireCooldownSplit(part, 39, 190, 1) && part.trigger == 0) {
       part.trigger = static_cast<int16_t>(chargeStart);
-      part.work1 = 0;
+      SalvoCount(part) = 0;
     }
     if (part.trigger > 0) {
-      part.work2 = 40;
+      BeamSlowAimFrames(part) = 40;
       if (part.trigger == chargeStart) {
         PlaySoundEffect(SE_ENEMY_CHARGE);
         FireCannonBeam(part, kCannonChargeLink);
       }
       if (part.trigger == kBeamFiringCount) {
         PlaySoundEffect(SE_ENEMY_BEAM2);
-        part.work3 = 1;
+        BeamBurning(part) = 1;
         FireCannonBeam(part, kCannonFiringLink);
       }
       --part.trigger;
     } else {
-      part.work3 = 0;
-      part.work2 = ApproachInt(part.work2, 1, 0);
+      BeamBurning(part) = 0;
+      BeamSlowAimFrames(part) = ApproachInt(BeamSlowAimFrames(part), 1, 0);
       if (IsAlerted(owner)) part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kIdleTurn);
     }
   }

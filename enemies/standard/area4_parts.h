@@ -14,6 +14,50 @@
 
 #include "world/enemy_pools.h"
 
+// ---- what the parts keep in their scratch fields ----------------------------------
+// Besides the meanings shared_parts.h names for the parts of every AREA.
+
+// Most parts here and the troopers' and flyers' parts: the variant, their
+// spawn parameter.
+inline double& PartVariant(EnemyPart& part) { return part.value3; }
+inline double PartVariant(const EnemyPart& part) { return part.value3; }
+// An aimed gun that counts its shot sequence beside a held trigger: the count.
+inline int32_t& AimedGunCount(EnemyPart& gun) { return gun.work0; }
+
+// The bomb mortar: the way it faced when the salvo started (0 or 1: the aim
+// steps up) and the aim stop it turns to next.
+inline int32_t& SalvoFacing(EnemyPart& mortar) { return mortar.work0; }
+inline int32_t& MortarAimStop(EnemyPart& mortar) { return mortar.work1; }
+// The gun base: the angle it turns the cluster to before its guns fire, and a
+// mark it clears while it rests (nothing reads it).
+inline double& BaseTargetAngle(EnemyPart& base) { return base.value0; }
+inline int32_t& GunBaseRestMark(EnemyPart& base) { return base.work3; }
+// A cluster gun: its own angle on the base (fanned out to +-64 before it
+// fires), the frames it has fired, its shots so far and the fan's spread (64).
+inline double& ClusterFanOffset(EnemyPart& gun) { return gun.value0; }
+inline int32_t& ClusterFireFrames(EnemyPart& gun) { return gun.work0; }
+inline int32_t& ClusterShots(EnemyPart& gun) { return gun.work1; }
+inline int32_t& ClusterSpread(EnemyPart& gun) { return gun.work2; }
+// The missile launcher: the missiles of the salvo so far (the beam cannon
+// clears it too when it starts), and the nudge (0-5) added to the next
+// missile's angle.
+inline int32_t& SalvoCount(EnemyPart& gun) { return gun.work1; }
+inline int32_t& MissileAngleNudge(EnemyPart& launcher) { return launcher.work0; }
+// The large turret's sweeping gun: 1 when the mech was right of the turret
+// as the burst began (the sweep then runs the other way), the two sweeps
+// across the aim (from +80 down for a mech on the left, from -80 up for one
+// on the right) and the angle its picture turns toward.
+inline int32_t& SweepsRight(EnemyPart& gun) { return gun.work0; }
+inline double& LeftSweep(EnemyPart& gun) { return gun.value0; }
+inline double& RightSweep(EnemyPart& gun) { return gun.value1; }
+inline double& SweepDrawTarget(EnemyPart& gun) { return gun.value2; }
+
+// What the armoured walker's weapons share in their owner: the turn counter
+// (the mortar fires at 0 and 1, the gun base at 2), and the gun base's
+// trigger as the walker mirrors it.
+inline int32_t& WeaponTurn(Enemy& walker) { return walker.work0; }
+inline int32_t& ClusterTriggerCopy(Enemy& walker) { return walker.work3; }
+
 // ---- the aimed gun -----------------------------------------------------------------
 
 // Where a gun rests while its owner is idle.
@@ -56,10 +100,11 @@ struct AimedGun {
   uint8_t noStartAfterClear = 0;
   int16_t cooldown = 64;
   // The shot leaves when the old count equals fireCount; the sequence ends
-  // at endCount. countInWork0: the count runs in work0 while trigger stays 1.
+  // at endCount. countBesideTrigger: the count runs in AimedGunCount while
+  // trigger stays 1.
   int16_t fireCount = 7;
   int16_t endCount = 16;
-  uint8_t countInWork0 = 0;
+  uint8_t countBesideTrigger = 0;
   int32_t shotKind = 1;
   double shotSpeed = 2.5;
   double spawnMargin = 16;

@@ -12,6 +12,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/standard/area4_parts.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -66,7 +67,7 @@ AimedGun MakeDodgerGun() {
   g.cooldown = 48;
   g.fireCount = 7;
   g.endCount = 16;
-  g.countInWork0 = 1;
+  g.countBesideTrigger = 1;
   g.shotKind = BULLET_PLAIN;
   g.shotSpeed = 1.8;
   g.spawnMargin = 16;
@@ -177,11 +178,11 @@ void UpdateBlade(EnemyPart& part) {
   part.facing = owner.facing;
   PlacePartOnOwner(part);
   if (part.frameCount % 2 == 0) {
-    if (owner.subState > 3 && part.work1 == 0 &&
+    if (owner.subState > 3 && BladeSwingingOut(part) == 0 &&
         GetDistance(part.x, part.y, PlayerAimX(), PlayerAimY()) < kBladeReach) {
-      part.work1 = 1;
+      BladeSwingingOut(part) = 1;
     }
-    if (part.work1 == 1) {
+    if (BladeSwingingOut(part) == 1) {
       if (part.frame < kBladeOut) ++part.frame;
     } else if (part.frame > kBladeIn) {
       --part.frame;
@@ -189,13 +190,13 @@ void UpdateBlade(EnemyPart& part) {
   }
   if (part.frame == kBladeOut) {
     part.shotTestMode = 1;  // it cuts the mech on contact
-    ++part.work0;
-    if (part.work0 > kBladeOutFrames) {
-      part.work1 = 0;
+    ++BladeOutFrames(part);
+    if (BladeOutFrames(part) > kBladeOutFrames) {
+      BladeSwingingOut(part) = 0;
       if (owner.subState == kStrikeDash) owner.subState = kStrikeStop;
     }
   } else {
-    part.work0 = 0;
+    BladeOutFrames(part) = 0;
     part.shotTestMode = 0;
   }
   part.trigger = part.frame != kBladeIn ? 1 : 0;
@@ -270,18 +271,20 @@ void UpdateArea4Type09MeleeArmPart(EnemyPart& part) {
   if (IsAlerted(owner) && owner.airborne == 0 && reach >= 0 && part.fireTimer == 1 &&
       StageClearFlag == 0 && part.trigger == 0 && part.frame == 0) {
     part.trigger = 2;
-    part.work1 = 0;
+    ArmStrikeFrames(part) = 0;
   }
   if (part.trigger > 1) {
     ++part.trigger;
-    if (part.trigger == ScaleByDifficulty(8, 0, fifth) && part.work1 == 0) part.work1 = 1;
-    if (part.work1 > 0) {
+    if (part.trigger == ScaleByDifficulty(8, 0, fifth) && ArmStrikeFrames(part) == 0) {
+      ArmStrikeFrames(part) = 1;
+    }
+    if (ArmStrikeFrames(part) > 0) {
       if (part.frame < kBladeArmExtended) ++part.frame;
       if (part.frame == kBladeArmExtended) {
-        ++part.work1;
+        ++ArmStrikeFrames(part);
         part.shotTestMode = 1;  // fully out, it hurts on contact
       }
-      if (part.work1 > kArmOutFrames) part.trigger = 1;
+      if (ArmStrikeFrames(part) > kArmOutFrames) part.trigger = 1;
     }
   } else if (part.trigger == 1) {
     part.shotTestMode = 0;
@@ -293,17 +296,17 @@ void UpdateArea4Type09MeleeArmPart(EnemyPart& part) {
 void UpdateArea4Type11GunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.value3 = part.frame;  // the variant
+    PartVariant(part) = part.frame;  // the variant
     part.viewMargin = 32;
-    if (part.value3 == 3) {
+    if (PartVariant(part) == 3) {
       part.viewMargin = 48;
-    } else if (part.value3 >= kExhaustFirst) {
+    } else if (PartVariant(part) >= kExhaustFirst) {
       part.blendMode = 1;
       part.blendValue = 255;
       part.drawScale = 100;
     }
   }
-  const int32_t variant = static_cast<int32_t>(part.value3);
+  const int32_t variant = static_cast<int32_t>(PartVariant(part));
   if (variant == 3) {
     RunAimedGun(part, kArmFlyerGun);
     return;
@@ -322,9 +325,9 @@ void UpdateArea4Type11GunPart(EnemyPart& part) {
 void UpdateArea4Type15BladeArmPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.value3 = part.frame;  // the variant
+    PartVariant(part) = part.frame;  // the variant
     part.viewMargin = 32;
-    if (part.value3 >= kBladeIn) {
+    if (PartVariant(part) >= kBladeIn) {
       part.viewMargin = 64;
       part.phase = 0;
       for (int16_t i = 0; i < 5; ++i) {
@@ -332,8 +335,8 @@ void UpdateArea4Type15BladeArmPart(EnemyPart& part) {
         SetEnemyPartHitCircle(part, i, 8, static_cast<int16_t>(-d), d);
       }
       part.shotTestMode = 0;
-      part.work0 = 0;
-      part.work1 = 0;
+      BladeOutFrames(part) = 0;
+      BladeSwingingOut(part) = 0;
       part.contactDamage = kContactDamage;
     }
   }
@@ -341,7 +344,7 @@ void UpdateArea4Type15BladeArmPart(EnemyPart& part) {
     part.state = PART_FREE;
     return;
   }
-  const int32_t variant = static_cast<int32_t>(part.value3);
+  const int32_t variant = static_cast<int32_t>(PartVariant(part));
   if (variant >= kBladeIn) {
     UpdateBlade(part);
   } else if (variant <= 2) {
@@ -377,8 +380,8 @@ void UpdateArea4Type13GunPart(EnemyPart& part) {
              part.facing % 3 == 0) {
     // The grenade goes where the mech stands now.
     part.trigger = 1;
-    part.value0 = PlayerAimX();
-    part.value1 = PlayerAimY();
+    ShellTargetX(part) = PlayerAimX();
+    ShellTargetY(part) = PlayerAimY();
   }
 
   if (part.trigger <= 0 || StageClearFlag != 0) {
@@ -386,23 +389,23 @@ void UpdateArea4Type13GunPart(EnemyPart& part) {
   } else {
     part.aimAngle = TurnExactlyToward(a, part.aimAngle, 6.4);
     ++part.trigger;
-    if (part.trigger > 7 && part.aimAngle == WrapAngle(a) && part.work1 == 0) {
+    if (part.trigger > 7 && part.aimAngle == WrapAngle(a) && ShellAway(part) == 0) {
       // Launched from the muzzle at where the mech stood when the trigger
       // started, with that throw's own angle and speed; a stored target
       // beyond the arc is thrown at along the arc's edge.
       const double muzzleX = PartPointX(part, 50, -9);
       const double muzzleY = PartPointY(part, 50, -9);
       double grenadeSpeed = 0;
-      const double launch = clampToArc(
-          ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, 60, grenadeSpeed));
+      const double launch = clampToArc(ComputeBallisticAim(ShellTargetX(part), ShellTargetY(part),
+                                                           muzzleX, muzzleY, 60, grenadeSpeed));
       SpawnEnemyBullet(muzzleX, muzzleY, grenadeSpeed, launch, BULLET_GRENADE, part.ownerSlot, 64,
                        1, 0, 1, 0);
       part.recoil = 6;
-      part.work1 = 1;
+      ShellAway(part) = 1;
     }
-    if (part.work1 == 1) {  // this trigger's grenade is away
+    if (ShellAway(part) == 1) {  // this trigger's grenade is away
       part.trigger = 0;
-      part.work1 = 0;
+      ShellAway(part) = 0;
     }
   }
   part.drawAngle = WrapAngle(part.aimAngle + (left ? 512 : 0));

@@ -4,12 +4,19 @@
 // legs run the aimed gun and the leg routine of area4_parts.h.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
 
 // The bladed gunship's strike, as its `subState`: the dash at the mech,
 // which the blade ends when it has reached out.
 inline constexpr int16_t kStrikeDash = 5;
 inline constexpr int16_t kStrikeStop = 6;
+// What the gunship's blade keeps in its scratch fields (the other parts here
+// use the names of area4_parts.h and shared_parts.h): 1 while it swings out
+// at the mech, and the frames it has stood fully out.
+inline int32_t& BladeSwingingOut(EnemyPart& blade) { return blade.work1; }
+inline int32_t& BladeOutFrames(EnemyPart& blade) { return blade.work0; }
 
 // Leg of the grenade trooper.
 void UpdateArea4Type00LegPart(EnemyPart& part);

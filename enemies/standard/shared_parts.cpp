@@ -54,21 +54,21 @@ void LiftOwnerWithLeg(EnemyPart& part, int16_t stunDivisor) {
 // and takes longer strides.
 void UpdateArea1Type00LegPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.work3 = part.frame;
-    part.viewMargin = part.work3 != 0 ? 48 : 32;
+    LegPictureOffset(part) = part.frame;
+    part.viewMargin = LegPictureOffset(part) != 0 ? 48 : 32;
     part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
   }
   if (part.state == PART_DESTROYED) {
     part.state = PART_FREE;
     return;
   }
-  part.frame -= part.work3;
-  if (part.work3 != 0) {
+  part.frame -= LegPictureOffset(part);
+  if (LegPictureOffset(part) != 0) {
     AnimateLegPart(*part.owner, part, 6, 12, 1);
   } else {
     AnimateLegPart(*part.owner, part, 5, 8, 1);
   }
-  part.frame += part.work3;
+  part.frame += LegPictureOffset(part);
   if (part.state == PART_ACTIVE) LiftOwnerWithLeg(part, 2);
 }
 
@@ -102,8 +102,8 @@ void UpdateArea1Type13GunPart(EnemyPart& part) {
              TryStartPartFireCooldown(part, 40, 0) && part.trigger == 0 && part.facing % 3 == 0) {
     // The shell goes where the mech stands now.
     part.trigger = 1;
-    part.value0 = PlayerAimX();
-    part.value1 = PlayerAimY();
+    ShellTargetX(part) = PlayerAimX();
+    ShellTargetY(part) = PlayerAimY();
   }
 
   if (part.trigger == 0 || StageClearFlag != 0) {
@@ -111,22 +111,22 @@ void UpdateArea1Type13GunPart(EnemyPart& part) {
   } else {
     part.aimAngle = TurnExactlyToward(target, part.aimAngle, kGrenadeAimTurn);
     part.trigger += 1;
-    if (part.trigger > 7 && part.aimAngle == target && part.work1 == 0) {
+    if (part.trigger > 7 && part.aimAngle == target && ShellAway(part) == 0) {
       const double side = left ? -16.0 : 16.0;
       const double muzzleX = GetRotatedX(part.x, 55, side, part.aimAngle);
       const double muzzleY = GetRotatedY(fromY, 55, side, part.aimAngle);
       double shellSpeed = 0.0;
       const int16_t shellAngle =
-          ComputeBallisticAim(part.value0, part.value1, muzzleX, muzzleY, kGrenadeFlightFrames,
-                              shellSpeed);
+          ComputeBallisticAim(ShellTargetX(part), ShellTargetY(part), muzzleX, muzzleY,
+                              kGrenadeFlightFrames, shellSpeed);
       SpawnEnemyBullet(muzzleX, muzzleY, shellSpeed, shellAngle, BULLET_GRENADE, part.ownerSlot, 64,
                        1, 0, 1, 0);
       part.recoil = kGunRecoil;
-      part.work1 = 1;
+      ShellAway(part) = 1;
     }
-    if (part.work1 == 1) {  // the shell of this trigger is away
+    if (ShellAway(part) == 1) {  // the shell of this trigger is away
       part.trigger = 0;
-      part.work1 = 0;
+      ShellAway(part) = 0;
     }
   }
   part.drawAngle = left ? WrapAngle(part.aimAngle + 512) : part.aimAngle;
@@ -149,7 +149,7 @@ void UpdateArea1Type15DecorPart(EnemyPart& part) {
   PlacePartOnOwner(part);
   part.drawAngle = part.owner->bodyAngle;
   // It lights through pictures 0-6 once, then burns on in 4-6.
-  if (part.work0 == 1 && part.frameCount % 2 == 0) {
+  if (ExhaustLit(part) == 1 && part.frameCount % 2 == 0) {
     part.frame += 1;
     if (part.frame > 6) part.frame = 4;
   }
@@ -168,15 +168,15 @@ void UpdateArea1Type21GlowPart(EnemyPart& part) {
     part.blendMode = 1;
     part.blendValue = 0;
     part.viewMargin = 16;
-    part.work3 = part.frame;
-    if (part.work3 == kBlinkingGlow) part.blendValue = 255;
+    GlowKind(part) = part.frame;
+    if (GlowKind(part) == kBlinkingGlow) part.blendValue = 255;
   }
   if (part.state != PART_ACTIVE) {
     part.state = PART_FREE;
     return;
   }
   PlacePartOnOwner(part);
-  if (part.work3 == kBlinkingGlow) {
+  if (GlowKind(part) == kBlinkingGlow) {
     // The owner switches it off with 0 and on with any positive value.
     if (part.blendValue > 0) part.blendValue = ApproachShort(part.blendValue, 5, 255);
     if (part.frameCount % 5 == 0) {

@@ -16,6 +16,8 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_missiles.h"
 #include "enemies/standard/area1_fixture.h"
+#include "enemies/standard/area1_parts.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
@@ -289,7 +291,7 @@ TEST_F(Area1Test, TheHeavyWalkersSecondSetShowsPicturesSixFurtherOn) {
   Step(walker, 3);
   EXPECT_EQ(walker.work1, 6);
   EXPECT_EQ(walker.frame, walker.facing6 + 6);
-  EXPECT_EQ(Front(walker, 3)->work3, 1);  // the twin gun in its sweeping mode
+  EXPECT_EQ(TwinGunMode(*Front(walker, 3)), 1);  // the twin gun in its sweeping mode
 }
 
 // ---- crawler bomb -----------------------------------------------------------------------
@@ -594,7 +596,7 @@ TEST_F(Area1Test, ABomberHoversLightsUpTurnsOnTheMechAndDives) {
     ++frames;
   }
   ASSERT_EQ(bomber.subState, 2);
-  EXPECT_EQ(exhaust->work0, 1);
+  EXPECT_EQ(ExhaustLit(*exhaust), 1);
   EXPECT_EQ(bomber.bodyAngle, bomber.work1);
   // Its speed climbs toward 8 by 1.6, 0.8, 0.4 ...
   Step(bomber, 3);

@@ -140,7 +140,7 @@ TEST_F(Area1Test, TheBeamCannonChargesByDifficultyThenBurnsFiftyFiveFrames) {
         if (beam->workA == 0 && aimingAt < 0) aimingAt = frame;
         if (beam->workA == 24 && firingAt < 0) {
           firingAt = frame;
-          EXPECT_EQ(cannon->work3, 1);  // the beam burns
+          EXPECT_EQ(BeamBurning(*cannon), 1);  // the beam burns
         }
       }
       if (firingAt >= 0 && cannon->trigger == 0) endedAt = frame;
@@ -211,7 +211,7 @@ TEST_F(Area1Test, TheMortarLobsItsShellWhereTheMechStoodWhenItsTriggerStarted) {
   ASSERT_NE(mortar->trigger, 0);
   const double targetX = GetPlayerHitCircleX(0);
   const double targetY = GetPlayerHitCircleY(0);
-  EXPECT_DOUBLE_EQ(mortar->value0, targetX);
+  EXPECT_DOUBLE_EQ(ShellTargetX(*mortar), targetX);
   PutPlayer(100);  // the mech runs on; the shell still goes where it was
   while (Bullets(6).empty() && frame < 700) {
     Step(trooper);
@@ -278,7 +278,7 @@ TEST_F(Area1Test, TheBomberExhaustStaysHiddenUntilTheDiveThenLoopsItsLastPicture
   Step(owner, 10);
   EXPECT_EQ(exhaust->frame, -1);
   EXPECT_DOUBLE_EQ(exhaust->drawAngle, 300);  // drawn along its owner's body
-  exhaust->work0 = 1;  // the dive
+  ExhaustLit(*exhaust) = 1;  // the dive
   std::vector<int32_t> pictures;
   for (int i = 0; i < 30; ++i) {
     Step(owner);

@@ -11,6 +11,7 @@
 #include "core/angles.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/standard/area2_fixture.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 
 namespace area2_test {
@@ -83,7 +84,7 @@ TEST_F(ShieldWalkerTest, TheMachineGunFiresFiveHeavyShotsWhenItHasTheTurn) {
   Enemy& e = SpawnWalker();
   Step(e);
   ASSERT_EQ(e.awareness, kAwarenessAlerted);
-  e.work0 = 1;  // the machine gun's turn
+  ShieldWalkerGunTurn(e) = 1;  // the machine gun's turn
   EnemyPart& gun = MachineGun(e);
   int frame = 1;  // frames since the alert
   while (gun.trigger == 0 && frame < 400) {
@@ -114,7 +115,7 @@ TEST_F(ShieldWalkerTest, TheMachineGunHoldsFireAndGivesUpTheTurnWhileTheMechIsOu
   Enemy& e = SpawnWalker();
   Step(e);
   ASSERT_EQ(e.awareness, kAwarenessAlerted);
-  e.work0 = 1;
+  ShieldWalkerGunTurn(e) = 1;
   for (int k = 0; k < 300; ++k) {
     PutPlayer(e.x, 100);  // straight above it: 256 from the way it faces
     e.awareness = kAwarenessAlerted;
@@ -123,12 +124,12 @@ TEST_F(ShieldWalkerTest, TheMachineGunHoldsFireAndGivesUpTheTurnWhileTheMechIsOu
     ASSERT_EQ(MachineGun(e).trigger, 0) << k;
   }
   EXPECT_EQ(CountBullets(3), 0);
-  EXPECT_EQ(e.work0, 0);  // the turn went back to the grenade gun
+  EXPECT_EQ(ShieldWalkerGunTurn(e), 0);  // the turn went back to the grenade gun
 }
 
 TEST_F(ShieldWalkerTest, TheGrenadeGunsThreeShellsAimNinetySixPixelsApartFromShortOfTheMech) {
   Enemy& e = SpawnWalker();
-  e.work0 = 0;  // the grenade gun's turn
+  ShieldWalkerGunTurn(e) = 0;  // the grenade gun's turn
   EnemyPart& gun = GrenadeGun(e);
   int frame = 0;
   while (gun.trigger == 0 && frame < 400) {
@@ -138,7 +139,7 @@ TEST_F(ShieldWalkerTest, TheGrenadeGunsThreeShellsAimNinetySixPixelsApartFromSho
   ASSERT_GE(gun.trigger, 1);
   const double standX = GetPlayerHitCircleX(0);
   const double standY = GetPlayerHitCircleY(0);
-  EXPECT_EQ(gun.value0, standX - 96);
+  EXPECT_EQ(ShellTargetX(gun), standX - 96);
   std::vector<int> shellFrames;
   for (int k = 1; k <= 60 && CountBullets(10) < 3; ++k) {
     const int before = CountBullets(10);
@@ -164,7 +165,7 @@ TEST_F(ShieldWalkerTest, TheGrenadeGunsThreeShellsAimNinetySixPixelsApartFromSho
 
 TEST_F(ShieldWalkerTest, TheGrenadeGunRestsWhileTheMachineGunFires) {
   Enemy& e = SpawnWalker();
-  e.work0 = 0;
+  ShieldWalkerGunTurn(e) = 0;
   EnemyPart& gun = GrenadeGun(e);
   MachineGun(e).trigger = 5;  // stays set: the test holds it
   for (int k = 0; k < 300; ++k) {
@@ -208,11 +209,11 @@ TEST_F(Area2Test, TheBeamCannonChargesAndThenBurnsNinetyFrames) {
     EXPECT_EQ(charge, c.charge);
     ASSERT_EQ(CountBullets(9), 2);
     EXPECT_EQ(Bullets(9)[1]->workA, 8);  // the firing beam
-    EXPECT_EQ(cannon.work3, 1);
+    EXPECT_EQ(BeamBurning(cannon), 1);
     int burn = 1;  // frames with the beam burning, this one the first
     for (;;) {
       Step(e);
-      if (cannon.work3 != 1 || burn >= 300) break;
+      if (BeamBurning(cannon) != 1 || burn >= 300) break;
       ++burn;
     }
     EXPECT_EQ(burn, 90);
@@ -227,12 +228,12 @@ TEST_F(Area2Test, TheHatchOpensInSixteenFramesAndClosesAfterFortyOpen) {
   hatch.trigger = 1;
   for (int k = 1; k <= 16; ++k) Step(e);
   EXPECT_EQ(hatch.aimAngle, 256);  // 16 per frame
-  EXPECT_EQ(hatch.work0, 0);
+  EXPECT_EQ(HatchOpenFrames(hatch), 0);
   for (int k = 1; k <= 39; ++k) Step(e);
   EXPECT_GT(hatch.trigger, 0);
   Step(e);
   EXPECT_EQ(hatch.trigger, 0);
-  EXPECT_EQ(hatch.work0, 40);
+  EXPECT_EQ(HatchOpenFrames(hatch), 40);
   Step(e, 16);
   EXPECT_EQ(hatch.aimAngle, 0);  // shut again
   EXPECT_EQ(hatch.drawAngle, WrapAngle(e.bodyAngle + hatch.aimAngle));
@@ -270,9 +271,9 @@ TEST_F(Area2Test, TheSensorLaserMakesItsBeamAt16SweepsAndRests124FramesAtEachEnd
   Enemy& sensor = Spawn(17, 12, 0, 5);  // looking right: sweeps 768 to 256
   Step(sensor);
   EnemyPart& laser = *Front(sensor, 0);
-  EXPECT_EQ(laser.value0, 768);
-  EXPECT_EQ(laser.value1, 256);
-  EXPECT_EQ(laser.value2, 4);
+  EXPECT_EQ(SweepArcStart(laser), 768);
+  EXPECT_EQ(SweepArcEnd(laser), 256);
+  EXPECT_EQ(SweepStep(laser), 4);
   int updates = 1;
   while (CountBullets(13) == 0 && updates < 100) {
     Step(sensor);
@@ -303,9 +304,9 @@ TEST_F(Area2Test, TheSensorLaserSweepsTheOtherWayForTheUpperParameters) {
   Enemy& sensor = Spawn(17, 12, 5, 5);  // looking down, parameter above 3
   Step(sensor);
   EnemyPart& laser = *Front(sensor, 0);
-  EXPECT_EQ(laser.value0, 0);
-  EXPECT_EQ(laser.value1, 512);
-  EXPECT_EQ(laser.value2, -4);
+  EXPECT_EQ(SweepArcStart(laser), 0);
+  EXPECT_EQ(SweepArcEnd(laser), 512);
+  EXPECT_EQ(SweepStep(laser), -4);
   Step(sensor, 127);
   EXPECT_EQ(laser.drawAngle, 252);
 }
@@ -320,7 +321,7 @@ TEST_F(Area2Test, TheAlarmWithdrawsTheSensorBeamAndItIsMadeAgainAfterwards) {
   RunBulletPass();
   EXPECT_EQ(CountBullets(13), 0);  // every sensor beam goes out
   Step(sensor, 30);
-  EXPECT_EQ(Front(sensor, 0)->work2, 0);
+  EXPECT_EQ(SensorBeamTimer(*Front(sensor, 0)), 0);
   EXPECT_EQ(CountBullets(13), 0);
   AlarmFlag = 0;
   Step(sensor, 15);
@@ -337,23 +338,23 @@ TEST_F(Area2Test, TheEmitterTurnsOverThirtySixFramesAfterItsCarReverses) {
   Step(car);
   EnemyPart& emitter = *Back(car, 0);
   EXPECT_EQ(emitter.drawAngle, 512);
-  EXPECT_EQ(emitter.work1, 3);
+  EXPECT_EQ(EmitterTurn(emitter), 3);
   EXPECT_EQ(CountBullets(13), 1);  // its beam comes at once
   int frames = 0;
-  while (car.work2 != 20 && frames < 800) {
+  while (CarPauseLeft(car) != 20 && frames < 800) {
     Step(car);
     ++frames;
   }
-  ASSERT_EQ(car.work2, 20);
-  EXPECT_EQ(emitter.work1, 3);  // it waits for the end of the pause
+  ASSERT_EQ(CarPauseLeft(car), 20);
+  EXPECT_EQ(EmitterTurn(emitter), 3);  // it waits for the end of the pause
   int turn = 0;
-  while (emitter.work1 < 12 && turn < 100) {
+  while (EmitterTurn(emitter) < 12 && turn < 100) {
     Step(car);
     ++turn;
   }
   EXPECT_GE(turn, 33);
   EXPECT_LE(turn, 36);
-  EXPECT_EQ(emitter.work3, 3);
+  EXPECT_EQ(EmitterPose(emitter), 3);
   EXPECT_EQ(emitter.drawAngle, 0);
   EXPECT_EQ(emitter.frame, 3);
   EXPECT_EQ(CountBullets(13), 1);  // no new beam for a reversal
@@ -367,13 +368,13 @@ TEST_F(Area2Test, TheDronesGunShootsDownwardSevenFramesIntoItsCount) {
   EnemyPart& gun = *Back(e, 0);
   EXPECT_EQ(gun.frame, 0);  // the drone gun's picture
   int frames = 0;
-  while (gun.work0 == 0 && frames < 400) {
+  while (FlierGunCount(gun) == 0 && frames < 400) {
     e.x = 336;  // hold it above the mech
     e.y = 144;
     Step(e);
     ++frames;
   }
-  ASSERT_EQ(gun.work0, 1);
+  ASSERT_EQ(FlierGunCount(gun), 1);
   EXPECT_EQ(CountBullets(1), 0);
   for (int k = 1; k <= 7; ++k) Step(e);
   ASSERT_EQ(CountBullets(1), 1);
@@ -381,7 +382,7 @@ TEST_F(Area2Test, TheDronesGunShootsDownwardSevenFramesIntoItsCount) {
   EXPECT_GE(angle, 128);  // into the arc below the drone
   EXPECT_LE(angle, 384);
   Step(e, 9);
-  EXPECT_EQ(gun.work0, 0);  // the count of 16 is over
+  EXPECT_EQ(FlierGunCount(gun), 0);  // the count of 16 is over
   EXPECT_EQ(CountBullets(1), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/shared_parts.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -99,7 +100,7 @@ TEST_F(Area3PartTest, TheBeamGunChargesThenBurnsForNinetyFramesAndIsLongerOnEasi
           burn = k;
           EXPECT_EQ(b.workA, 30);
           EXPECT_EQ(heavy.recoil, 7.5);  // kicked by 8 this frame
-          EXPECT_EQ(beam.work3, 1);
+          EXPECT_EQ(BeamBurning(beam), 1);
         }
       }
       if (burn >= 0 && beam.trigger == 0) done = k;
@@ -108,9 +109,9 @@ TEST_F(Area3PartTest, TheBeamGunChargesThenBurnsForNinetyFramesAndIsLongerOnEasi
     EXPECT_EQ(charge, 81);  // the heavy gun was cool: no wait
     EXPECT_EQ(burn - charge, c.t - 90);
     EXPECT_EQ(done - burn, 89);  // the burning frames: 90 down to 1
-    EXPECT_EQ(beam.work3, 1);  // cleared the frame after
+    EXPECT_EQ(BeamBurning(beam), 1);  // cleared the frame after
     UpdateParts(owner);
-    EXPECT_EQ(beam.work3, 0);
+    EXPECT_EQ(BeamBurning(beam), 0);
   }
 }
 
@@ -142,7 +143,7 @@ TEST_F(Area3PartTest, TheBeamWaitsWhileTheHeavyGunCoolsDown) {
   for (int k = 0; k < 79; ++k) UpdateParts(owner);
   heavy.trigger = 1;  // a shell just before the beam arms: 40 frames of cooldown
   UpdateParts(owner);
-  EXPECT_EQ(heavy.work0, 40);
+  EXPECT_EQ(HeavyGunCooldown(heavy), 40);
   EXPECT_EQ(beam.trigger, 0);
   UpdateParts(owner);
   ASSERT_EQ(beam.trigger, 140 + 60);
@@ -178,7 +179,7 @@ TEST_F(Area3PartTest, TheHeavyGunFiresOneShellWhenTriggeredUnlessItsOwnerTurns) 
     EXPECT_DOUBLE_EQ(shells[0]->y, GetPartVisualY(heavy));
     EXPECT_EQ(shells[0]->moveAngle, 512);
     EXPECT_EQ(heavy.recoil, 5.5);
-    EXPECT_EQ(heavy.work0, 40);
+    EXPECT_EQ(HeavyGunCooldown(heavy), 40);
   }
 }
 
@@ -201,7 +202,7 @@ TEST_F(Area3PartTest, TheHeavyWalkersLegsAreArmourWhoseCirclesFlipWithItsFacing)
     EXPECT_EQ(middle.hitOffsetY[1], -9 * sign);
     EXPECT_EQ(foot.hitRadius[1], 27);
     EXPECT_EQ(foot.hitOffsetY[2], 48 * sign);
-    EXPECT_EQ(foot.value3, 70);
+    EXPECT_EQ(FootLength(foot), 70);
     EXPECT_EQ(middle.shotTestMode, 2);
     EXPECT_EQ(middle.damageMode, 0);
     EXPECT_EQ(middle.crushes, 1);
@@ -336,23 +337,23 @@ TEST_F(Area3PartTest, AFootThatDiesInTheAirFallsWithGravityToTheGroundFoundAtIts
   SpawnEnemyPartInFrontList(2, 14, 0, 0, 256, owner, nullptr, 4);
   EnemyPart& foot = *Front(owner, 2);
   UpdateParts(owner);
-  EXPECT_EQ(foot.value3, 32);
+  EXPECT_EQ(FootLength(foot), 32);
   EXPECT_EQ(foot.hitRadius[3], 12);
   EXPECT_EQ(foot.hitOffsetX[3], 54);
   foot.drawAngle = 256;  // the foot points straight down
   foot.state = PART_DESTROYED;
   UpdateParts(owner);
   ASSERT_EQ(foot.state, PART_AFTER_DEATH);
-  EXPECT_EQ(foot.work0, 480 - 32);  // its tip will rest on the floor
-  EXPECT_EQ(foot.value1, 300);
+  EXPECT_EQ(FootRestY(foot), 480 - 32);  // its tip will rest on the floor
+  EXPECT_EQ(FallingFootY(foot), 300);
   const double g = 0.24f;
   for (int n = 1; n <= 60; ++n) {
     UpdateParts(owner);
     const double want = std::min(300 + g * n * (n - 1) / 2, 448.0);
-    ASSERT_NEAR(foot.value1, want, 1e-9) << n;
-    ASSERT_EQ(foot.y, foot.value1) << n;
+    ASSERT_NEAR(FallingFootY(foot), want, 1e-9) << n;
+    ASSERT_EQ(foot.y, FallingFootY(foot)) << n;
   }
-  EXPECT_EQ(foot.value1, 448);
+  EXPECT_EQ(FallingFootY(foot), 448);
   EXPECT_EQ(foot.state, PART_AFTER_DEATH);
 }
 

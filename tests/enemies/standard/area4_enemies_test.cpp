@@ -13,6 +13,8 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/standard/area4_fixture.h"
+#include "enemies/standard/area4_parts.h"
+#include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 #include "world/stage_config.h"
 #include "world/stage_flow.h"
@@ -151,8 +153,8 @@ TEST_F(Area4Test, TheHeavyWalkersSecondParameterUsesTheSecondPictureSetAndAnAime
     EXPECT_GE(e.frame, 6 * param);
     EXPECT_LT(e.frame, 6 * param + 6);
     // B[4] is the twin gun (0) or the aimed gun (3); the hatch is B[3].
-    EXPECT_EQ(Front(e, 4)->value3, param == 0 ? 0 : 3);
-    EXPECT_EQ(Front(e, 3)->value3, 1);
+    EXPECT_EQ(PartVariant(*Front(e, 4)), param == 0 ? 0 : 3);
+    EXPECT_EQ(PartVariant(*Front(e, 3)), 1);
   }
 }
 
@@ -277,7 +279,7 @@ TEST_F(Area4Test, TheHeavyWalkerLaunchesNoMissileWhileItTurns) {
   ASSERT_GT(turning, 0);
   EnemyPart* hatch = Front(e, 3);
   hatch->trigger = 9;
-  hatch->work0 = 0;
+  HatchOpenFrames(*hatch) = 0;
   for (int i = 0; i < 4; ++i) {
     ASSERT_NE(e.facing6 % 5, 0);
     Step(e);

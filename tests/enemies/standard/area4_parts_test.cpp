@@ -10,6 +10,8 @@
 
 #include "core/angles.h"
 #include "enemies/standard/area4_fixture.h"
+#include "enemies/standard/area4_parts.h"
+#include "enemies/standard/shared_parts.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST_F(Area4Test, AMortarVolleyLobsSixBombsAtSixAimPointsThirtyUnitsApart) {
     SetUp();
     PutPlayer(c.playerX);
     Enemy& owner = Owner(kOwnerSlot, 400, 300, c.facingRight);
-    owner.work0 = 0;
+    WeaponTurn(owner) = 0;
     EnemyPart& mortar = BuildPart(owner, true, 1, 1, 0, -32, 0, 1);
     std::vector<int16_t> aims;
     for (int i = 0; i < 400 && aims.size() < 6; ++i) {
@@ -84,7 +86,7 @@ TEST_F(Area4Test, AMortarVolleyLobsSixBombsAtSixAimPointsThirtyUnitsApart) {
     // The volley ends at the seventh point and hands on the turn.
     StepUntil(mortar, 100, [&] { return mortar.trigger == 0; });
     EXPECT_EQ(mortar.aimAngle, c.facingRight ? 928 : 608);
-    EXPECT_EQ(owner.work0, 1);
+    EXPECT_EQ(WeaponTurn(owner), 1);
     EXPECT_EQ(Bullets(10).size(), 6u);
   }
 }
@@ -94,10 +96,10 @@ TEST_F(Area4Test, TheMortarNeverFiresAtAMechBeyond280PxAndHandsTheTurnToTheGunBa
   // is 313 px from it.
   PutPlayer(20);
   Enemy& owner = Owner(kOwnerSlot, 400, 300);
-  owner.work0 = 0;
+  WeaponTurn(owner) = 0;
   EnemyPart& mortar = BuildPart(owner, true, 1, 1, 0, -32, 0, 1);
   StepPart(mortar, 600);
-  EXPECT_EQ(owner.work0, 2);
+  EXPECT_EQ(WeaponTurn(owner), 2);
   EXPECT_EQ(mortar.trigger, 0);
   EXPECT_TRUE(Bullets(10).empty());
 }
@@ -107,7 +109,7 @@ TEST_F(Area4Test, TheMortarNeverFiresAtAMechBeyond280PxAndHandsTheTurnToTheGunBa
 TEST_F(Area4Test, AClusterVolleyFansTheOuterGunsToSixtyFourThenFiresThreeShotsFromEachGun) {
   PutPlayer(200, 300 + 16);
   Enemy& owner = Owner(kOwnerSlot, 400, 300);
-  owner.work0 = 2;  // the base's turn
+  WeaponTurn(owner) = 2;  // the base's turn
   EnemyPart& base = BuildPart(owner, false, 4, 1, 16, -40, 0, 2);
   EnemyPart* guns[3];
   for (int i = 0; i < 3; ++i) {
@@ -123,14 +125,15 @@ TEST_F(Area4Test, AClusterVolleyFansTheOuterGunsToSixtyFourThenFiresThreeShotsFr
       StepPart(*guns[i]);
       if (Bullets(1).size() > before[i]) {
         if (Bullets(1).size() == 1) {
-          fannedBeforeFirstShot = guns[0]->value0 == -64 && guns[1]->value0 == 0 &&
-                                  guns[2]->value0 == 64;
+          fannedBeforeFirstShot = ClusterFanOffset(*guns[0]) == -64 &&
+                                  ClusterFanOffset(*guns[1]) == 0 &&
+                                  ClusterFanOffset(*guns[2]) == 64;
         }
         shotFrames[i].push_back(frame);
       }
     }
     StepPart(base);
-    if (owner.work0 == 0) break;
+    if (WeaponTurn(owner) == 0) break;
   }
   EXPECT_TRUE(fannedBeforeFirstShot);
   for (int i = 0; i < 3; ++i) {
@@ -141,7 +144,7 @@ TEST_F(Area4Test, AClusterVolleyFansTheOuterGunsToSixtyFourThenFiresThreeShotsFr
   }
   EXPECT_EQ(Bullets(1).size(), 9u);
   EXPECT_EQ(base.trigger, 0);
-  EXPECT_EQ(owner.work0, 0);  // the turn is the mortar's again
+  EXPECT_EQ(WeaponTurn(owner), 0);  // the turn is the mortar's again
   for (const EnemyBullet* b : Bullets(1)) EXPECT_EQ(b->baseSpeed, 1.9);
 }
 
@@ -193,7 +196,7 @@ struct SegmentCase {
   int16_t radii[3];
   int16_t xs[3];
   int16_t ys[3];
-  double value3;
+  double limbLength;  // the foot's reach
 };
 
 TEST_F(Area4Test, TheHeavyWalkerLegSegmentsAreArmourWithTheirOwnCircles) {
@@ -214,7 +217,7 @@ TEST_F(Area4Test, TheHeavyWalkerLegSegmentsAreArmourWithTheirOwnCircles) {
       EXPECT_EQ(seg.damageMode, 0);
       EXPECT_EQ(seg.crushes, 1);
       EXPECT_EQ(seg.viewMargin, 80);
-      EXPECT_EQ(seg.value3, c.value3);
+      EXPECT_EQ(FootLength(seg), c.limbLength);
       for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(seg.hitRadius[i], c.radii[i]) << i;
         if (c.radii[i] > 0) {
@@ -252,12 +255,12 @@ TEST_F(Area4Test, TheTwinGunSweepsFromPlus80ToMinus80FasterOnHarderDifficulties)
     Enemy& owner = Owner(kOwnerSlot, 400, 300);
     EnemyPart& gun = BuildPart(owner, true, 4, 3, 0, -56, 0, 0);
     ASSERT_GT(StepUntil(gun, 2000, [&] { return gun.trigger > 0; }), 0);
-    const double step = 80 - gun.value0;  // the start frame already swept once
+    const double step = 80 - TwinGunSweep(gun);  // the start frame already swept once
     EXPECT_NEAR(step, 2.4 * 1000 / c.factor, 1e-9);
     const double aim = gun.aimAngle;
     const int frames = StepUntil(gun, 400, [&] { return gun.trigger == 0; });
     EXPECT_EQ(frames + 1, c.sweepFrames);
-    EXPECT_EQ(gun.value0, -80);
+    EXPECT_EQ(TwinGunSweep(gun), -80);
     EXPECT_EQ(gun.aimAngle, aim);  // it holds its aim while it sweeps
     EXPECT_EQ(gun.drawAngle, WrapAngle(aim - 80));
     EXPECT_EQ(static_cast<int>(Bullets(3).size()), 2 * c.pairs);
@@ -320,7 +323,7 @@ TEST_F(Area4Test, TheBeamCannonChargesAtItsStartCountAndFiresAtSeventy) {
     EXPECT_EQ(charge.workA, 0);
     EXPECT_EQ(charge.beamOffsetX, 80);
     EXPECT_EQ(charge.beamOffsetY, -9);
-    const int untilFiring = StepUntil(cannon, 400, [&] { return cannon.work3 == 1; });
+    const int untilFiring = StepUntil(cannon, 400, [&] { return BeamBurning(cannon) == 1; });
     EXPECT_EQ(untilFiring, c.chargeCount - 70);
     EXPECT_EQ(SeRequested[36], 1);
     int firing = 0;
@@ -354,8 +357,8 @@ TEST_F(Area4Test, TheTallWalkerLegsTakeTheirPictureOffsetFromTheParameterAndTheA
   EnemyPart& armoured = BuildPart(owner, false, 1, 16, 0, 15, 256, 8);
   StepPart(leg);
   StepPart(armoured);
-  EXPECT_EQ(leg.work3, 0);
-  EXPECT_EQ(armoured.work3, 8);
+  EXPECT_EQ(LegPictureOffset(leg), 0);
+  EXPECT_EQ(LegPictureOffset(armoured), 8);
   EXPECT_GE(armoured.frame, 8);
   EXPECT_EQ(leg.viewMargin, 48);
   EXPECT_EQ(armoured.viewMargin, 48);
@@ -385,13 +388,13 @@ TEST_F(Area4Test, TheSweepingGunSweepsTowardTheMechsSideWhileItFires) {
   owner.bodyAngle = 256;
   EnemyPart& gun = BuildPart(owner, false, 0, 7, 26, 0, 256, 0);
   ASSERT_GT(StepUntil(gun, 400, [&] { return gun.trigger > 0; }), 0);
-  EXPECT_EQ(gun.work0, 1);
+  EXPECT_EQ(SweepsRight(gun), 1);
   const double aim = gun.aimAngle;
   const int frames = StepUntil(gun, 200, [&] { return gun.trigger == 0; });
   EXPECT_EQ(frames + 1, 67);  // 160 units at 2.4, the start frame included
-  EXPECT_EQ(gun.value0, -80);
-  EXPECT_EQ(gun.value1, 80);
-  EXPECT_EQ(gun.value2, WrapAngle(aim + 80));
+  EXPECT_EQ(LeftSweep(gun), -80);
+  EXPECT_EQ(RightSweep(gun), 80);
+  EXPECT_EQ(SweepDrawTarget(gun), WrapAngle(aim + 80));
   EXPECT_EQ(Bullets(3).size(), 5u);  // counts 12, 24, 36, 48, 60
 }
 

@@ -9,6 +9,8 @@
 #include "core/angles.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/standard/area4_fixture.h"
+#include "enemies/standard/area4_parts.h"
+#include "enemies/standard/shared_parts.h"
 
 namespace {
 
@@ -129,8 +131,8 @@ TEST_F(Area4Test, TheLauncherShootsAMechBeyondItsArcAlongTheArcsEdgeAtTheStoredT
   Enemy& owner = Owner(kOwnerSlot, 400, 300);
   EnemyPart& launcher = BuildPart(owner, true, 1, 13, 3, -20, 0, 0);
   ASSERT_GT(StepUntil(launcher, 200, [&] { return launcher.trigger > 0; }), 0);
-  const double storedX = launcher.value0;
-  const double storedY = launcher.value1;
+  const double storedX = ShellTargetX(launcher);
+  const double storedY = ShellTargetY(launcher);
   EXPECT_EQ(storedX, PlayerX);
   int sinceTrigger = 1;
   while (Bullets(6).empty() && sinceTrigger < 200) {
@@ -166,8 +168,8 @@ TEST_F(Area4Test, TheLauncherThrowsAtTheStoredTargetWithItsOwnAngleAndSpeedAfter
     Enemy& owner = Owner(kOwnerSlot, 400, 300);
     EnemyPart& launcher = BuildPart(owner, true, 1, 13, 3, -20, 0, 0);
     ASSERT_GT(StepUntil(launcher, 200, [&] { return launcher.trigger > 0; }), 0);
-    const double storedX = launcher.value0;
-    const double storedY = launcher.value1;
+    const double storedX = ShellTargetX(launcher);
+    const double storedY = ShellTargetY(launcher);
     PutPlayer(c.movedTo, 316);
     for (int i = 0; i < 200 && Bullets(6).empty(); ++i) StepPart(launcher);
     ASSERT_EQ(Bullets(6).size(), 1u);
@@ -254,19 +256,19 @@ TEST_F(Area4Test, TheGrenadierLegDoesNotCrouch) {
 
 // ---- the flyers' guns (type 8, type 11 parameter 3) --------------------------------------------------------
 
-TEST_F(Area4Test, TheDodgersGunCountsInWork0AndKeepsItsAimBelowTheBody) {
+TEST_F(Area4Test, TheDodgersGunCountsBesideItsTriggerAndKeepsItsAimBelowTheBody) {
   PutPlayer(380);
   Enemy& owner = Owner(kOwnerSlot, 400, 100);
   EnemyPart& gun = BuildPart(owner, false, 0, 8, 0, 0, 256, 0);
   ASSERT_GT(StepUntil(gun, 200, [&] { return gun.trigger > 0; }), 0);
-  EXPECT_EQ(gun.work0, 1);  // the start frame counts too
+  EXPECT_EQ(AimedGunCount(gun), 1);  // the start frame counts too
   const int shot = StepUntil(gun, 40, [&] { return !Bullets(1).empty(); });
   EXPECT_EQ(shot, 7);
   EXPECT_EQ(Bullets(1)[0]->baseSpeed, 1.8);
   EXPECT_EQ(gun.trigger, 1);
   const int end = StepUntil(gun, 40, [&] { return gun.trigger == 0; });
   EXPECT_EQ(end, 8);  // the count ends at 16
-  EXPECT_EQ(gun.work0, 0);
+  EXPECT_EQ(AimedGunCount(gun), 0);
   EXPECT_EQ(gun.frame, 0);
   EXPECT_GE(gun.aimAngle, 128);
   EXPECT_LE(gun.aimAngle, 384);
