@@ -11,17 +11,18 @@
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
 // FPS is counted over a little more than a second.
 constexpr int64_t kFpsIntervalMs = 1000;
 
 bool IsDrawingOffscreen() { return HiRes == 1 || AspectSetting != 0; }
 
+int ScreenWidthOfMode() { return HiRes == 1 ? kHiResWidth : kPictureWidth; }
+int ScreenHeightOfMode() { return HiRes == 1 ? kHiResHeight : kPictureHeight; }
+
 }  // namespace
 
 int ScaleXForAspectMode(int x) {
-  const int centre = HiRes == 1 ? 512 : 320;
+  const int centre = ScreenWidthOfMode() / 2;
   switch (AspectSetting) {
     case 1:  // 16:10
       return x + (centre - x) / 6;
@@ -35,6 +36,12 @@ int ScaleXForAspectMode(int x) {
 void DrawExtendGraphAspect(int x1, int y1, int x2, int y2, int picture, bool transparent) {
   platform::DrawPictureStretched(ScaleXForAspectMode(x1), y1, ScaleXForAspectMode(x2), y2,
                                  picture, transparent);
+}
+
+void ShowPictureAtAspect() {
+  platform::SetDisplayAspect(AspectSetting);
+  platform::SetPicturePlacement({kPictureWidth, kPictureHeight, ScaleXForAspectMode(0),
+                                 ScaleXForAspectMode(ScreenWidthOfMode())});
 }
 
 void SelectFrameRenderTarget() {
@@ -57,10 +64,8 @@ bool FlipAndPaceFrame() {
     platform::SetDrawTarget(platform::kScreen);
     FrameDrawnOffscreen = 0;
     platform::SetBilinear(true);
-    const int w = HiRes == 1 ? 1024 : kPictureWidth;
-    const int h = HiRes == 1 ? 768 : kPictureHeight;
     // Every pixel of the finished picture is shown, whatever its alpha.
-    DrawExtendGraphAspect(0, 0, w, h, OffscreenHandle, false);
+    DrawExtendGraphAspect(0, 0, ScreenWidthOfMode(), ScreenHeightOfMode(), OffscreenHandle, false);
     platform::SetBilinear(false);
   }
 
@@ -83,7 +88,7 @@ bool FlipAndPaceFrame() {
   }
 
   // The shape the picture is shown at follows the ASPECT RATIO setting at once.
-  platform::SetDisplayAspect(AspectSetting);
+  ShowPictureAtAspect();
   platform::FlipScreen();
   platform::SetDrawTarget(platform::kScreen);
   FrameDrawnOffscreen = 0;

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/pictures.h"
+#include "core/present.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "enemies/standard/standard_behaviours.h"
@@ -36,11 +37,11 @@ void SetDisplayMode() {
 void StartPass() {
   InitGameState();
   if (HiRes == 1) {
-    platform::SetScreenMode(1024, 768);
+    platform::SetScreenMode(kHiResWidth, kHiResHeight);
   } else {
-    platform::SetScreenMode(640, 480);
+    platform::SetScreenMode(kPictureWidth, kPictureHeight);
   }
-  platform::SetDisplayAspect(AspectSetting);
+  ShowPictureAtAspect();
   // The transparent colour (255, 0, 255) and the default font are fixed in
   // the platform.
 
@@ -54,7 +55,7 @@ void StartPass() {
   LoadCommonGraphics();
 
   platform::SetCursorVisible(false);
-  const int offscreen = platform::CreateDrawablePicture(640, 480);
+  const int offscreen = platform::CreateDrawablePicture(kPictureWidth, kPictureHeight);
   OffscreenHandle = offscreen > 0 ? offscreen : 0;
   platform::SetDrawTarget(platform::kScreen);
 }

@@ -4,7 +4,8 @@
 // layout) and are kept in the game's own 0-255 key codes. Joypad 1 is the
 // first pad plugged in, read through SDL's game controller mapping when SDL
 // knows the pad, else as a raw joystick. The pointer is reported in the
-// game's 640x480 picture, whatever the window's size and shape. In headless
+// pixels of the game's picture, wherever the game placed it in the back
+// buffer and whatever the window's size and shape. In headless
 // mode everything comes from the script of headless.h instead.
 #include "platform/input.h"
 
@@ -157,10 +158,6 @@ struct InputState {
 
 InputState g_in;
 
-// The game's picture, in which the pointer is reported.
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
-
 void ClosePad() {
   if (g_in.controller) SDL_GameControllerClose(g_in.controller);
   if (g_in.joystick) SDL_JoystickClose(g_in.joystick);
@@ -242,22 +239,18 @@ int ButtonBit(int sdlButton) {
   return 0;
 }
 
-// Where the game squeezes its 640x480 picture into the back buffer: the whole
-// width at 4:3, narrower at 16:10 (5/6) and 16:9 (3/4) so that the screen's
-// stretch to its full width gives the picture back its shape. The same
-// integer steps as the game's own squeeze of x about the buffer's centre.
-void PictureSpan(const internal::DisplayGeometry& g, int* left, int* right) {
-  const int w = g.bufferW;
-  const int c = w / 2;
-  int divisor = 0;
-  if (g.aspectMode == 1) divisor = 6;
-  if (g.aspectMode == 2) divisor = 4;
-  *left = 0;
-  *right = w;
-  if (divisor > 0) {
-    *left = c / divisor;
-    *right = w + (c - w) / divisor;
-  }
+// The game's picture as it lies in the back buffer: its size in picture
+// pixels and the buffer columns it covers (the whole buffer until the game
+// places it).
+struct PictureSpan {
+  int width = 0, height = 0;
+  int left = 0, right = 0;
+};
+
+PictureSpan SpanOf(const internal::DisplayGeometry& g) {
+  const PicturePlacement& p = g.picture;
+  if (p.width > 0 && p.height > 0 && p.right > p.left) return {p.width, p.height, p.left, p.right};
+  return {g.bufferW, g.bufferH, 0, g.bufferW};
 }
 
 }  // namespace
@@ -269,16 +262,15 @@ namespace internal {
 void WindowToPicture(const DisplayGeometry& g, int wx, int wy, int* px, int* py) {
   const ViewRect view = ComputeViewRect(g);
   int x = 0, y = 0;
-  if (view.w > 0 && view.h > 0) {
-    int left = 0, right = 0;
-    PictureSpan(g, &left, &right);
+  const PictureSpan span = SpanOf(g);
+  if (view.w > 0 && view.h > 0 && span.width > 0 && span.height > 0) {
     // Window pixel centre -> back buffer -> picture.
     const double bx = (wx + 0.5 - view.x) * g.bufferW / view.w;
     const double by = (wy + 0.5 - view.y) * g.bufferH / view.h;
-    const double pxf = (bx - left) * kPictureWidth / (right - left);
-    const double pyf = by * kPictureHeight / g.bufferH;
-    x = static_cast<int>(std::clamp(std::floor(pxf), 0.0, kPictureWidth - 1.0));
-    y = static_cast<int>(std::clamp(std::floor(pyf), 0.0, kPictureHeight - 1.0));
+    const double pxf = (bx - span.left) * span.width / (span.right - span.left);
+    const double pyf = by * span.height / g.bufferH;
+    x = static_cast<int>(std::clamp(std::floor(pxf), 0.0, span.width - 1.0));
+    y = static_cast<int>(std::clamp(std::floor(pyf), 0.0, span.height - 1.0));
   }
   if (px) *px = x;
   if (py) *py = y;
@@ -287,11 +279,10 @@ void WindowToPicture(const DisplayGeometry& g, int wx, int wy, int* px, int* py)
 void PictureToWindow(const DisplayGeometry& g, int px, int py, int* wx, int* wy) {
   const ViewRect view = ComputeViewRect(g);
   int x = 0, y = 0;
-  if (view.w > 0 && view.h > 0 && g.bufferW > 0 && g.bufferH > 0) {
-    int left = 0, right = 0;
-    PictureSpan(g, &left, &right);
-    const double bx = left + (px + 0.5) * (right - left) / kPictureWidth;
-    const double by = (py + 0.5) * g.bufferH / kPictureHeight;
+  const PictureSpan span = SpanOf(g);
+  if (view.w > 0 && view.h > 0 && span.width > 0 && span.height > 0) {
+    const double bx = span.left + (px + 0.5) * (span.right - span.left) / span.width;
+    const double by = (py + 0.5) * g.bufferH / span.height;
     x = static_cast<int>(std::floor(view.x + bx * view.w / g.bufferW));
     y = static_cast<int>(std::floor(view.y + by * view.h / g.bufferH));
     x = std::clamp(x, 0, std::max(g.windowW - 1, 0));
@@ -310,9 +301,8 @@ namespace {
 constexpr int kPlacementPasses = 2;
 
 // The measured pointer stays on the picture, as the confined system pointer
-// stays in the window.
-constexpr double kPictureRight = kPictureWidth - 1.0 / 1024;
-constexpr double kPictureBottom = kPictureHeight - 1.0 / 1024;
+// stays in the window: up to this short of its right and bottom edges.
+constexpr double kPictureEdgeInset = 1.0 / 1024;
 constexpr double kSliver = 1e-6;
 
 // Picture pixels per window pixel, across and down.
@@ -320,11 +310,10 @@ void PictureScale(const DisplayGeometry& g, double* sx, double* sy) {
   *sx = 0;
   *sy = 0;
   const ViewRect view = ComputeViewRect(g);
-  int left = 0, right = 0;
-  PictureSpan(g, &left, &right);
-  if (view.w <= 0 || view.h <= 0 || right <= left) return;
-  *sx = static_cast<double>(g.bufferW) / view.w * kPictureWidth / (right - left);
-  *sy = static_cast<double>(kPictureHeight) / view.h;
+  const PictureSpan span = SpanOf(g);
+  if (view.w <= 0 || view.h <= 0 || span.right <= span.left) return;
+  *sx = static_cast<double>(g.bufferW) / view.w * span.width / (span.right - span.left);
+  *sy = static_cast<double>(span.height) / view.h;
 }
 
 void DropPlacements(PointerTracker& t, int count) {
@@ -348,8 +337,11 @@ void TrackPointerMotion(PointerTracker& t, const DisplayGeometry& g, int wx, int
   if (t.measuring && t.eventKnown) {
     double sx = 0, sy = 0;
     PictureScale(g, &sx, &sy);
-    t.pictureX = std::clamp(t.pictureX + (wx - t.eventX) * sx, 0.0, kPictureRight);
-    t.pictureY = std::clamp(t.pictureY + (wy - t.eventY) * sy, 0.0, kPictureBottom);
+    const PictureSpan span = SpanOf(g);
+    const double right = std::max(span.width - kPictureEdgeInset, 0.0);
+    const double bottom = std::max(span.height - kPictureEdgeInset, 0.0);
+    t.pictureX = std::clamp(t.pictureX + (wx - t.eventX) * sx, 0.0, right);
+    t.pictureY = std::clamp(t.pictureY + (wy - t.eventY) * sy, 0.0, bottom);
   }
   t.eventKnown = true;
   t.eventX = t.windowX = wx;

@@ -24,7 +24,8 @@ inline constexpr int kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4;
 int GetMouseButtons();
 // Wheel steps since the last call (positive away from the player); the call resets it.
 int TakeMouseWheel();
-// Pointer position in 640x480 picture coordinates, whatever the window size.
+// Pointer position in the game's picture coordinates (system.h's
+// SetPicturePlacement), whatever the window size.
 void GetMousePosition(int* x, int* y);
 void SetMousePosition(int x, int y);
 

@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/system.h"
 
 struct SDL_Window;
 
@@ -40,12 +41,15 @@ void AdvanceAudioMs(int64_t ms);
 // ---- window, pointer and mixer seams (system, input, sound) -----------------
 
 // Where the finished frame goes: the window's size, the back buffer's size,
-// the display aspect (0 4:3, 1 16:10, 2 16:9) and whether it fills the screen.
+// the display aspect (0 4:3, 1 16:10, 2 16:9), whether it fills the screen,
+// and where the game placed its picture in the back buffer (none placed: the
+// picture is the whole buffer).
 struct DisplayGeometry {
   int windowW = 640, windowH = 480;
   int bufferW = 640, bufferH = 480;
   int aspectMode = 0;
   bool fullScreen = false;
+  PicturePlacement picture;
 };
 // The rectangle of the window the back buffer is shown in.
 struct ViewRect {
@@ -60,10 +64,10 @@ DisplayGeometry CurrentDisplayGeometry();
 // system: the open window (nullptr in headless mode or before start).
 SDL_Window* GameWindow();
 
-// input: a window point to the game's 640x480 picture coordinates (through the
-// view rectangle and the game's own 16:10 / 16:9 squeeze of its picture in
-// the back buffer), clamped to the picture; and a picture point back to the
-// window point at the centre of that picture pixel.
+// input: a window point to the game's picture coordinates (through the view
+// rectangle and the picture's placement in the back buffer, which the game
+// squeezes for 16:10 and 16:9), clamped to the picture; and a picture point
+// back to the window point at the centre of that picture pixel.
 void WindowToPicture(const DisplayGeometry& geometry, int wx, int wy, int* px, int* py);
 void PictureToWindow(const DisplayGeometry& geometry, int px, int py, int* wx, int* wy);
 

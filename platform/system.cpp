@@ -50,6 +50,7 @@ struct SystemState {
   bool closed = false;          // sticky once ProcessWindowMessages said false
   bool closeRequested = false;  // RequestClose (or a window close) seen
   int displayAspect = 0;
+  PicturePlacement picture;
   std::string title;
   // The back buffer's size: the kit's 640x480 until the game sets its mode.
   int screenW = 640, screenH = 480;
@@ -239,6 +240,8 @@ bool SetScreenMode(int width, int height) {
 
 void SetDisplayAspect(int aspectMode) { g_sys.displayAspect = std::clamp(aspectMode, 0, 2); }
 
+void SetPicturePlacement(const PicturePlacement& placement) { g_sys.picture = placement; }
+
 // ---- the shown picture ------------------------------------------------------
 
 namespace internal {
@@ -279,6 +282,7 @@ DisplayGeometry CurrentDisplayGeometry() {
   g.windowH = g.bufferH;
   g.aspectMode = g_sys.displayAspect;
   g.fullScreen = !g_sys.windowed;
+  g.picture = g_sys.picture;
   if (g_sys.window) SDL_GetWindowSize(g_sys.window, &g.windowW, &g.windowH);
   return g;
 }
@@ -390,6 +394,7 @@ void ResetRunState() {
   g_sys.closed = false;
   g_sys.closeRequested = false;
   g_sys.displayAspect = 0;
+  g_sys.picture = PicturePlacement{};
   g_sys.screenW = 640;
   g_sys.screenH = 480;
   g_sys.flips = 0;

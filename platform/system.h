@@ -29,6 +29,16 @@ bool SetScreenMode(int width, int height);
 // squeezes the 4:3 picture to fill such a screen).
 void SetDisplayAspect(int aspectMode);
 
+// Where the game's own picture lies in the back buffer: `width` x `height`
+// picture pixels shown over the buffer's columns left..right (right not
+// included) and its whole height. The pointer is reported in these picture
+// pixels. Until the game places its picture, the picture is the back buffer.
+struct PicturePlacement {
+  int width = 0, height = 0;
+  int left = 0, right = 0;
+};
+void SetPicturePlacement(const PicturePlacement& placement);
+
 // Shows the back buffer in the window (headless: keeps it as the last
 // presented frame and runs the per-frame input script).
 void FlipScreen();

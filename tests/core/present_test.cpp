@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/internal.h"
 #include "platform/system.h"
 #include "support/core_files_fixture.h"
 
@@ -128,6 +129,73 @@ TEST_F(PresentTest, OffscreenPictureIsStretchedToTheScreenAndSqueezedForWideScre
   EXPECT_EQ(FrameDrawnOffscreen, 1);
   EXPECT_EQ(platform::GetDrawTarget(), OffscreenHandle);
   EXPECT_EQ(platform::GetPicturePixel(OffscreenHandle, 100, 100) & 0xFFFFFFu, 0u);
+}
+
+// The pointer reads the picture pixel the present draws under it, in both
+// screen sizes, squeezed or not, and in a window larger than the screen. The
+// picture is a grid of 16 x 16 squares, each of its own colour; window points
+// well inside a square (clear of the smoothing at its edges) must read a
+// picture point of the square shown there.
+TEST_F(PresentTest, ThePointerReadsThePicturePixelThePresentDrawsUnderIt) {
+  struct Case {
+    const char* name;
+    int hiRes, aspect, windowScale;
+  };
+  const Case cases[] = {
+      {"640x480 at 4:3", 0, 0, 1},
+      {"640x480 squeezed to 16:9", 0, 2, 1},
+      {"640x480 squeezed to 16:10 in a window twice as large", 0, 1, 2},
+      {"1024x768 at 4:3", 1, 0, 1},
+      {"1024x768 squeezed to 16:10", 1, 1, 1},
+      {"1024x768 squeezed to 16:9 in a window twice as large", 1, 2, 2},
+  };
+  constexpr int kSquare = 16;
+  auto squareColour = [](int px, int py) {
+    return platform::PackColor(px / kSquare * 6, py / kSquare * 8, 128) & 0xFFFFFFu;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HiRes = static_cast<uint8_t>(c.hiRes);
+    AspectSetting = static_cast<uint8_t>(c.aspect);
+    const int screenW = c.hiRes ? 1024 : 640;
+    const int screenH = c.hiRes ? 768 : 480;
+    ASSERT_TRUE(platform::SetScreenMode(screenW, screenH));
+    OffscreenHandle = platform::CreateDrawablePicture(640, 480);
+    ASSERT_GT(OffscreenHandle, 0);
+    SelectFrameRenderTarget();
+    for (int y = 0; y < 480; y += kSquare) {
+      for (int x = 0; x < 640; x += kSquare) {
+        platform::DrawBox(x, y, x + kSquare, y + kSquare, squareColour(x, y), true);
+      }
+    }
+    ASSERT_TRUE(PresentFrame(false));
+    ASSERT_EQ(platform::LastPresentedWidth(), screenW);
+    const auto& frame = platform::LastPresentedFrame();
+
+    platform::internal::DisplayGeometry geometry = platform::internal::CurrentDisplayGeometry();
+    geometry.windowW = screenW * c.windowScale;
+    geometry.windowH = screenH * c.windowScale;
+    int checked = 0;
+    for (int by = 1; by < screenH; by += 5) {
+      for (int bx = 1; bx < screenW; bx += 3) {
+        int px = -1, py = -1;
+        platform::internal::WindowToPicture(geometry, bx * c.windowScale, by * c.windowScale, &px,
+                                            &py);
+        const uint32_t shown = frame[static_cast<size_t>(by) * screenW + bx] & 0xFFFFFFu;
+        if (shown == 0) {
+          // The black bars beside a squeezed picture read as its edge column.
+          EXPECT_TRUE(px == 0 || px == 639) << bx << "," << by << " read " << px;
+          continue;
+        }
+        if (px % kSquare < 3 || px % kSquare > 12 || py % kSquare < 3 || py % kSquare > 12) continue;
+        ++checked;
+        ASSERT_EQ(shown, squareColour(px, py)) << "buffer " << bx << "," << by << " read picture "
+                                               << px << "," << py;
+      }
+    }
+    EXPECT_GT(checked, screenW * screenH / 100) << "much of the screen was compared";
+    platform::DeletePicture(OffscreenHandle);
+  }
 }
 
 TEST_F(PresentTest, BackToTheScreenWhenTheModeNoLongerNeedsTheOffscreenPicture) {

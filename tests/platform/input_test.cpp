@@ -14,16 +14,26 @@ namespace {
 
 using platform::internal::DisplayGeometry;
 
+// Where a 640x480 picture lies in the back buffer: the whole buffer at 4:3,
+// squeezed toward the middle by a sixth of each half at 16:10 and by a quarter
+// at 16:9.
+constexpr platform::PicturePlacement kWhole640{640, 480, 0, 640};
+constexpr platform::PicturePlacement kWhole1024{640, 480, 0, 1024};
+constexpr platform::PicturePlacement k1610In1024{640, 480, 85, 939};
+constexpr platform::PicturePlacement k169In1024{640, 480, 128, 896};
+constexpr platform::PicturePlacement k1610In640{640, 480, 53, 587};
+constexpr platform::PicturePlacement k169In640{640, 480, 80, 560};
+
 // Window w, h, back buffer w, h, display aspect (0 4:3, 1 16:10, 2 16:9),
-// full screen.
-constexpr DisplayGeometry window640{640, 480, 640, 480, 0, false};
-constexpr DisplayGeometry window1024{1024, 768, 1024, 768, 0, false};
-constexpr DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false};
-constexpr DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false};
-constexpr DisplayGeometry full169{1920, 1080, 1024, 768, 2, true};
-constexpr DisplayGeometry full43{1920, 1080, 1024, 768, 0, true};
-constexpr DisplayGeometry full1610{1680, 1050, 1024, 768, 1, true};
-constexpr DisplayGeometry full169Low{1920, 1080, 640, 480, 2, true};
+// full screen, the picture in the buffer.
+constexpr DisplayGeometry window640{640, 480, 640, 480, 0, false, kWhole640};
+constexpr DisplayGeometry window1024{1024, 768, 1024, 768, 0, false, kWhole1024};
+constexpr DisplayGeometry squeezed1610{1024, 768, 1024, 768, 1, false, k1610In1024};
+constexpr DisplayGeometry squeezed169{1024, 768, 1024, 768, 2, false, k169In1024};
+constexpr DisplayGeometry full169{1920, 1080, 1024, 768, 2, true, k169In1024};
+constexpr DisplayGeometry full43{1920, 1080, 1024, 768, 0, true, kWhole1024};
+constexpr DisplayGeometry full1610{1680, 1050, 1024, 768, 1, true, k1610In1024};
+constexpr DisplayGeometry full169Low{1920, 1080, 640, 480, 2, true, k169In640};
 
 class InputTest : public ::testing::Test {
  protected:
@@ -191,10 +201,14 @@ TEST(PointerMapping, WindowPointsLandOnTheGamesPicture) {
 
 TEST(PointerMapping, SetPositionThenGetPositionGivesThePointBack) {
   const DisplayGeometry geometries[] = {
-      {640, 480, 640, 480, 0, false},    {1024, 768, 1024, 768, 0, false},
-      {1024, 768, 1024, 768, 1, false},  {1024, 768, 1024, 768, 2, false},
-      {1920, 1080, 1024, 768, 2, true},  {1920, 1080, 1024, 768, 0, true},
-      {1920, 1200, 1024, 768, 1, true},  {2560, 1440, 640, 480, 2, true},
+      {640, 480, 640, 480, 0, false, kWhole640},
+      {1024, 768, 1024, 768, 0, false, kWhole1024},
+      {1024, 768, 1024, 768, 1, false, k1610In1024},
+      {1024, 768, 1024, 768, 2, false, k169In1024},
+      {1920, 1080, 1024, 768, 2, true, k169In1024},
+      {1920, 1080, 1024, 768, 0, true, kWhole1024},
+      {1920, 1200, 1024, 768, 1, true, k1610In1024},
+      {2560, 1440, 640, 480, 2, true, k169In640},
   };
   for (const DisplayGeometry& g : geometries) {
     SCOPED_TRACE(std::to_string(g.windowW) + "x" + std::to_string(g.windowH) + " aspect " +
@@ -224,8 +238,10 @@ TEST(WindowedPointerTest, APlacedPointerReadsBackExactlyInSqueezedModes) {
   platform::SetWindowed(true);
   if (!platform::StartPlatform()) GTEST_SKIP() << "no video driver for a window here";
   ASSERT_TRUE(platform::SetScreenMode(640, 480));
+  const platform::PicturePlacement placements[3] = {kWhole640, k1610In640, k169In640};
   for (int aspect = 0; aspect < 3; ++aspect) {
     platform::SetDisplayAspect(aspect);
+    platform::SetPicturePlacement(placements[aspect]);
     for (int y = 0; y < 480; y += 37) {
       for (int x = 0; x < 640; x += 29) {
         SCOPED_TRACE(testing::Message() << "aspect " << aspect << " at " << x << "," << y);

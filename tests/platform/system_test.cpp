@@ -237,20 +237,21 @@ TEST_F(SystemTest, ViewRectKeepsTheWindowShapeOrTheChosenScreenShape) {
     platform::internal::ViewRect want;
   };
   const Case cases[] = {
-      {"window 640x480", {640, 480, 640, 480, 0, false}, {0, 0, 640, 480}},
-      {"window 1024x768 at 16:9 shows the buffer as it is", {1024, 768, 1024, 768, 2, false},
+      {"window 640x480", {640, 480, 640, 480, 0, false, {}}, {0, 0, 640, 480}},
+      {"window 1024x768 at 16:9 shows the buffer as it is", {1024, 768, 1024, 768, 2, false, {}},
        {0, 0, 1024, 768}},
-      {"full screen 4:3 on 16:9 has side bars", {1920, 1080, 1024, 768, 0, true},
+      {"full screen 4:3 on 16:9 has side bars", {1920, 1080, 1024, 768, 0, true, {}},
        {240, 0, 1440, 1080}},
-      {"full screen 16:9 fills a 16:9 screen", {1920, 1080, 1024, 768, 2, true},
+      {"full screen 16:9 fills a 16:9 screen", {1920, 1080, 1024, 768, 2, true, {}},
        {0, 0, 1920, 1080}},
-      {"full screen 16:10 fills a 16:10 screen", {1680, 1050, 1024, 768, 1, true},
+      {"full screen 16:10 fills a 16:10 screen", {1680, 1050, 1024, 768, 1, true, {}},
        {0, 0, 1680, 1050}},
-      {"full screen 16:10 on a 16:9 screen", {1920, 1080, 1024, 768, 1, true},
+      {"full screen 16:10 on a 16:9 screen", {1920, 1080, 1024, 768, 1, true, {}},
        {96, 0, 1728, 1080}},
-      {"full screen 4:3 on a 5:4 screen has bars above and below", {1280, 1024, 640, 480, 0, true},
+      {"full screen 4:3 on a 5:4 screen has bars above and below",
+       {1280, 1024, 640, 480, 0, true, {}},
        {0, 32, 1280, 960}},
-      {"no window", {0, 0, 640, 480, 0, true}, {0, 0, 0, 0}},
+      {"no window", {0, 0, 640, 480, 0, true, {}}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
