@@ -11,6 +11,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/shot_hits.h"
+#include "enemies/stage_routing.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"
@@ -480,7 +481,7 @@ void SetEnemyMissileHitCircle(EnemyMissile& m, int16_t index, int16_t radius, in
 }
 
 EnemyMissileBehaviour FindEnemyMissileBehaviour(int32_t type, int16_t area) {
-  static constexpr EnemyMissileBehaviour kTable[4][4] = {
+  static constexpr EnemyMissileBehaviour kTable[kAreaCount][kAreaMissileTypes] = {
       {UpdateArea1Type00HomingMissile, UpdateArea1Type01BombMissile,
        UpdateArea1Type02RiserMissile, UpdateArea1Type03SwervingMissile},
       {UpdateArea2Type00LobbedMissile, UpdateArea2Type01HeavyMissile, nullptr, nullptr},
@@ -489,9 +490,9 @@ EnemyMissileBehaviour FindEnemyMissileBehaviour(int32_t type, int16_t area) {
       {UpdateArea4Type00HomingMissile, UpdateArea4Type01FastMissile,
        UpdateArea4Type02WaypointMissile, UpdateArea4Type03WaypointMissile},
   };
-  if (area < 0 || area > 3) return nullptr;
-  if (type == 4) return UpdateType04PopUpMissile;
-  if (type < 0 || type > 3) return nullptr;
+  if (area < 0 || area >= kAreaCount) return nullptr;
+  if (type == MISSILE_POP_UP) return UpdateType04PopUpMissile;
+  if (type < 0 || type >= kAreaMissileTypes) return nullptr;
   return kTable[area][type];
 }
 

@@ -82,6 +82,19 @@ enum MissileState : int16_t {
   MISSILE_REMOVED = 4,
 };
 
+// `type` of an enemy missile. Types 0-3 fly by a behaviour of the current
+// AREA and are named by AREA 1's (the other AREAs' are noted); type 4 is the
+// pop-up missile of every AREA.
+enum EnemyMissileType : int32_t {
+  MISSILE_HOMING = 0,    // AREA 2 lobbed, AREA 3 swerving, AREA 4 homing
+  MISSILE_BOMB = 1,      // AREA 2 heavy, AREA 3 armoured, AREA 4 fast
+  MISSILE_RISER = 2,     // AREA 3 homing, AREA 4 waypoint
+  MISSILE_SWERVING = 3,  // AREA 4 waypoint
+  MISSILE_POP_UP = 4,
+};
+// Types 0 to this (not included) have a behaviour of their own in each AREA.
+inline constexpr int32_t kAreaMissileTypes = MISSILE_POP_UP;
+
 enum BulletState : int16_t {
   BULLET_FREE = 0,
   BULLET_SPAWNED = 1,
@@ -264,7 +277,7 @@ struct EnemyMissile {
   int16_t state;  // MissileState
   int32_t frameCount;
   int32_t hp;
-  int32_t type;  // 0-4
+  int32_t type;  // EnemyMissileType
   double heading;
   int16_t drawAngle;
   int32_t frame;

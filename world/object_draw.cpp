@@ -371,7 +371,7 @@ void DrawEffect(int16_t slot) {
 // A shot without a blend of its own is drawn in whatever blend its rail trail
 // or beam left; the blend is none again when it is done.
 void DrawShot(int16_t slot) {
-  if (slot < 0 || slot >= kShotPoolSize || WorldFrozen() || Shots.state[slot] < 2) return;
+  if (slot < 0 || slot >= kShotPoolSize || WorldFrozen() || Shots.state[slot] < SHOT_ACTIVE) return;
   const double x = Shots.x[slot], y = Shots.y[slot];
   const int16_t angle = Shots.drawAngle[slot];
   const int32_t kind = Shots.kind[slot];

@@ -647,7 +647,7 @@ void ResetShot(int16_t slot) {
   if (!IsSlot(slot)) return;
   const double keptSideRaw = Shots.muzzleSideRaw[slot];
   Shots.state[slot] = SHOT_FREE;
-  Shots.kind[slot] = 0;
+  Shots.kind[slot] = RIFLE_BULLET;
   Shots.level[slot] = 1;
   Shots.x[slot] = Shots.y[slot] = 0;
   Shots.moveAngle[slot] = Shots.drawAngle[slot] = 0;

@@ -159,7 +159,6 @@ void CheckStageFour(const StageClearResult& result) {
 // takes a handgun bullet's 32 damage through its hit points.
 constexpr int32_t kTwinCannon = 25;
 constexpr int32_t kSteamVent = 30;
-constexpr int32_t kRiserMissile = 2;
 
 struct StageFiveWatch {
   std::set<int16_t> crushersLanded;  // by slot
@@ -189,7 +188,7 @@ void WatchStageFive() {
     if (e.type == kStageFiveGeneratorA || e.type == kStageFiveGeneratorB) ++generators;
   }
   for (const EnemyMissile& m : EnemyMissilePool.records) {
-    if (m.state == MISSILE_FLYING && m.type == kRiserMissile) Five.riserFlew = true;
+    if (m.state == MISSILE_FLYING && m.type == MISSILE_RISER) Five.riserFlew = true;
   }
   if (generators == 2 && MustKillCount >= 2) Five.generatorsHeldTheCount = true;
   if (Five.generatorsHeldTheCount && MustKillCount == 0 && generators == 0) {

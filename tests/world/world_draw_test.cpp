@@ -39,7 +39,7 @@ void PlaceRailShot(double x, double y, int16_t trailAlpha, double endX, double e
   Shots.beamEndX[kRailSlot] = endX;
   Shots.beamEndY[kRailSlot] = endY;
   Shots.frame[kRailSlot] = 0;
-  Shots.kind[kRailSlot] = 9;
+  Shots.kind[kRailSlot] = RAIL_TRAIL;
   ShotSpriteTable[9][0] = sprite;
 }
 
