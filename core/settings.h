@@ -40,7 +40,15 @@ enum KeyAction : int {
   KEY_JUMP = 4,
   KEY_NEXT_WEAPON = 5,
   KEY_PREVIOUS_WEAPON = 6,
-  KEY_SELECT_HANDGUN = 7,  // 7-14: handgun, rifle, shotgun, grenade, rocket, missile, L-gun, railgun
+  // The keys that put each gun in hand.
+  KEY_SELECT_HANDGUN = 7,
+  KEY_SELECT_RIFLE = 8,
+  KEY_SELECT_SHOTGUN = 9,
+  KEY_SELECT_GRENADE = 10,
+  KEY_SELECT_ROCKET = 11,
+  KEY_SELECT_MISSILE = 12,
+  KEY_SELECT_LIGHTNING = 13,
+  KEY_SELECT_RAILGUN = 14,
   KEY_SCREEN_SHOT = 15,
   KEY_RESET = 16,
   KEY_PAUSE = 17,

@@ -179,8 +179,8 @@ bool TakeRepairItem(const ItemPickup& item) {
 // A weapon item raises the weapon's level, resupplies half its maximum and
 // may put it in hand; a full weapon at that level or above leaves it lying.
 bool TakeWeaponItem(const ItemPickup& item) {
-  const int16_t weapon = static_cast<int16_t>(item.type % kWeaponIdCount);
-  const int16_t level = static_cast<int16_t>(item.type / kWeaponIdCount);
+  int16_t weapon = 0, level = 0;
+  if (!FindWeaponOfCode(item.type, &weapon, &level)) return false;
   const int16_t oldWeapon = CurrentWeapon;
   const int16_t oldCode = GetCurrentWeaponCode();
 

@@ -39,8 +39,8 @@ struct InfoMarker {
   int16_t frame = 0;  // -1 hidden
 };
 
-// ItemType: 0-23 a weapon (WeaponId type mod 8 at level type / 8), 24 the
-// small repair, 25 and above the large one.
+// ItemType: 0-23 a weapon (the gun and level whose picture cell it is, in
+// the weapon table), 24 the small repair, 25 and above the large one.
 inline constexpr int32_t kSmallRepairItem = 24;
 
 // A weapon or repair item lying in the stage.

@@ -19,8 +19,12 @@ inline double PlayerVX = 0.0;
 inline double PlayerVY = 0.0;
 // 0 on ground, 1 rising with jump held, 2 rising after release, 3 airborne.
 inline int16_t PlayerAirState = 0;
+// The jump input of a scripted scene (the stage objects' control mode): held
+// while above 0, counting the frames of a carrier hop.
 inline int16_t PlayerAirAux = 0;
+// 1 lets enemy bullets hit the mech during a scripted scene too.
 inline uint8_t PlayerBulletHitOverride = 0;
+// 1 makes the mech crouch during a scripted scene.
 inline uint8_t PlayerMoveFlag = 0;
 inline int16_t PlayerJetTime = 0;
 inline int16_t PlayerJetFlame = 0;

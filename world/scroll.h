@@ -15,3 +15,9 @@ inline double TileScrollY = 0.0;
 // Wind vector that pushes effects, from WindAngle and WindStrength.
 inline double WindX = 0.0;
 inline double WindY = 0.0;
+
+// A stage starts without wind; the layers' scroll is placed with the mech.
+inline void ResetScrollForStage() {
+  WindX = 0.0;
+  WindY = 0.0;
+}

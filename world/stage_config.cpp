@@ -32,6 +32,11 @@ bool IsOneOf(int16_t stage, std::initializer_list<int16_t> stages) {
 
 }  // namespace
 
+void ResetSceneryLayersForStage() {
+  FarLayerOn = NearLayerOn = SceneryBackdropOn = 1;
+  SceneryWrapX = SceneryWrapY = 1;
+}
+
 int16_t ConfigureStageScenery(int16_t stage) {
   int16_t set = stage < 13 ? 1 : stage <= 24 ? 13 : stage <= 36 ? 25 : 37;
   if (IsOneOf(stage, {19, 25, 29, 37, 42})) set = kOwnScenery;

@@ -31,6 +31,9 @@ inline uint8_t SceneryBackdropOn = 1;
 inline uint8_t SceneryWrapX = 1;
 inline uint8_t SceneryWrapY = 1;
 
+// Every scenery layer shown and wrapping, as a stage starts before its map
+// and ConfigureStageScenery say otherwise.
+void ResetSceneryLayersForStage();
 // Sets the scenery parameters of the stage and returns its scenery set: 1,
 // 13, 25 or 37 by AREA, -1 for the stages with scenery of their own (19, 25,
 // 29, 37, 42).

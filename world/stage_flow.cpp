@@ -300,6 +300,83 @@ void UpdateStageEvents() {
 
 // ---- new game and stage start --------------------------------------------------
 
+namespace {
+
+void ResetTriggerRects(int32_t (&xs)[6][2], int32_t (&ys)[6][2]) {
+  for (int i = 0; i < 6; ++i) {
+    xs[i][0] = xs[i][1] = -1;
+    ys[i][0] = ys[i][1] = -1;
+  }
+}
+
+}  // namespace
+
+void ResetStageFlowForStage() {
+  LiveBulletCount = 0;
+  MustKillCount = 0;
+  MustKillEnded = 0;
+  ExitArmedFlag = 0;
+  ProjectileClearTimer = 0;
+
+  AlarmFlag = 0;
+  AlarmTick = 0;
+  AlarmPointX = -1.0;
+  AlarmPointY = -1.0;
+  for (int i = 0; i < 6; ++i) {
+    StageEventFlags[i] = -1;
+    StageScratch[i] = 0.0;
+  }
+  LiftLevel = 0.0;
+  HazardWallEdgeX = -1.0;
+  HazardWallEdgeY = -1.0;
+  HazardWallDirection = 0;
+  HazardWallState = 0;
+  HazardSwitch = -1;
+
+  CameraBoundLeft = CameraBoundRight = 0;
+  CameraTargetLeft = CameraTargetRight = 0;
+  StageBoundLeft = StageBoundRight = 0;
+  CameraBoundTop = CameraBoundBottom = 0;
+  GoalLeft = GoalRight = GoalTop = GoalBottom = 0;
+  ResetTriggerRects(SceneTriggerX, SceneTriggerY);
+  ResetTriggerRects(WakeTriggerX, WakeTriggerY);
+  ResetTriggerRects(CleanupTriggerX, CleanupTriggerY);
+  ResetTriggerRects(ItemCleanupTriggerX, ItemCleanupTriggerY);
+  StageBoundBottom = 0;
+
+  for (int i = 0; i < 9; ++i) {
+    CheckpointX[i] = -1.0;
+    CheckpointY[i] = -1.0;
+  }
+  CheckpointIndex = 0;
+  CurrentScene = -1;
+  WakeDormantFlag = 0;
+  CleanupScene = -1;
+  ItemCleanupScene = -1;
+
+  WindStrength = 0;
+  WindAngle = 0;
+  AutoScrollSpeed = 0;
+  AutoScrollSpeedY = 0;
+  AutoScrollAngle = 0;
+  AutoScrollMagnitude = 0;
+  SceneryScrollVX = 0;
+  SceneryScrollVY = 0;
+  SceneryScrollAngle = 0;
+  SceneryScrollSpeed = 0;
+
+  ExitDirection = -1;
+  ExitBulletWait = 0;
+  ScrollUnlockArmed = 0;
+
+  for (int scene = 0; scene < 6; ++scene) {
+    for (int i = 0; i < 600; ++i) {
+      SceneSpawnCol[scene][i] = -1;
+      SceneSpawnRow[scene][i] = -1;
+    }
+  }
+}
+
 void InitNewGameState() {
   Score = 0;
   AreaScore = 0;
@@ -335,24 +412,10 @@ void InitNewGameState() {
   PlayerHp = 200;
   StageTimer = kStageTimerStart;
 
-  // A new mech carries the handgun with its endless clip; the other seven
-  // guns are found on the way.
-  CurrentWeapon = 0;
-  for (int i = 0; i < kWeaponIdCount; ++i) {
-    WeaponMaxAmmo[i] = kWeaponTable[i].maxAmmo;
-    WeaponAmmo[i] = kWeaponTable[i].startAmmo;
-    WeaponLevel[i] = 0;
-  }
+  ResetWeaponsForNewGame();
   // Both snapshots hold the new game until the first stage start takes its own.
   TakeStageSnapshot();
   TakeAreaSnapshot();
-
-  // The blade's eight hit rings along the slash.
-  for (int i = 0; i < kBladeRings; ++i) {
-    BladeRingRadius[i] = kBladeRingRadiusStart[i];
-    BladeRingDistance[i] = kBladeRingDistanceStart[i];
-    BladeRingSide[i] = kBladeRingSideStart[i];
-  }
 }
 
 namespace {

@@ -131,6 +131,11 @@ void ApplyScrollUnlock();
 void UpdateStageEvents();
 // Score, times, the mech's body and the handgun of a new game.
 void InitNewGameState();
+// What a stage starts from, before its map is read: no bounds, goal,
+// triggers, checkpoints, scenes or spawn lists, the shared stage-script
+// values, the alarm, the must-kill count, the wind and the forced scrolls at
+// rest. The camera position and the screen shake are left as they are.
+void ResetStageFlowForStage();
 // The AREA-start snapshot (score, total time, HP, weapon, ammo, levels) taken
 // from the current values; the stage reset takes it at each AREA's first stage.
 void TakeAreaSnapshot();

@@ -94,102 +94,22 @@ void FillSceneryGrids(const FmfMap& map) {
 
 // ---- per-stage resets -------------------------------------------------------
 
-void ResetTriggerRects(int32_t (&xs)[6][2], int32_t (&ys)[6][2]) {
-  for (int i = 0; i < 6; ++i) {
-    xs[i][0] = xs[i][1] = -1;
-    ys[i][0] = ys[i][1] = -1;
-  }
-}
-
 void ResetStageGlobals(const FmfMap& map) {
-  AlarmOverlayOn = -1;
-  OverlayAlpha = 0;
-  AlarmOverlayStep = 0;
   MapWidth = static_cast<int16_t>(GetFmfWidth(map));
   MapHeight = static_cast<int16_t>(GetFmfHeight(map));
-
-  LiveBulletCount = 0;
-  MustKillCount = 0;
-  MustKillEnded = 0;
-  ExitArmedFlag = 0;
-  BossGaugeValue = 0;
-  BossGaugeVisible = 0;
-  ProjectileClearTimer = 0;
-  WeaponMessageTimer = 0;
-  WeaponMessageIsNew = 1;
-
+  ResetStageFlowForStage();
+  ResetScrollForStage();
+  ResetStatusPanelForStage();
+  ResetSceneryLayersForStage();
   ResetLayerBands();
-
-  AlarmFlag = 0;
-  AlarmTick = 0;
-  AlarmPointX = -1.0;
-  AlarmPointY = -1.0;
-  for (int i = 0; i < 6; ++i) {
-    StageEventFlags[i] = -1;
-    StageScratch[i] = 0.0;
-  }
-  LiftLevel = 0.0;
-  HazardWallEdgeX = -1.0;
-  HazardWallEdgeY = -1.0;
-  HazardWallDirection = 0;
-  HazardWallState = 0;
-  HazardSwitch = -1;
-
-  CameraBoundLeft = CameraBoundRight = 0;
-  CameraTargetLeft = CameraTargetRight = 0;
-  StageBoundLeft = StageBoundRight = 0;
-  CameraBoundTop = CameraBoundBottom = 0;
-  GoalLeft = GoalRight = GoalTop = GoalBottom = 0;
-  ResetTriggerRects(SceneTriggerX, SceneTriggerY);
-  ResetTriggerRects(WakeTriggerX, WakeTriggerY);
-  ResetTriggerRects(CleanupTriggerX, CleanupTriggerY);
-  ResetTriggerRects(ItemCleanupTriggerX, ItemCleanupTriggerY);
-  StageBoundBottom = 0;
-
-  for (int i = 0; i < 9; ++i) {
-    CheckpointX[i] = -1.0;
-    CheckpointY[i] = -1.0;
-  }
-  CheckpointIndex = 0;
   ResetSolidEnemyList();
-  CurrentScene = -1;
-  WakeDormantFlag = 0;
-  CleanupScene = -1;
-  ItemCleanupScene = -1;
-
-  WindStrength = 0;
-  WindAngle = 0;
-  WindX = 0;
-  WindY = 0;
-  AutoScrollSpeed = 0;
-  AutoScrollSpeedY = 0;
-  AutoScrollAngle = 0;
-  AutoScrollMagnitude = 0;
-  SceneryScrollVX = 0;
-  SceneryScrollVY = 0;
-  SceneryScrollAngle = 0;
-  SceneryScrollSpeed = 0;
-
-  FarLayerOn = NearLayerOn = SceneryBackdropOn = 1;
-  ScreenFade = 0;
-  ExitDirection = -1;
-  ExitBulletWait = 0;
-  ScrollUnlockArmed = 0;
-  SceneryWrapX = SceneryWrapY = 1;
-
+  ClearTileMap();
   for (int row = 0; row < kMapMaxRows; ++row) {
     for (int col = 0; col < kMapMaxCols; ++col) {
       MapBackLayer[row][col] = -1;
       MapTerrainLayer[row][col] = -1;
       MapEnemyLayer[row][col] = -1;
-      TileMap[row][col] = 0;
       MapHintGrid[row][col] = 0;
-    }
-  }
-  for (int scene = 0; scene < kSceneCount; ++scene) {
-    for (int i = 0; i < kSceneSpawnMax; ++i) {
-      SceneSpawnCol[scene][i] = -1;
-      SceneSpawnRow[scene][i] = -1;
     }
   }
 }

@@ -199,7 +199,7 @@ void DrawPanel() {
   platform::DrawPicture(0, kPanelTop, HudPanelPicture, true);
   for (int i = 0; i < kWeaponIdCount; ++i) {
     if (WeaponAmmo[i] < 0) continue;
-    const int code = WeaponLevel[i] * kWeaponIdCount + i;
+    const int code = GetWeaponCode(static_cast<int16_t>(i), WeaponLevel[i]);
     platform::DrawPicture(kWeaponSlotWidth * i + 117, 408, GetPictureAt(WeaponStatusPictures, code),
                           true);
     if (i > 0) DrawMiniNumber(kWeaponSlotWidth * i + 127, 462, WeaponAmmo[i], 3);
@@ -262,6 +262,17 @@ void DrawPauseMenu() {
 }
 
 }  // namespace
+
+void ResetStatusPanelForStage() {
+  ScreenFade = 0;
+  AlarmOverlayOn = -1;
+  OverlayAlpha = 0;
+  AlarmOverlayStep = 0;
+  WeaponMessageTimer = 0;
+  WeaponMessageIsNew = 1;
+  BossGaugeValue = 0;
+  BossGaugeVisible = 0;
+}
 
 void DrawWeaponStatusText() {
   if (ControlMode != 0 || PlayerDeathCounter != 0 || HudFade > 0 || WeaponSwitchAnim != 0) return;

@@ -16,6 +16,10 @@ void DrawHudAndOverlays();
 
 // ---- panel and overlay state (reset by the stage load) -----------------------
 
+// The fade, the alarm overlay, the weapon caption and the boss gauge as a
+// stage starts.
+void ResetStatusPanelForStage();
+
 // The full-screen red alarm or white-out overlay: its state (-1 off), its
 // strength and its pulse step.
 inline int32_t AlarmOverlayOn = -1;

@@ -311,6 +311,12 @@ bool NearestPointWithin(double x1, double y1, double x2, double y2, double cx, d
 
 // ---- cells ------------------------------------------------------------------
 
+void ClearTileMap() {
+  for (auto& row : TileMap) {
+    for (int16_t& cell : row) cell = 0;
+  }
+}
+
 int16_t GetTile(int16_t col, int16_t row) {
   if (col < 0 || row < 0 || col >= kMapMaxCols || row >= kMapMaxRows) return 0;
   return TileMap[row][col];

@@ -43,6 +43,8 @@ inline constexpr int16_t kFullBlock = 1;
 // ---- cells ------------------------------------------------------------------
 
 // The raw cell; 0 (empty) outside the 400 x 100 grid.
+// Every cell of the map empty, as a stage starts before its map is read.
+void ClearTileMap();
 int16_t GetTile(int16_t col, int16_t row);
 // Writes values below 48 and 1000-1047; other values and cells outside the
 // grid are ignored.

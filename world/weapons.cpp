@@ -60,9 +60,7 @@ int16_t StepToWeaponWithAmmo(int16_t from, int step) {
 
 int16_t WeaponCodeOf(int16_t weapon) {
   if (!IsValidWeapon(weapon)) return -1;
-  const int16_t level = WeaponLevel[weapon];
-  if (level < 0 || level > kMaxWeaponLevel) return -1;
-  return static_cast<int16_t>(weapon + kWeaponIdCount * level);
+  return GetWeaponCode(weapon, WeaponLevel[weapon]);
 }
 
 void StartWeaponSwitch(int16_t oldWeapon) {
@@ -193,15 +191,51 @@ void FireCurrentWeapon(int16_t code) {
 
 }  // namespace
 
+void ResetWeaponsForNewGame() {
+  // A new mech carries the handgun with its endless clip; the other seven
+  // guns are found on the way.
+  CurrentWeapon = HANDGUN;
+  for (int i = 0; i < kWeaponIdCount; ++i) {
+    WeaponMaxAmmo[i] = kWeaponTable[i].maxAmmo;
+    WeaponAmmo[i] = kWeaponTable[i].startAmmo;
+    WeaponLevel[i] = 0;
+  }
+  // The blade's eight hit rings along the slash.
+  for (int i = 0; i < kBladeRings; ++i) {
+    BladeRingRadius[i] = kBladeRingRadiusStart[i];
+    BladeRingDistance[i] = kBladeRingDistanceStart[i];
+    BladeRingSide[i] = kBladeRingSideStart[i];
+  }
+}
+
+bool FindWeaponOfCode(int32_t code, int16_t* weapon, int16_t* level) {
+  for (int16_t w = 0; w < kWeaponIdCount; ++w) {
+    for (int16_t l = 0; l < kWeaponLevelCount; ++l) {
+      if (kWeaponTable[w].pictureCell[l] != code) continue;
+      *weapon = w;
+      *level = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+int16_t GetWeaponCode(int16_t weapon, int16_t level) {
+  if (!IsValidWeapon(weapon) || level < 0 || level > kMaxWeaponLevel) return -1;
+  return kWeaponTable[weapon].pictureCell[level];
+}
+
 int16_t GetWeaponCooldown(int16_t code) {
-  if (code < 0 || code >= kWeaponCodeCount) return kCooldownOutsideTable;
-  return kWeaponTable[code % kWeaponIdCount].cooldown[code / kWeaponIdCount];
+  int16_t weapon = 0, level = 0;
+  if (!FindWeaponOfCode(code, &weapon, &level)) return kCooldownOutsideTable;
+  return kWeaponTable[weapon].cooldown[level];
 }
 
 void SelectMuzzleFlash() {
-  const int16_t code = GetCurrentWeaponCode();
-  MuzzleFlashGraphic = code < 0 ? kBarrelOutsideTable
-                                : kWeaponTable[code % kWeaponIdCount].barrelLength[code / kWeaponIdCount];
+  int16_t weapon = 0, level = 0;
+  MuzzleFlashGraphic = FindWeaponOfCode(GetCurrentWeaponCode(), &weapon, &level)
+                           ? kWeaponTable[weapon].barrelLength[level]
+                           : kBarrelOutsideTable;
   MuzzleFlashTime = kMuzzleSide;
 }
 
@@ -255,7 +289,7 @@ void UpdatePlayerWeapons() {
 
   // Switching by number keys (keyboard only).
   for (int16_t weapon = 0; weapon < kWeaponIdCount; ++weapon) {
-    if (GetKeyHoldCount(static_cast<int16_t>(KeyBindings[KEY_SELECT_HANDGUN + weapon])) != 1) continue;
+    if (GetKeyHoldCount(static_cast<int16_t>(KeyBindings[kWeaponTable[weapon].selectKey])) != 1) continue;
     if (weapon != CurrentWeapon) {
       before = CurrentWeapon;
       if (empty) {

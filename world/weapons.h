@@ -1,13 +1,14 @@
 // The mech's guns and blade: which gun is in hand, ammunition, maximum and
 // level of each, cooldowns and bursts, the switch animation, the gun mount
 // and the blade's slash. Weapon ids: 0 HANDGUN, 1 RIFLE, 2 SHOTGUN,
-// 3 GRENADE, 4 ROCKET, 5 MISSILE, 6 LIGHTNING GUN, 7 RAILGUN; a weapon code
-// is id + 8 x level (0-23).
+// 3 GRENADE, 4 ROCKET, 5 MISSILE, 6 LIGHTNING GUN, 7 RAILGUN; a gun at a
+// level has a weapon code 0-23, its row's picture cell.
 #pragma once
 
 #include <cstdint>
 
 #include "core/game_state.h"
+#include "core/settings.h"
 
 // The launchers carry the word so as not to share a name with the shots
 // they fire (GRENADE, ROCKET, MISSILE of the shot pool).
@@ -32,18 +33,29 @@ struct WeaponRow {
   int16_t cooldown[kWeaponLevelCount];
   // How far the muzzle lies along the aim from the gun pivot, by level.
   int16_t barrelLength[kWeaponLevelCount];
+  // The gun's cell, by level, in the pictures of 2 x 12 cells that show the
+  // guns (the arm holding it, the panel icon, the name label, the item lying
+  // in the stage). It is also the gun's weapon code and item type.
+  int16_t pictureCell[kWeaponLevelCount];
+  // The KeyBindings entry of the key that puts the gun in hand.
+  KeyAction selectKey;
 };
 inline constexpr WeaponRow kWeaponTable[kWeaponIdCount] = {
-    // max, start, cooldown by level, barrel by level
-    {10, 10, {16, 13, 10}, {34, 34, 34}},     // HANDGUN: its clip never runs dry
-    {600, -1, {36, 28, 20}, {43, 42, 42}},    // RIFLE
-    {80, -1, {28, 24, 20}, {38, 37, 37}},     // SHOTGUN
-    {40, -1, {44, 38, 32}, {32, 32, 32}},     // GRENADE_LAUNCHER
-    {40, -1, {40, 36, 32}, {32, 38, 38}},     // ROCKET_LAUNCHER
-    {60, -1, {100, 80, 60}, {32, 32, 32}},    // MISSILE_LAUNCHER
-    {30, -1, {128, 114, 100}, {36, 37, 32}},  // LIGHTNING_GUN
-    {30, -1, {64, 56, 48}, {32, 28, 37}},     // RAILGUN
+    // max, start, cooldown by level, barrel by level, picture cell by level, key
+    {10, 10, {16, 13, 10}, {34, 34, 34}, {0, 8, 16}, KEY_SELECT_HANDGUN},  // never runs dry
+    {600, -1, {36, 28, 20}, {43, 42, 42}, {1, 9, 17}, KEY_SELECT_RIFLE},
+    {80, -1, {28, 24, 20}, {38, 37, 37}, {2, 10, 18}, KEY_SELECT_SHOTGUN},
+    {40, -1, {44, 38, 32}, {32, 32, 32}, {3, 11, 19}, KEY_SELECT_GRENADE},
+    {40, -1, {40, 36, 32}, {32, 38, 38}, {4, 12, 20}, KEY_SELECT_ROCKET},
+    {60, -1, {100, 80, 60}, {32, 32, 32}, {5, 13, 21}, KEY_SELECT_MISSILE},
+    {30, -1, {128, 114, 100}, {36, 37, 32}, {6, 14, 22}, KEY_SELECT_LIGHTNING},
+    {30, -1, {64, 56, 48}, {32, 28, 37}, {7, 15, 23}, KEY_SELECT_RAILGUN},
 };
+// The gun and level whose picture cell (weapon code, item type) is `code`;
+// false when no gun has that cell.
+bool FindWeaponOfCode(int32_t code, int16_t* weapon, int16_t* level);
+// The picture cell of a gun at a level; -1 for a gun or level outside the table.
+int16_t GetWeaponCode(int16_t weapon, int16_t level);
 
 // The blade's eight hit rings along the slash, as a new mech has them.
 inline constexpr int kBladeRings = 8;
@@ -112,6 +124,9 @@ inline int16_t BladeRingRadius[kBladeRings] = {16, 16, 16, 16, 16, 16, 38, 30};
 inline int16_t BladeRingDistance[kBladeRings] = {-7, 21, 49, 74, 81, 79, 20, 48};
 inline int16_t BladeRingSide[kBladeRings] = {55, 54, 45, 31, 16, 0, 34, 16};
 
+// The guns and blade of a new game: the handgun in hand, every gun's
+// ammunition, maximum and level from the weapon table, the blade's rings.
+void ResetWeaponsForNewGame();
 // One frame of weapon selection, firing and the blade (while the mech has
 // hit points).
 void UpdatePlayerWeapons();

@@ -106,8 +106,8 @@ inline void ResetQuietWorld() {
   PauseCursor = 0;
   ScenerySet = 1;
   SceneryLayerMode = 0;
-  FarLayerOn = NearLayerOn = SceneryBackdropOn = 1;
-  SceneryWrapX = SceneryWrapY = 1;
+  ResetSceneryLayersForStage();
+  ResetStageFlowForStage();
   FarLayerOffsetX = NearLayerOffsetX = 0;
   TerrainDrawParam = 512;
   SceneryWidth = SceneryHeight = 0;
@@ -116,7 +116,6 @@ inline void ResetQuietWorld() {
   map_test::UseEmptyMap(24, 16);
   Fill(MapBackLayer, -1);
   Fill(MapTerrainLayer, -1);
-  HazardSwitch = -1;
   ResetAllEnemies();
   ResetAllEnemyParts();
   ResetAllEnemyMissiles();
@@ -125,7 +124,6 @@ inline void ResetQuietWorld() {
   for (Effect& effect : EffectTable) effect = Effect{};
   for (InfoMarker& marker : InfoMarkerPool) marker = InfoMarker{};
   for (ItemPickup& item : ItemPickupPool) item = ItemPickup{};
-  ItemCleanupScene = -1;
   ClearPictureTables();
 }
 

@@ -1,8 +1,8 @@
 // Fixture of the enemy-framework tests: a small empty stage (40 x 20 cells,
 // 1280 x 640 pixels) with the camera at the origin, every enemy-side pool,
 // the shot pool and the band marks reset as the stage load leaves them, the
-// mech alive at (320, 200), AREA 1, stage 1, NORMAL, and the gameplay random
-// generator seeded with 1. Helpers place enemies, parts and shots directly.
+// mech of a new game alive at (320, 200), AREA 1, stage 1, NORMAL, and the
+// gameplay random generator seeded with 1. Helpers place enemies, parts and shots directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,28 +32,20 @@ class EnemyWorldTest : public ::testing::Test {
     BuildSinCosTables();
     SeedGameRandom(1);
     map_test::UseEmptyMap(40, 20);
-    ResetLayerBands();
+    InitNewGameState();
+    ResetStageFlowForStage();
+    ResetBandLimits();
     ResetAllEnemies();
     ResetAllEnemyParts();
     ResetAllEnemyMissiles();
     ResetAllEnemyBullets();
     ResetAllShots();
     CameraX = CameraY = 0;
-    CameraBoundLeft = CameraTargetLeft = StageBoundLeft = 0;
     CameraBoundRight = CameraTargetRight = StageBoundRight = 1280;
-    CameraBoundTop = 0;
     CameraBoundBottom = 640;
     StageClearFlag = 0;
     StageClearCounter = 0;
-    ExitArmedFlag = 0;
-    ScrollUnlockArmed = 0;
-    ExitDirection = -1;
-    MustKillCount = 0;
-    MustKillEnded = 0;
     CurrentScene = 1;
-    CleanupScene = -1;
-    ItemCleanupScene = -1;
-    WakeDormantFlag = 0;
     FlightMode = 0;
     ControlMode = 0;
     StageNumber = 1;

@@ -15,6 +15,7 @@
 #include "support/scratch_folder.h"
 #include "tools/fmf_writer.h"
 #include "world/stage_load.h"
+#include "world/weapons.h"
 
 namespace stage_test {
 
@@ -81,7 +82,8 @@ inline FmfImage FloorStageMap(int width, int height, int startCol = 2, int start
 
 // The state a stage load starts from in these tests: HARD (the stage reads
 // its full map.fmf), sound and music silent, no reload, RESTART or AREA
-// RESTART pending, no stage resources held and the stage not cleared.
+// RESTART pending, no stage resources held, the stage not cleared and the
+// guns of a new game.
 inline void PrepareFreshStageLoad() {
   CurrentDifficulty = 2;
   SeVolume = 0;
@@ -91,6 +93,7 @@ inline void PrepareFreshStageLoad() {
   AreaRestartFlag = 0;
   StageResourcesLoaded = 0;
   StageClearFlag = 0;
+  ResetWeaponsForNewGame();
 }
 
 }  // namespace stage_test
