@@ -78,17 +78,6 @@ class DatagenTest : public ::testing::Test {
   fs::path scratch_;
 };
 
-TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByte) {
-  ASSERT_EQ(RunGenerator(scratch_ / "a"), 0);
-  ASSERT_EQ(RunGenerator(scratch_ / "b"), 0);
-  size_t filesA = 0, filesB = 0;
-  const uint64_t a = HashTree(scratch_ / "a", &filesA);
-  const uint64_t b = HashTree(scratch_ / "b", &filesB);
-  EXPECT_GT(filesA, 900u);
-  EXPECT_EQ(filesA, filesB);
-  EXPECT_EQ(a, b);
-}
-
 bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
   if (name.size() < suffix.size()) return false;
   for (size_t i = 0; i < suffix.size(); ++i) {
@@ -103,8 +92,16 @@ bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
 // in the course table, other placeholder art, another text), run this test
 // and record the value it prints for the kind that moved. The PNG and Ogg
 // bytes also follow the libpng, zlib and libvorbis versions of the machine.
-TEST_F(DatagenTest, TheTreeMatchesItsRecordedHashes) {
+// Two runs write the same tree byte for byte, and the second is checked
+// against the record (one run fewer of the generator, slow under the
+// sanitizers).
+TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
+  ASSERT_EQ(RunGenerator(scratch_ / "first"), 0);
   ASSERT_EQ(RunGenerator(scratch_ / "game"), 0);
+  size_t firstFiles = 0, secondFiles = 0;
+  EXPECT_EQ(HashTree(scratch_ / "first", &firstFiles), HashTree(scratch_ / "game", &secondFiles));
+  EXPECT_GT(firstFiles, 900u);
+  EXPECT_EQ(firstFiles, secondFiles);
   struct Kind {
     const char* name;
     std::function<bool(const std::string&)> holds;
@@ -163,7 +160,11 @@ TEST_F(DatagenTest, ThePlayersFilesSurviveARunAndMissingDefaultsAreWritten) {
   EXPECT_TRUE(fs::is_regular_file(game / "data/font.png"));
 }
 
-TEST_F(DatagenTest, AFreshFolderStartsInAWindow) {
+// A fresh folder starts in a window. Without volume files the first run
+// would be silent; with those written, a new player hears the title music and
+// the effects as the mixer plays them at a normal listening level, around
+// -20 dBFS RMS, with room to turn up.
+TEST_F(DatagenTest, AFreshFolderStartsInAWindowAndPlaysAtANormalLevel) {
   const fs::path game = scratch_ / "game";
   ASSERT_EQ(RunGenerator(game), 0);
   // Without this file the first run would be full screen.
@@ -172,14 +173,6 @@ TEST_F(DatagenTest, AFreshFolderStartsInAWindow) {
   EXPECT_FALSE(fs::exists(game / "Option/mouse.dat"));
   EXPECT_TRUE(fs::is_empty(game / "Option/sav"));
   EXPECT_TRUE(fs::is_empty(game / "ScreenShots"));
-}
-
-// Without volume files the first run would be silent; with those written, a
-// new player hears the title music and the effects as the mixer plays them
-// at a normal listening level, around -20 dBFS RMS, with room to turn up.
-TEST_F(DatagenTest, AFreshFolderPlaysTheTitleMusicAndTheEffectsAtANormalLevel) {
-  const fs::path game = scratch_ / "game";
-  ASSERT_EQ(RunGenerator(game), 0);
   const fs::path oldFolder = fs::current_path();
   fs::current_path(game);
   platform::UseHeadless({});
