@@ -10,6 +10,19 @@
 
 enum class PartList : uint8_t { kBack, kFront };
 
+// The part an owner's list names in a slot while that part is still the
+// owner's, or null: an empty or out-of-range slot, or a record cleared or
+// taken by another owner since. A part that freed itself still counts until
+// the part update clears its record (the frame after), so an owner reads
+// the last trigger its part left. The one rule for every lookup of a part by
+// its slot: the behaviours' and the builder's parents alike.
+inline EnemyPart* GetOwnedPart(const Enemy& owner, PartList list, int slot) {
+  const bool back = list == PartList::kBack;
+  if (slot < 0 || slot >= (back ? kEnemyBackParts : kEnemyFrontParts)) return nullptr;
+  EnemyPart* part = GetListedPart(owner, back ? owner.partListA[slot] : owner.partListB[slot]);
+  return part != nullptr && part->owner == &owner ? part : nullptr;
+}
+
 // Which list a row's parent slot names: by default the row's own list.
 enum class ParentList : uint8_t { kSame, kBack, kFront };
 

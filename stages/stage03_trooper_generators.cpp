@@ -25,15 +25,7 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
   }
   if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
   const int32_t clock = e.frameCount % kGeneratorCycle;
-  if (clock == kWarnTime) {
-    const bool back = HandedPushDir(e) < 0;
-    const double d = back ? -kMarkerDistance : kMarkerDistance;
-    if (vertical) {
-      SpawnInfoMarker(MARKER_DANGER, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
-    } else {
-      SpawnInfoMarker(MARKER_DANGER, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
-    }
-  }
+  if (clock == kWarnTime) WarnOfRelease(e, vertical);
   if (clock != kSpawnTime) return;
   // Ticks 0-3: A A B A sideways, B B A B up or down.
   const bool secondKind = GeneratorTicks(e) == 2;
@@ -44,9 +36,8 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
 
 }  // namespace
 
-void SetUpEnemyGenerator(Enemy& e) {
+void DecodeHandedDirections(Enemy& e) {
   const int16_t p = e.frame;
-  e.verticalVariant = (p % 2 != 0) ? 1 : 0;
   if (p == 0 || p == 1) {
     HandedWalkDir(e) = e.verticalVariant ? 0 : 1;
     HandedPushDir(e) = 2;
@@ -54,8 +45,23 @@ void SetUpEnemyGenerator(Enemy& e) {
     HandedWalkDir(e) = e.verticalVariant ? 0 : -1;
     HandedPushDir(e) = -2;
   }
+}
+
+void SetUpEnemyGenerator(Enemy& e) {
+  e.verticalVariant = (e.frame % 2 != 0) ? 1 : 0;
+  DecodeHandedDirections(e);
   e.state = ENEMY_ACTIVE;
   TakeMustKillHold(e);
+}
+
+void WarnOfRelease(const Enemy& e, bool vertical) {
+  const bool back = HandedPushDir(e) < 0;
+  const double d = back ? -kMarkerDistance : kMarkerDistance;
+  if (vertical) {
+    SpawnInfoMarker(MARKER_DANGER, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
+  } else {
+    SpawnInfoMarker(MARKER_DANGER, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
+  }
 }
 
 bool HoldGeneratorClock(Enemy& e) {

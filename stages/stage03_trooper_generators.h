@@ -22,10 +22,18 @@ inline int32_t HandedPushDir(const Enemy& g) { return g.work2; }
 void UpdateStage03EnemyGeneratorH(Enemy& enemy);  // enemy type 24
 void UpdateStage03EnemyGeneratorV(Enemy& enemy);  // enemy type 25
 
+// The directions handed to what a generator releases, from its map
+// parameter (held in `frame`): 0 or 1 walk right and push 2, 2 or 3 walk
+// left and push -2, with no walking for a vertical variant; any other
+// parameter leaves both as they were.
+void DecodeHandedDirections(Enemy& generator);
 // Set-up shared by the generators: the direction handed to what they release
 // decoded from the map parameter (held in `frame`), state 2 and the
 // generator's own must-kill count.
 void SetUpEnemyGenerator(Enemy& generator);
+// The DANGER sign before a release, 112 px away on the side the handed push
+// points to: sideways, or above or below for a vertical generator.
+void WarnOfRelease(const Enemy& generator, bool vertical);
 // True while a typed message is open: the generator's clock is turned back
 // (the framework's advance undone) and it neither warns nor spawns.
 bool HoldGeneratorClock(Enemy& generator);

@@ -17,6 +17,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -97,7 +98,7 @@ bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
 
 void StartLift(Enemy& lift) {
   if (std::fabs(PlayerX - lift.x) >= lift.boxHalfWidth - kBoardingInset) return;
-  lift.work0 = GEAR_LIFT_MOVING;
+  LiftPhase(lift) = GEAR_LIFT_MOVING;
   StartScreenShake(kLiftShake);
   PlaySoundEffect(SE_STAGE_0);
 }
@@ -109,7 +110,7 @@ void MoveLiftToTop(Enemy& lift) {
   lift.vy = 0;
   lift.y = kStage04LiftTopY;
   StartScreenShake(kLiftShake);
-  lift.work0 = GEAR_LIFT_AT_STOP;
+  LiftPhase(lift) = GEAR_LIFT_AT_STOP;
   StageEventFlags[0] = 0;
   lift.point0X = 0;
   SetSoundEffectLoop(SE_STAGE_1, false);
@@ -122,7 +123,7 @@ void PlungeLift(Enemy& lift) {
   lift.vy = ApproachDouble(lift.vy, kPlungeStep, top);
   lift.point0X += lift.vy;
   ThrowGearLiftSparks(lift);
-  if (lift.point0X > kPlungeDepth) lift.work0 = GEAR_LIFT_BRAKING;
+  if (lift.point0X > kPlungeDepth) LiftPhase(lift) = GEAR_LIFT_BRAKING;
 }
 
 void BrakeLift(Enemy& lift) {
@@ -131,7 +132,7 @@ void BrakeLift(Enemy& lift) {
   ThrowGearLiftSparks(lift);
   if (lift.vy == 0) {
     PlaySoundEffect(SE_WALL_COLLAPSE1);
-    lift.work0 = GEAR_LIFT_AT_REST;
+    LiftPhase(lift) = GEAR_LIFT_AT_REST;
   }
 }
 
@@ -139,11 +140,11 @@ void BrakeLift(Enemy& lift) {
 // its stop in `point0X` and may have its gears running: the fall is counted
 // from here and the gears fall silent, so it plunges as one broken at the top.
 void BreakLift(Enemy& lift) {
-  if (lift.work0 == GEAR_LIFT_WAITING || lift.work0 == GEAR_LIFT_MOVING) {
+  if (LiftPhase(lift) == GEAR_LIFT_WAITING || LiftPhase(lift) == GEAR_LIFT_MOVING) {
     lift.point0X = 0;
     SetSoundEffectLoop(SE_STAGE_1, false);
   }
-  lift.work0 = GEAR_LIFT_FALLING;
+  LiftPhase(lift) = GEAR_LIFT_FALLING;
 }
 
 // ---- boss helpers ----------------------------------------------------------------
@@ -186,7 +187,7 @@ void SetUpBoss(Enemy& e, const FlyingBossCourse& course) {
 // The chase: the boss keeps near its patrol stretch, brakes and turns back
 // at its ends, and in between heads for a point above and beside the mech.
 void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
-  e.work0 += 1;
+  BossPhaseFrames(e) += 1;
   bool braking = false;
   const double left = course.patrolAroundHome ? e.point0X - kPatrolSlack : course.patrolLeftX;
   const double right = course.patrolAroundHome ? e.point0X + kPatrolSlack : course.patrolRightX;
@@ -213,12 +214,12 @@ void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
     e.speed = ApproachDouble(e.speed, 0.2, 0.0);
     braking = true;
   }
-  if (e.work0 > kChaseFrames) {
+  if (BossPhaseFrames(e) > kChaseFrames) {
     e.speed = ApproachDouble(e.speed, 0.05, 0.0);
     if (e.speed == 0) {
       e.spawnAngle = kAngleUp;
       e.subState = 2;
-      e.work0 = 0;
+      BossPhaseFrames(e) = 0;
     }
   } else if (!braking) {
     e.speed = ApproachDouble(e.speed, 0.1, kBossCruise);
@@ -227,20 +228,20 @@ void ChaseOverPlayer(Enemy& e, const FlyingBossCourse& course) {
 }
 
 void LaunchMissiles(Enemy& e) {
-  e.work0 += 1;
+  BossPhaseFrames(e) += 1;
   e.speed = ApproachDouble(e.speed, 0.02, kClimbSpeed);
   SetHatchTriggers(e, 1);
   const double visualY = GetEnemyVisualY(e);
   for (const auto& pair : kMissileLaunches) {
-    if (pair[0].frame != e.work0) continue;
+    if (pair[0].frame != BossPhaseFrames(e)) continue;
     for (const MissileLaunch& launch : pair) {
       SpawnEnemyMissile(kHomingMissile, GetRotatedX(e.x, launch.dx, launch.dy, e.bodyAngle),
                         GetRotatedY(visualY, launch.dx, launch.dy, e.bodyAngle), launch.angle,
                         e.slot);
     }
   }
-  if (e.work0 == kMissilePhaseEnd) {
-    e.work0 = 0;
+  if (BossPhaseFrames(e) == kMissilePhaseEnd) {
+    BossPhaseFrames(e) = 0;
     e.subState = 1;
   }
 }
@@ -349,11 +350,11 @@ double WantedGunAngle(const EnemyPart& part) {
 
 bool MayStartBurst(EnemyPart& part, double wanted) {
   const Enemy& owner = *part.owner;
-  if (owner.subState != 1 || part.work2 <= kGunReadyAfter) return false;
+  if (owner.subState != 1 || GunWarmUpFrames(part) <= kGunReadyAfter) return false;
   const int32_t period = ScaleByDifficulty(kGunInterval, 0, IsOwnerEveryFifthSlot(part));
   if (part.fireTimer % period != 0) return false;
   if (std::fabs(GetAngleDifference(part.aimAngle, wanted)) >= kGunOnTarget) return false;
-  return TryStartPartFireCooldown(part, kGunInterval, 0) && part.work0 == 0;
+  return TryStartPartFireCooldown(part, kGunInterval, 0) && GunShotFrame(part) == 0;
 }
 
 void FireGun(EnemyPart& part) {
@@ -370,17 +371,14 @@ void FireGun(EnemyPart& part) {
 
 void SetUpGearLift(Enemy& e, double speed, double stopY) {
   e.frame = 0;
-  SetEnemyHitPoints(e, -1, 0);
   e.vy = speed;
   e.viewMargin = 192;
-  SetEnemyBodyBox(e, kLiftHalfWidth, kLiftHalfHeight, kLiftHalfHeight, -1);
-  RegisterSolidEnemy(e, kSolidKindBlock);
-  if (e.state == ENEMY_FREE) return;  // the solid list is full
+  // A full solid list frees the lift.
+  if (!SetUpSolidBlock(e, kLiftHalfWidth, kLiftHalfHeight, kLiftHalfHeight)) return;
   e.point0X = stopY;
   e.x += 16;
   e.y -= 16;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
+  KeepBlockPosition(e);
   e.state = ENEMY_ACTIVE;
 }
 
@@ -395,7 +393,7 @@ void ThrowGearLiftSparks(const Enemy& e) {
 
 void PullCameraBottomToLift(const Enemy& e) {
   const double aimX = GetPlayerHitCircleX(0);
-  const bool riding = e.work0 < GEAR_LIFT_FALLING && aimX >= e.x - e.contactHalfWidth &&
+  const bool riding = LiftPhase(e) < GEAR_LIFT_FALLING && aimX >= e.x - e.contactHalfWidth &&
                       aimX <= e.x + e.contactHalfWidth;
   const int32_t target = riding ? TruncateToInt(e.y + 32) : StageBoundBottom;
   CameraBoundBottom = ApproachInt(CameraBoundBottom, kCameraEase, target);
@@ -405,16 +403,11 @@ void PullCameraBottomToLift(const Enemy& e) {
 // ---- handlers ---------------------------------------------------------------------------
 
 void UpdateStage04GearLift(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    SetUpGearLift(e, -kLiftRiseSpeed, kStage04LiftTopY);
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
+  const auto setUp = [](Enemy& lift) { SetUpGearLift(lift, -kLiftRiseSpeed, kStage04LiftTopY); };
+  if (!BeginBlockFrame(e, setUp)) return;
   if (LiftLevel <= kLiftCrashLevel) BreakLift(e);
   LiftLevel = e.lastSeenY - e.boxUp;
-  switch (e.work0) {
+  switch (LiftPhase(e)) {
     case GEAR_LIFT_WAITING:
       StartLift(e);
       break;
@@ -430,7 +423,7 @@ void UpdateStage04GearLift(Enemy& e) {
     default:  // at the top or at rest
       break;
   }
-  StageEventFlags[1] = static_cast<int16_t>(e.work0);
+  StageEventFlags[1] = static_cast<int16_t>(LiftPhase(e));
   PullCameraBottomToLift(e);
 }
 
@@ -536,33 +529,27 @@ void UpdateStage04BossGunPart(EnemyPart& part) {
   PlacePartOnOwner(part);
   const double wanted = WantedGunAngle(part);
   IsPartLineOfSightBlocked(part, static_cast<int16_t>(TruncateToInt(wanted)));
-  if (part.owner->subState >= 1) part.work2 += 1;
+  if (part.owner->subState >= 1) GunWarmUpFrames(part) += 1;
   if (MayStartBurst(part, wanted)) {
-    if (part.work1 < kGunBurstShots) part.work0 = 1;
-    part.work1 = (part.work1 + 1) % (kGunBurstShots + 1);
+    if (GunBurstStarts(part) < kGunBurstShots) GunShotFrame(part) = 1;
+    GunBurstStarts(part) = (GunBurstStarts(part) + 1) % (kGunBurstShots + 1);
   }
-  if (part.work0 == 0 || StageClearFlag != 0) {
+  if (GunShotFrame(part) == 0 || StageClearFlag != 0) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kGunTurn);
   } else {
-    part.work0 += 1;
-    if (part.work0 == kShotFrame) FireGun(part);
-    if (part.work0 == kBurstFrameEnd) part.work0 = 0;
+    GunShotFrame(part) += 1;
+    if (GunShotFrame(part) == kShotFrame) FireGun(part);
+    if (GunShotFrame(part) == kBurstFrameEnd) GunShotFrame(part) = 0;
   }
   part.drawAngle = part.aimAngle;
 }
 
 void UpdateStage04EnemyGenerator(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    const int16_t p = e.frame;  // the map parameter
-    e.work1 = 0;
-    e.work2 = 0;
-    if (p == 0 || p == 1) {
-      e.work1 = e.verticalVariant ? 0 : 1;
-      e.work2 = 2;
-    } else if (p == 2 || p == 3) {
-      e.work1 = e.verticalVariant ? 0 : -1;
-      e.work2 = -2;
-    }
+    // The map parameter gives the directions; the variant is the spawn's own.
+    HandedWalkDir(e) = 0;
+    HandedPushDir(e) = 0;
+    DecodeHandedDirections(e);
     e.frame = -1;  // never drawn
     e.state = ENEMY_ACTIVE;
     return;
@@ -570,8 +557,8 @@ void UpdateStage04EnemyGenerator(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   // The deck has come within 96 px below the generator, or passed it.
   if (LiftLevel > 0 && LiftLevel - 96 < e.y) {
-    SpawnEnemy(kTrooperCode, e.x, e.y, 0, 0, 0, static_cast<int16_t>(e.work1),
-               static_cast<int16_t>(e.work2), 0, 0, e.verticalVariant, 0, 0, 0);
+    SpawnEnemy(kTrooperCode, e.x, e.y, 0, 0, 0, static_cast<int16_t>(HandedWalkDir(e)),
+               static_cast<int16_t>(HandedPushDir(e)), 0, 0, e.verticalVariant, 0, 0, 0);
     e.state = ENEMY_FREE;
   }
 }

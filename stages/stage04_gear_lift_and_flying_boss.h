@@ -25,6 +25,22 @@
 
 #include "world/enemy_pools.h"
 
+// What the set's records keep in their scratch fields.
+// The lift: its phase (a GearLiftPhase below). The later gear lifts keep
+// theirs here too, for the camera pull.
+inline int32_t& LiftPhase(Enemy& lift) { return lift.work0; }
+inline int32_t LiftPhase(const Enemy& lift) { return lift.work0; }
+// The flying boss: frames into its chase or its missile phase.
+inline int32_t& BossPhaseFrames(Enemy& boss) { return boss.work0; }
+// A gun: the frame of its shot (0 idle, 1-16), the bursts it started in
+// the cycle of three shots and a skip (0-3), and the frames since the boss
+// ended its entry descent.
+inline int32_t& GunShotFrame(EnemyPart& gun) { return gun.work0; }
+inline int32_t& GunBurstStarts(EnemyPart& gun) { return gun.work1; }
+inline int32_t& GunWarmUpFrames(EnemyPart& gun) { return gun.work2; }
+// The generators hand their troopers the directions of the stage-3
+// generators (HandedWalkDir, HandedPushDir).
+
 void UpdateStage04GearLift(Enemy& lift);          // enemy type 24
 void UpdateStage04Boss(Enemy& boss);              // enemy type 25
 void UpdateStage04EnemyGenerator(Enemy& enemy);   // enemy type 26
@@ -38,7 +54,7 @@ void UpdateStage04BossGunPart(EnemyPart& part);    // part type 27
 
 // ---- the lift ----------------------------------------------------------------
 
-// Lift phases (`work0`, copied into StageEventFlags[1]).
+// Lift phases (LiftPhase, copied into StageEventFlags[1]).
 enum GearLiftPhase : int32_t {
   GEAR_LIFT_WAITING = 0,
   GEAR_LIFT_MOVING = 1,

@@ -16,6 +16,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/turret_wrecks.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -73,7 +74,7 @@ bool CrusherTriggered(const Enemy& e) {
   const double px = GetPlayerHitCircleX(0);
   const double py = GetPlayerHitCircleY(0);
   if (!(py - e.y < kReachBelow)) return false;
-  switch (e.work1) {
+  switch (CrusherVariant(e)) {
     case kCrusherBehind: {
       const double dx = px - e.x;
       return dx > kSideNear && dx < kSideFar;
@@ -101,7 +102,7 @@ int32_t SideDropCount() {
 }
 
 void DropCrusher(Enemy& e) {
-  e.work0 = 1;
+  CrusherStep(e) = CRUSHER_FALLING;
   // From NORMAL on a crawler bomb rides the block down.
   if (GetDifficulty() >= 1) {
     SpawnEnemy(kCrawlerBomb, e.x, e.y - 40, 0, 0, 0, 0, 2, 0, 0, 1, 0, 0, 0);
@@ -121,24 +122,37 @@ void DropCrusher(Enemy& e) {
   SpawnEnemyBasic(kSteamVentCode, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 1, 0);
 }
 
+// A block of the ceiling, hanging above the place it lands on (`point0X`).
+void SetUpCrusher(Enemy& e) {
+  CrusherVariant(e) = e.frame;
+  e.frame = 0;
+  e.state = ENEMY_ACTIVE;
+  e.viewMargin = 80;
+  if (!SetUpSolidBlock(e, 64, 16, 16)) return;  // the solid list is full
+  e.x += 16;
+  e.point0X = e.y;
+  e.y -= kCrusherHang;
+  KeepBlockPosition(e);
+}
+
 void WaitToDrop(Enemy& e) {
-  if (e.work2 == 0) {
-    if (CrusherTriggered(e)) e.work2 = 1;
+  if (CrusherCount(e) == 0) {
+    if (CrusherTriggered(e)) CrusherCount(e) = 1;
     return;
   }
-  if (e.work2 == 1 && IsLowDifficulty()) {
+  if (CrusherCount(e) == 1 && IsLowDifficulty()) {
     WarnAt(e.x, e.y + 64, 768);
   }
-  ++e.work2;
-  const bool drops = e.work1 == kCrusherBehind || e.work1 == kCrusherAhead
-                         ? e.work2 > SideDropCount()
-                         : e.work2 == kUnderCount;
+  ++CrusherCount(e);
+  const bool drops = CrusherVariant(e) == kCrusherBehind || CrusherVariant(e) == kCrusherAhead
+                         ? CrusherCount(e) > SideDropCount()
+                         : CrusherCount(e) == kUnderCount;
   if (drops) DropCrusher(e);
 }
 
 void LandCrusher(Enemy& e) {
   e.y = e.point0X;
-  e.work0 = 2;
+  CrusherStep(e) = CRUSHER_LANDED;
   // The block becomes four cells of terrain, which take over from its box.
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 2; ++col) {
     SetCellNearObject(col, e.mapRow, kFullBlock);
@@ -161,7 +175,19 @@ constexpr double kLiftSpeed = -1.6;
 // half width less 16).
 constexpr double kLiftBoardReach = 32;
 
-enum LiftStep : int32_t { LIFT_AT_BOTTOM = 0, LIFT_RISING = 1, LIFT_AT_TOP = 2, LIFT_SINKING = 3 };
+// A lift at the bottom of its shaft: its map cell is the top stop
+// (`point0X`), the bottom stop (`point0Y`) lies the travel below.
+void SetUpShaftLift(Enemy& e) {
+  e.frame = 0;
+  e.state = ENEMY_ACTIVE;
+  e.vy = kLiftSpeed;
+  e.viewMargin = 48;
+  if (!SetUpSolidBlock(e, 48, 16, 12)) return;  // the solid list is full
+  e.point0X = e.y;
+  e.y += kLiftTravel;
+  e.point0Y = e.y;
+  KeepBlockPosition(e);
+}
 
 // ---- twin cannon -----------------------------------------------------------------
 
@@ -170,18 +196,6 @@ constexpr int16_t kBarrelFireInterval = 32;
 constexpr double kMuzzleReach = 31;
 constexpr double kCannonBulletSpeed = 1.9;
 constexpr int16_t kCannonAimTolerance = 64;
-
-// Frees every part an enemy's lists still name and empties both lists.
-void FreeListedParts(Enemy& e) {
-  for (int i = 0; i < e.partCountA && i < kEnemyBackParts; ++i) {
-    if (EnemyPart* part = GetListedPart(e, e.partListA[i])) part->state = PART_FREE;
-  }
-  for (int i = 0; i < e.partCountB && i < kEnemyFrontParts; ++i) {
-    if (EnemyPart* part = GetListedPart(e, e.partListB[i])) part->state = PART_FREE;
-  }
-  e.partCountA = 0;
-  e.partCountB = 0;
-}
 
 // ---- missile launcher ------------------------------------------------------------
 
@@ -207,7 +221,6 @@ constexpr int32_t kGeneratorPeriodA = 220;
 constexpr int32_t kGeneratorPeriodB = 274;
 constexpr int32_t kGeneratorWarnTime = 100;
 constexpr int32_t kGeneratorTickTime = 160;
-constexpr double kGeneratorMarkerDistance = 112;
 
 // A generator's set-up: the stage-3 decoding of direction and must-kill
 // hold, and no picture.
@@ -228,28 +241,10 @@ constexpr double kSteamFall = 2.4;
 }  // namespace
 
 void UpdateStage05CeilingCrusher(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    e.work1 = e.frame;
-    e.frame = 0;
-    e.state = ENEMY_ACTIVE;
-    SetEnemyHitPoints(e, -1, 0);
-    e.viewMargin = 80;
-    SetEnemyBodyBox(e, 64, 16, 16, -1);
-    RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return;
-    e.x += 16;
-    e.point0X = e.y;
-    e.y -= kCrusherHang;
-    e.lastSeenX = e.x;
-    e.lastSeenY = e.y;
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
-  if (e.work0 == 0) {
+  if (!BeginBlockFrame(e, SetUpCrusher)) return;
+  if (CrusherStep(e) == CRUSHER_WAITING) {
     WaitToDrop(e);
-  } else if (e.work0 == 1) {
+  } else if (CrusherStep(e) == CRUSHER_FALLING) {
     e.y += e.vy;
     e.vy += kCrusherGravity;
     if (e.y >= e.point0X) LandCrusher(e);
@@ -292,44 +287,26 @@ void UpdateStage05SteamEffect(int16_t slot) {
 }
 
 void UpdateStage05Lift(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    e.frame = 0;
-    e.state = ENEMY_ACTIVE;
-    SetEnemyHitPoints(e, -1, 0);
-    e.vy = kLiftSpeed;
-    e.viewMargin = 48;
-    SetEnemyBodyBox(e, 48, 16, 12, -1);
-    RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return;
-    e.point0X = e.y;
-    e.y += kLiftTravel;
-    e.point0Y = e.y;
-    e.lastSeenX = e.x;
-    e.lastSeenY = e.y;
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
-  switch (e.work0) {
-    case LIFT_AT_BOTTOM:
-      if (std::fabs(PlayerX - e.x) < kLiftBoardReach) e.work0 = LIFT_RISING;
+  if (!BeginBlockFrame(e, SetUpShaftLift)) return;
+  switch (ShaftLiftStep(e)) {
+    case SHAFT_LIFT_AT_BOTTOM:
+      if (std::fabs(PlayerX - e.x) < kLiftBoardReach) ShaftLiftStep(e) = SHAFT_LIFT_RISING;
       break;
-    case LIFT_RISING:
+    case SHAFT_LIFT_RISING:
       e.y += e.vy;
       if (e.y <= e.point0X) {
         e.y = e.point0X;
-        e.work0 = LIFT_AT_TOP;
+        ShaftLiftStep(e) = SHAFT_LIFT_AT_TOP;
       }
       break;
-    case LIFT_AT_TOP:
-      if (PlayerY > e.y) e.work0 = LIFT_SINKING;
+    case SHAFT_LIFT_AT_TOP:
+      if (PlayerY > e.y) ShaftLiftStep(e) = SHAFT_LIFT_SINKING;
       break;
-    case LIFT_SINKING:
+    case SHAFT_LIFT_SINKING:
       e.y -= e.vy;
       if (e.y >= e.point0Y) {
         e.y = e.point0Y;
-        e.work0 = LIFT_AT_BOTTOM;
+        ShaftLiftStep(e) = SHAFT_LIFT_AT_BOTTOM;
       }
       break;
     default:
@@ -337,7 +314,7 @@ void UpdateStage05Lift(Enemy& e) {
   }
   // At the top stop the deck is floor the mech and the walkers can rely on;
   // anywhere else the shaft stays open.
-  const int16_t cell = e.work0 == LIFT_AT_TOP ? kFullBlock : kEmptyTile;
+  const int16_t cell = ShaftLiftStep(e) == SHAFT_LIFT_AT_TOP ? kFullBlock : kEmptyTile;
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 1; ++col) {
     SetCellNearObject(col, e.mapRow, cell);
   }
@@ -366,15 +343,8 @@ void UpdateStage05TwinCannon(Enemy& e) {
     LookForPlayer(e, 192, 256);  // it looks down
     return;
   }
-  if (e.state == ENEMY_DESTROYED) {
-    if (!IsOffScreen(e.x, e.y, e.viewMargin, 1)) SpawnSmallExplosion(e.x, e.y, true);
-    e.state = ENEMY_WRECK;
-    // The barrels go with the body: freed here, since a wreck no longer
-    // runs its lists.
-    FreeListedParts(e);
-    e.frame = 4;
-    PlaySoundEffect(SE_ENEMY_DEATH1);
-  }
+  // It ends as the standard turrets do; its barrels go with the body.
+  if (e.state == ENEMY_DESTROYED) WreckTurret(e, TurretWreck{});
 }
 
 void UpdateStage05TurretBarrelPart(EnemyPart& part) {
@@ -436,16 +406,9 @@ void UpdateStage05EnemyGeneratorA(Enemy& e) {
   if (!SetUpHiddenGenerator(e)) return;
   const int32_t clock = e.frameCount % kGeneratorPeriodA;
   // Ticks 0-3: a crawler bomb, nothing, a trooper, a crawler bomb.
-  if (clock == kGeneratorWarnTime && e.work0 != 1) {
-    if (e.work2 < 0) {
-      WarnAt(e.x - kGeneratorMarkerDistance, e.y, 0);
-    } else {
-      WarnAt(e.x + kGeneratorMarkerDistance, e.y, 512);
-    }
-  }
+  if (clock == kGeneratorWarnTime && GeneratorTicks(e) != 1) WarnOfRelease(e, false);
   if (clock != kGeneratorTickTime) return;
-  const int32_t tick = e.work0;
-  ++e.work0;
+  const int32_t tick = GeneratorTicks(e)++;
   if (tick == 0 || tick == 3) SpawnFromGenerator(e, kCrawlerBomb);
   if (tick == 2) SpawnFromGenerator(e, kTrooper);
   if (tick >= 3) EndEnemyGenerator(e);
@@ -456,16 +419,9 @@ void UpdateStage05EnemyGeneratorB(Enemy& e) {
   const int32_t clock = e.frameCount % kGeneratorPeriodB;
   // Ticks 0-2: a trooper (and a walker from HARD on), a crawler bomb, a
   // walker.
-  if (clock == kGeneratorWarnTime) {
-    if (e.work2 < 0) {
-      WarnAt(e.x, e.y - kGeneratorMarkerDistance, 256);
-    } else {
-      WarnAt(e.x, e.y + kGeneratorMarkerDistance, 768);
-    }
-  }
+  if (clock == kGeneratorWarnTime) WarnOfRelease(e, true);
   if (clock != kGeneratorTickTime) return;
-  const int32_t tick = e.work0;
-  ++e.work0;
+  const int32_t tick = GeneratorTicks(e)++;
   if (tick == 0) {
     SpawnFromGenerator(e, kTrooper);
     if (GetDifficulty() >= 2) SpawnFromGenerator(e, kWalker);

@@ -42,7 +42,7 @@ constexpr int16_t kCraftGlowPartType = 26;
 constexpr int16_t kOverlayPartType = 27;
 
 
-// The craft's phases (`work0`).
+// The craft's phases (CraftPhase).
 constexpr int32_t kCraftAdvancing = 0;
 constexpr int32_t kCraftAfterLasers = 1;
 constexpr int32_t kCraftTakingOff = 2;
@@ -101,22 +101,22 @@ void PublishTargetCircles(const Enemy& e) {
 void AdvanceCraft(Enemy& e) {
   EnemyPart* firstLaser = GetFrontPart(e, 0);
   if (GetPartTrigger(firstLaser) == kLaserOff && e.x <= e.point0X && e.visualOffsetY == 0) {
-    ++e.work1;
+    ++CraftPhaseFrames(e);
     e.vx = 0;
-    if (e.work1 > 16) {
+    if (CraftPhaseFrames(e) > 16) {
       for (int16_t slot = 0; slot < 2; ++slot) {
         if (EnemyPart* laser = GetFrontPart(e, slot)) laser->trigger = kLaserOn;
       }
       PlaySoundEffect(SE_STAGE_1);
     }
   }
-  if (GetPartTrigger(firstLaser) == kLaserDone) e.work0 = kCraftAfterLasers;
+  if (GetPartTrigger(firstLaser) == kLaserDone) CraftPhase(e) = kCraftAfterLasers;
 
   const int16_t heightBefore = e.visualOffsetY;
   e.visualOffsetY = static_cast<int16_t>(
-      TruncateToInt(-CosTable[WrapAngleInt(static_cast<int16_t>(e.work2))] * kHopHeight));
-  e.work2 = WrapAngleInt(static_cast<int16_t>(e.work2 - 8));
-  if (e.work2 == kHopAngleEnd) e.work2 = kHopAngleStart;
+      TruncateToInt(-CosTable[WrapAngleInt(static_cast<int16_t>(HopAngle(e)))] * kHopHeight));
+  HopAngle(e) = WrapAngleInt(static_cast<int16_t>(HopAngle(e) - 8));
+  if (HopAngle(e) == kHopAngleEnd) HopAngle(e) = kHopAngleStart;
   e.vx = kHopSpeed;
   if (e.visualOffsetY >= 0 || GetPartTrigger(firstLaser) > kLaserOff) {
     if (heightBefore < 0) PlaySoundEffect(SE_STAGE_0);
@@ -128,19 +128,19 @@ void AdvanceCraft(Enemy& e) {
 // After the lasers the craft opens up over three pictures, ten frames apart,
 // and lights its jet.
 void OpenCraft(Enemy& e) {
-  ++e.work1;
-  if (e.work1 > 40 && e.work1 % 10 == 0) ++e.frame;
+  ++CraftPhaseFrames(e);
+  if (CraftPhaseFrames(e) > 40 && CraftPhaseFrames(e) % 10 == 0) ++e.frame;
   if (e.frame == 3) {
     if (EnemyPart* jet = GetBackPart(e, 0)) jet->trigger = 1;
-    e.work0 = kCraftTakingOff;
-    e.work1 = 0;
+    CraftPhase(e) = kCraftTakingOff;
+    CraftPhaseFrames(e) = 0;
     PlaySoundEffect(SE_STAGE_3);
   }
 }
 
 void TakeOff(Enemy& e) {
-  ++e.work1;
-  if (e.work1 >= 33) e.vy = ApproachDouble(e.vy, kClimbStep, -kCraftClimbSpeed);
+  ++CraftPhaseFrames(e);
+  if (CraftPhaseFrames(e) >= 33) e.vy = ApproachDouble(e.vy, kClimbStep, -kCraftClimbSpeed);
   if (IsOffScreen(e.x, e.y, e.viewMargin, kBattleViewDivisor)) e.state = ENEMY_FREE;
 }
 
@@ -151,6 +151,22 @@ void FollowCraftPicture(EnemyPart& part, const double (&attachX)[4], const doubl
   const int16_t i = f >= 0 && f < 4 ? f : 0;
   part.attachX = attachX[i];
   part.attachY = attachY[i];
+}
+
+// A light of the craft (a laser, the jet): set up additive, always drawn,
+// at full strength and dark; while active it rides the craft unmirrored
+// (true).
+bool RunCraftLight(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    part.state = PART_ACTIVE;
+    part.blendMode = kRecordBlendAdditive;
+    part.viewMargin = -1;
+    part.blendValue = 255;
+    part.frame = -1;
+  }
+  if (part.state != PART_ACTIVE) return false;
+  PlacePartOnOwnerUnmirrored(part);
+  return true;
 }
 
 void PlaceOnCraft(EnemyPart& part) {
@@ -174,14 +190,17 @@ void AnimateBattleSprite(Enemy& e, int32_t framePeriod, int16_t endFrame) {
 
 }  // namespace
 
+void SetUpSceneAnchor(Enemy& e, int16_t divisor, double dx, double dy) {
+  e.state = ENEMY_ACTIVE;
+  e.viewDivisor = divisor;
+  e.frame = -1;
+  e.x = e.x / divisor + dx;
+  e.y = e.y / divisor + dy;
+}
+
 void UpdateStage06BattleAnchor(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.state = ENEMY_ACTIVE;
-    e.viewDivisor = kBattleViewDivisor;
-    e.frame = -1;
-    // From the map to the background layer.
-    e.x = e.x / 6 + 211;
-    e.y = e.y / 6 + 173;
+    SetUpSceneAnchor(e, kBattleViewDivisor, 211, 173);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
@@ -189,8 +208,8 @@ void UpdateStage06BattleAnchor(Enemy& e) {
     SpawnBattleObject(kCraftCode, e.x + 320, e.y + 32, 0, 0, kCraftSlotStart);
     e.subState = 1;
   } else if (e.subState == 1) {
-    ++e.work0;
-    if (e.work0 <= 300) return;
+    ++MechWaveClock(e);
+    if (MechWaveClock(e) <= 300) return;
     // Five mechs of the first kind, then three of the second.
     static constexpr struct {
       double dx, dy;
@@ -220,7 +239,7 @@ void UpdateStage06BackgroundBossCraft(Enemy& e) {
     e.vx = e.vy = 0;
     e.x += 64;
     e.viewMargin = 80;
-    e.work2 = kHopAngleStart;
+    HopAngle(e) = kHopAngleStart;
     // A full part pool frees the craft; it builds nothing more then.
     if (!BuildPartTree(e, kCraftParts)) return;
     e.point0X = e.x - kCraftAdvance;
@@ -229,11 +248,11 @@ void UpdateStage06BackgroundBossCraft(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   e.x += e.vx;
   e.y += e.vy;
-  if (e.work0 == kCraftAdvancing) {
+  if (CraftPhase(e) == kCraftAdvancing) {
     AdvanceCraft(e);
-  } else if (e.work0 == kCraftAfterLasers) {
+  } else if (CraftPhase(e) == kCraftAfterLasers) {
     OpenCraft(e);
-  } else if (e.work0 == kCraftTakingOff) {
+  } else if (CraftPhase(e) == kCraftTakingOff) {
     TakeOff(e);
   }
   if (e.state != ENEMY_ACTIVE) return;  // gone from the sky
@@ -243,22 +262,14 @@ void UpdateStage06BackgroundBossCraft(Enemy& e) {
 }
 
 void UpdateStage06BossCraftLaserPart(EnemyPart& part) {
-  if (part.state == PART_CREATED) {
-    part.state = PART_ACTIVE;
-    part.blendMode = kRecordBlendAdditive;
-    part.viewMargin = -1;
-    part.blendValue = 255;
-    part.frame = -1;
-  }
-  if (part.state != PART_ACTIVE) return;
-  PlacePartOnOwnerUnmirrored(part);
+  if (!RunCraftLight(part)) return;
   if (part.trigger > kLaserOff) {
-    ++part.work0;
+    ++LaserOnFrames(part);
     if (part.frameCount % 3 == 0) {
       ++part.frame;
       if (part.frame > 5) part.frame = 4;  // the beam flickers between 4 and 5
     }
-    if (part.frame >= 4 && part.work0 > 64 && part.drawAngle < kLaserEndAngle) {
+    if (part.frame >= 4 && LaserOnFrames(part) > 64 && part.drawAngle < kLaserEndAngle) {
       part.drawAngle = ApproachDouble(part.drawAngle, 4, kLaserEndAngle);
       if (part.drawAngle == kLaserEndAngle) part.trigger = kLaserFading;
     }
@@ -275,15 +286,7 @@ void UpdateStage06BossCraftLaserPart(EnemyPart& part) {
 }
 
 void UpdateStage06BossCraftJetPart(EnemyPart& part) {
-  if (part.state == PART_CREATED) {
-    part.state = PART_ACTIVE;
-    part.blendMode = kRecordBlendAdditive;
-    part.viewMargin = -1;
-    part.blendValue = 255;
-    part.frame = -1;
-  }
-  if (part.state != PART_ACTIVE) return;
-  PlacePartOnOwnerUnmirrored(part);
+  if (!RunCraftLight(part)) return;
   if (part.trigger <= 0) return;
   if (part.frameCount % 4 == 0) {
     ++part.frame;
@@ -338,7 +341,7 @@ void UpdateStage06AllyMech(Enemy& e) {
       SpawnEnemyPartInBackList(0, kAllyFlamePartType, -15, 3, 512, e, nullptr, 0);
     }
     if (e.state == ENEMY_FREE) return;
-    e.work2 = GameRandom() % 64;
+    MechFireCount(e) = GameRandom() % 64;
     return;
   }
   if (e.state == ENEMY_ACTIVE) {
@@ -348,8 +351,8 @@ void UpdateStage06AllyMech(Enemy& e) {
       e.state = ENEMY_DESTROYED;
       return;
     }
-    ++e.work2;
-    if (e.work2 % 16 != 0) return;
+    ++MechFireCount(e);
+    if (MechFireCount(e) % 16 != 0) return;
     const int16_t angle = WrapAngleInt(static_cast<int16_t>(GameRandom() % 24 - 8));
     if (e.frame == 0) {
       SpawnBattleObject(kShotCode, e.x + 10, e.y, angle, 0, kShotSlotStart);
@@ -367,8 +370,8 @@ void UpdateStage06AllyMech(Enemy& e) {
   const int32_t jitterY = GameRandom() % 7 - 3;
   const int32_t code = e.frameCount % 2 == 0 ? kSmallBlastCode : kMediumBlastCode;
   SpawnBattleObject(code, e.x + jitterX, e.y + jitterY, 0, 0, 0);
-  ++e.work3;
-  if (e.work3 > kMechBurnFrames) {
+  ++MechBurntFrames(e);
+  if (MechBurntFrames(e) > kMechBurnFrames) {
     SpawnBattleObject(kLargeBlastCode, e.x, e.y, 0, 0, 0);
     PlaySoundEffect(SE_STAGE_2);
     e.state = ENEMY_FREE;
@@ -419,16 +422,17 @@ void UpdateStage06BackgroundBlast(Enemy& e) { AnimateBattleSprite(e, 10, 6); }
 void UpdateStage06BattleSpawner(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
-    e.work0 = e.frame;
-    e.work1 = e.work2 = 0;
+    SpawnerKind(e) = e.frame;
+    SpawnerClock(e) = 0;
     e.frame = -1;
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
-  ++e.work1;
-  if (e.work1 != kSpawnerDelay) return;
-  if (e.work0 == 0 || e.work0 == 1) {
-    SpawnEnemyBasic(e.work0 == 0 ? kDroneCode : kBomberCode, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  ++SpawnerClock(e);
+  if (SpawnerClock(e) != kSpawnerDelay) return;
+  if (SpawnerKind(e) == 0 || SpawnerKind(e) == 1) {
+    const int32_t code = SpawnerKind(e) == 0 ? kDroneCode : kBomberCode;
+    SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     e.state = ENEMY_FREE;
   }
 }
@@ -439,8 +443,8 @@ void UpdateStage06AllyJetFlamePart(EnemyPart& part) {
     part.viewMargin = 64;
     part.blendMode = kRecordBlendAdditive;
     part.blendValue = 255;
-    part.work0 = 0;
-    part.work1 = 3;
+    FlameFirstPicture(part) = 0;
+    FlameLastPicture(part) = 3;
     if (part.frame != 0) part.drawScale = 75;
   }
   if (part.state == PART_DESTROYED || part.owner == nullptr || part.owner->state != ENEMY_ACTIVE) {
@@ -451,7 +455,7 @@ void UpdateStage06AllyJetFlamePart(EnemyPart& part) {
   PlacePartOnOwner(part);
   if (part.frameCount % 2 == 0) {
     ++part.frame;
-    if (part.frame > part.work1) part.frame = part.work0;
+    if (part.frame > FlameLastPicture(part)) part.frame = FlameFirstPicture(part);
   }
 }
 

@@ -15,6 +15,27 @@
 
 #include "world/enemy_pools.h"
 
+// What the battle's records keep in their scratch fields.
+// The anchor: frames since it sent the craft (the mechs march after 300).
+inline int32_t& MechWaveClock(Enemy& anchor) { return anchor.work0; }
+// The craft: its phase, the frames it has spent in it, and its hop angle
+// (128 down through 0 to 512, then again).
+inline int32_t& CraftPhase(Enemy& craft) { return craft.work0; }
+inline int32_t& CraftPhaseFrames(Enemy& craft) { return craft.work1; }
+inline int32_t& HopAngle(Enemy& craft) { return craft.work2; }
+// A laser: frames since it was switched on.
+inline int32_t& LaserOnFrames(EnemyPart& laser) { return laser.work0; }
+// An allied mech: its fire count (a shot on every 16th) and the frames it
+// has burnt since the laser caught it.
+inline int32_t& MechFireCount(Enemy& mech) { return mech.work2; }
+inline int32_t& MechBurntFrames(Enemy& mech) { return mech.work3; }
+// A map spawner: what it releases (its map parameter) and its clock.
+inline int32_t& SpawnerKind(Enemy& spawner) { return spawner.work0; }
+inline int32_t& SpawnerClock(Enemy& spawner) { return spawner.work1; }
+// An allied jet flame: the pictures it loops through.
+inline int32_t& FlameFirstPicture(EnemyPart& flame) { return flame.work0; }
+inline int32_t& FlameLastPicture(EnemyPart& flame) { return flame.work1; }
+
 // The battle's layer: its objects' positions are 1/6-scale coordinates and
 // the camera offset is divided by this when they are drawn.
 inline constexpr int16_t kBattleViewDivisor = 6;
@@ -30,6 +51,11 @@ inline constexpr int16_t kAllyFlamePartType = 33;
 //                        (centre x, y, radius), StageEventFlags[2,3] with
 //                        StageScratch[5] the second; the shots burst on them.
 inline constexpr double kLaserLineLength = 512.0;
+
+// A scene's invisible anchor (never drawn) goes from its map place to its
+// background layer: the place divided by the layer's divisor, then moved by
+// (dx, dy).
+void SetUpSceneAnchor(Enemy& anchor, int16_t divisor, double dx, double dy);
 
 void UpdateStage06BattleAnchor(Enemy& enemy);             // enemy type 25
 void UpdateStage06BackgroundBossCraft(Enemy& enemy);      // enemy type 26

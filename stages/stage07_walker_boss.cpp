@@ -125,8 +125,8 @@ void SetUpWalker(Enemy& e) {
   InitEnemyFacing(e);
   BuildPartTree(e, kWalkerParts);
   if (e.state == ENEMY_FREE) return;
-  e.work0 = 1;
-  e.work3 = 0;
+  WalkerRearmWalk(e) = 1;
+  WalkerLandingCrouch(e) = 0;
   e.facing = 3;
   RequestedSlot = 0;  // the chase music starts with it
 }
@@ -136,35 +136,37 @@ double ChooseWalkerSpeed(Enemy& e) {
   double speed = kStrideSpeed;
   if (distance > kCatchUpDistance) speed = kCatchUpSpeed;
   if (distance > kRunDistance) speed = kRunSpeed;
-  if (e.work1 > 0) speed = kFiringSpeed;
+  if (WalkerCannonCountdown(e) > 0) speed = kFiringSpeed;
   // A step is being taken.
   const EnemyPart* thigh = GetFrontPart(e, kWalkerFrontThighSlot);
   const int16_t stepTimer = GetPartTrigger(thigh);
   if (stepTimer >= 1) {
     speed = 0;
-    if (stepTimer == 1) e.work0 = 1;
+    if (stepTimer == 1) WalkerRearmWalk(e) = 1;
   }
   // The pile is out.
   const EnemyPart* forearm = GetFrontPart(e, kWalkerForearmSlot);
-  if (forearm != nullptr && forearm->trigger == 2 && forearm->work0 >= kPileOutFrames) speed = 0;
+  if (forearm != nullptr && forearm->trigger == 2 && ArmHeldFrames(*forearm) >= kPileOutFrames) {
+    speed = 0;
+  }
   const EnemyPart* backShin = GetBackPart(e, kWalkerBackShinSlot);
   const EnemyPart* frontShin = GetFrontPart(e, kWalkerFrontShinSlot);
-  const int32_t bends = (backShin != nullptr ? backShin->work0 : 0) +
-                        (frontShin != nullptr ? frontShin->work0 : 0);
-  if (bends == 0) e.work0 = 1;
+  const int32_t bends = (backShin != nullptr ? WalkerKneeBend(*backShin) : 0) +
+                        (frontShin != nullptr ? WalkerKneeBend(*frontShin) : 0);
+  if (bends == 0) WalkerRearmWalk(e) = 1;
   return speed;
 }
 
 void Walk(Enemy& e) {
-  e.work1 = GetPartTrigger(GetBackPart(e, kWalkerCannonSlot));
-  e.work2 = GetPartTrigger(GetFrontPart(e, kWalkerForearmSlot));
+  WalkerCannonCountdown(e) = GetPartTrigger(GetBackPart(e, kWalkerCannonSlot));
+  WalkerArmSwing(e) = GetPartTrigger(GetFrontPart(e, kWalkerForearmSlot));
   const int16_t startDir = e.moveDir;
   e.carryDX = e.x;
   AlertEnemy(e);
 
-  if (e.work0 == 1) {
+  if (WalkerRearmWalk(e) == 1) {
     e.moveDir = 1;
-    e.work0 = 0;
+    WalkerRearmWalk(e) = 0;
   } else {
     e.moveDir = e.lastMoveDir;
   }
@@ -184,11 +186,11 @@ void Walk(Enemy& e) {
 
   if (wasAirborne && e.airborne == 0) {
     StartScreenShake(kLandingShake);
-    e.work3 = 1;
+    WalkerLandingCrouch(e) = 1;
   }
-  if (e.work3 == 1) {
+  if (WalkerLandingCrouch(e) == 1) {
     e.landingStun = ApproachShort(e.landingStun, kWalkerCrouchStep, kWalkerCrouchDepth);
-    if (e.landingStun == kWalkerCrouchDepth) e.work3 = 0;
+    if (e.landingStun == kWalkerCrouchDepth) WalkerLandingCrouch(e) = 0;
   } else {
     e.landingStun = ApproachShort(e.landingStun, 1, 0);
   }
@@ -235,18 +237,22 @@ void TurnTo(EnemyPart& part, double target, double step) {
 // starts when the arm is free (or at every window once the walker rampages).
 void OpenArmWindow(EnemyPart& part, const Enemy& boss) {
   if (part.fireTimer % kArmWindowPeriod == kArmWindowAt) {
-    part.work1 += 1;
-    if (part.work1 > 3) {
-      part.work1 = 0;
-    } else if (part.work2 == 2 || (part.work2 == 0 && part.trigger == 0 && boss.work1 == 0)) {
+    ArmWindows(part) += 1;
+    if (ArmWindows(part) > 3) {
+      ArmWindows(part) = 0;
+    } else if (ArmAttacks(part) == ARM_ATTACKS_ALWAYS ||
+               (ArmAttacks(part) == ARM_ATTACKS_WHEN_FREE && part.trigger == 0 &&
+                WalkerCannonCountdown(boss) == 0)) {
       part.trigger = 1;
       // On EASY one attack is all, until the walker rampages.
-      if (GetDifficulty() == kEasy && part.work2 != 2) part.work2 = 1;
+      if (GetDifficulty() == kEasy && ArmAttacks(part) != ARM_ATTACKS_ALWAYS) {
+        ArmAttacks(part) = ARM_ATTACKS_DONE;
+      }
     }
   }
-  if (boss.x >= kWalkerRampageX && part.work2 != 2) {
-    part.work2 = 2;
-    part.work1 = 0;
+  if (boss.x >= kWalkerRampageX && ArmAttacks(part) != ARM_ATTACKS_ALWAYS) {
+    ArmAttacks(part) = ARM_ATTACKS_ALWAYS;
+    ArmWindows(part) = 0;
   }
 }
 
@@ -254,25 +260,25 @@ void SwingForearm(EnemyPart& part, Enemy& boss) {
   switch (part.trigger) {
     case 0:
       TurnTo(part, 128, 6);
-      part.work0 = 0;
+      ArmHeldFrames(part) = 0;
       break;
     case 1:  // raise and hold at the top
       TurnTo(part, 4, 2);
-      if (part.drawAngle <= 4) part.work0 += 1;
-      if (part.work0 == kDangerAt) {
+      if (part.drawAngle <= 4) ArmHeldFrames(part) += 1;
+      if (ArmHeldFrames(part) == kDangerAt) {
         SpawnInfoMarker(MARKER_DANGER, 180, 320, 512, &boss, nullptr, 1, 0);
       }
-      if (part.work0 > kArmHeldAtTop) {
+      if (ArmHeldFrames(part) > kArmHeldAtTop) {
         part.trigger = 2;
-        part.work0 = 0;
+        ArmHeldFrames(part) = 0;
       }
       break;
     case 2:  // strike and hold the pile out
       TurnTo(part, 64, 9);
-      if (part.drawAngle == 64) part.work0 += 1;
-      if (part.work0 > kStrikeHeld) {
+      if (part.drawAngle == 64) ArmHeldFrames(part) += 1;
+      if (ArmHeldFrames(part) > kStrikeHeld) {
         part.trigger = 0;
-        part.work0 = 0;
+        ArmHeldFrames(part) = 0;
       }
       break;
     default:
@@ -289,8 +295,11 @@ void FireCannonBeam(EnemyPart& part, int32_t width) {
 void LaunchVolley(EnemyPart& part) {
   const double visualY = GetPartVisualY(part);
   for (const BombMuzzle& tube : kBombMuzzles) {
-    SpawnEnemyBullet(part.x + tube.dx, visualY + tube.dy, kBombLaunchSpeed, tube.angle + part.work1,
-                     kBombKind, part.ownerSlot, 128, 1, 0, 1, 0);
+    // The volley's number turns its bombs' angle by as many units: each bomb
+    // knows its place in the salvo from its angle.
+    const int32_t angle = tube.angle + VolleysFired(part);
+    SpawnEnemyBullet(part.x + tube.dx, visualY + tube.dy, kBombLaunchSpeed, angle, kBombKind,
+                     part.ownerSlot, 128, 1, 0, 1, 0);
   }
 }
 
@@ -322,21 +331,21 @@ void UpdateStage07BossLegSegmentPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     const int16_t role = static_cast<int16_t>(part.frame);
     SetEnemyPartHitPoints(part, -1, 0);
-    part.work1 = role;
-    if (role == 2) part.value3 = 50;
+    WalkerLegRole(part) = role;
+    if (role == 2) WalkerFootLength(part) = 50;
     if (FacesRight(owner)) part.frame = role + 3;
     part.shotTestMode = 2;
     part.damageMode = 1;
     part.crushes = 1;
     if (role < 2) {
       for (int16_t i = 0; i < 6; ++i) SetEnemyPartHitCircle(part, i, 32, 64 * i, 0);
-      part.value3 = 0;
+      WalkerFootLength(part) = 0;
     }
     part.viewMargin = 320;
     part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
     part.state = PART_ACTIVE;
   }
-  const int32_t role = part.work1;
+  const int32_t role = WalkerLegRole(part);
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
     part.facing = owner.facing % 3;
     part.frame = role + (FacesRight(owner) ? 3 : 0);
@@ -402,7 +411,7 @@ void UpdateStage07BossExtendingPart(EnemyPart& part) {
   PlacePartOnParent(part);
   ApplyPartRecoil(part);
   part.contactDamage = 0;
-  if (forearm->trigger == 2 && forearm->work0 > kPileOutFrames - 1) {
+  if (forearm->trigger == 2 && ArmHeldFrames(*forearm) > kPileOutFrames - 1) {
     part.attachX = ApproachDouble(part.attachX, 8, kPileReach);
     if (part.attachX < kPileReach) part.contactDamage = kPileDamage;
   } else {
@@ -425,15 +434,15 @@ void UpdateStage07BossBodyPart(EnemyPart& part) {
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, 1);
   // It rocks forward with the landing crouch.
-  if (part.owner->work3 == 1) {
+  if (WalkerLandingCrouch(*part.owner) == 1) {
     TurnTo(part, 64, 4);
   } else {
     TurnTo(part, 0, 1);
   }
   if (part.state == PART_DESTROYED) {
     // The dead walker keels over, ever faster.
-    part.drawAngle = WrapAngle(part.drawAngle + part.value0);
-    part.value0 += 0.01;
+    part.drawAngle = WrapAngle(part.drawAngle + BodyKeelSpeed(part));
+    BodyKeelSpeed(part) += 0.01;
   }
 }
 
@@ -487,16 +496,16 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
     IsPartLineOfSightBlocked(part, sweepEnd);
 
     const int32_t firing = ScaleIntervalLowDifficulty(kCannonFiring);
-    if (part.fireTimer % kCannonCheckPeriod == kCannonCheckAt && boss.work2 == 0) {
-      part.work0 += 1;
-      if (part.work0 > 2 || part.drawAngle != aim) {
-        part.work0 = 0;
+    if (part.fireTimer % kCannonCheckPeriod == kCannonCheckAt && WalkerArmSwing(boss) == 0) {
+      CannonChecks(part) += 1;
+      if (CannonChecks(part) > 2 || part.drawAngle != aim) {
+        CannonChecks(part) = 0;
       } else if (part.trigger == 0 && !IsOffScreen(part.x, GetPartVisualY(part), 128, 1)) {
         part.trigger = static_cast<int16_t>(firing);
       }
     }
     if (part.trigger > 0) {
-      part.work2 = kSlowReAimFrames;
+      CannonSlowReAimFrames(part) = kSlowReAimFrames;
       if (part.trigger == firing) {
         PlaySoundEffect(SE_ENEMY_CHARGE);
         FireCannonBeam(part, 0);  // the guide beam
@@ -509,9 +518,9 @@ void UpdateStage07BossLaserCannonPart(EnemyPart& part) {
       if (part.trigger <= kSweepFrom) TurnTo(part, sweepEnd, kSweepTurn);
     }
     if (part.trigger < 1) {
-      if (part.work2 > 0) part.work2 -= 1;
+      if (CannonSlowReAimFrames(part) > 0) CannonSlowReAimFrames(part) -= 1;
       if (boss.awareness == kAwarenessAlerted) {
-        TurnTo(part, aim, part.work2 > 0 ? kSlowReAimTurn : kReAimTurn);
+        TurnTo(part, aim, CannonSlowReAimFrames(part) > 0 ? kSlowReAimTurn : kReAimTurn);
       }
     }
     return;
@@ -548,13 +557,13 @@ void UpdateStage07BossShoulderPart(EnemyPart& part) {
   if (part.fireTimer % period == ScaleByDifficulty(120, 1, false) &&
       TryStartPartFireCooldown(part, 40, 1)) {
     if (part.trigger != 0) {
-      part.work2 += 1;
-    } else if (part.work2 == 0) {
-      part.work2 = 1;  // the first window only readies the launcher
+      LaunchWindows(part) += 1;
+    } else if (LaunchWindows(part) == 0) {
+      LaunchWindows(part) = 1;  // the first window only readies the launcher
     } else {
       if (GetDifficulty() != kEasy) part.trigger = 1;
-      part.work0 = 0;
-      part.work1 = 0;
+      LauncherOpenFrames(part) = 0;
+      VolleysFired(part) = 0;
       StageEventFlags[0] = 0;
     }
   }
@@ -565,12 +574,12 @@ void UpdateStage07BossShoulderPart(EnemyPart& part) {
   part.trigger += 1;
   if (part.trigger % 4 == 0 && part.frame < 3) part.frame += 1;
   if (part.frame < 3) return;
-  part.work0 += 1;
-  if (part.state == PART_ACTIVE && part.work0 > 16 &&
-      part.work0 % ScaleByDifficulty(9, 1, false) == 0) {
-    part.work1 += 1;
-    if (part.work1 <= kVolleys) LaunchVolley(part);
-    if (part.work1 == kVolleys + 1) part.trigger = 0;
+  LauncherOpenFrames(part) += 1;
+  if (part.state == PART_ACTIVE && LauncherOpenFrames(part) > 16 &&
+      LauncherOpenFrames(part) % ScaleByDifficulty(9, 1, false) == 0) {
+    VolleysFired(part) += 1;
+    if (VolleysFired(part) <= kVolleys) LaunchVolley(part);
+    if (VolleysFired(part) == kVolleys + 1) part.trigger = 0;
   }
 }
 
@@ -593,9 +602,9 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
       column = 1;
       index = angle - 864;
     }
-    b.workB = index * 3 + column;
-    b.value0 = b.x + kBombAhead + (kVolleys - b.workB) * kBombSpacing;
-    b.workA = 0;
+    SalvoPlace(b) = index * 3 + column;
+    SalvoBombFallX(b) = b.x + kBombAhead + (kVolleys - SalvoPlace(b)) * kBombSpacing;
+    SalvoBombStep(b) = BOMB_CLIMBING;
     b.state = BULLET_FLYING;
   }
   if (b.state == BULLET_VANISHING) {
@@ -603,21 +612,23 @@ void UpdateStage07BossShotBullet(EnemyBullet& b) {
     return;
   }
   if (b.state != BULLET_FLYING) return;
-  switch (b.workA) {
-    case 0:  // climbing out of the world
+  switch (SalvoBombStep(b)) {
+    case BOMB_CLIMBING:  // out of the world
       if (b.y < kBombTop) {
-        b.workA = 1;
+        SalvoBombStep(b) = BOMB_WAITING;
         b.y = kBombWaitY;
-        b.x = b.value0;
+        b.x = SalvoBombFallX(b);
         b.vx = 0;
         b.vy = 0;
         if (StageEventFlags[0] < 1) StageEventFlags[0] = 1;
-        b.workC = StageEventFlags[0] - 1;
+        SalvoBombWait(b) = StageEventFlags[0] - 1;
       }
       break;
-    case 1:  // waiting for its turn on the salvo clock
-      if (b.workC >= ScaleByDifficulty(15, 0, false) * b.workB) b.workA = 2;
-      b.workC += 1;
+    case BOMB_WAITING:  // for its turn on the salvo clock
+      if (SalvoBombWait(b) >= ScaleByDifficulty(15, 0, false) * SalvoPlace(b)) {
+        SalvoBombStep(b) = BOMB_FALLING;
+      }
+      SalvoBombWait(b) += 1;
       break;
     default:  // falling
       b.vy += kBombGravity;

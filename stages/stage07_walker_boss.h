@@ -22,6 +22,54 @@
 #include "enemies/part_tree.h"
 #include "world/enemy_pools.h"
 
+// What the walker and its pieces keep in their scratch fields.
+// The walker: 1 asks its walk to take up its heading again; what it saw of
+// its cannon's countdown and its arm's swing at the start of its frame; 1
+// while its landing crouch deepens.
+inline int32_t& WalkerRearmWalk(Enemy& walker) { return walker.work0; }
+inline int32_t& WalkerCannonCountdown(Enemy& walker) { return walker.work1; }
+inline int32_t WalkerCannonCountdown(const Enemy& walker) { return walker.work1; }
+inline int32_t& WalkerArmSwing(Enemy& walker) { return walker.work2; }
+inline int32_t WalkerArmSwing(const Enemy& walker) { return walker.work2; }
+inline int32_t& WalkerLandingCrouch(Enemy& walker) { return walker.work3; }
+inline int32_t WalkerLandingCrouch(const Enemy& walker) { return walker.work3; }
+// A leg segment: its role (0 thigh, 1 shin, 2 foot); a shin's bend, which
+// the leg animation keeps; a foot's length, how far it looks for the
+// ground (the thigh's and the shin's start at 0).
+inline int32_t& WalkerLegRole(EnemyPart& leg) { return leg.work1; }
+inline int32_t WalkerKneeBend(const EnemyPart& shin) { return shin.work0; }
+inline double& WalkerFootLength(EnemyPart& leg) { return leg.value3; }
+// The forearm: frames held at the end of its raise or strike, its attack
+// windows so far (one in four is skipped) and when it attacks.
+enum WalkerArmAttacks : int32_t {
+  ARM_ATTACKS_WHEN_FREE = 0,  // at a window the arm and the cannon are idle
+  ARM_ATTACKS_DONE = 1,       // on EASY after the first
+  ARM_ATTACKS_ALWAYS = 2,     // at every window, once the walker rampages
+};
+inline int32_t& ArmHeldFrames(EnemyPart& forearm) { return forearm.work0; }
+inline int32_t ArmHeldFrames(const EnemyPart& forearm) { return forearm.work0; }
+inline int32_t& ArmWindows(EnemyPart& forearm) { return forearm.work1; }
+inline int32_t& ArmAttacks(EnemyPart& forearm) { return forearm.work2; }
+// The body: how fast the dead walker keels over.
+inline double& BodyKeelSpeed(EnemyPart& body) { return body.value0; }
+// The laser cannon: its fire checks in a row on target, and frames left of
+// the slow re-aim after a beam.
+inline int32_t& CannonChecks(EnemyPart& cannon) { return cannon.work0; }
+inline int32_t& CannonSlowReAimFrames(EnemyPart& cannon) { return cannon.work2; }
+// The shoulder launcher: frames since it stood open, volleys fired in the
+// salvo, and its launch windows so far.
+inline int32_t& LauncherOpenFrames(EnemyPart& launcher) { return launcher.work0; }
+inline int32_t& VolleysFired(EnemyPart& launcher) { return launcher.work1; }
+inline int32_t VolleysFired(const EnemyPart& launcher) { return launcher.work1; }
+inline int32_t& LaunchWindows(EnemyPart& launcher) { return launcher.work2; }
+// A bomb of a salvo: its step, its place in the salvo (which gives its turn
+// to fall), its wait above the world and the x it falls at.
+enum SalvoBombStepValue : int32_t { BOMB_CLIMBING = 0, BOMB_WAITING = 1, BOMB_FALLING = 2 };
+inline int32_t& SalvoBombStep(EnemyBullet& bomb) { return bomb.workA; }
+inline int32_t& SalvoPlace(EnemyBullet& bomb) { return bomb.workB; }
+inline int32_t& SalvoBombWait(EnemyBullet& bomb) { return bomb.workC; }
+inline double& SalvoBombFallX(EnemyBullet& bomb) { return bomb.value0; }
+
 void UpdateStage07Boss(Enemy& boss);                      // enemy type 25
 void UpdateStage07BossLegSegmentPart(EnemyPart& part);    // part type 24
 void UpdateStage07BossArmPart(EnemyPart& part);           // part type 25

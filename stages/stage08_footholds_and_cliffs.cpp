@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
+#include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
@@ -56,13 +57,27 @@ constexpr int16_t kCliffShake = 4;
 constexpr int16_t kBombBlastShake = 4;
 constexpr int16_t kWallBlastBrightness = 128;
 
-// Where each cliff's five fragments sit on it.
+// Each cliff's five fragments, in front of it where its craters open.
+constexpr int kCliffFragments = 5;
+constexpr PartTreeRow kFragments[2][kCliffFragments] = {
+    {
+        {PartList::kFront, 0, kFragmentPartType, -97, -97, 0, -1, 0},
+        {PartList::kFront, 1, kFragmentPartType, -49, -89, 0, -1, 0},
+        {PartList::kFront, 2, kFragmentPartType, 15, -71, 0, -1, 0},
+        {PartList::kFront, 3, kFragmentPartType, -86, -38, 0, -1, 0},
+        {PartList::kFront, 4, kFragmentPartType, -32, -36, 0, -1, 0},
+    },
+    {
+        {PartList::kFront, 0, kFragmentPartType, 13, -75, 0, -1, 0},
+        {PartList::kFront, 1, kFragmentPartType, 75, -112, 0, -1, 0},
+        {PartList::kFront, 2, kFragmentPartType, 126, -143, 0, -1, 0},
+        {PartList::kFront, 3, kFragmentPartType, 77, -41, 0, -1, 0},
+        {PartList::kFront, 4, kFragmentPartType, 134, -68, 0, -1, 0},
+    },
+};
+
 struct Offset {
   int16_t dx, dy;
-};
-constexpr Offset kFragments[2][5] = {
-    {{-97, -97}, {-49, -89}, {15, -71}, {-86, -38}, {-32, -36}},
-    {{13, -75}, {75, -112}, {126, -143}, {77, -41}, {134, -68}},
 };
 
 // Each cliff's own figures, by variant.
@@ -127,24 +142,18 @@ FlyingBossCourse ReturningBossCourse() {
 // ---- footholds ----------------------------------------------------------------------
 
 void SetUpFoothold(Enemy& e) {
+  e.state = ENEMY_ACTIVE;
+  e.viewMargin = 112;
+  e.despawnMargin = -1;
   if (e.frame == FOOTHOLD_LEFT_HALF || e.frame == FOOTHOLD_RIGHT_HALF) {
     // Nothing but a picture: it never moves and touches nothing.
     SetEnemyHitPoints(e, -1, 0);
-    e.viewMargin = 112;
-    e.despawnMargin = -1;
     e.contactMode = 0;
-    e.state = ENEMY_ACTIVE;
     return;
   }
-  e.state = ENEMY_ACTIVE;
-  SetEnemyHitPoints(e, -1, 0);
-  e.viewMargin = 112;
-  e.despawnMargin = -1;
-  SetEnemyBodyBox(e, 48, 80, 96, -1);
   e.y += 64;
-  RegisterSolidEnemy(e, kSolidKindBlock);
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
+  SetUpSolidBlock(e, 48, 80, 96);
+  KeepBlockPosition(e);
 }
 
 // The split: the middle falls on as picture 2, twelve puffs fly and the
@@ -164,7 +173,7 @@ void SplitFoothold(Enemy& e) {
 }
 
 void GiveWay(Enemy& e) {
-  e.work0 = 1;
+  FootholdGivenWay(e) = 1;
   if (StageEventFlags[0] < 0 && e.mapCol >= kStage08SceneColumn) StageEventFlags[0] = 0;
   StartScreenShake(kFootholdShake);
   PlaySoundEffect(SE_STAGE_0);
@@ -198,16 +207,21 @@ void SetUpCliff(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   e.viewDivisor = kind.viewDivisor;
   e.viewMargin = kind.viewMargin;
-  e.work1 = kind.breakTime;
+  CliffBreakTime(e) = kind.breakTime;
   e.point0X = e.x;
   e.point0Y = e.y;
   e.point1X = CosTable[kCliffSlideAngle] * kind.slideSpeed;
   e.point1Y = SinTable[kCliffSlideAngle] * kind.slideSpeed;
-  for (int16_t slot = 0; slot < 5; ++slot) {
+  BuildPartTree(e, kFragments[variant]);
+  // Each fragment lies at a random angle of its own, drawn slot by slot; a
+  // full part pool freed the cliff at the fragment that found no room,
+  // which still had its draw.
+  for (int16_t slot = 0; slot < kCliffFragments; ++slot) {
     const int16_t angle = RandomAngle();
-    const Offset at = kFragments[variant][slot];
-    SpawnEnemyPartInFrontList(slot, kFragmentPartType, at.dx, at.dy, angle, e, nullptr, 0);
-    if (e.state == ENEMY_FREE) return;  // the part pool is full
+    EnemyPart* fragment = GetFrontPart(e, slot);
+    if (fragment == nullptr) return;
+    fragment->aimAngle = angle;
+    fragment->drawAngle = angle;
   }
   if (variant == 0) StageScratch[2] = e.x - 120;
 }
@@ -219,31 +233,31 @@ void OpenCrater(Enemy& e, int16_t slot, int16_t picture) {
 void RunFirstCliffScript(Enemy& e) {
   StageScratch[0] = e.x - 120;
   StageScratch[1] = e.y - 105;
-  if (e.work0 == e.work1 - 230) {
+  if (CliffClock(e) == CliffBreakTime(e) - 230) {
     for (const Offset& at : kBomberEntries) {
       SpawnSceneObject(kAllyBomberCode, e.x + at.dx, e.y + at.dy, 0, 1, 0);
     }
   }
   for (int16_t slot = 0; slot < 5; ++slot) {
-    if (e.work0 == kFirstCliffCraterTimes[slot]) OpenCrater(e, slot, 0);
+    if (CliffClock(e) == kFirstCliffCraterTimes[slot]) OpenCrater(e, slot, 0);
   }
 }
 
 void RunSecondCliffScript(Enemy& e) {
   StageScratch[3] = e.y - 160;
   for (const BombDrop& drop : kSecondCliffBombs) {
-    if (e.work0 == e.work1 - drop.before) {
+    if (CliffClock(e) == CliffBreakTime(e) - drop.before) {
       SpawnSceneObject(kBombCode, e.x - drop.dx, e.y - 320, 1, 1, 7);
     }
   }
   for (int16_t slot = 0; slot < 5; ++slot) {
-    if (e.work0 == e.work1 + kSecondCliffCraterTimes[slot]) OpenCrater(e, slot, 1);
+    if (CliffClock(e) == CliffBreakTime(e) + kSecondCliffCraterTimes[slot]) OpenCrater(e, slot, 1);
   }
 }
 
 // From its break time on the cliff shakes and slides away, blasts at its foot.
 void SlideCliff(Enemy& e) {
-  if (e.work0 == e.work1) PlaySoundEffect(SE_STAGE_1);
+  if (CliffClock(e) == CliffBreakTime(e)) PlaySoundEffect(SE_STAGE_1);
   StartScreenShake(kCliffShake);
   e.vx = ApproachDouble(e.vx, kCliffSlideStep, e.point1X);
   e.vy = ApproachDouble(e.vy, kCliffSlideStep, e.point1Y);
@@ -291,10 +305,8 @@ void UpdateStage08Foothold(Enemy& e) {
   }
   if (e.state != ENEMY_ACTIVE) return;
   if (e.frame == FOOTHOLD_LEFT_HALF || e.frame == FOOTHOLD_RIGHT_HALF) return;
-  // A solid block: the terrain takes its move from here.
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
-  if (e.work0 == 0) {
+  KeepBlockPosition(e);
+  if (FootholdGivenWay(e) == 0) {
     if (RiddenEnemy == e.slot || IsEnemyStoodOn(e)) GiveWay(e);
     return;
   }
@@ -303,12 +315,7 @@ void UpdateStage08Foothold(Enemy& e) {
 
 void UpdateStage08BattleAnchor(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
-    e.state = ENEMY_ACTIVE;
-    e.viewDivisor = kNearLayer;
-    e.frame = -1;
-    // From the map to the background layer.
-    e.x = e.x / 4 + 371;
-    e.y = e.y / 4 + 173;
+    SetUpSceneAnchor(e, kNearLayer, 371, 173);
     return;
   }
   if (e.state != ENEMY_ACTIVE || e.subState != 0) return;
@@ -325,13 +332,13 @@ void UpdateStage08Cliff(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   e.point0X += e.vx;
   e.point0Y += e.vy;
-  if (StageEventFlags[0] == 0) e.work0 += 1;
+  if (StageEventFlags[0] == 0) CliffClock(e) += 1;
   if (e.frame == 1) {
     RunSecondCliffScript(e);
   } else {
     RunFirstCliffScript(e);
   }
-  if (e.work0 < e.work1) {
+  if (CliffClock(e) < CliffBreakTime(e)) {
     e.x = e.point0X;
     e.y = e.point0Y;
     return;
@@ -367,23 +374,24 @@ void UpdateStage08AllyMech(Enemy& e) {
     e.viewDivisor = kFarLayer;
     e.speed = kBomberSpeed;
     e.bodyAngle = 0;
-    e.work2 = (e.slot * 7) % 16;
+    BombingDelay(e) = (e.slot * 7) % 16;
     SpawnEnemyPartInBackList(0, kAllyFlamePartType, -15, 3, 512, e, nullptr, 0);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
   e.x += e.speed;
-  if (e.x >= StageScratch[2] - kBombingLineAhead) e.work0 += 1;
-  if (e.work0 > e.work2 && (e.work0 - e.work2) % kBombEvery == 0 && e.work3 < kBombsPerBomber) {
+  if (e.x >= StageScratch[2] - kBombingLineAhead) FramesPastBombingLine(e) += 1;
+  const int32_t bombingFrames = FramesPastBombingLine(e) - BombingDelay(e);
+  if (bombingFrames > 0 && bombingFrames % kBombEvery == 0 && BombsDropped(e) < kBombsPerBomber) {
     SpawnSceneObject(kBombCode, e.x + 2, e.y + 6, 0, 0, 0);
-    e.work3 += 1;
+    BombsDropped(e) += 1;
   }
   if (!IsOffScreenX(e.x, 0, e.viewDivisor)) e.despawnMargin = e.viewMargin + 64;
   if (e.despawnMargin >= 0 && IsOffScreen(e.x, e.y, e.despawnMargin, e.viewDivisor)) {
     e.state = ENEMY_FREE;
     return;
   }
-  const int32_t slowAfter = e.work3 > 0 ? kBomberSlowAfterBombing : kBomberSlowAfter;
+  const int32_t slowAfter = BombsDropped(e) > 0 ? kBomberSlowAfterBombing : kBomberSlowAfter;
   if (e.frameCount > slowAfter) e.speed = ApproachDouble(e.speed, kBomberSlowStep, kAllyBomberCruise);
 }
 
@@ -391,12 +399,12 @@ void UpdateStage08Bomb(Enemy& e) {
   const bool nearCliff = e.frame == 1;
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
-    e.work2 = (e.slot * 7) % 16;
-    e.work3 = (e.slot * 7) % 8;
+    BombBurstSpread(e) = (e.slot * 7) % 16;
+    BombSpeedSteps(e) = (e.slot * 7) % 8;
     e.viewMargin = nearCliff ? 12 : 6;
     e.despawnMargin = -1;
     e.viewDivisor = nearCliff ? kNearLayer : kFarLayer;
-    e.speed = (nearCliff ? 2.4 : 1.6) + 0.2 * e.work3;
+    e.speed = (nearCliff ? 2.4 : 1.6) + 0.2 * BombSpeedSteps(e);
     e.bodyAngle = 0;
     e.spawnAngle = 0;
     return;
@@ -409,11 +417,11 @@ void UpdateStage08Bomb(Enemy& e) {
   e.spawnAngle = TurnAngleTowards(256, e.spawnAngle, kBombNoseTurn);
   e.bodyAngle = WrapAngleInt(static_cast<int16_t>(TruncateToInt(e.spawnAngle)));
   if (nearCliff) {
-    if (e.y < StageScratch[3] + 3 * e.work2) return;
+    if (e.y < StageScratch[3] + 3 * BombBurstSpread(e)) return;
     SpawnSceneObject(kBombBlastCode, e.x, e.y, 1, 1, 8);
     SpawnSceneObject(kWallBlastCode, e.x, e.y + 24, 2, 1, 8);
   } else {
-    if (e.y < StageScratch[1] - 32 + 3 * e.work2) return;
+    if (e.y < StageScratch[1] - 32 + 3 * BombBurstSpread(e)) return;
     SpawnSceneObject(kBombBlastCode, e.x, e.y, 0, 0, 0);
     SpawnSceneObject(kWallBlastCode, e.x, e.y + 24, 1, 0, 0);
   }
@@ -432,14 +440,14 @@ void UpdateStage08BombBlast(Enemy& e) {
     e.blendMode = kRecordBlendAdditive;
     e.blendValue = 128;
     if (large) e.drawScale = 200;
-    e.work0 = e.frame;
+    BlastSize(e) = e.frame;
     e.frame = 0;
     PlaySoundEffect(SE_STAGE_2);
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
   StartScreenShake(kBombBlastShake);
-  if (e.frameCount % 4 == 0) e.drawScale += e.work0 == 1 ? 2.4 : 1.6;
+  if (e.frameCount % 4 == 0) e.drawScale += BlastSize(e) == 1 ? 2.4 : 1.6;
   if (e.frameCount % 5 == 0) e.frame += 1;
   if (e.frame > 7) e.state = ENEMY_FREE;
 }

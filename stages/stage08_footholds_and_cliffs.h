@@ -24,6 +24,30 @@
 
 #include "world/enemy_pools.h"
 
+// What the set's records keep in their scratch fields.
+// A foothold: 1 once something has stood on it (it falls), else 0.
+inline int32_t& FootholdGivenWay(Enemy& foothold) { return foothold.work0; }
+inline int32_t FootholdGivenWay(const Enemy& foothold) { return foothold.work0; }
+// A cliff: its clock (it runs while the scene is on) and the clock value it
+// breaks at.
+inline int32_t& CliffClock(Enemy& cliff) { return cliff.work0; }
+inline int32_t CliffClock(const Enemy& cliff) { return cliff.work0; }
+inline int32_t& CliffBreakTime(Enemy& cliff) { return cliff.work1; }
+inline int32_t CliffBreakTime(const Enemy& cliff) { return cliff.work1; }
+// An allied bomber: frames since it passed the bombing line, its own delay
+// before its first bomb, and the bombs it has dropped.
+inline int32_t& FramesPastBombingLine(Enemy& bomber) { return bomber.work0; }
+inline int32_t& BombingDelay(Enemy& bomber) { return bomber.work2; }
+inline int32_t BombingDelay(const Enemy& bomber) { return bomber.work2; }
+inline int32_t& BombsDropped(Enemy& bomber) { return bomber.work3; }
+inline int32_t BombsDropped(const Enemy& bomber) { return bomber.work3; }
+// A bomb: how much lower than its mark it bursts (3 px a step) and how
+// much faster than the plain speed it flies (0.2 a step).
+inline int32_t& BombBurstSpread(Enemy& bomb) { return bomb.work2; }
+inline int32_t& BombSpeedSteps(Enemy& bomb) { return bomb.work3; }
+// A bomb blast: 1 for the large one of the near layer, else 0.
+inline int32_t& BlastSize(Enemy& blast) { return blast.work0; }
+
 // The map column from which a foothold starts the cliffs' scene.
 inline constexpr int32_t kStage08SceneColumn = 164;
 // The boss's patrol stretch: it turns back past these world x.

@@ -2,8 +2,8 @@
 // all do with their records, their parts and the mech. The readings: the
 // parts by list slot, a part's trigger, the way an enemy looks, the mech's
 // first hit circle and the on-screen tests; one random angle; hit circles
-// set from a table; and the aiming terms the guns share: the mount, the
-// forward arc, the idle return.
+// set from a table; the solid blocks' set-up and frame start; and the
+// aiming terms the guns share: the mount, the forward arc, the idle return.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +13,17 @@
 #include "core/game_random.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_tree.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/view.h"
 
 // The part in a list slot while it is still this enemy's, or null.
 inline EnemyPart* GetBackPart(const Enemy& enemy, int slot) {
-  if (slot < 0 || slot >= kEnemyBackParts) return nullptr;
-  EnemyPart* part = GetListedPart(enemy, enemy.partListA[slot]);
-  return part != nullptr && part->owner == &enemy ? part : nullptr;
+  return GetOwnedPart(enemy, PartList::kBack, slot);
 }
 inline EnemyPart* GetFrontPart(const Enemy& enemy, int slot) {
-  if (slot < 0 || slot >= kEnemyFrontParts) return nullptr;
-  EnemyPart* part = GetListedPart(enemy, enemy.partListB[slot]);
-  return part != nullptr && part->owner == &enemy ? part : nullptr;
+  return GetOwnedPart(enemy, PartList::kFront, slot);
 }
 
 // A missing part counts as an idle one.
@@ -79,6 +76,37 @@ inline void StartBodyWreckFall(Enemy& enemy) {
   enemy.y += enemy.visualOffsetY;
   enemy.visualOffsetY = 0;
   enemy.visualOffsetY2 = 0;
+}
+
+// A solid block (a lift, a dropping ceiling, a foothold) that nothing can
+// damage: its body box, registered as a block that the mech and the walkers
+// stand on and are pushed by. False when the solid list was full and the
+// block is freed.
+inline bool SetUpSolidBlock(Enemy& block, int16_t halfWidth, int16_t up, int16_t down) {
+  SetEnemyHitPoints(block, -1, 0);
+  SetEnemyBodyBox(block, halfWidth, up, down, -1);
+  RegisterSolidEnemy(block, kSolidKindBlock);
+  return block.state != ENEMY_FREE;
+}
+
+// The terrain carries what stands on a block by the block's move since its
+// position was kept: at the end of its set-up and at the start of each of
+// its frames.
+inline void KeepBlockPosition(Enemy& block) {
+  block.lastSeenX = block.x;
+  block.lastSeenY = block.y;
+}
+
+// The start of a solid block's frame: on its first it is set up (false);
+// on each while it is active its position is kept (true).
+inline bool BeginBlockFrame(Enemy& block, void (*setUp)(Enemy&)) {
+  if (block.state == ENEMY_SPAWNED) {
+    setUp(block);
+    return false;
+  }
+  if (block.state != ENEMY_ACTIVE) return false;
+  KeepBlockPosition(block);
+  return true;
 }
 
 // A whole turn's random angle in one draw (a picture's spin, a spark's way).

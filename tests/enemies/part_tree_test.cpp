@@ -119,6 +119,45 @@ TEST_F(PartTreeTest, AParentSlotNotYetBuiltHangsThePartOnTheBody) {
   EXPECT_EQ(EnemyPartPool[e.partListA[1]].parent, nullptr);
 }
 
+// Every lookup by list slot keeps a part while its record still names the
+// owner: one that freed itself this frame still answers (its owner reads
+// the trigger it left) until the part update clears it, and a record taken
+// by another owner answers no more.
+TEST_F(PartTreeTest, ASlotNamesItsPartWhileThePartsRecordIsStillTheOwners) {
+  Enemy& e = Owner();
+  ASSERT_TRUE(BuildPartTree(e, kLegAndGun));
+  Enemy& other = PlaceEnemy(11, 500, 200);
+  EnemyPart& thigh = EnemyPartPool[e.partListA[2]];
+  EnemyPart& gun = EnemyPartPool[e.partListB[3]];
+  thigh.trigger = 5;
+  thigh.state = PART_FREE;      // freed itself, not yet cleared
+  ClearEnemyPart(gun);          // cleared by the part update
+  gun.owner = &other;           // and taken by another enemy's spawn
+  struct Case {
+    const char* what;
+    PartList list;
+    int slot;
+    const EnemyPart* want;
+  };
+  const Case cases[] = {
+      {"live shin", PartList::kBack, 0, &EnemyPartPool[e.partListA[0]]},
+      {"freed thigh", PartList::kBack, 2, &thigh},
+      {"empty slot", PartList::kBack, 1, nullptr},
+      {"slot past the list", PartList::kBack, kEnemyBackParts, nullptr},
+      {"negative slot", PartList::kFront, -1, nullptr},
+      {"gun now another's", PartList::kFront, 3, nullptr},
+      {"barrel", PartList::kFront, 1, &EnemyPartPool[e.partListB[1]]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GetOwnedPart(e, c.list, c.slot), c.want);
+  }
+  // The builder hangs a row on the same part the behaviours see.
+  constexpr PartTreeRow kOnThigh[] = {{PartList::kBack, 5, 24, 0, 0, 0, 2, 0}};
+  ASSERT_TRUE(BuildPartTree(e, kOnThigh));
+  EXPECT_EQ(EnemyPartPool[e.partListA[5]].parent, &thigh);
+}
+
 TEST_F(PartTreeTest, AFullPartPoolFreesTheOwnerAndEndsTheBuild) {
   Enemy& e = Owner();
   FillPartPoolLeaving(2);

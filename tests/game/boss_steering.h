@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/walk_steering.h"
+#include "stages/stage08_footholds_and_cliffs.h"
 
 namespace area1_steering {
 
@@ -149,10 +150,10 @@ inline void WatchStageEight(StageEightProgress& seen) {
     const Enemy& e = EnemyPool[slot];
     if (e.state == ENEMY_FREE) continue;
     const bool background = slot < 188;
-    if (!background && e.type == kFootholdType && e.work0 == 1) ++falling;
+    if (!background && e.type == kFootholdType && FootholdGivenWay(e) == 1) ++falling;
     if (background && e.type == kCliffType) {
       seen.cliffsSeen = true;
-      if (e.work0 >= e.work1 && e.work1 > 0) seen.cliffSliding = true;
+      if (CliffClock(e) >= CliffBreakTime(e) && CliffBreakTime(e) > 0) seen.cliffSliding = true;
     }
     if (background && e.type == kBomberType) seen.bombersSeen = true;
     if (background && e.type == kBombType) seen.bombsSeen = true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/walk_steering.h"
+#include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
 
 namespace area1_steering {
@@ -91,7 +92,8 @@ inline void SteerThroughStageFive(StageClearSteer& steer, StageFiveProgress& see
     const double ahead = e.x - PlayerX;
     // A crusher counting down or falling in front: let it come down.
     if (e.type == kStageFiveCrusher && ahead > 80 && ahead < 400 &&
-        (e.work0 == 1 || (e.work0 == 0 && e.work2 > 0))) {
+        (CrusherStep(e) == CRUSHER_FALLING ||
+         (CrusherStep(e) == CRUSHER_WAITING && CrusherCount(e) > 0))) {
       hold = true;
     }
     if (e.type == kStageFiveLift) {
@@ -100,9 +102,9 @@ inline void SteerThroughStageFive(StageClearSteer& steer, StageFiveProgress& see
       // bottom, stand still while it climbs, and keep out of its shaft while
       // it moves without the mech.
       const bool aboard = RiddenEnemy >= 0 && &EnemyPool[RiddenEnemy] == &e;
-      if (aboard && e.work0 == 1) hold = true;
+      if (aboard && ShaftLiftStep(e) == SHAFT_LIFT_RISING) hold = true;
       if (!aboard && ahead > 0 && ahead < 240 && PlayerY > e.y - 8) {
-        if (e.work0 == 0) walkFlat = true;
+        if (ShaftLiftStep(e) == SHAFT_LIFT_AT_BOTTOM) walkFlat = true;
         else hold = true;
       }
     }

@@ -24,6 +24,7 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
+#include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_hits.h"
@@ -179,10 +180,13 @@ void WatchStageFive() {
   int generators = 0;
   for (const Enemy& e : EnemyPool.records) {
     if (e.state == ENEMY_FREE) continue;
-    if (e.type == kStageFiveCrusher && e.work0 == 2) Five.crushersLanded.insert(e.slot);
+    if (e.type == kStageFiveCrusher && CrusherStep(e) == CRUSHER_LANDED) {
+      Five.crushersLanded.insert(e.slot);
+    }
     if (e.type == kTwinCannon) Five.cannonSeen = true;
     if (e.type == kSteamVent) Five.steamVents.insert(e.slot);
-    if (e.type == kStageFiveLift && e.work0 == 2 && RiddenEnemy == e.slot) {
+    const bool liftAtTop = e.type == kStageFiveLift && ShaftLiftStep(e) == SHAFT_LIFT_AT_TOP;
+    if (liftAtTop && RiddenEnemy == e.slot) {
       Five.liftAtTopWithMech = true;
     }
     if (e.type == kStageFiveGeneratorA || e.type == kStageFiveGeneratorB) ++generators;

@@ -91,8 +91,8 @@ TEST_F(Stage04Test, LiftWaitsUntilTheMechIsWithin176PxOfItsCentre) {
     EXPECT_DOUBLE_EQ(lift.y, 600);
     EXPECT_EQ(lift.solidKind, kSolidKindBlock);
     Step();
-    EXPECT_EQ(lift.work0, c.starts ? GEAR_LIFT_MOVING : GEAR_LIFT_WAITING);
-    EXPECT_EQ(StageEventFlags[1], lift.work0);
+    EXPECT_EQ(LiftPhase(lift), c.starts ? GEAR_LIFT_MOVING : GEAR_LIFT_WAITING);
+    EXPECT_EQ(StageEventFlags[1], LiftPhase(lift));
     Step(10);
     if (c.starts) {
       EXPECT_NEAR(lift.y, 600 - 10 * 0.8, 1e-9);
@@ -106,7 +106,7 @@ TEST_F(Stage04Test, LiftRisesToItsTopStopAt448AndOnlyThenRaisesTheBossFlag) {
   PlayerX = 640;
   Enemy& lift = SetUpLift(640, 640);
   Step();  // the start; it moves from the next frame
-  ASSERT_EQ(lift.work0, GEAR_LIFT_MOVING);
+  ASSERT_EQ(LiftPhase(lift), GEAR_LIFT_MOVING);
   // 0.8 px a frame until its y is at or above the stop.
   double y = 640;
   int frames = 0;
@@ -115,11 +115,11 @@ TEST_F(Stage04Test, LiftRisesToItsTopStopAt448AndOnlyThenRaisesTheBossFlag) {
     ++frames;
   }
   Step(frames - 1);
-  EXPECT_EQ(lift.work0, GEAR_LIFT_MOVING);
+  EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_MOVING);
   EXPECT_EQ(StageEventFlags[0], -1);
   const double before = lift.y;
   Step();
-  EXPECT_EQ(lift.work0, GEAR_LIFT_AT_STOP);
+  EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_AT_STOP);
   EXPECT_EQ(StageEventFlags[0], 0);
   EXPECT_EQ(StageEventFlags[1], GEAR_LIFT_AT_STOP);
   EXPECT_DOUBLE_EQ(lift.y, 448);
@@ -137,11 +137,13 @@ TEST_F(Stage04Test, CameraBottomFollowsTheLiftWhileTheMechIsOverItsDeck) {
     bool broken;
     int32_t bottom, top, want;
   };
-  // The lift stands at y 600, so following it means easing toward 632.
+  // The lift stands at y 600, so following it means easing toward 632; the
+  // stage's own bottom is 640, where a broken lift lets the camera go even
+  // with the mech still over its deck.
   const Case cases[] = {
       {0, false, 700, 0, 685},      {192, false, 700, 0, 685},   {-192, false, 700, 0, 685},
       {192.5, false, 600, 0, 615},  {-193, false, 630, 0, 640},  {0, true, 600, 0, 615},
-      {0, false, 700, 300, 700},    {0, false, 640, 0, 632},
+      {0, false, 700, 300, 700},    {0, false, 640, 0, 632},     {0, true, 630, 0, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << (c.broken ? " broken" : ""));
@@ -167,8 +169,8 @@ TEST_F(Stage04Test, BrokenLiftPlungesMoreThan128PxWithSparksThenComesToRest) {
     CurrentDifficulty = c.difficulty;
     PlayerX = 640;
     Enemy& lift = SetUpLift(640, 480);
-    for (int i = 0; i < 100 && lift.work0 != GEAR_LIFT_AT_STOP; ++i) Step();
-    ASSERT_EQ(lift.work0, GEAR_LIFT_AT_STOP);
+    for (int i = 0; i < 100 && LiftPhase(lift) != GEAR_LIFT_AT_STOP; ++i) Step();
+    ASSERT_EQ(LiftPhase(lift), GEAR_LIFT_AT_STOP);
     LiftLevel = kLiftCrashLevel;
     // The fall: speed up by 0.24 a frame to the top speed; past 128 px the
     // brake takes 3.2 a frame off until it stands.
@@ -193,7 +195,7 @@ TEST_F(Stage04Test, BrokenLiftPlungesMoreThan128PxWithSparksThenComesToRest) {
       if (braking && vy == 0) break;
       if (fallen > 128) braking = true;
     }
-    EXPECT_EQ(lift.work0, GEAR_LIFT_AT_REST);
+    EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_AT_REST);
     EXPECT_DOUBLE_EQ(fastest, c.topSpeed);
     EXPECT_GT(lift.y - 448, 128);
     EXPECT_GT(sparkFrames, 5);
@@ -208,11 +210,11 @@ TEST_F(Stage04Test, ALiftBrokenOnItsWayUpStillPlungesItsFullDepth) {
   PlayerX = 640;
   Enemy& lift = SetUpLift(640, 500);
   Step(20);
-  ASSERT_EQ(lift.work0, GEAR_LIFT_MOVING);
+  ASSERT_EQ(LiftPhase(lift), GEAR_LIFT_MOVING);
   const double brokeAt = lift.y;
   LiftLevel = kLiftCrashLevel;
-  for (int i = 0; i < 200 && lift.work0 != GEAR_LIFT_AT_REST; ++i) Step();
-  EXPECT_EQ(lift.work0, GEAR_LIFT_AT_REST);
+  for (int i = 0; i < 200 && LiftPhase(lift) != GEAR_LIFT_AT_REST; ++i) Step();
+  EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_AT_REST);
   EXPECT_GT(lift.y - brokeAt, 128);
 }
 
@@ -423,7 +425,7 @@ TEST_F(Stage04Test, BossTurnsBackUpAndAwayWhileTheLiftClimbsAndLevelOnceItHasArr
     PlayerY = 560;
     Enemy& boss = SetUpBoss(640, 200);
     boss.subState = 1;
-    boss.work0 = 0;
+    BossPhaseFrames(boss) = 0;
     Pin(boss);
     boss.speed = 0.05;  // brakes to a stop within the frame
     boss.x = 640 + c.dx;
@@ -443,7 +445,7 @@ TEST_F(Stage04Test, AfterItsChaseTheBossClimbsAndLaunchesThreeMissilePairs) {
   PlayerY = 560;
   Enemy& boss = SetUpBoss(640, 200);
   boss.subState = 1;
-  boss.work0 = 480;
+  BossPhaseFrames(boss) = 480;
   Pin(boss);
   boss.speed = 0.05;
   boss.bodyAngle = 0;
@@ -485,7 +487,7 @@ TEST_F(Stage04Test, AfterItsChaseTheBossClimbsAndLaunchesThreeMissilePairs) {
     }
   }
   EXPECT_EQ(boss.subState, 1);
-  EXPECT_EQ(boss.work0, 0);
+  EXPECT_EQ(BossPhaseFrames(boss), 0);
   // It climbed slowly, and its guns kept quiet.
   EXPECT_LT(boss.y, 200);
   EXPECT_EQ(CountBullets(1), bulletsBefore);
@@ -583,7 +585,7 @@ TEST_F(Stage04GunTest, GunsStaySilentOutsideTheChase) {
     PlayerX = 480;
     PlayerY = 400;
     EXPECT_TRUE(ShotFrames(400).empty());
-    EXPECT_EQ(gun->work2, c.counted);
+    EXPECT_EQ(GunWarmUpFrames(*gun), c.counted);
     // Back in the chase it fires once the count passes 120.
     owner->subState = 1;
     const std::vector<int> shots = ShotFrames(400);
@@ -648,8 +650,8 @@ TEST_F(Stage04Test, BossSqueezedBetweenTheRisingLiftAndTheCeilingDiesWithoutScor
     EXPECT_EQ(Score, 0);
     if (!c.squeezed) continue;
     // The wreck then falls onto the deck and breaks the lift.
-    for (int i = 0; i < 100 && lift->work0 < GEAR_LIFT_FALLING; ++i) Step();
-    EXPECT_EQ(lift->work0, GEAR_LIFT_FALLING);
+    for (int i = 0; i < 100 && LiftPhase(*lift) < GEAR_LIFT_FALLING; ++i) Step();
+    EXPECT_EQ(LiftPhase(*lift), GEAR_LIFT_FALLING);
     EXPECT_EQ(Score, 0);
   }
 }
@@ -661,8 +663,8 @@ TEST_F(Stage04Test, KilledOverTheLiftTheBossCrashesOntoTheDeckAndLeavesTheStageF
   Enemy& boss = SetUpBoss(640, 150);
   Enemy* trooper = Spawn(Code(1, kTrooper), 1100, 432);
   ASSERT_NE(trooper, nullptr);
-  for (int i = 0; i < 100 && lift.work0 != GEAR_LIFT_AT_STOP; ++i) Step();
-  ASSERT_EQ(lift.work0, GEAR_LIFT_AT_STOP);
+  for (int i = 0; i < 100 && LiftPhase(lift) != GEAR_LIFT_AT_STOP; ++i) Step();
+  ASSERT_EQ(LiftPhase(lift), GEAR_LIFT_AT_STOP);
   ASSERT_EQ(boss.state, ENEMY_ACTIVE);
   EXPECT_EQ(BossGaugeVisible, 1);
   EXPECT_EQ(BossGaugeValue, 150);
@@ -700,7 +702,7 @@ TEST_F(Stage04Test, KilledOverTheLiftTheBossCrashesOntoTheDeckAndLeavesTheStageF
   }
   Step(frames - 1);
   EXPECT_EQ(boss.state, ENEMY_WRECK_FALLING);
-  EXPECT_EQ(lift.work0, GEAR_LIFT_AT_STOP);
+  EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_AT_STOP);
   Step();  // the crash
   EXPECT_EQ(boss.state, ENEMY_WRECK);
   EXPECT_EQ(boss.frame, -1);
@@ -708,7 +710,7 @@ TEST_F(Stage04Test, KilledOverTheLiftTheBossCrashesOntoTheDeckAndLeavesTheStageF
   EXPECT_EQ(ShakeDuration, 16);
   // Three fireballs of the burst and two where the wing's ends were.
   EXPECT_EQ(CountNewEffects(2), 5);
-  EXPECT_EQ(lift.work0, GEAR_LIFT_FALLING);
+  EXPECT_EQ(LiftPhase(lift), GEAR_LIFT_FALLING);
   EXPECT_EQ(wing.state, PART_FREE);
   Step();
   EXPECT_EQ(boss.state, ENEMY_FREE);

@@ -13,6 +13,7 @@
 #include "core/difficulty.h"
 #include "core/game_random.h"
 #include "stage_harness.h"
+#include "stages/stage05_crushers_and_cannons.h"
 #include "world/enemy_hits.h"
 #include "world/player.h"
 #include "world/stage_config.h"
@@ -265,7 +266,7 @@ TEST_F(Stage05Test, ObjectsAtTheFirstAndLastColumnWriteNoCellOutsideTheGrid) {
     if (c.type == kLift) {
       EXPECT_EQ(GetTile(c.col, c.row), 0);
       Step(120);
-      ASSERT_EQ(e.work0, 2);  // at the top stop
+      ASSERT_EQ(ShaftLiftStep(e), SHAFT_LIFT_AT_TOP);
     }
     for (int16_t col : c.solidCols) EXPECT_EQ(GetTile(col, c.row), 1) << "column " << col;
     EXPECT_EQ(TileMap[c.row - 1][kMapMaxCols - 1], kMark);

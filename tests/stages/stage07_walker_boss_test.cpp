@@ -76,7 +76,8 @@ class Stage07Test : public stage_harness::StageSetTest {
     EXPECT_NE(e, nullptr);
     KeepMechAhead(*e, 200);
     Step(2);  // built, then off the top of the world
-    for (int f = 0; f < 400 && (e->airborne || e->landingStun > 0 || e->work3 == 1); ++f) {
+    for (int f = 0;
+         f < 400 && (e->airborne || e->landingStun > 0 || WalkerLandingCrouch(*e) == 1); ++f) {
       KeepMechAhead(*e, 200);
       Step();
     }
@@ -182,7 +183,7 @@ TEST_F(Stage07Test, TheWalkerFallsForwardLandsWithAQuakeAndCrouchesBeforeItWalks
   EXPECT_EQ(ShakeDuration, 16);
   int16_t deepest = 0;
   int crouchFrames = 0;
-  while ((e->work3 == 1 || e->landingStun > 0) && crouchFrames < 300) {
+  while ((WalkerLandingCrouch(*e) == 1 || e->landingStun > 0) && crouchFrames < 300) {
     deepest = std::max(deepest, e->landingStun);
     Step();
     ++crouchFrames;
@@ -217,7 +218,7 @@ TEST_F(Stage07Test, TheWalkerStridesFasterTheFartherAheadTheMechRuns) {
       if (c.cannonFiring) Back(e, kCannon)->trigger = 50;
       if (c.pileOut) {
         Front(e, kForearm)->trigger = 2;
-        Front(e, kForearm)->work0 = 20;
+        ArmHeldFrames(*Front(e, kForearm)) = 20;
       }
       Step();
       top = std::max(top, e.carryDX);
@@ -294,7 +295,7 @@ TEST_F(Stage07Test, OnlyTheCoreKillsTheWalkerAndTheCannonCanBeShotOffOnItsOwn) {
   for (int f = 0; f < 600; ++f) {
     KeepMechAhead(e, 600);
     Step();
-    ASSERT_EQ(e.work1, 0) << "the dead cannon still fires";
+    ASSERT_EQ(WalkerCannonCountdown(e), 0) << "the dead cannon still fires";
   }
 
   // The core, 7600 hit points, takes the walker with it.
@@ -374,7 +375,7 @@ TEST_F(Stage07Test, TheCannonChargesFiresItsBeamAtNinetyAndSweepsByDifficulty) {
     bool swept = false;
     for (int f = 0; f < 600 && !(started >= 0 && cannon->trigger == 0); ++f) {
       KeepMechAhead(e, 200);
-      Front(e, kForearm)->work2 = 1;  // the arm keeps still
+      ArmAttacks(*Front(e, kForearm)) = ARM_ATTACKS_DONE;  // the arm keeps still
       const double before = cannon->drawAngle;
       FullFrame(e);
       if (started < 0 && cannon->trigger > 0) {
@@ -414,7 +415,7 @@ TEST_F(Stage07Test, TheCannonsBeamsEndWithTheCannonsFiringOrWithTheCannon) {
     bool sawBeams = false;
     for (int f = 0; f < 400 && cannon->trigger != 100; ++f) {
       KeepMechAhead(e, 200);
-      Front(e, kForearm)->work2 = 1;
+      ArmAttacks(*Front(e, kForearm)) = ARM_ATTACKS_DONE;
       FullFrame(e);
       sawBeams = sawBeams || !LiveBullets(kBeamKind).empty();
     }
@@ -449,7 +450,7 @@ TEST_F(Stage07Test, TheCannonFiresTwiceThenSkipsAChecksAndAnOffAimCheckRestartsT
     std::vector<int> fired;
     for (int f = 0; f < 1900; ++f) {
       KeepMechAhead(e, 200);
-      Front(e, kForearm)->work2 = 1;
+      ArmAttacks(*Front(e, kForearm)) = ARM_ATTACKS_DONE;
       const bool atCheck = cannon->fireTimer % 255 == 65;
       const int check = cannon->fireTimer / 255 + 1;
       if (atCheck && check == c.offAimCheck) cannon->drawAngle = 20;
@@ -531,7 +532,7 @@ TEST_F(Stage07Test, ASalvoOfTwentyFourBombsFallsInItsOrderOnSpotsSeventyTwoApart
   int salvoStart = -1, frame = 0;
   for (int f = 0; f < 3000 && (salvoStart < 0 || launcher->trigger != 0); ++f, ++frame) {
     KeepMechAhead(e, 200);
-    Front(e, kForearm)->work2 = 1;
+    ArmAttacks(*Front(e, kForearm)) = ARM_ATTACKS_DONE;
     if (salvoStart < 0 && launcher->trigger != 0) salvoStart = f;
     FollowCannon(e);
     Step();
@@ -545,9 +546,9 @@ TEST_F(Stage07Test, ASalvoOfTwentyFourBombsFallsInItsOrderOnSpotsSeventyTwoApart
     RunStageScript(7);
     for (EnemyBullet* b : LiveBullets(kBombKind)) {
       Seen& s = order[flying.at(b)];
-      s.place = b->workB;
-      s.spot = b->value0;
-      if (b->workA == 2 && s.fellAt < 0) s.fellAt = frame;
+      s.place = SalvoPlace(*b);
+      s.spot = SalvoBombFallX(*b);
+      if (SalvoBombStep(*b) == BOMB_FALLING && s.fellAt < 0) s.fellAt = frame;
     }
   }
   for (int f = 0; f < 2000; ++f, ++frame) {  // the last bombs fall
@@ -556,7 +557,7 @@ TEST_F(Stage07Test, ASalvoOfTwentyFourBombsFallsInItsOrderOnSpotsSeventyTwoApart
     RunStageScript(7);
     for (EnemyBullet* b : LiveBullets(kBombKind)) {
       Seen& s = order[flying.at(b)];
-      if (b->workA == 2 && s.fellAt < 0) s.fellAt = frame;
+      if (SalvoBombStep(*b) == BOMB_FALLING && s.fellAt < 0) s.fellAt = frame;
     }
   }
   ASSERT_GE(salvoStart, 0) << "no salvo started";

@@ -13,6 +13,7 @@
 #include "core/sound.h"
 #include "mech_on_stage.h"
 #include "stage_harness.h"
+#include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage08_footholds_and_cliffs.h"
 #include "support/sound_spy.h"
 #include "world/map_fixture.h"
@@ -90,7 +91,7 @@ TEST_F(Stage08Test, FootholdIsAnUndamageableBlockHangingHalfAColumnLower) {
     EXPECT_EQ(f.despawnMargin, -1);
     Step(30);  // nobody on it: it hangs where it is
     EXPECT_DOUBLE_EQ(f.y, 464);
-    EXPECT_EQ(f.work0, 0);
+    EXPECT_EQ(FootholdGivenWay(f), 0);
   }
 }
 
@@ -112,9 +113,9 @@ TEST_F(Stage08Test, FootholdGivesWayUnderTheMechAndStartsTheSceneOnlyFromColumn1
     SeVolume = 100;
     mech_on_stage::WorldFrame();
     ASSERT_EQ(RiddenEnemy, f.slot);
-    EXPECT_EQ(f.work0, 0);
+    EXPECT_EQ(FootholdGivenWay(f), 0);
     mech_on_stage::WorldFrame();
-    EXPECT_EQ(f.work0, 1);
+    EXPECT_EQ(FootholdGivenWay(f), 1);
     EXPECT_EQ(StageEventFlags[0], c.flagAfter);
     EXPECT_EQ(ShakeDuration, 64);
     EXPECT_TRUE(sounds.Took(49));
@@ -139,12 +140,12 @@ TEST_F(Stage08Test, TheSceneFlagChangesOnceFromTheFirstFootholdFarEnoughIn) {
   ASSERT_NE(walker, nullptr);
   walker->standingOnSlot = nearStart.slot;
   Step();
-  EXPECT_EQ(nearStart.work0, 1);
-  EXPECT_EQ(farIn.work0, 0);
+  EXPECT_EQ(FootholdGivenWay(nearStart), 1);
+  EXPECT_EQ(FootholdGivenWay(farIn), 0);
   EXPECT_EQ(StageEventFlags[0], -1);
   walker->standingOnSlot = farIn.slot;
   Step();
-  EXPECT_EQ(farIn.work0, 1);
+  EXPECT_EQ(FootholdGivenWay(farIn), 1);
   EXPECT_EQ(StageEventFlags[0], 0);
 }
 
@@ -153,8 +154,8 @@ TEST_F(Stage08Test, AWalkerLandingOnAFootholdMakesItGiveWay) {
   Enemy& f = SetUpFoothold(640, 300, 0, 170);  // its top at y 284
   Enemy* trooper = Spawn(Code(1, 0), 640, 200);
   ASSERT_NE(trooper, nullptr);
-  for (int i = 0; i < 60 && f.work0 == 0; ++i) Step();
-  EXPECT_EQ(f.work0, 1);
+  for (int i = 0; i < 60 && FootholdGivenWay(f) == 0; ++i) Step();
+  EXPECT_EQ(FootholdGivenWay(f), 1);
   EXPECT_EQ(StageEventFlags[0], 0);
 }
 
@@ -164,7 +165,7 @@ TEST_F(Stage08Test, ASplitFootholdLeavesTwoHalvesThatSetUpOnceAndStay) {
   mech_on_stage::WorldFrame();
   ASSERT_EQ(RiddenEnemy, f.slot);
   mech_on_stage::WorldFrame();
-  ASSERT_EQ(f.work0, 1);
+  ASSERT_EQ(FootholdGivenWay(f), 1);
   EXPECT_EQ(f.frame, 2);
   EXPECT_EQ(CountNewEffects(19), 12);
   std::vector<Enemy*> halves;
@@ -204,7 +205,7 @@ TEST_F(Stage08Test, FallingFootholdsThrowFireballsOrPuffsEveryThirdFrameAndGoOff
     SCOPED_TRACE(c.variant);
     SetUp();
     Enemy& f = SetUpFoothold(320, 200, c.variant, 20);
-    f.work0 = 1;
+    FootholdGivenWay(f) = 1;
     int throws = 0;
     for (int i = 0; i < 30; ++i) {
       Step();
@@ -314,7 +315,7 @@ TEST_F(Stage08Test, CliffsSetUpOnTheirLayersWithFiveHiddenFragments) {
     EXPECT_EQ(cliff.state, ENEMY_ACTIVE);
     EXPECT_EQ(cliff.viewDivisor, c.divisor);
     EXPECT_DOUBLE_EQ(cliff.viewMargin, c.margin);
-    EXPECT_EQ(cliff.work1, c.breakTime);
+    EXPECT_EQ(CliffBreakTime(cliff), c.breakTime);
     EXPECT_DOUBLE_EQ(cliff.point0X, 320);
     EXPECT_DOUBLE_EQ(cliff.point0Y, 300);
     // Down and a little left, at 288 of 1024.
@@ -336,12 +337,12 @@ TEST_F(Stage08Test, CliffsSetUpOnTheirLayersWithFiveHiddenFragments) {
 TEST_F(Stage08Test, CliffClocksWaitForTheSceneFlag) {
   Enemy& cliff = SetUpCliff(320, 300, 0);
   Step(100);
-  EXPECT_EQ(cliff.work0, 0);
+  EXPECT_EQ(CliffClock(cliff), 0);
   EXPECT_EQ(CountEnemies(kBomber), 0);
   EXPECT_DOUBLE_EQ(cliff.x, 320);
   StageEventFlags[0] = 0;
   Step(10);
-  EXPECT_EQ(cliff.work0, 10);
+  EXPECT_EQ(CliffClock(cliff), 10);
 }
 
 TEST_F(Stage08Test, FirstCliffSendsFiveBombersAtClockOneThenBreaksAt231AndCratersOpen260To280) {
@@ -349,7 +350,7 @@ TEST_F(Stage08Test, FirstCliffSendsFiveBombersAtClockOneThenBreaksAt231AndCrater
   Enemy& cliff = SetUpCliff(320, 300, 0);
   StageEventFlags[0] = 0;
   Step();
-  EXPECT_EQ(cliff.work0, 1);
+  EXPECT_EQ(CliffClock(cliff), 1);
   EXPECT_DOUBLE_EQ(StageScratch[1], 300 - 105);
   EXPECT_DOUBLE_EQ(StageScratch[0], 320 - 120);
   // The bombers enter far to the cliff's left.
@@ -367,12 +368,12 @@ TEST_F(Stage08Test, FirstCliffSendsFiveBombersAtClockOneThenBreaksAt231AndCrater
   for (const Enemy* b : bombers) EXPECT_GE(b->slot, Band0Split);  // upper sub-range
   // The clock runs to the break: the cliff rests until then.
   for (int clock = 2; clock < 231; ++clock) Step();
-  EXPECT_EQ(cliff.work0, 230);
+  EXPECT_EQ(CliffClock(cliff), 230);
   EXPECT_DOUBLE_EQ(cliff.x, 320);
   EXPECT_DOUBLE_EQ(cliff.y, 300);
   EXPECT_FALSE(sounds.Took(50));
   Step();
-  EXPECT_EQ(cliff.work0, 231);
+  EXPECT_EQ(CliffClock(cliff), 231);
   EXPECT_TRUE(sounds.Took(50));
   EXPECT_LE(std::fabs(cliff.x - 320), 3);
   EXPECT_LE(std::fabs(cliff.y - 300), 3);
@@ -401,7 +402,7 @@ TEST_F(Stage08Test, SecondCliffDropsFifteenBombsFrom217To283AndCratersOpenAround
   int dropped = 0;
   for (int clock = 1; clock <= 360; ++clock) {
     Step();
-    ASSERT_EQ(cliff.work0, clock);
+    ASSERT_EQ(CliffClock(cliff), clock);
     int fresh = 0;
     for (const Enemy* b : All(kBomb)) fresh += b->frameCount == 1 ? 1 : 0;
     int want = 0;
@@ -468,7 +469,7 @@ TEST_F(Stage08Test, AnOpeningCraterBurstsOnceWithItsLayersBlasts) {
 TEST_F(Stage08Test, ASlidingCliffRaisesWallBlastsAtItsFootEightFramesApart) {
   CameraBoundBottom = 640;
   Enemy& cliff = SetUpCliff(320, 300, 1);
-  cliff.work0 = 400;  // long past its break; the clock stands still
+  CliffClock(cliff) = 400;  // long past its break; the clock stands still
   int blastFrames = 0;
   for (int i = 0; i < 32; ++i) {
     Step();
@@ -504,7 +505,7 @@ TEST_F(Stage08Test, BomberDropsEightBombsFiveFramesApartOncePastTheBombingLine) 
   Step();
   EXPECT_EQ(bomber->viewDivisor, 5);
   EXPECT_DOUBLE_EQ(bomber->speed, 5.6);
-  EXPECT_EQ(bomber->work2, (bomber->slot * 7) % 16);
+  EXPECT_EQ(BombingDelay(*bomber), (bomber->slot * 7) % 16);
   const EnemyPart* flame = GetListedPart(*bomber, bomber->partListA[0]);
   ASSERT_NE(flame, nullptr);
   EXPECT_EQ(flame->type, 33);
@@ -517,7 +518,8 @@ TEST_F(Stage08Test, BomberDropsEightBombsFiveFramesApartOncePastTheBombingLine) 
   for (int i = 0; i < 120; ++i) {
     x += 5.6;
     if (x >= 1000 - 136) ++count;
-    bool drops = count > bomber->work2 && (count - bomber->work2) % 5 == 0 && dropped < 8;
+    const int32_t delay = BombingDelay(*bomber);
+    bool drops = count > delay && (count - delay) % 5 == 0 && dropped < 8;
     const int before = CountEnemies(kBomb);
     Step();
     ASSERT_NEAR(bomber->x, x, 1e-9);
@@ -528,7 +530,7 @@ TEST_F(Stage08Test, BomberDropsEightBombsFiveFramesApartOncePastTheBombingLine) 
     StageScratch[1] = 1e9;
   }
   EXPECT_EQ(dropped, 8);
-  EXPECT_EQ(bomber->work3, 8);
+  EXPECT_EQ(BombsDropped(*bomber), 8);
 }
 
 TEST_F(Stage08Test, BombsFallNoseDownAndBurstAtTheirCliffsLine) {
@@ -658,7 +660,7 @@ TEST_F(Stage08Test, BossTurnsBackAt5504And6080WhereverItWasPlaced) {
     ASSERT_NE(boss, nullptr);
     Step();
     boss->subState = 1;
-    boss->work0 = 0;
+    BossPhaseFrames(*boss) = 0;
     boss->vx = boss->vy = 0;
     boss->speed = 0.05;
     boss->x = c.x;
