@@ -101,7 +101,7 @@ void SetUpSpan(Enemy& span) {
   span.pushStrength = 0;
   span.frameCount = 0;
   span.bodyAngle = 0;
-  span.work0 = span.frame;
+  SpanStandingFrame(span) = span.frame;
   span.spawnAngle = 0;
   span.viewMargin = 48;
   // A strut at each end; a span with a girder under it hangs the girder.
@@ -112,7 +112,7 @@ void SetUpSpan(Enemy& span) {
   static constexpr PartTreeRow kGirder[] = {
       {PartList::kBack, kGirderSlot, kGirderType, 0, kGirderDrop, 0, -1, 0}};
   BuildPartTree(span, kStruts);
-  if (span.work0 != 0) BuildPartTree(span, kGirder);
+  if (SpanStandingFrame(span) != 0) BuildPartTree(span, kGirder);
   // A span that found the part pool full is gone: it must not leave its
   // cells behind as an invisible bridge that nothing would ever clear.
   if (span.state != ENEMY_FREE) WriteSpanCells(span, kBridgeSpanCell);
@@ -135,7 +135,8 @@ void StartCollapse(Enemy& span) {
 }
 
 void Fall(Enemy& span) {
-  if (span.frameCount % kBreakFrameTicks == 0 && span.frame < span.work0 + kBreakFrames) {
+  const bool breaking = span.frame < SpanStandingFrame(span) + kBreakFrames;
+  if (span.frameCount % kBreakFrameTicks == 0 && breaking) {
     ++span.frame;
   }
   span.y += span.vy / 2;
@@ -172,11 +173,7 @@ void UpdateStage06BridgeStrutPart(EnemyPart& strut) {
     strut.frame = -1;  // hidden until the span shows an open end
     strut.state = PART_ACTIVE;
   }
-  if (strut.state == PART_DESTROYED) {
-    strut.state = PART_FREE;
-    return;
-  }
-  if (strut.state != PART_ACTIVE || strut.owner == nullptr) return;
+  if (!VanishOrGoOn(strut)) return;
   PlacePartOnOwnerUnmirrored(strut);
   const Enemy& span = *strut.owner;
   if (span.state != ENEMY_ACTIVE || span.frame % 4 != 0) strut.state = PART_DESTROYED;
@@ -199,12 +196,12 @@ void UpdateStage06BridgeGirderPart(EnemyPart& girder) {
   }
   if (girder.state != PART_DESTROYED) return;
   // Torn loose, it drops and tips in steps until its span is gone.
-  ++girder.work0;
-  if (girder.work0 % kGirderDropTicks == 0) {
+  ++GirderLooseFrames(girder);
+  if (GirderLooseFrames(girder) % kGirderDropTicks == 0) {
     girder.y += kGirderDropStep;
     girder.drawAngle = WrapAngle(girder.drawAngle + kGirderDropStep);
   }
-  if (girder.work0 % kGirderTrailTicks == 0) {
+  if (GirderLooseFrames(girder) % kGirderTrailTicks == 0) {
     const int16_t drawAngle = RandomAngle();
     SpawnEffect(EFFECT_ALT_FIREBALL_MEDIUM, girder.x, CameraBoundBottom, drawAngle, 0, 0.0, 1, 1.0);
   }

@@ -19,6 +19,13 @@ inline constexpr int32_t kBridgeSpanHitPoints = 768;
 // placed at run time.
 inline constexpr int16_t kBridgeSpanCell = 1001;
 
+// What the bridge keeps in its records' scratch fields.
+// The picture a span stood with (0 plain, else the span with a girder),
+// from which its breaking pictures count as it falls.
+inline int32_t& SpanStandingFrame(Enemy& span) { return span.work0; }
+// Frames since a girder was torn loose.
+inline int32_t& GirderLooseFrames(EnemyPart& girder) { return girder.work0; }
+
 void UpdateStage06CollapsingBridge(Enemy& span);         // enemy type 24
 void UpdateStage06BridgeGirderPart(EnemyPart& girder);   // part type 31
 void UpdateStage06BridgeStrutPart(EnemyPart& strut);     // part type 32

@@ -31,6 +31,16 @@ constexpr double kTruckTopSpeed = 6.4;
 // The truck is gone once it is this far outside the view.
 constexpr double kTruckGoneMargin = 288.0;
 
+// A carrier on its way down has landed once its y reaches landY; a hard
+// landing shakes the view and throws up dust.
+void LandCarrier(Enemy& e, double landY, bool hard) {
+  if (e.y < landY) return;
+  CarrierSceneStep(e) = 1;
+  if (!hard) return;
+  StartScreenShake(kLandingShakeFrames);
+  SpawnLandingDust(e.x, e.y);
+}
+
 }  // namespace
 
 void SpawnLandingDust(double x, double y) {
@@ -75,6 +85,36 @@ void HangPodLegs(Enemy& e) {
   BuildPartTree(e, kLegs);
 }
 
+bool RunCarrierScene(Enemy& e, const CarrierScene& scene) {
+  e.y += e.vy;
+  switch (CarrierSceneStep(e)) {
+    case 0:
+      LandCarrier(e, scene.landY, scene.landsHard);
+      return false;
+    case 1:
+      e.vy = ApproachDouble(e.vy, scene.brakeStep, scene.hoverSpeed);
+      if (e.vy != scene.hoverSpeed) return false;
+      CarrierSceneStep(e) = 2;
+      return true;
+    case 2:
+      if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, scene.climbStep, scene.climbSpeed);
+      if (e.y < scene.clearAboveY) {
+        StageClearFlag = 1;
+        StageClearCounter = 159;
+        CarrierSceneStep(e) = 3;
+      }
+      return false;
+    default:
+      return false;  // climbing on at its last speed
+  }
+}
+
+bool RideLift(Enemy& lift, double speed, double stopY) {
+  if (lift.vy == 0) PlaySoundEffect(SE_STAGE_1);
+  lift.vy = speed;
+  return speed > 0 ? lift.y >= stopY : lift.y < stopY;
+}
+
 void UpdateStage01DropContainer(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     SetUpDropContainer(e, 2, -480);
@@ -83,12 +123,10 @@ void UpdateStage01DropContainer(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   e.y += e.vy;
   // The landing test follows the move, so the container settles one more
-  // step further down on the next frame.
-  if (e.work0 == 0 && e.y >= 96) {
-    e.work0 = 1;
-    StartScreenShake(kLandingShakeFrames);
-    SpawnLandingDust(e.x, e.y);
-  } else if (e.work0 == 1) {
+  // step further down on the next frame, and stays landed.
+  if (CarrierSceneStep(e) == 0) {
+    LandCarrier(e, 96, true);
+  } else if (CarrierSceneStep(e) == 1) {
     e.vy = 0;
   }
 }
@@ -99,16 +137,12 @@ void UpdateStage01LegPod(Enemy& e) {
     HangPodLegs(e);
     return;
   }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.y += e.vy;
-  if (e.work0 == 0) {
-    if (e.y >= 256) e.work0 = 1;
-  } else if (e.work0 == 1) {
-    e.vy = 0;
-    SpawnEnemyBasic(kLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    SpawnEnemyBasic(kTruckCode, e.x, 48, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-    e.work0 = 2;
-  }
+  // It stops on the frame after it reaches 256, sends the lift and the
+  // truck, and stays.
+  static constexpr CarrierScene kPod = {256, false, kStopAtOnce, 0, 0, 0, kNeverClears};
+  if (e.state != ENEMY_ACTIVE || !RunCarrierScene(e, kPod)) return;
+  SpawnEnemyBasic(kLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  SpawnEnemyBasic(kTruckCode, e.x, 48, 0, 0, 0, 0, 0, 1, 0, 0, 0);
 }
 
 bool MoveLiftPlatform(Enemy& e) {
@@ -135,11 +169,8 @@ bool MoveLiftPlatform(Enemy& e) {
 }
 
 void UpdateStage01Lift(Enemy& e) {
-  if (!MoveLiftPlatform(e)) return;
-  if (e.work0 != 0) return;
-  if (e.vy == 0) PlaySoundEffect(SE_STAGE_1);
-  e.vy = 1.6;
-  if (e.y >= 400) {
+  if (!MoveLiftPlatform(e) || CarrierLiftStep(e) != 0) return;
+  if (RideLift(e, 1.6, 400)) {
     e.state = ENEMY_FREE;
     LiftLevel = 9999;
     StartScreenShake(kLandingShakeFrames);

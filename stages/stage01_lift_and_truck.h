@@ -7,11 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "world/enemy_pools.h"
 
 // LiftLevel above this: the ride is over (the lift writes 9999 when it ends).
 inline constexpr double kLiftRideOver = 9000.0;
+
+// What the carrier scenes keep in their records' scratch fields.
+// The step a carrier or lift frame has come to: 0 on the way down, 1 landed,
+// 2 hovering (its lift or cargo sent), 3 climbed out (the stage clears).
+inline int32_t& CarrierSceneStep(Enemy& carrier) { return carrier.work0; }
+// The step of a lift's ride: 0 down, 1 waiting at the bottom, 2 up. The
+// stage-1 lift never leaves 0.
+inline int32_t& CarrierLiftStep(Enemy& lift) { return lift.work0; }
 
 void UpdateStage01DropContainer(Enemy& enemy);  // enemy type 24
 void UpdateStage01LegPod(Enemy& enemy);         // enemy type 25: the lift frame
@@ -42,6 +51,30 @@ void SetUpDropContainer(Enemy& container, int16_t controlMode, double startY);
 void SetUpCarrierPod(Enemy& pod, double vy);
 // The lift frame's two legs, 192 px either side.
 void HangPodLegs(Enemy& pod);
+// How one carrier or lift frame comes down, settles and climbs away.
+struct CarrierScene {
+  double landY;       // its descent ends once its y reaches this
+  bool landsHard;     // a 5-frame quake and six dust clouds where it lands
+  double brakeStep;   // then its speed approaches hoverSpeed by this per frame
+  double hoverSpeed;  // (an infinite step stops it at once)
+  double climbStep;   // once the ride is over its speed approaches
+  double climbSpeed;  // climbSpeed by climbStep per frame (0: it stays)
+  double clearAboveY;  // climbing out above this clears the stage
+};
+// A brake step that stops a carrier at once, and the height of one whose
+// climb never clears the stage.
+inline constexpr double kStopAtOnce = std::numeric_limits<double>::infinity();
+inline constexpr double kNeverClears = -std::numeric_limits<double>::infinity();
+// A carrier that has climbed above this has left the view.
+inline constexpr double kCarrierClimbedOutY = -128.0;
+// One frame of a carrier scene (its record active): it moves by its vy, then
+// lands, brakes, hovers and climbs as its step says. True on the frame it
+// comes to its hover, when it sends what it brings.
+bool RunCarrierScene(Enemy& carrier, const CarrierScene& scene);
+// The lift moves at `speed`, the lift sound starting as it sets off from a
+// stand; true once its y has come to stopY (at or below it going down,
+// above it going up).
+bool RideLift(Enemy& lift, double speed, double stopY);
 // The lift platform's own step, shared by the stage-1 and stage-12 lifts: its
 // set-up as a solid block on the first update, then each frame it notes
 // where it stood, publishes LiftLevel and moves by its vy. False when the

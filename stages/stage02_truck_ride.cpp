@@ -62,17 +62,17 @@ void CrushEnemiesUnderTruck(Enemy& truck) {
       }
     }
     if (!hit) continue;
-    if (truck.work0 == 0 && victim.type == kWallType) truck.work0 = 1;
+    if (TruckBrakingFrames(truck) == 0 && victim.type == kWallType) TruckBrakingFrames(truck) = 1;
     victim.state = ENEMY_DESTROYED;
   }
 }
 
 void RideTruck(Enemy& e) {
   double& speed = e.point0X;
-  if (e.work0 > 0) {
+  if (TruckBrakingFrames(e) > 0) {
     speed = ApproachDouble(speed, 0.15, 0);
-    ++e.work0;
-    if (e.work0 % 10 == 0 && e.frame > 0) {
+    ++TruckBrakingFrames(e);
+    if (TruckBrakingFrames(e) % 10 == 0 && e.frame > 0) {
       --e.frame;
       if (e.frame == 0) {
         // The mech is thrown off forward.

@@ -463,11 +463,7 @@ void UpdateStage04BossJetPart(EnemyPart& part) {
     part.viewMargin = 48;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.parent == nullptr) return;
+  if (!VanishOrGoOn(part, part.parent)) return;
   PlacePartOnParent(part);
   part.drawAngle = part.parent->drawAngle;
   if (part.frameCount % 2 == 0) part.frame = part.frame == 0 ? 1 : 0;
@@ -502,11 +498,7 @@ void UpdateStage04BossHatchPart(EnemyPart& part) {
     part.phase = 0;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   PlacePartOnOwner(part);
   // Open: the left hatch swings down to one side, the right one to the other.
   const int16_t open = part.listSlot == 0 ? kAngleDown : kAngleUp;
@@ -521,11 +513,7 @@ void UpdateStage04BossGunPart(EnemyPart& part) {
     part.viewMargin = 32;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   PlacePartOnOwner(part);
   const double wanted = WantedGunAngle(part);
   IsPartLineOfSightBlocked(part, static_cast<int16_t>(TruncateToInt(wanted)));

@@ -95,6 +95,7 @@ constexpr int16_t kVolleyColumn = 2;
 constexpr double kSpiderWreckGravity = 0.24f;
 constexpr double kWreckStopY = 3088.0;
 constexpr int16_t kSpiderWreckShake = 16;
+constexpr double kFootReach = 54.0;
 
 // ---- the head ------------------------------------------------------------------------
 
@@ -140,7 +141,7 @@ double PlungeTopSpeed() { return GetDifficulty() >= kHard ? kPlungeSpeedHard : k
 
 void StartDescent(Enemy& lift) {
   if (std::fabs(PlayerX - lift.x) >= lift.boxHalfWidth - kBoardingInset) return;
-  lift.work0 = STAGE09_LIFT_DESCENDING;
+  ShaftLiftPhase(lift) = STAGE09_LIFT_DESCENDING;
   StageEventFlags[0] = 0;
   StartScreenShake(kLiftShake);
   PlaySoundEffect(SE_STAGE_0);
@@ -153,7 +154,7 @@ void Descend(Enemy& lift) {
   lift.vy = 0;
   lift.y = lift.point0X;
   StartScreenShake(kLiftShake);
-  lift.work0 = STAGE09_LIFT_AT_STOP;
+  ShaftLiftPhase(lift) = STAGE09_LIFT_AT_STOP;
   StageEventFlags[0] = 1;
   SetSoundEffectLoop(SE_STAGE_1, false);
   PlaySoundEffect(SE_STAGE_2);
@@ -165,7 +166,7 @@ void Plunge(Enemy& lift) {
   lift.vy = ApproachDouble(lift.vy, kPlungeStep, PlungeTopSpeed());
   ThrowGearLiftSparks(lift);
   if (lift.y < kStage09LiftFloorY) return;
-  lift.work0 = STAGE09_LIFT_CRASHED;
+  ShaftLiftPhase(lift) = STAGE09_LIFT_CRASHED;
   StartScreenShake(kCrashShake);
   for (const double dx : {-128.0, -64.0, 0.0, 64.0, 128.0}) {
     const double y = lift.y + 8 + GameRandom() % 33;
@@ -202,12 +203,12 @@ void SetUpSpider(Enemy& e) {
 void KeepOverDeck(Enemy& e) {
   const double d = std::fabs(LiftLevel - e.y);
   const double liftSpeed = StageScratch[0];
-  if (e.work0 == 1) {
+  if (SpiderRising(e) == 1) {
     e.vy = liftSpeed - kRiseAgainstLift;
-    if (d >= kHoverHigh) e.work0 = 0;
+    if (d >= kHoverHigh) SpiderRising(e) = 0;
   } else {
     e.vy = liftSpeed + kSinkWithLift;
-    if (d <= kHoverLow) e.work0 = 1;
+    if (d <= kHoverLow) SpiderRising(e) = 1;
   }
   if (GetPartTrigger(Head(e)) > 0) e.vy = 0;
   if (e.subState == SPIDER_ENTRY) {
@@ -252,10 +253,10 @@ void OpenHatches(Enemy& e) {
   if (period <= 0 || e.awareFrames % period != ScaleByDifficulty(kVolleyOffset, kVolleyColumn, false)) {
     return;
   }
-  if (EnemyPart* hatch = GetFrontPart(e, static_cast<int16_t>(e.work1 == 0 ? 0 : 1))) {
+  if (EnemyPart* hatch = GetFrontPart(e, static_cast<int16_t>(SpiderNextHatch(e) == 0 ? 0 : 1))) {
     hatch->trigger = 1;
   }
-  e.work1 = e.work1 == 0 ? 1 : 0;
+  SpiderNextHatch(e) = SpiderNextHatch(e) == 0 ? 1 : 0;
 }
 
 void FightOverDeck(Enemy& e) {
@@ -305,7 +306,7 @@ void RideBrokenLift(Enemy& e) {
 
 void SetUpLegSegment(EnemyPart& part, bool foldStartFrame) {
   SetEnemyPartHitPoints(part, -1, 0);
-  part.work3 = part.frame;
+  SpiderLegStartFrame(part) = part.frame;
   if (foldStartFrame && part.frame >= 6) part.frame -= 6;
   part.shotTestMode = 0;
   part.damageMode = 1;
@@ -326,6 +327,17 @@ void BurstLegSegment(EnemyPart& part) {
   part.state = PART_FREE;
 }
 
+// A segment's opening: its set-up on its first frame; a segment of a dead
+// spider bursts. True when its stride runs.
+bool StartLegSegment(EnemyPart& part, bool foldStartFrame) {
+  if (part.state == PART_CREATED) SetUpLegSegment(part, foldStartFrame);
+  if (part.state == PART_DESTROYED) {
+    BurstLegSegment(part);
+    return false;
+  }
+  return part.state == PART_ACTIVE && part.owner != nullptr;
+}
+
 // ---- head helpers ------------------------------------------------------------------------------
 
 void SpawnTwinBeams(EnemyPart& head, int32_t width) {
@@ -344,13 +356,13 @@ void RunHeadCharge(EnemyPart& head, double wanted) {
     head.trigger = static_cast<int16_t>(chargeStart);
   }
   if (head.trigger > 0) {
-    head.work2 = 40;
+    SpiderHeadBusyMark(head) = 40;
     if (head.trigger == chargeStart) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       SpawnTwinBeams(head, 0);
     }
     if (head.trigger == kBeamLiveAt) {
-      head.work3 = 1;
+      SpiderLiveBeamsOut(head) = 1;
       PlaySoundEffect(SE_ENEMY_BEAM2);
       SpawnTwinBeams(head, kLiveBeamWidth);
     }
@@ -359,7 +371,7 @@ void RunHeadCharge(EnemyPart& head, double wanted) {
     head.drawAngle = TurnAngleTowards(wanted, head.drawAngle, kChargeTurn);
   } else {
     head.trigger = 0;
-    head.work3 = 0;
+    SpiderLiveBeamsOut(head) = 0;
     head.drawAngle = TurnAngleTowards(wanted, head.drawAngle, kHeadTurn);
   }
 }
@@ -398,9 +410,9 @@ void UpdateStage09GearLift(Enemy& e) {
   if (e.state != ENEMY_ACTIVE) return;
   e.lastSeenX = e.x;
   e.lastSeenY = e.y;
-  if (LiftLevel <= kLiftCrashLevel) e.work0 = STAGE09_LIFT_FALLING;
+  if (LiftLevel <= kLiftCrashLevel) ShaftLiftPhase(e) = STAGE09_LIFT_FALLING;
   LiftLevel = e.lastSeenY - e.boxUp;
-  switch (e.work0) {
+  switch (ShaftLiftPhase(e)) {
     case STAGE09_LIFT_WAITING:
       StartDescent(e);
       break;
@@ -414,7 +426,7 @@ void UpdateStage09GearLift(Enemy& e) {
       break;
   }
   StageScratch[0] = e.vy;
-  StageEventFlags[1] = static_cast<int16_t>(e.work0);
+  StageEventFlags[1] = static_cast<int16_t>(ShaftLiftPhase(e));
   PullCameraBottomToLift(e);
 }
 
@@ -445,13 +457,8 @@ void UpdateStage09SpiderBoss(Enemy& e) {
 }
 
 void UpdateStage09SpiderLegUpperPart(EnemyPart& part) {
-  if (part.state == PART_CREATED) SetUpLegSegment(part, true);
-  if (part.state == PART_DESTROYED) {
-    BurstLegSegment(part);
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
-  if (part.frame == 4 || part.frame == 5) part.value3 = 54;
+  if (!StartLegSegment(part, true)) return;
+  if (part.frame == 4 || part.frame == 5) SpiderFootReach(part) = kFootReach;
   // The swing arcs of the four kinds of segment: by side (odd start frames
   // on the far side of the body) and by end (starts from 6 on the right).
   struct Swing {
@@ -459,19 +466,15 @@ void UpdateStage09SpiderLegUpperPart(EnemyPart& part) {
   };
   static constexpr Swing kSwings[4] = {
       {64, 192, 480}, {832, 960, 544}, {704, 576, 992}, {448, 320, 32}};
-  const int index = (part.work3 >= 6 ? 2 : 0) + (part.work3 % 2 != 0 ? 1 : 0);
+  const int32_t start = SpiderLegStartFrame(part);
+  const int index = (start >= 6 ? 2 : 0) + (start % 2 != 0 ? 1 : 0);
   const Swing& s = kSwings[index];
   AnimateWalkerLegsC(*part.owner, part, 8, s.arcStart, s.arcEnd, 96, 0, s.endAngle, 0);
 }
 
 void UpdateStage09SpiderLegLowerPart(EnemyPart& part) {
-  if (part.state == PART_CREATED) SetUpLegSegment(part, false);
-  if (part.state == PART_DESTROYED) {
-    BurstLegSegment(part);
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
-  if (part.frame == 2) part.value3 = 54;
+  if (!StartLegSegment(part, false)) return;
+  if (part.frame == 2) SpiderFootReach(part) = kFootReach;
   AnimateWalkerLegsD(*part.owner, part, 8, 576, 448, 32, 0, part.frame % 2 == 0 ? 1 : 0);
 }
 
@@ -511,11 +514,7 @@ void UpdateStage09SpiderCannonPart(EnemyPart& part) {
     part.viewMargin = 32;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   const Enemy& owner = *part.owner;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, 0);
@@ -527,14 +526,16 @@ void UpdateStage09SpiderCannonPart(EnemyPart& part) {
   if (owner.subState == SPIDER_ATTACK) {
     const int32_t period = ScaleByDifficulty(kCannonInterval, kCannonColumn, false);
     if (period > 0 && part.fireTimer % period == 0 &&
-        TryStartPartFireCooldown(part, kCannonInterval, kCannonColumn) && part.work0 == 0) {
-      part.work0 = 1;
+        TryStartPartFireCooldown(part, kCannonInterval, kCannonColumn) &&
+        SpiderCannonBurst(part) == 0) {
+      SpiderCannonBurst(part) = 1;
     }
   }
-  if (part.work0 > 0 && StageClearFlag == 0) {
-    part.work0 += 1;
-    if (part.work0 == 8 || part.work0 == 11 || part.work0 == 14) FireSmallShot(part);
-    if (part.work0 == kCannonBurstEnd) part.work0 = 0;
+  if (SpiderCannonBurst(part) > 0 && StageClearFlag == 0) {
+    int32_t& count = SpiderCannonBurst(part);
+    count += 1;
+    if (count == 8 || count == 11 || count == 14) FireSmallShot(part);
+    if (count == kCannonBurstEnd) count = 0;
   } else if (owner.awareness == kAwarenessAlerted) {
     part.aimAngle = TurnAngleTowards(wanted, part.aimAngle, kCannonTurn);
   }
@@ -549,24 +550,21 @@ void UpdateStage09SpiderHatchPart(EnemyPart& part) {
     part.brightness = 255;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, 0);
   if (part.trigger == 1) {
-    part.work0 += 1;
-    if (part.work0 % 3 == 0 && part.frame < 3) part.frame += 1;
-    if (part.work0 == kHatchThrowAt) {
+    int32_t& open = SpiderHatchOpenFrames(part);
+    open += 1;
+    if (open % 3 == 0 && part.frame < 3) part.frame += 1;
+    if (open == kHatchThrowAt) {
       const double x = part.drawAngle < 256 ? part.x + 10 : part.x - 10;
       SpawnEnemyBullet(x, GetPartVisualY(part), kFireBombSpeed, part.drawAngle, kFireBombKind,
                        part.ownerSlot, -1, 1, 0, 1, 0);
     }
-    if (part.work0 == kHatchCloseAt) part.trigger = 0;
+    if (open == kHatchCloseAt) part.trigger = 0;
   } else {
-    part.work0 = 0;
+    SpiderHatchOpenFrames(part) = 0;
     if (part.frameCount % 3 == 0 && part.frame > 0) part.frame -= 1;
   }
 }
@@ -581,12 +579,12 @@ void UpdateStage09FireBombBullet(EnemyBullet& b) {
       SetEnemyBulletHitCircle(b, 0, 4, 0, 0);
       b.onScreenMargin = 32;
       b.cullMargin = -1;
-      b.value0 = std::fabs(b.vx);
+      FireBombDriftSpeed(b) = std::fabs(b.vx);
       b.workA = b.vx < 0 ? -1 : 1;
       return;
     case BULLET_FLYING:
-      b.value0 = ApproachDouble(b.value0, kFireBombDrag, 0.0);
-      b.vx = b.workA * b.value0;
+      FireBombDriftSpeed(b) = ApproachDouble(FireBombDriftSpeed(b), kFireBombDrag, 0.0);
+      b.vx = b.workA * FireBombDriftSpeed(b);
       b.vy += kFireBombGravity;
       b.x += b.vx;
       b.y += b.vy;

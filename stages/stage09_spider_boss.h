@@ -44,7 +44,7 @@ inline constexpr double kStage09LiftFloorY = 3136.0;
 inline constexpr double kStage09DeckLeftX = 448.0;
 inline constexpr double kStage09DeckRightX = 832.0;
 
-// Phases of the descending lift (`work0`, copied into StageEventFlags[1]).
+// Phases of the descending lift (ShaftLiftPhase, copied into StageEventFlags[1]).
 enum Stage09LiftPhase : int32_t {
   STAGE09_LIFT_WAITING = 0,
   STAGE09_LIFT_DESCENDING = 1,
@@ -52,6 +52,31 @@ enum Stage09LiftPhase : int32_t {
   STAGE09_LIFT_FALLING = 3,
   STAGE09_LIFT_CRASHED = 4,
 };
+
+// What the stage's records keep in their scratch fields.
+// The lift's phase.
+inline int32_t& ShaftLiftPhase(Enemy& lift) { return lift.work0; }
+// The spider: 1 while it rises against the lift (it has come within 320 px
+// of the deck), 0 while it sinks faster than the lift (from 470 px).
+inline int32_t& SpiderRising(Enemy& spider) { return spider.work0; }
+// The hatch that throws next: 0 the one of front slot 0, 1 that of slot 1.
+inline int32_t& SpiderNextHatch(Enemy& spider) { return spider.work1; }
+// A leg segment's start frame, the parameter it was built with: it tells
+// the side (odd on the far side of the body) and the end (6 and up on the
+// right) of its leg.
+inline int32_t& SpiderLegStartFrame(EnemyPart& leg) { return leg.work3; }
+// The reach of a foot segment to the ground, 54 px.
+inline double& SpiderFootReach(EnemyPart& foot) { return foot.value3; }
+// The head: 40 while it charges or fires; nothing in the fight reads it.
+inline int32_t& SpiderHeadBusyMark(EnemyPart& head) { return head.work2; }
+// 1 once its live beams are out: the guide beams linked to it then go out.
+inline int32_t& SpiderLiveBeamsOut(EnemyPart& head) { return head.work3; }
+// A cannon's count through its burst (0: no burst under way).
+inline int32_t& SpiderCannonBurst(EnemyPart& cannon) { return cannon.work0; }
+// Frames since a hatch was told to throw (0 while it is shut or closing).
+inline int32_t& SpiderHatchOpenFrames(EnemyPart& hatch) { return hatch.work0; }
+// A fire bomb's horizontal speed, worn down by the air.
+inline double& FireBombDriftSpeed(EnemyBullet& bomb) { return bomb.value0; }
 
 // The spider's fight cycle (`subState` once it has dropped in; -1 before).
 enum Stage09SpiderPhase : int16_t {

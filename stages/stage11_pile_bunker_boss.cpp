@@ -116,22 +116,8 @@ int16_t TowardLastSeen(const Enemy& e) { return e.lastSeenX < e.x ? -1 : 1; }
 // ---- the boss -----------------------------------------------------------------------------
 
 void SetUpBoss(Enemy& e) {
-  e.state = ENEMY_ACTIVE;
-  e.viewMargin = 80;
-  e.despawnMargin = 160;
-  SetEnemyHitPoints(e, kBunkerHp, 1);
-  SetHitCircles(e, kBodyCircles);
-  SetEnemyBodyBox(e, 2, 16, 79, 28);
-  e.contactHalfWidth = 8;
-  e.pushFactor = 0;
-  e.frame = 0;
-  e.speed = 0;
-  e.y += 16 - e.boxDown;
-  InitEnemyFacing(e);
-  if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
+  if (!SetUpTwoLeggedMech(e, {kBunkerHp, kBodyCircles, 79, 28, kBossParts})) return;
   SpawnInfoMarker(MARKER_TARGET, 0, 0, 0, &e, nullptr, 0, 0);
-  e.frontPartsMayGoBehind = 1;
-  RequestedSlot = 0;  // the boss music starts
 }
 
 // Steps 2-4: where the boss wants to stand, and the dash release.
@@ -140,7 +126,7 @@ void ChooseWay(Enemy& e, int16_t level) {
   if (e.sliding != 0 || e.subState != 0) {
     distance = level == 0 ? kDashCloseIn : 0;
   } else if (level == 0) {
-    distance = e.work2 != 0 ? kKeepAwayShielded : kKeepAway;
+    distance = BunkerBusy(e) != 0 ? kKeepAwayShielded : kKeepAway;
   }
   const double targetX =
       GetApproachTargetX(e.x, distance, static_cast<int16_t>(2 * e.boxHalfWidth), 0);
@@ -154,7 +140,7 @@ void ChooseWay(Enemy& e, int16_t level) {
     case 2:
       break;
     default: {
-      if (e.subState < 2 || e.work0 > 0) {
+      if (e.subState < 2 || DashCoolDown(e) > 0) {
         e.lastSeenX = PlayerX;
         e.lastSeenY = PlayerY;
         SetEnemyMoveDirTowardX(e, targetX);
@@ -195,7 +181,7 @@ void GuardWithPile(Enemy& e, EnemyPart* pile, int16_t armTrigger, int16_t podTri
       pile->trigger = 0;
     }
   }
-  if (e.subState == 1 && e.work1 == 0 && (e.facing == 0 || e.facing == 3)) {
+  if (e.subState == 1 && ArmAndPodTriggers(e) == 0 && (e.facing == 0 || e.facing == 3)) {
     e.subState = 2;
     e.moveDir = TowardLastSeen(e);
     e.slideEnded = 0;
@@ -224,13 +210,14 @@ void RunAttackClock(Enemy& e, EnemyPart* pod) {
 }
 
 void RunBoss(Enemy& e) {
-  if (e.work0 > 0) --e.work0;
+  if (DashCoolDown(e) > 0) --DashCoolDown(e);
   const int16_t heldDir = e.moveDir;
   const bool wasDashing = e.sliding != 0;
 
   ChooseWay(e, GetEnemyAlertLevel(e));
 
-  const uint8_t mayTurn = e.work1 == 0 && e.work2 == 0 && e.airborne == 0 ? 1 : 0;
+  const uint8_t mayTurn =
+      ArmAndPodTriggers(e) == 0 && BunkerBusy(e) == 0 && e.airborne == 0 ? 1 : 0;
   UpdateEnemyTurn6(e, mayTurn, e.sliding != 0 ? 1 : 0, 4);
   if (e.grounded == 1) e.moveDir = heldDir;
   if (e.moveDir != heldDir || e.airborne != 0 || e.moveDir == 0) e.slideEnded = 1;
@@ -243,8 +230,9 @@ void RunBoss(Enemy& e) {
 
   double speed = e.sliding != 0 ? kDashBaseSpeed + kDashSpeedPerDifficulty * GetDifficulty()
                                  : kBunkerWalkSpeed;
-  if (e.work1 > 0 || e.subState == 1) speed = 0;
-  const double hop = armTrigger > 0 || podTrigger > 0 || e.work1 != 0 ? kAttackHop : kWalkHop;
+  if (ArmAndPodTriggers(e) > 0 || e.subState == 1) speed = 0;
+  const double hop =
+      armTrigger > 0 || podTrigger > 0 || ArmAndPodTriggers(e) != 0 ? kAttackHop : kWalkHop;
   MoveGroundEnemy(e, {.hintMode = 1,
                       .heldDir = heldDir,
                       .speed = speed,
@@ -252,17 +240,17 @@ void RunBoss(Enemy& e) {
                       .noJump = e.sliding,
                       .jumpOnlyAtHigherPlayer = 1});
   if (e.moveDir != heldDir) e.slideEnded = 1;
-  if (wasDashing && e.sliding == 0) e.work0 = kDashCoolDown;
+  if (wasDashing && e.sliding == 0) DashCoolDown(e) = kDashCoolDown;
 
   if (e.dormant == 1) return;
 
   GuardWithPile(e, pile, armTrigger, podTrigger);
   RunAttackClock(e, pod);
 
-  e.work1 = GetPartTrigger(arm) * 10 + GetPartTrigger(pod);
+  ArmAndPodTriggers(e) = GetPartTrigger(arm) * 10 + GetPartTrigger(pod);
   const bool pileBusy =
       pile != nullptr && (pile->trigger != 0 || (pile->frame != 1 && pile->frame != 9));
-  e.work2 = pileBusy ? 1 : 0;
+  BunkerBusy(e) = pileBusy ? 1 : 0;
   UpdateBossGaugeFromEnemy(e);
 }
 
@@ -297,17 +285,24 @@ void FireArm(EnemyPart& part, double muzzleX, double muzzleY) {
 // ---- the missile pod ------------------------------------------------------------------------
 
 void LaunchSalvo(EnemyPart& part) {
-  ++part.work1;
-  if (part.work1 % 3 == 0 && part.frame < 3) ++part.frame;
-  if (part.work1 < kSalvoFirstLaunch || (part.work1 - kSalvoFirstLaunch) % kSalvoLaunchEvery != 0) {
-    return;
-  }
-  const double x = part.work0 == 0 ? part.x - 10 : part.x;
+  const int32_t frames = ++PodSalvoFrames(part);
+  if (frames % 3 == 0 && part.frame < 3) ++part.frame;
+  if (frames < kSalvoFirstLaunch || (frames - kSalvoFirstLaunch) % kSalvoLaunchEvery != 0) return;
+  const double x = PodSalvoLaunched(part) == 0 ? part.x - 10 : part.x;
   const double y = GetPartVisualY(part) - (part.owner->facing == 0 ? 24 : 28);
-  SpawnEnemyMissile(kPodMissileType, x, y, 768 + part.work2, part.owner->slot);
-  part.work2 = (part.work2 + 1) % 6;
-  ++part.work0;
-  if (part.work0 >= kSalvoMissiles) part.trigger = 0;
+  SpawnEnemyMissile(kPodMissileType, x, y, 768 + PodSalvoSpread(part), part.owner->slot);
+  PodSalvoSpread(part) = (PodSalvoSpread(part) + 1) % 6;
+  if (++PodSalvoLaunched(part) >= kSalvoMissiles) part.trigger = 0;
+}
+
+// A plain piece of the body: no hit points of its own, shots pass it.
+void SetUpArmourPiece(EnemyPart& part, double viewMargin) {
+  part.frame = 0;
+  part.viewMargin = viewMargin;
+  SetEnemyPartHitPoints(part, -1, 0);
+  part.shotTestMode = 0;
+  part.damageMode = 0;
+  part.state = PART_ACTIVE;
 }
 
 // ---- the pile bunker ------------------------------------------------------------------------
@@ -317,23 +312,25 @@ bool IsPileBroken(const EnemyPart& part) { return part.damageMode == 1; }
 void RunPileStrike(EnemyPart& part) {
   part.shotTestMode = 0;
   part.contactDamage = 0;
-  ++part.work0;
-  if (part.work0 == ScaleByDifficulty(8, 2, false) && part.work1 == 0) part.work1 = 1;
-  if (part.work1 > 0) {
-    if (part.work3 < kPileReachedStep) {
-      if (part.frameCount % 3 == 0) ++part.work3;
+  int32_t& out = BunkerStrikeOut(part);
+  int32_t& extension = BunkerExtension(part);
+  ++BunkerStrikeFrames(part);
+  if (BunkerStrikeFrames(part) == ScaleByDifficulty(8, 2, false) && out == 0) out = 1;
+  if (out > 0) {
+    if (extension < kPileReachedStep) {
+      if (part.frameCount % 3 == 0) ++extension;
     }
-    if (part.work3 >= kPileReachedStep) ++part.work1;
+    if (extension >= kPileReachedStep) ++out;
   }
-  if (part.work1 == 2) {
+  if (out == 2) {
     part.shotTestMode = 1;  // it touches the mech, shots pass
     part.contactDamage = kPileStrikeDamage;
     DamageCrushablesTouchedBy(part, kPileStrikeDamage);
   }
-  if (part.work1 > 32) {
-    part.work0 = 0;
+  if (out > 32) {
+    BunkerStrikeFrames(part) = 0;
     part.trigger = 0;
-    part.work2 = kPileCoolDown;
+    BunkerCoolDown(part) = kPileCoolDown;
     part.shotTestMode = 0;
   }
 }
@@ -376,11 +373,7 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
     part.behindWhenRight = 1;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   const Enemy& owner = *part.owner;
   const bool left = IsFacingLeft(owner);
   MountPartOnOwner(part, 2, 0);
@@ -402,33 +395,33 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
 
   const bool alerted = owner.awareness == kAwarenessAlerted;
   if (alerted && owner.subState == 0 && owner.airborne == 0 && owner.sliding == 0 &&
-      owner.work1 == 0) {
+      ArmAndPodTriggers(owner) == 0) {
     const int16_t pileTrigger = GetPartTrigger(PileOf(owner));
     const int32_t every = ScaleByDifficulty(pileTrigger <= 0 ? 96 : 144, kArmColumn, false);
     if (part.fireTimer % every == 0 && TryStartPartFireCooldown(part, 96, kArmColumn) &&
         IsOnScreenAt(muzzleX, muzzleY, kArmBulletMargin) && part.trigger == 0) {
-      part.value0 = clamped;
+      GunArmBurstAim(part) = clamped;
       part.trigger = 1;
-      part.work0 = 0;
+      GunArmBurstCount(part) = 0;
     }
   }
   // No count toward the next burst in the air or in a dash.
   if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
 
   if (part.trigger > 0 && StageClearFlag == 0) {
-    part.value0 = ClampArmAngle(owner, part.value0);
-    part.aimAngle = TurnExactlyToward(part.value0, part.aimAngle, 8);
-    if (part.aimAngle == WrapAngle(part.value0)) {
+    GunArmBurstAim(part) = ClampArmAngle(owner, GunArmBurstAim(part));
+    part.aimAngle = TurnExactlyToward(GunArmBurstAim(part), part.aimAngle, 8);
+    if (part.aimAngle == WrapAngle(GunArmBurstAim(part))) {
       ++part.trigger;
       if (part.trigger >= kBurstCountStart && part.trigger % 4 == 0) {
-        ++part.work0;
-        if (part.work0 <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
-        if (part.work0 >= kArmBurstEnd) part.trigger = 0;
+        const int32_t count = ++GunArmBurstCount(part);
+        if (count <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
+        if (count >= kArmBurstEnd) part.trigger = 0;
       }
     }
   } else if (alerted) {
     double target = clamped;
-    if (owner.work2 != 0) {
+    if (BunkerBusy(owner) != 0) {
       target = left ? 320 : 192;
     } else if (GetPartTrigger(PodOf(owner)) != 0) {
       target = left ? 512 : 0;
@@ -447,14 +440,10 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     part.damageMode = 2;
     ReplacePartHitCircles(part, kPileRestCircles);
     part.behindWhenLeft = 1;
-    part.work3 = 1;
+    BunkerExtension(part) = 1;
     part.state = PART_ACTIVE;
   }
-  if (part.state == PART_DESTROYED) {
-    part.state = PART_FREE;
-    return;
-  }
-  if (part.state != PART_ACTIVE || part.owner == nullptr) return;
+  if (!VanishOrGoOn(part)) return;
   const Enemy& owner = *part.owner;
   const bool left = IsFacingLeft(owner);
 
@@ -465,27 +454,28 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     SpawnMediumExplosion(part.x, part.y, true);
   }
   if (IsPileBroken(part) && part.trigger > 0) part.trigger = 0;
-  if (part.work2 > 0) --part.work2;
+  if (BunkerCoolDown(part) > 0) --BunkerCoolDown(part);
   part.facing = owner.facing;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(2, part, 0);
-  if ((IsTurning(owner) || owner.work1 > 0) && part.trigger > 0) part.trigger = 0;
+  if ((IsTurning(owner) || ArmAndPodTriggers(owner) > 0) && part.trigger > 0) part.trigger = 0;
   MirrorPartAngles(part);
 
   if (part.trigger == 0) {
     part.aimAngle = TurnAngleTowards(left ? 496 : 16, part.aimAngle, 16);
     part.shotTestMode = 0;
     part.contactDamage = 0;
-    part.work0 = 0;
-    if (part.work3 > 1 && part.frameCount % 4 == 0) --part.work3;
-    if (part.work3 == 0) part.work3 = 1;
+    BunkerStrikeFrames(part) = 0;
+    int32_t& extension = BunkerExtension(part);
+    if (extension > 1 && part.frameCount % 4 == 0) --extension;
+    if (extension == 0) extension = 1;
   } else if (part.trigger > 0) {
     part.aimAngle = TurnAngleTowards(768, part.aimAngle, 16);
-    part.work3 = 0;
+    BunkerExtension(part) = 0;
     part.shotTestMode = 2;
     ReplacePartHitCircles(part, kPileShieldCircles);
     part.contactDamage = 0;
-    part.work0 = 0;
+    BunkerStrikeFrames(part) = 0;
   } else {
     RunPileStrike(part);
   }
@@ -498,39 +488,35 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
   if (part.trigger == 0) {
     part.shotTestMode = 0;
     ReplacePartHitCircles(part, kPileReachCircles);
-    if (owner.work1 == 0 && (part.drawAngle > 896 || part.drawAngle < 128) &&
+    if (ArmAndPodTriggers(owner) == 0 && (part.drawAngle > 896 || part.drawAngle < 128) &&
         HitTestPlayerAgainstEnemyPart(part) >= -1) {
       part.fireTimer = 1;
     }
   }
   if (owner.awareness == kAwarenessAlerted && part.fireTimer == 1 && owner.airborne == 0 &&
-      StageClearFlag == 0 && part.work0 == 0 && part.work2 == 0 && part.work3 == 1) {
-    part.work0 = 1;
-    part.work1 = 0;
+      StageClearFlag == 0 && BunkerStrikeFrames(part) == 0 && BunkerCoolDown(part) == 0 &&
+      BunkerExtension(part) == 1) {
+    BunkerStrikeFrames(part) = 1;
+    BunkerStrikeOut(part) = 0;
     part.trigger = -1;
     PlaySoundEffect(SE_STAGE_3);
     part.fireTimer = 0;
   }
-  part.frame = part.work3 + (IsPileBroken(part) ? 8 : 0);
+  part.frame = BunkerExtension(part) + (IsPileBroken(part) ? 8 : 0);
 }
 
 void UpdateStage11BossMissilePodPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.frame = 0;
-    part.viewMargin = 80;
-    SetEnemyPartHitPoints(part, -1, 0);
-    part.shotTestMode = 0;
-    part.damageMode = 0;
-    part.state = PART_ACTIVE;
+    SetUpArmourPiece(part, 80);
   }
   if (part.state != PART_ACTIVE || part.owner == nullptr) return;
   PlacePartOnParent(part);
   ApplyPartRecoil(part);
   if (part.trigger == 1) {
-    if ((part.drawAngle == 0 && part.owner->work1 < 10) || part.drawAngle == 512) {
+    if ((part.drawAngle == 0 && ArmAndPodTriggers(*part.owner) < 10) || part.drawAngle == 512) {
       part.trigger = 2;
-      part.work0 = 0;
-      part.work1 = 0;
+      PodSalvoLaunched(part) = 0;
+      PodSalvoFrames(part) = 0;
     }
   } else if (part.trigger == 2) {
     LaunchSalvo(part);
@@ -546,13 +532,8 @@ void UpdateStage11BossMissilePodPart(EnemyPart& part) {
 void UpdateStage11BossShoulderPart(EnemyPart& part) {
   if (part.owner == nullptr) return;
   if (part.state == PART_CREATED) {
-    part.frame = 0;
-    part.viewMargin = 48;
-    SetEnemyPartHitPoints(part, -1, 0);
-    part.shotTestMode = 0;
-    part.damageMode = 0;
+    SetUpArmourPiece(part, 48);
     part.behindWhenLeft = 1;
-    part.state = PART_ACTIVE;
   }
   if (part.owner->state != ENEMY_ACTIVE) {
     part.state = PART_FREE;
@@ -567,12 +548,7 @@ void UpdateStage11BossShoulderPart(EnemyPart& part) {
 
 void UpdateStage11BossDecorPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.frame = 0;
-    part.viewMargin = 34;
-    SetEnemyPartHitPoints(part, -1, 0);
-    part.shotTestMode = 0;
-    part.damageMode = 0;
-    part.state = PART_ACTIVE;
+    SetUpArmourPiece(part, 34);
   }
   if (part.owner == nullptr || part.state < PART_ACTIVE) return;
   part.facing = part.owner->facing;

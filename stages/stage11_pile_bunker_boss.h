@@ -4,18 +4,43 @@
 // pile-bunker arm: raised as a shield while the mech faces it close up, and
 // driven forward as a melee strike when the mech stands within its reach.
 //
-// Boss fields on this stage:
+// Besides its scratch fields (below), the boss keeps:
 //   subState  0 normal, 1 dash wind-up, 2 dash release
 //   sliding   dashing
-//   work0     the cool-down after a dash (80 frames); the wreck's smoke count
-//   work1     gun arm trigger x 10 + missile pod trigger (an attack runs)
-//   work2     1 while the pile bunker is raised, striking or not yet at rest
 //   awareFrames  the attack clock
 #pragma once
 
 #include <cstdint>
 
 #include "world/enemy_pools.h"
+
+// What the boss and its parts keep in their records' scratch fields.
+// The boss: frames of the cool-down after a dash (from 80); its wreck counts
+// its frames on the ground in the same field (WreckGroundFrames).
+inline int32_t& DashCoolDown(Enemy& boss) { return boss.work0; }
+// The gun arm's trigger x 10 + the missile pod's: not 0 while either attacks.
+inline int32_t& ArmAndPodTriggers(Enemy& boss) { return boss.work1; }
+inline int32_t ArmAndPodTriggers(const Enemy& boss) { return boss.work1; }
+// 1 while the pile bunker is raised, striking or not yet back at rest.
+inline int32_t& BunkerBusy(Enemy& boss) { return boss.work2; }
+inline int32_t BunkerBusy(const Enemy& boss) { return boss.work2; }
+// The gun arm: the angle its burst fires along, and the counts of its burst
+// (shots 1-8, then the wait to its end at 15).
+inline double& GunArmBurstAim(EnemyPart& arm) { return arm.value0; }
+inline int32_t& GunArmBurstCount(EnemyPart& arm) { return arm.work0; }
+// The missile pod: missiles launched in this salvo, frames of the salvo,
+// and the turn (0-5) added to the next missile's angle.
+inline int32_t& PodSalvoLaunched(EnemyPart& pod) { return pod.work0; }
+inline int32_t& PodSalvoFrames(EnemyPart& pod) { return pod.work1; }
+inline int32_t& PodSalvoSpread(EnemyPart& pod) { return pod.work2; }
+// The pile bunker: frames of its strike; 0 before the pile drives out, 1
+// while it does, then the frames it has stood out (it hits at 2, draws back
+// after 32); the cool-down after a strike (from 128); and how far it is
+// out: 0 raised, 1 at rest, up to 6 at full reach (its picture).
+inline int32_t& BunkerStrikeFrames(EnemyPart& pile) { return pile.work0; }
+inline int32_t& BunkerStrikeOut(EnemyPart& pile) { return pile.work1; }
+inline int32_t& BunkerCoolDown(EnemyPart& pile) { return pile.work2; }
+inline int32_t& BunkerExtension(EnemyPart& pile) { return pile.work3; }
 
 void UpdateStage11Boss(Enemy& boss);                         // enemy type 24
 void UpdateStage11BossLegPart(EnemyPart& part);              // part type 24

@@ -27,27 +27,11 @@ void UpdateStage12DropContainer(Enemy& e) {
     SetUpDropContainer(e, 1, -480);
     return;
   }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.y += e.vy;
-  switch (e.work0) {
-    case 0:
-      if (e.y >= 96) {
-        e.work0 = 1;
-        StartScreenShake(kShakeFrames);
-        SpawnLandingDust(e.x, e.y);
-      }
-      break;
-    case 1:
-      e.vy = 0;
-      e.work0 = 2;
-      SpawnEnemyBasic(kDepartureLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-      break;
-    case 2:
-      if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, 0.12, -2.4);
-      break;
-    default:
-      break;
-  }
+  // It lands hard at 96, stops on the next frame and sends the lift down;
+  // after the ride it climbs away at up to 2.4.
+  static constexpr CarrierScene kCarrier = {96, true, kStopAtOnce, 0, 0.12, -2.4, kNeverClears};
+  if (e.state != ENEMY_ACTIVE || !RunCarrierScene(e, kCarrier)) return;
+  SpawnEnemyBasic(kDepartureLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void UpdateStage12LegPod(Enemy& e) {
@@ -56,38 +40,19 @@ void UpdateStage12LegPod(Enemy& e) {
     HangPodLegs(e);
     return;
   }
-  if (e.state != ENEMY_ACTIVE) return;
-  e.y += e.vy;
-  switch (e.work0) {
-    case 0:
-      if (e.y >= 256) e.work0 = 1;
-      break;
-    case 1:
-      e.vy = 0;
-      e.work0 = 2;
-      break;
-    case 2:
-      if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, 0.08, -1.6);
-      if (e.y < -128) {
-        StageClearFlag = 1;
-        StageClearCounter = 159;
-        e.work0 = 3;
-      }
-      break;
-    default:
-      break;  // climbing on at its last speed
-  }
+  // It comes down to 256 and stops; after the ride it climbs at up to 1.6,
+  // and its climb out of the view clears the stage.
+  static constexpr CarrierScene kPod = {
+      256, false, kStopAtOnce, 0, 0.08, -1.6, kCarrierClimbedOutY};
+  if (e.state == ENEMY_ACTIVE) RunCarrierScene(e, kPod);
 }
 
 void UpdateStage12Lift(Enemy& e) {
   if (!MoveLiftPlatform(e)) return;
-  const double v = e.vy;
-  switch (e.work0) {
+  switch (CarrierLiftStep(e)) {
     case 0:  // down
-      if (v == 0) PlaySoundEffect(SE_STAGE_1);
-      e.vy = 1.6;
-      if (e.y >= 400) {
-        e.work0 = 1;
+      if (RideLift(e, 1.6, 400)) {
+        CarrierLiftStep(e) = 1;
         StartScreenShake(kShakeFrames);
       }
       break;
@@ -95,15 +60,13 @@ void UpdateStage12Lift(Enemy& e) {
       e.vy = 0;
       PlayerVX = 3;
       if (PlayerX >= kBoardingX) {
-        e.work0 = 2;
+        CarrierLiftStep(e) = 2;
         PlayerX = kBoardingX;
         PlayerVX = 0;
       }
       break;
     case 2:  // up with the mech
-      if (v == 0) PlaySoundEffect(SE_STAGE_1);
-      e.vy = -1.6;
-      if (e.y < 128) {
+      if (RideLift(e, -1.6, 128)) {
         e.vy = 0;
         LiftLevel = 9999;
         ControlMode = 2;

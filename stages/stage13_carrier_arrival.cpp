@@ -32,27 +32,16 @@ void UpdateStage13DropContainer(Enemy& e) {
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
-  e.y += e.vy;
-  StageScratch[3] = 0;
-  switch (e.work0) {
-    case 0:
-      if (e.y >= 56) e.work0 = 1;
-      break;
-    case 1:  // braking into an upward drift
-      e.vy = ApproachDouble(e.vy, StageScratch[1], -StageScratch[2]);
-      StageScratch[3] = e.vy;
-      if (e.vy == -StageScratch[2]) {
-        e.work0 = 2;
-        SpawnEnemyBasic(kArrivalLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-      }
-      break;
-    case 2:
-      StageScratch[3] = e.vy;
-      if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, 0.06, -2.4);
-      break;
-    default:
-      break;
-  }
+  // From 56 it brakes into an upward drift and sends the lift down; after
+  // the ride it climbs away at up to 2.4. The lift moves with it: with its
+  // speed after the brake while braking, with its speed at the frame's
+  // start from then on, not at all while it falls.
+  const int32_t step = CarrierSceneStep(e);
+  const double speed = e.vy;
+  const CarrierScene carrier = {56, false, StageScratch[1], -StageScratch[2], 0.06, -2.4,
+                                kNeverClears};
+  if (RunCarrierScene(e, carrier)) SpawnEnemyBasic(kArrivalLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  StageScratch[3] = step == 1 ? e.vy : step == 2 ? speed : 0;
 }
 
 void UpdateStage13ExitContainer(Enemy& e) {
@@ -62,29 +51,12 @@ void UpdateStage13ExitContainer(Enemy& e) {
     return;
   }
   if (e.state != ENEMY_ACTIVE) return;
-  e.y += e.vy;
+  // Two thirds of the carriers' speeds: it brakes from 192 into a drift and
+  // after the ride climbs out of the view, which clears the stage.
   const double step = StageScratch[1] * 2 / 3;
-  switch (e.work0) {
-    case 0:
-      if (e.y >= 192) e.work0 = 1;
-      break;
-    case 1: {
-      const double drift = StageScratch[2] * -2 / 3;
-      e.vy = ApproachDouble(e.vy, step, drift);
-      if (e.vy == drift) e.work0 = 2;
-      break;
-    }
-    case 2:
-      if (LiftLevel > kLiftRideOver) e.vy = ApproachDouble(e.vy, step, StageScratch[0] * -2 / 3);
-      if (e.y < -128) {
-        StageClearFlag = 1;
-        StageClearCounter = 159;
-        e.work0 = 3;
-      }
-      break;
-    default:
-      break;  // climbing on at its last speed
-  }
+  const CarrierScene exit = {192, false, step, StageScratch[2] * -2 / 3, step,
+                             StageScratch[0] * -2 / 3, kCarrierClimbedOutY};
+  RunCarrierScene(e, exit);
 }
 
 void UpdateStage13Lift(Enemy& e) {
@@ -100,13 +72,10 @@ void UpdateStage13Lift(Enemy& e) {
     }
     return;
   }
-  const double v = e.vy;
-  switch (e.work0) {
+  switch (CarrierLiftStep(e)) {
     case 0:  // down with the mech
-      if (v == 0) PlaySoundEffect(SE_STAGE_1);
-      e.vy = 1.6;
-      if (e.y >= 384) {
-        e.work0 = 1;
+      if (RideLift(e, 1.6, 384)) {
+        CarrierLiftStep(e) = 1;
         PlayerVX = 3;
       }
       break;
@@ -116,15 +85,13 @@ void UpdateStage13Lift(Enemy& e) {
         if (StageEventFlags[0] < 0) {
           StageEventFlags[0] = 0;
         } else if (StageEventFlags[0] == 1) {
-          e.work0 = 2;
+          CarrierLiftStep(e) = 2;
         }
       }
       break;
     case 2:  // back up, empty
-      if (e.y < 128) LiftLevel = 9999;
-      if (e.vy == 0) PlaySoundEffect(SE_STAGE_1);
-      e.vy = -1.6;
-      if (e.y < 128) {
+      if (RideLift(e, -1.6, 128)) {
+        LiftLevel = 9999;
         e.vy = 0;
         e.state = ENEMY_FREE;
       }

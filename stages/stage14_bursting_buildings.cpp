@@ -19,7 +19,7 @@ constexpr double kTriggerNear = 320;
 constexpr double kTriggerFar = 352;
 constexpr int32_t kHeavyWalkerType = 14;
 
-bool IsLargeBuilding(const Enemy& e) { return e.work0 == 0 || e.work0 == 1; }
+bool IsLargeBuilding(const Enemy& e) { return BuildingKind(e) == 0 || BuildingKind(e) == 1; }
 
 // One piece of rubble thrown from r px out along a random angle of the upper
 // half.
@@ -45,7 +45,8 @@ void Burst(Enemy& e) {
     r *= 0.75;
     ThrowRubble(e, EFFECT_CHUNK_C, r, 5);
   }
-  const int32_t code = e.work1 == kHeavyWalkerType ? 128 + kHeavyWalkerType : 64 + e.work1;
+  const int32_t tenant = BuildingTenant(e);
+  const int32_t code = tenant == kHeavyWalkerType ? 128 + kHeavyWalkerType : 64 + tenant;
   if (Enemy* out = SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {
     out->airborne = 1;
     out->jumping = 1;
@@ -62,9 +63,9 @@ void UpdateStage14BurstingBuilding(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     const int16_t p = e.frame;
     e.state = ENEMY_ACTIVE;
-    e.work0 = p;
+    BuildingKind(e) = p;
     e.frame = IsLargeBuilding(e) ? 0 : 1;
-    e.work1 = (p == 2 || p == 3) ? 3 : (p == 4 || p == 5) ? 8 : kHeavyWalkerType;
+    BuildingTenant(e) = (p == 2 || p == 3) ? 3 : (p == 4 || p == 5) ? 8 : kHeavyWalkerType;
     e.contactMode = 0;
     e.viewMargin = 144;
     e.despawnMargin = -1;
@@ -75,7 +76,7 @@ void UpdateStage14BurstingBuilding(Enemy& e) {
   if (e.state == ENEMY_ACTIVE) {
     // Odd parameters wait for the mech on their left, even ones on their right.
     const double px = GetPlayerHitCircleX(0);
-    const double distance = (e.work0 % 2 != 0) ? e.x - px : px - e.x;
+    const double distance = (BuildingKind(e) % 2 != 0) ? e.x - px : px - e.x;
     if (distance > kTriggerNear && distance < kTriggerFar) e.state = kBurstState;
     return;
   }

@@ -137,22 +137,11 @@ bool TurnArrived(double& angle, double target, double step) {
 // ---- the boss ---------------------------------------------------------------------
 
 void SetUpBoss(Enemy& e) {
-  e.viewMargin = 80;
-  e.despawnMargin = 160;
-  SetEnemyHitPoints(e, kWireBossHp, 1);
-  SetHitCircles(e, kBodyCircles);
-  SetEnemyBodyBox(e, 2, 16, 80, 48);
-  e.contactHalfWidth = 8;
-  e.pushFactor = 0;
-  e.frame = 0;
-  e.speed = 0;
-  e.y += 16 - e.boxDown;
-  InitEnemyFacing(e);
-  if (!BuildPartTree(e, kBossParts)) return;  // the part pool is full
-  e.work0 = e.work1 = e.work2 = e.work3 = 0;
-  e.frontPartsMayGoBehind = 1;
-  RequestedSlot = 0;  // the boss track
-  e.state = ENEMY_ACTIVE;
+  if (!SetUpTwoLeggedMech(e, {kWireBossHp, kBodyCircles, 80, 48, kBossParts})) return;
+  BossClimb(e) = CLIMB_NONE;
+  FramesMechBehind(e) = 0;
+  VolleysSinceWire(e) = 0;
+  MainGunBusy(e) = 0;
 }
 
 // With the mech behind it for a while the boss walks off; near the stage's
@@ -161,11 +150,10 @@ void WalkOffWhenBehind(Enemy& e) {
   const int16_t angle =
       GetAngleTo(e.x, GetEnemyVisualY(e), GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
   if (IsAngleInFront(e, angle, 128)) {
-    e.work1 = 0;
+    FramesMechBehind(e) = 0;
     return;
   }
-  ++e.work1;
-  if (e.work1 <= kBehindFrames) return;
+  if (++FramesMechBehind(e) <= kBehindFrames) return;
   e.moveDir = PlayerX < e.x ? 1 : -1;
   if (PlayerX >= kRetreatLeftFromX) {
     e.moveDir = -1;
@@ -179,11 +167,12 @@ void RunBoss(Enemy& e) {
   EnemyPart* cannon = Cannon(e);
   const int16_t armTrigger = GetPartTrigger(arm);
   const int16_t gunTrigger = GetPartTrigger(MainGun(e));
-  e.work3 = gunTrigger;
+  MainGunBusy(e) = gunTrigger;
   const int16_t held = e.moveDir;
 
   const bool alerted = GetEnemyAlertLevel(e) == 0;
-  const double distance = alerted ? (e.work2 < kVolleysBeforeClosing ? kFarStand : kNearStand) : 0;
+  const double stand = VolleysSinceWire(e) < kVolleysBeforeClosing ? kFarStand : kNearStand;
+  const double distance = alerted ? stand : 0;
   const double targetX =
       GetApproachTargetX(e.x, distance, static_cast<int16_t>(2 * e.boxHalfWidth), 0);
   LookForPlayer(e, 192, FacesLeft(e) ? 512 : 0);
@@ -248,21 +237,22 @@ void BurnWreck(Enemy& e) {
 // climb instead.
 void TryStartVolley(EnemyPart& gun, double target) {
   Enemy& owner = *gun.owner;
-  if (owner.work0 != 0 || owner.airborne != 0 || StageClearFlag != 0) return;
+  if (BossClimb(owner) != CLIMB_NONE || owner.airborne != 0 || StageClearFlag != 0) return;
   const int32_t period = ScaleByDifficulty(
       GetPartTrigger(Cannon(owner)) > 0 ? kShieldVolleyPeriod : kVolleyPeriod, kGunVolleyColumn, false);
   if (gun.fireTimer % period != ScaleByDifficulty(kVolleyPhase, kGunVolleyColumn, false)) return;
   if (!TryStartPartFireCooldown(gun, kVolleyPeriod, kGunVolleyColumn)) return;
   if (!IsOnScreenAt(gun.x, gun.y, 32)) return;
   if (GetPartVisualY(gun) - GetPlayerHitCircleY(0) > kClimbAboveGun && GameRandom() % 2 == 0) {
-    owner.work0 = 1;
+    BossClimb(owner) = CLIMB_ASKED;
     return;
   }
   if (IsEnemyBlocked(owner) || IsTurning(owner) || gun.trigger != 0) return;
   gun.trigger = 1;
-  gun.value0 = target;
-  gun.work2 = (gun.work2 + 1) % 3;
-  owner.work2 = owner.work2 >= kVolleysBeforeClosing ? 0 : owner.work2 + 1;
+  VolleyAngle(gun) = target;
+  VolleyCycle(gun) = (VolleyCycle(gun) + 1) % 3;
+  int32_t& volleys = VolleysSinceWire(owner);
+  volleys = volleys >= kVolleysBeforeClosing ? 0 : volleys + 1;
 }
 
 void RunMainGun(EnemyPart& gun) {
@@ -277,13 +267,13 @@ void RunMainGun(EnemyPart& gun) {
   const double target = ClampToForwardArc(
       gun, GetAngleTo(gun.x, GetPartVisualY(gun), GetPlayerHitCircleX(0), GetPlayerHitCircleY(0)));
   TryStartVolley(gun, target);
-  if (owner.work0 != 0) gun.fireTimer = 0;
+  if (BossClimb(owner) != CLIMB_NONE) gun.fireTimer = 0;
   // Held: the count the framework adds after this update is taken back.
   if (owner.airborne != 0 || IsEnemyBlocked(owner)) gun.fireTimer -= 1;
 
   if (gun.trigger == 1) {
     const double step = IsWithinAngle(gun.aimAngle, Forward(owner), 128) ? 8 : 16;
-    if (TurnArrived(gun.aimAngle, gun.value0, step)) gun.trigger = 2;
+    if (TurnArrived(gun.aimAngle, VolleyAngle(gun), step)) gun.trigger = 2;
   } else if (gun.trigger == 0) {
     gun.aimAngle = TurnExactlyToward(Forward(owner), gun.aimAngle, 16);
   }
@@ -306,30 +296,31 @@ void RunFanBarrel(EnemyPart& barrel) {
   ApplyPartRecoil(barrel);
   switch (barrel.trigger) {
     case 0:
-      barrel.value0 = ApproachDouble(barrel.value0, kFanStep, 0);
-      barrel.work0 = 0;
-      barrel.work1 = 0;
+      BarrelFanAngle(barrel) = ApproachDouble(BarrelFanAngle(barrel), kFanStep, 0);
+      BarrelVolleyFrames(barrel) = 0;
+      BarrelVolleySteps(barrel) = 0;
       if (gun->trigger == 2) barrel.trigger = 1;
       break;
     case 1:
       if (gun->trigger == 3) {
         barrel.trigger = 2;
-        barrel.work2 = barrel.work2 == kWideFan ? kNarrowFan : kWideFan;
+        BarrelSpread(barrel) = BarrelSpread(barrel) == kWideFan ? kNarrowFan : kWideFan;
       }
       // The outer barrels fan out; the lower one's arrival opens fire.
       if (barrel.listSlot == 2) {
-        barrel.value0 = ApproachDouble(barrel.value0, kFanStep, -barrel.work2);
+        BarrelFanAngle(barrel) =
+            ApproachDouble(BarrelFanAngle(barrel), kFanStep, -BarrelSpread(barrel));
       } else if (barrel.listSlot == 4) {
-        barrel.value0 = ApproachDouble(barrel.value0, kFanStep, barrel.work2);
-        if (barrel.value0 == barrel.work2) gun->trigger = 3;
+        BarrelFanAngle(barrel) =
+            ApproachDouble(BarrelFanAngle(barrel), kFanStep, BarrelSpread(barrel));
+        if (BarrelFanAngle(barrel) == BarrelSpread(barrel)) gun->trigger = 3;
       }
       break;
     case 2:
-      ++barrel.work0;
-      if (barrel.work0 % kBarrelShotEvery == 0) {
-        if (barrel.work1 >= 1 && barrel.work1 <= 3) FireBarrel(barrel);
-        ++barrel.work1;
-        if (barrel.work1 > 4) {
+      if (++BarrelVolleyFrames(barrel) % kBarrelShotEvery == 0) {
+        int32_t& steps = BarrelVolleySteps(barrel);
+        if (steps >= 1 && steps <= 3) FireBarrel(barrel);
+        if (++steps > 4) {
           barrel.trigger = 0;
           gun->trigger = 0;
         }
@@ -338,17 +329,17 @@ void RunFanBarrel(EnemyPart& barrel) {
     default:
       break;
   }
-  barrel.aimAngle = WrapAngle(gun->aimAngle + barrel.value0);
+  barrel.aimAngle = WrapAngle(gun->aimAngle + BarrelFanAngle(barrel));
   barrel.drawAngle = barrel.aimAngle;
 }
 
 // ---- the cannon arm ----------------------------------------------------------------
 
 void RaiseShield(EnemyPart& c) {
-  if (c.work1 == 0) c.work0 = 0;
+  if (CannonArmLastTrigger(c) == 0) CannonArmFrames(c) = 0;
   c.attachX = ApproachDouble(c.attachX, 4, -8);
   c.aimAngle = TurnExactlyToward(768, c.aimAngle, 16);
-  if (c.work0 % 3 == 0 && c.frame < kCannonRaisedFrame) ++c.frame;
+  if (CannonArmFrames(c) % 3 == 0 && c.frame < kCannonRaisedFrame) ++c.frame;
   c.shotTestMode = 2;
 }
 
@@ -358,12 +349,12 @@ void Spray(EnemyPart& c, double muzzleX, double muzzleY, double aimTarget) {
   const Enemy& owner = *c.owner;
   const int16_t aim = TruncateAndWrapAngle(c.aimAngle);
   const bool downward = (aim >= 384 && aim <= 640) || aim >= 896 || aim <= 128;
-  if (owner.work0 != 3 || !downward) {
-    c.value0 = aimTarget;
-    c.work2 = 0;
+  if (BossClimb(owner) != CLIMB_HAULED || !downward) {
+    CannonArmAim(c) = aimTarget;
+    SprayGivenUp(c) = 0;
     return;
   }
-  if (c.work0 % 4 != 0 || c.work2 != 0) return;
+  if (CannonArmFrames(c) % 4 != 0 || SprayGivenUp(c) != 0) return;
   SpawnEnemyBullet(muzzleX, muzzleY, kSprayBulletSpeed, c.aimAngle, BULLET_PLAIN, owner.slot,
                    64, 0, 0, 1, 2);
   c.recoil = 8;
@@ -379,7 +370,7 @@ void Spray(EnemyPart& c, double muzzleX, double muzzleY, double aimTarget) {
   const double below = GetPlayerHitCircleY(0) - muzzleY;
   if (std::fabs(GetAngleDifference(u, c.aimAngle)) > kSprayMaxMiss ||
       below > 64 + 8 * GetDifficulty()) {
-    c.work2 = 1;
+    SprayGivenUp(c) = 1;
   }
 }
 
@@ -391,13 +382,13 @@ void LowerShield(EnemyPart& c) {
   const double muzzleX = GetRotatedX(c.x, kCannonMuzzle, across, c.aimAngle);
   const double muzzleY = GetRotatedY(y, kCannonMuzzle, across, c.aimAngle);
   double aimTarget = left ? 384 : 128;
-  if (owner.work0 > 0) {
+  if (BossClimb(owner) > CLIMB_NONE) {
     const double toward = GetAngleTo(c.x, y, GetPlayerHitCircleX(0) + 32, GetPlayerHitCircleY(2));
     aimTarget = left ? ClampAngleToArc(toward, 384, 512, 0) : ClampAngleToArc(toward, 0, 128, 0);
   }
   c.attachX = ApproachDouble(c.attachX, 4, 16);
-  c.aimAngle = TurnExactlyToward(c.value0, c.aimAngle, 16);
-  if (c.work0 % 3 == 0 && c.frame > 0) --c.frame;
+  c.aimAngle = TurnExactlyToward(CannonArmAim(c), c.aimAngle, 16);
+  if (CannonArmFrames(c) % 3 == 0 && c.frame > 0) --c.frame;
   c.shotTestMode = 0;
   Spray(c, muzzleX, muzzleY, aimTarget);
 }
@@ -407,7 +398,7 @@ void LowerShield(EnemyPart& c) {
 void ShootWireOut(EnemyPart& tip, Enemy& owner) {
   if (tip.shotTestMode != 1) PlaySoundEffect(SE_STAGE_0);
   tip.shotTestMode = 1;
-  owner.work2 = 0;
+  VolleysSinceWire(owner) = 0;
 }
 
 void RunWireTip(EnemyPart& tip, EnemyPart& arm) {
@@ -422,14 +413,13 @@ void RunWireTip(EnemyPart& tip, EnemyPart& arm) {
       tip.attachX = ApproachDouble(tip.attachX, kWireShootStep, kStabReach);
       ShootWireOut(tip, owner);
       if (tip.attachX == kStabReach) {
-        tip.work1 = 0;
+        StabHeldFrames(tip) = 0;
         arm.trigger = WIRE_ARM_STAB_HELD;
       }
       break;
     case WIRE_ARM_STAB_HELD:
       tip.shotTestMode = 0;
-      ++tip.work1;
-      if (tip.work1 > kStabHoldFrames) {
+      if (++StabHeldFrames(tip) > kStabHoldFrames) {
         tip.attachX = ApproachDouble(tip.attachX, kWireReturnStep, kWireRest);
         if (tip.attachX == kWireRest) arm.trigger = WIRE_ARM_STAB_RECOVERING;
       }
@@ -442,41 +432,44 @@ void RunWireTip(EnemyPart& tip, EnemyPart& arm) {
       if (tip.attachX == kWireRest && arm.trigger > WIRE_ARM_RISING) arm.trigger = WIRE_ARM_IDLE;
       break;
   }
-  arm.value3 = tip.attachX - kWireRest;
+  WireOut(arm) = tip.attachX - kWireRest;
 }
 
 // The stab starts at a mech close in front that faces the boss.
 void TryStartStab(EnemyPart& arm) {
   const Enemy& owner = *arm.owner;
-  if (arm.trigger != 0 || owner.work0 != 0 || owner.work3 != 0 || arm.work2 != 0) return;
+  if (arm.trigger != 0 || BossClimb(owner) != CLIMB_NONE || MainGunBusy(owner) != 0 ||
+      StabCoolDown(arm) != 0) {
+    return;
+  }
   if (!IsPlayerInFront(owner, 1)) return;
   const int16_t angle = GetAngleTo(arm.x, GetPartVisualY(arm) - 4, GetPlayerHitCircleX(0),
                                    GetPlayerHitCircleY(0));
   if (!IsAngleInFront(owner, angle, 128)) return;
   if (std::fabs(PlayerX - owner.x) >= kStabRangeX) return;
   arm.trigger = WIRE_ARM_AIMING_STAB;
-  arm.work1 = 0;
-  arm.value2 = ClampToForwardArc(arm, angle);
+  StabFrames(arm) = 0;
+  StabAngle(arm) = ClampToForwardArc(arm, angle);
 }
 
 void RunWireArm(EnemyPart& arm) {
   Enemy& owner = *arm.owner;
-  if (arm.work2 > 0) --arm.work2;
+  if (StabCoolDown(arm) > 0) --StabCoolDown(arm);
   arm.facing = owner.facing;
   PlacePartOnOwner(arm);
   ApplyPartRecoilAndOffsets(2, arm, 0);
   MirrorPartAngles(arm);
 
-  if (owner.work0 != 1) {
+  if (BossClimb(owner) != CLIMB_ASKED) {
     arm.fireTimer = 0;
   } else if (arm.trigger == WIRE_ARM_IDLE && !IsTurning(owner)) {
     arm.trigger = WIRE_ARM_AIMING_UP;
-    owner.work0 = 2;
+    BossClimb(owner) = CLIMB_TAKEN;
   }
 
   switch (arm.trigger) {
     case WIRE_ARM_AIMING_UP:
-      if (StageClearFlag != 0 || owner.work3 != 0) {
+      if (StageClearFlag != 0 || MainGunBusy(owner) != 0) {
         arm.trigger = WIRE_ARM_IDLE;
       } else if (TurnArrived(arm.aimAngle, 768, 16)) {
         arm.trigger = WIRE_ARM_RISING;
@@ -485,33 +478,31 @@ void RunWireArm(EnemyPart& arm) {
     case WIRE_ARM_RISING:
       break;
     case WIRE_ARM_HAULING:
-      owner.work0 = 3;
+      BossClimb(owner) = CLIMB_HAULED;
       break;
     case WIRE_ARM_HAULED:
-      owner.work0 = 0;
+      BossClimb(owner) = CLIMB_NONE;
       if (owner.airborne == 0) arm.trigger = WIRE_ARM_IDLE;
       break;
     case WIRE_ARM_AIMING_STAB:
-      if (TurnArrived(arm.aimAngle, arm.value2, 16)) {
-        ++arm.work1;
-        if (arm.work1 > kStabAimFrames) arm.trigger = WIRE_ARM_STAB_OUT;
+      if (TurnArrived(arm.aimAngle, StabAngle(arm), 16)) {
+        if (++StabFrames(arm) > kStabAimFrames) arm.trigger = WIRE_ARM_STAB_OUT;
       }
       break;
     case WIRE_ARM_STAB_OUT:
     case WIRE_ARM_STAB_HELD:
-      arm.work1 = 0;
+      StabFrames(arm) = 0;
       break;
     case WIRE_ARM_STAB_RECOVERING:
-      ++arm.work1;
-      if (arm.work1 > kStabRecoverFrames) {
+      if (++StabFrames(arm) > kStabRecoverFrames) {
         arm.trigger = WIRE_ARM_IDLE;
-        arm.work2 = kStabCooldown;
+        StabCoolDown(arm) = kStabCooldown;
       }
       arm.aimAngle = TurnExactlyToward(ArmRestAngle(owner), arm.aimAngle, 16);
       break;
     default:  // idle, and anything not a wire state: a request not taken is dropped
       arm.trigger = WIRE_ARM_IDLE;
-      owner.work0 = 0;
+      BossClimb(owner) = CLIMB_NONE;
       arm.aimAngle = TurnExactlyToward(ArmRestAngle(owner), arm.aimAngle, 16);
       break;
   }
@@ -553,29 +544,25 @@ void UpdateStage15BossLegPart(EnemyPart& leg) {
 void UpdateStage15BossArmPart(EnemyPart& arm) {
   if (arm.state == PART_CREATED) {
     arm.viewMargin = 96;
-    arm.value3 = 0;
+    WireOut(arm) = 0;
     arm.behindWhenRight = 1;
     arm.state = PART_ACTIVE;
   }
-  if (arm.state == PART_DESTROYED) {
-    arm.state = PART_FREE;
-    return;
-  }
-  if (arm.state != PART_ACTIVE || arm.owner == nullptr) return;
+  if (!VanishOrGoOn(arm)) return;
   RunWireArm(arm);
 }
 
 void UpdateStage15BossGunPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    part.work3 = part.frame;  // 0 the main gun, 1 a fan barrel
-    part.frame = part.work3 == 1 ? 1 : 0;
+    GunPartIsBarrel(part) = part.frame;
+    part.frame = GunPartIsBarrel(part) == 1 ? 1 : 0;
     part.viewMargin = 40;
     part.behindWhenLeft = 1;
-    if (part.work3 == 1) part.work2 = kWideFan;
+    if (GunPartIsBarrel(part) == 1) BarrelSpread(part) = kWideFan;
     part.state = PART_ACTIVE;
   }
   if (part.state != PART_ACTIVE || part.owner == nullptr) return;
-  if (part.work3 == 1) {
+  if (GunPartIsBarrel(part) == 1) {
     RunFanBarrel(part);
   } else {
     RunMainGun(part);
@@ -592,15 +579,11 @@ void UpdateStage15BossCannonArmPart(EnemyPart& c) {
     for (int16_t i = 0; i < static_cast<int16_t>(std::size(kCannonCircleXs)); ++i) {
       SetEnemyPartHitCircle(c, i, kCannonCircleRadius, kCannonCircleXs[i], kCannonCircleY);
     }
-    c.value0 = 512;
+    CannonArmAim(c) = 512;
     c.behindWhenLeft = 1;
     c.state = PART_ACTIVE;
   }
-  if (c.state == PART_DESTROYED) {
-    c.state = PART_FREE;
-    return;
-  }
-  if (c.state != PART_ACTIVE || c.owner == nullptr) return;
+  if (!VanishOrGoOn(c)) return;
   const Enemy& owner = *c.owner;
   // The armour gives way once: a blast, and the arm hangs broken for good.
   if (c.damageMode == 2 && c.hp <= kCannonBreakHp) {
@@ -610,7 +593,7 @@ void UpdateStage15BossCannonArmPart(EnemyPart& c) {
   }
   const bool broken = c.damageMode != 2;
   if (broken) c.trigger = 0;
-  ++c.work0;
+  ++CannonArmFrames(c);
   c.facing = owner.facing;
   PlacePartOnOwner(c);
   ApplyPartRecoilAndOffsets(2, c, 0);
@@ -622,14 +605,14 @@ void UpdateStage15BossCannonArmPart(EnemyPart& c) {
     LowerShield(c);
   }
   if (broken) c.frame = kCannonBrokenFrame;
-  c.work1 = c.trigger;
+  CannonArmLastTrigger(c) = c.trigger;
   c.drawAngle = FacesLeft(owner) ? WrapAngle(c.aimAngle + 512) : c.aimAngle;
 }
 
 void UpdateStage15BossWirePart(EnemyPart& w) {
   if (w.state == PART_CREATED) {
-    w.work3 = w.frame;  // 1: the tip
-    w.frame = w.work3 == 1 ? 1 : 0;
+    WireSegmentIsTip(w) = w.frame;
+    w.frame = WireSegmentIsTip(w) == 1 ? 1 : 0;
     w.viewMargin = 96;
     w.shotTestMode = 0;
     w.contactDamage = kWireContactDamage;
@@ -641,11 +624,11 @@ void UpdateStage15BossWirePart(EnemyPart& w) {
   PlacePartOnParent(w);
   ApplyPartRecoil(w);
   w.drawAngle = arm.aimAngle;
-  if (w.work3 == 1) {
+  if (WireSegmentIsTip(w) == 1) {
     RunWireTip(w, arm);
   } else {
     // The plain segments spread evenly along the wire.
-    w.attachX = arm.value3 / 9 * w.listSlot + kWireRest;
+    w.attachX = WireOut(arm) / 9 * w.listSlot + kWireRest;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_update.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
@@ -22,6 +23,25 @@ constexpr int32_t kWreckBurnFrames = 64;
 constexpr int16_t kGreatWalkerWreckShake = 60;
 
 }  // namespace
+
+bool SetUpTwoLeggedMech(Enemy& e, const TwoLeggedMechBuild& build) {
+  e.state = ENEMY_ACTIVE;
+  e.viewMargin = 80;
+  e.despawnMargin = 160;
+  SetEnemyHitPoints(e, build.hp, 1);
+  SetHitCircles(e, build.body);
+  SetEnemyBodyBox(e, 2, 16, build.boxDown, build.probeDistance);
+  e.contactHalfWidth = 8;
+  e.pushFactor = 0;
+  e.frame = 0;
+  e.speed = 0;
+  e.y += 16 - e.boxDown;
+  InitEnemyFacing(e);
+  if (!BuildPartTree(e, build.parts)) return false;
+  e.frontPartsMayGoBehind = 1;
+  RequestedSlot = 0;  // the boss track
+  return true;
+}
 
 void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style) {
   if (leg.owner == nullptr) return;

@@ -6,8 +6,28 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "enemies/part_tree.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/enemy_pools.h"
+
+// How a two-legged mech is built: its scored hit points, its body's hit
+// circles, the reach of its body box below its centre and its probe
+// distance, and its parts.
+struct TwoLeggedMechBuild {
+  int32_t hp;
+  std::span<const HitCircleRow> body;
+  int16_t boxDown;
+  int16_t probeDistance;
+  std::span<const PartTreeRow> parts;
+};
+
+// A two-legged mech's set-up: active, standing on its map cell with a body
+// box 2 px wide and 16 px up, its facing set and its parts built; its front
+// parts may turn behind it and the boss track is asked for. False when the
+// part pool was full (the mech is freed).
+bool SetUpTwoLeggedMech(Enemy& mech, const TwoLeggedMechBuild& build);
 
 // How one mech's legs carry its body.
 struct WalkerLegStyle {

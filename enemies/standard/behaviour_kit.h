@@ -26,6 +26,19 @@ inline EnemyPart* GetFrontPart(const Enemy& enemy, int slot) {
   return GetOwnedPart(enemy, PartList::kFront, slot);
 }
 
+// The opening of a part's step: a destroyed part vanishes on the spot,
+// leaving no wreck of its own. True while the part is active and still hangs
+// on its owner (or on `holder`, the part it hangs from), when the rest of
+// its step runs.
+inline bool VanishOrGoOn(EnemyPart& part, const void* holder) {
+  if (part.state == PART_DESTROYED) {
+    part.state = PART_FREE;
+    return false;
+  }
+  return part.state == PART_ACTIVE && holder != nullptr;
+}
+inline bool VanishOrGoOn(EnemyPart& part) { return VanishOrGoOn(part, part.owner); }
+
 // A missing part counts as an idle one.
 inline int16_t GetPartTrigger(const EnemyPart* part) { return part != nullptr ? part->trigger : 0; }
 

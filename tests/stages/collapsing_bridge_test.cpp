@@ -309,7 +309,7 @@ TEST_F(BridgeTest, StrutsGoWithTheCollapseAndTheGirderDropsInElevenPixelSteps) {
   for (int count = 1; count <= 16; ++count) {
     if (count > 1) Step();
     SCOPED_TRACE(testing::Message() << "count " << count);
-    EXPECT_EQ(girder->work0, count);
+    EXPECT_EQ(GirderLooseFrames(*girder), count);
     EXPECT_DOUBLE_EQ(girder->y, girderY + 11 * (count / 8));
     EXPECT_DOUBLE_EQ(girder->drawAngle, angle + 11 * (count / 8));
   }

@@ -139,7 +139,7 @@ TEST_F(Stage09Test, LiftStopsAt3008AndRaisesTheStopFlag) {
   SoundSpy spy;
   Enemy& lift = SetUpLift(640, 2900);
   Step();
-  ASSERT_EQ(lift.work0, STAGE09_LIFT_DESCENDING);
+  ASSERT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_DESCENDING);
   EXPECT_TRUE(SoundSpy::Took(49));
   int frames = 0;
   for (double y = 2900; y < 3008; y += 0.8) ++frames;
@@ -187,11 +187,11 @@ TEST_F(Stage09Test, BrokenLiftFallsTo3136ThenCrashesWithFiveFireballs) {
       ASSERT_NEAR(lift.y, y, 1e-6);
       fastest = std::max(fastest, lift.vy);
       if (y < 3136) {
-        ASSERT_EQ(lift.work0, STAGE09_LIFT_FALLING) << y;
+        ASSERT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_FALLING) << y;
       }
     }
     EXPECT_DOUBLE_EQ(fastest, c.topSpeed);
-    EXPECT_EQ(lift.work0, STAGE09_LIFT_CRASHED);
+    EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_CRASHED);
     EXPECT_EQ(StageEventFlags[1], STAGE09_LIFT_CRASHED);
     EXPECT_EQ(CountNewEffects(11), 5);
     EXPECT_TRUE(SoundSpy::Took(45));
@@ -283,7 +283,7 @@ TEST_F(Stage09Test, SpiderNeitherMovesNorFightsBeforeTheLiftStarts) {
   PlayerX = 100;  // the lift keeps waiting
   Enemy& spider = SetUpSpider(640, 150);
   Step(800);
-  EXPECT_EQ(lift.work0, STAGE09_LIFT_WAITING);
+  EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_WAITING);
   EXPECT_DOUBLE_EQ(spider.y, 150);
   EXPECT_EQ(spider.awareness, kAwarenessIdle);
   EXPECT_EQ(spider.contactMode, 0);
@@ -332,7 +332,7 @@ TEST_F(Stage09Test, SpiderKeeps320To470AboveTheDescendingDeck) {
     nearest = std::min(nearest, d);
     farthest = std::max(farthest, d);
   }
-  EXPECT_EQ(lift.work0, STAGE09_LIFT_DESCENDING);
+  EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_DESCENDING);
   EXPECT_GT(lift.y, 560 + 600);
   // Past each bound by a few frames' steps at most (it sees the deck of the
   // frame before and turns the frame after).
@@ -477,7 +477,7 @@ TEST_F(Stage09Test, HeadChargesThenFiresTwinBeamsFromBothMuzzles) {
     SoundSpy::Took(36);
     Step();
     EXPECT_TRUE(SoundSpy::Took(36));
-    EXPECT_EQ(head->work3, 1);
+    EXPECT_EQ(SpiderLiveBeamsOut(*head), 1);
     std::vector<EnemyBullet*> beams = Bullets(kBeam);
     ASSERT_EQ(beams.size(), 4u);
     int live = 0;
@@ -490,7 +490,7 @@ TEST_F(Stage09Test, HeadChargesThenFiresTwinBeamsFromBothMuzzles) {
     EXPECT_EQ(head->trigger, t - 3);
     Step(20);
     EXPECT_EQ(head->trigger, 0);
-    EXPECT_EQ(head->work3, 0);
+    EXPECT_EQ(SpiderLiveBeamsOut(*head), 0);
   }
 }
 
@@ -500,7 +500,7 @@ TEST_F(Stage09Test, CannonBurstIsThreeShotsThreeFramesApart) {
   Enemy& spider = SpiderOverDeck(600, 400, 150);
   EnemyPart* cannon = Front(spider, 2);
   Front(spider, 3)->fireCooldown = 30000;  // only the left cannon
-  cannon->work0 = 1;
+  SpiderCannonBurst(*cannon) = 1;
   std::vector<int> shotFrames;
   for (int f = 1; f <= 20; ++f) {
     const int before = CountBullets(kSmallShot);
@@ -514,7 +514,7 @@ TEST_F(Stage09Test, CannonBurstIsThreeShotsThreeFramesApart) {
     }
   }
   EXPECT_EQ(shotFrames, (std::vector<int>{8, 11, 14}));
-  EXPECT_EQ(cannon->work0, 0);
+  EXPECT_EQ(SpiderCannonBurst(*cannon), 0);
 }
 
 // ---- fire bombs, emitters and flames ---------------------------------------------------------
@@ -526,7 +526,7 @@ TEST_F(Stage09Test, FireBombSlowsFallsAndBurstsOnTheDeckIntoTwoCrawlingEmitters)
   EnemyBullet* bomb = SpawnEnemyBullet(640, 200, 1.4, 0, kFireBomb, 0, -1, 1, 0, 1, 0);
   ASSERT_NE(bomb, nullptr);
   UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);  // set-up
-  EXPECT_DOUBLE_EQ(bomb->value0, 1.4);
+  EXPECT_DOUBLE_EQ(FireBombDriftSpeed(*bomb), 1.4);
   double vx = 1.4, vy = 0, x = 640, y = 200;
   while (true) {
     vx = std::max(0.0, vx - static_cast<double>(0.04f));
@@ -614,7 +614,7 @@ TEST_F(Stage09Test, BreakingLiftFreesEveryEmitterAndBurnsOutEveryFlame) {
   ASSERT_GE(CountBullets(kFlame), 2);
   LiftLevel = -999;
   StepAll();
-  EXPECT_EQ(lift.work0, STAGE09_LIFT_FALLING);
+  EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_FALLING);
   StepAll();
   EXPECT_EQ(CountBullets(kEmitter), 0);
   for (EnemyBullet* flame : Bullets(kFlame)) EXPECT_EQ(flame->state, BULLET_VANISHING);
@@ -714,7 +714,7 @@ TEST_F(Stage09Test, HeadDeathDropsTheWreckOntoTheDeckWhichBreaksTheLift) {
   EXPECT_EQ(RequestedSlot, -1);
   MusicVolume = musicVolume;
   Step();
-  EXPECT_EQ(lift.work0, STAGE09_LIFT_FALLING);
+  EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_FALLING);
   EXPECT_GT(LiftLevel, -999);  // the lift publishes its deck again
 }
 
@@ -731,7 +731,7 @@ TEST_F(Stage09Test, WreckRidesTheFallingLiftAndStopsBelow3088WhileTheLiftGoesTo3
     Step();
     wreckTop = std::max(wreckTop, spider.y);
   }
-  EXPECT_EQ(lift.work0, STAGE09_LIFT_CRASHED);
+  EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_CRASHED);
   EXPECT_GE(lift.y, 3136);
   EXPECT_GT(spider.y, 3088);
   EXPECT_LE(spider.y, 3088 + 4.8 + 0.24);

@@ -172,7 +172,7 @@ TEST_F(Stage11Test, AttackClockRetriesEveryFrameWhileNoAttackCanStartAndOnlyAt30
   ASSERT_EQ(boss.awareness, kAwarenessAlerted);
   PlayerY += 600 - GetPlayerHitCircleY(0);  // low: a dash is three in four
   Pod(boss).trigger = 2;                    // a salvo runs
-  Pod(boss).work1 = -1000;                  // and keeps running
+  PodSalvoFrames(Pod(boss)) = -1000;        // and keeps running
   // Find a seed whose next draw refuses the dash.
   uint32_t seed = 1;
   for (; seed < 100; ++seed) {
@@ -231,7 +231,7 @@ TEST_F(Stage11Test, DashRunsAtItsDifficultySpeedAndIsNotRepeatedFor80Frames) {
     }
     EXPECT_NEAR(fastest, topSpeed[difficulty], 1e-9);
     ASSERT_EQ(boss.sliding, 0);
-    EXPECT_EQ(boss.work0, 80);  // set on the frame the dash ended
+    EXPECT_EQ(DashCoolDown(boss), 80);  // set on the frame the dash ended
     // A release asked for at once waits out the cool-down.
     boss.subState = 2;
     int waited = 0;
@@ -396,11 +396,11 @@ TEST_F(Stage11Test, PileStrikesOnceInReachHurtingOnOneFrameThenCoolsDown) {
         start = frame;
         EXPECT_TRUE(sounds.Took(52));
       }
-      if (armed < 0 && pile.trigger < 0 && pile.work1 >= 1) armed = frame;
+      if (armed < 0 && pile.trigger < 0 && BunkerStrikeOut(pile) >= 1) armed = frame;
       if (pile.contactDamage == 64) {
         hurtFrames.push_back(frame);
         EXPECT_EQ(pile.shotTestMode, 1);
-        EXPECT_EQ(pile.work3, 6);
+        EXPECT_EQ(BunkerExtension(pile), 6);
         EXPECT_EQ(pile.frame, 6);
       }
       if (start >= 0 && pile.trigger == 0) break;
@@ -408,7 +408,7 @@ TEST_F(Stage11Test, PileStrikesOnceInReachHurtingOnOneFrameThenCoolsDown) {
     ASSERT_GE(start, 0);
     EXPECT_EQ(armed - start, ScaleByDifficulty(8, 2, false) - 1);
     ASSERT_EQ(hurtFrames.size(), 1u);
-    EXPECT_EQ(pile.work2, 128);
+    EXPECT_EQ(BunkerCoolDown(pile), 128);
     // No new strike until the cool-down has run out.
     int next = -1;
     for (int f = 1; f < 300 && next < 0; ++f) {

@@ -157,7 +157,7 @@ TEST_F(Stage15Test, PartsSetThemselvesUpWithTheirHitPointsAndCircles) {
     EXPECT_EQ(w.hitOffsetY[0], 0);
     EXPECT_EQ(w.frame, slot == 9 ? 1 : 0) << "the tip shows its own picture";
   }
-  for (int slot = 2; slot <= 4; ++slot) EXPECT_EQ(Back(boss, slot).work2, 64);
+  for (int slot = 2; slot <= 4; ++slot) EXPECT_EQ(BarrelSpread(Back(boss, slot)), 64);
   Step();
   EXPECT_EQ(BossGaugeVisible, 1);
 }
@@ -186,7 +186,7 @@ std::vector<Volley> WatchVolleys(Enemy& boss, int count, int frameLimit) {
     if (lastTrigger == 0 && gun.trigger == 1) {
       volleys.push_back({});
       volleys.back().startFrame = f;
-      volleys.back().bossVolleys = boss.work2;
+      volleys.back().bossVolleys = VolleysSinceWire(boss);
     }
     const int16_t barrelTrigger = Stage15Test::Back(boss, 2).trigger;
     if (lastBarrel != 2 && barrelTrigger == 2 && !volleys.empty()) volleys.back().fanOpenFrame = f;
@@ -197,9 +197,9 @@ std::vector<Volley> WatchVolleys(Enemy& boss, int count, int frameLimit) {
       Volley& v = volleys.back();
       v.shotFrames.push_back(f - v.fanOpenFrame);
       v.shotsPerFrame = now - bullets;
-      v.outerLow = Stage15Test::Back(boss, 2).value0;
-      v.middle = Stage15Test::Back(boss, 3).value0;
-      v.outerHigh = Stage15Test::Back(boss, 4).value0;
+      v.outerLow = BarrelFanAngle(Stage15Test::Back(boss, 2));
+      v.middle = BarrelFanAngle(Stage15Test::Back(boss, 3));
+      v.outerHigh = BarrelFanAngle(Stage15Test::Back(boss, 4));
     }
     bullets = now;
     for (EnemyBullet& b : EnemyBulletPool.records) {
@@ -266,7 +266,7 @@ TEST_F(Stage15Test, AMechStandingHighGetsTheWireShotUpAndTheBossHauledToIt) {
     ++frames;
   }
   ASSERT_EQ(arm.trigger, WIRE_ARM_RISING) << "no climb in " << frames << " frames";
-  EXPECT_EQ(boss.work0, 2);
+  EXPECT_EQ(BossClimb(boss), CLIMB_TAKEN);
   EXPECT_DOUBLE_EQ(arm.aimAngle, 768);
   int sounds = 0;
   double lastAttach = tip.attachX;
@@ -290,7 +290,7 @@ TEST_F(Stage15Test, AMechStandingHighGetsTheWireShotUpAndTheBossHauledToIt) {
   const int sprayed = CountBullets(1);
   Step(3);
   EXPECT_NEAR(boss.y, y0 - 3 * 8.1, 1e-9);
-  EXPECT_EQ(boss.work0, 3);
+  EXPECT_EQ(BossClimb(boss), CLIMB_HAULED);
   EXPECT_EQ(boss.airborne, 1);
   for (int i = 0; i < 60 && arm.trigger == WIRE_ARM_HAULING; ++i) Step();
   EXPECT_GT(CountBullets(1), sprayed) << "the cannon sprays down during the haul";
@@ -298,7 +298,7 @@ TEST_F(Stage15Test, AMechStandingHighGetsTheWireShotUpAndTheBossHauledToIt) {
   for (int i = 0; i < 200 && (boss.airborne || arm.trigger != WIRE_ARM_IDLE); ++i) Step();
   EXPECT_EQ(boss.airborne, 0);
   EXPECT_EQ(arm.trigger, WIRE_ARM_IDLE);
-  EXPECT_EQ(boss.work0, 0);
+  EXPECT_EQ(BossClimb(boss), CLIMB_NONE);
   EXPECT_DOUBLE_EQ(tip.attachX, -96);
 }
 
@@ -324,7 +324,7 @@ TEST_F(Stage15Test, TheClimbEndsHighAboveTheMechNearTheTopOrWhenTheWireIsWoundBa
     boss.y = c.bossY;
     tip.attachX = c.wireOut;
     arm.trigger = WIRE_ARM_HAULING;
-    boss.work0 = 3;
+    BossClimb(boss) = CLIMB_HAULED;
     PlayerY = c.mechY;
     const double mechCircleY = GetPlayerHitCircleY(0);
     // The model: up 8.1 and the wire 8.1 shorter each frame.
@@ -403,7 +403,7 @@ TEST_F(Stage15Test, StabReaches256OutHolds16FramesWindsBackAt8Point1AndCoolsDown
   }
   EXPECT_EQ(recovering, 64);
   EXPECT_EQ(arm.trigger, WIRE_ARM_IDLE);
-  EXPECT_EQ(arm.work2, 48);
+  EXPECT_EQ(StabCoolDown(arm), 48);
   int quiet = 0;
   while (arm.trigger == WIRE_ARM_IDLE && quiet < 300) {
     Step();
@@ -419,7 +419,7 @@ TEST_F(Stage15Test, PlainSegmentsSpreadEvenlyAlongTheWire) {
   for (int f = 0; f < 300 && arm.trigger != WIRE_ARM_STAB_HELD; ++f) Step();
   ASSERT_EQ(arm.trigger, WIRE_ARM_STAB_HELD);
   Step();
-  EXPECT_DOUBLE_EQ(arm.value3, -160);
+  EXPECT_DOUBLE_EQ(WireOut(arm), -160);
   for (int slot = 1; slot <= 8; ++slot) {
     // One frame behind the wire's length, which the tip sets after them.
     EXPECT_NEAR(Front(boss, slot).attachX, -160.0 / 9 * slot - 96, 1e-9) << slot;
@@ -462,7 +462,7 @@ TEST_F(Stage15Test, ShotsHurtTheBodyCirclesWhileTheRaisedShieldSoaksItsOwnAndThe
       arm.trigger = WIRE_ARM_STAB_HELD;
       arm.aimAngle = 512;
       Tip(boss).attachX = -256;
-      Tip(boss).work1 = -1000;
+      StabHeldFrames(Tip(boss)) = -1000;
       Step(2);
       PartCirclePoint(Front(boss, 5), 0, x, y);
     }
@@ -538,7 +538,7 @@ TEST_F(Stage15Test, WithTheMechBehindFor32FramesTheBossWalksByTheMechsX) {
     // The wire arm is busy for long: the boss can neither turn nor walk.
     EnemyPart& arm = WireArm(boss);
     arm.trigger = WIRE_ARM_STAB_RECOVERING;
-    arm.work1 = -10000;
+    StabFrames(arm) = -10000;
     Step(32);
     ASSERT_EQ(boss.awareness, kAwarenessIdle);
     EXPECT_EQ(boss.moveDir, 0) << "not yet";

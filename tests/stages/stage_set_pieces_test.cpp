@@ -3,9 +3,11 @@
 // scripts; the bursting buildings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/input.h"
+#include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
 #include "stage_harness.h"
 #include "world/player.h"
@@ -36,7 +38,7 @@ TEST_F(SetPieceTest, DropContainerLandsOnceWithSixDustCloudsThenRestsOneStepLowe
   Step(landing - 1);
   EXPECT_EQ(CountEffects(30), 0);
   Step();
-  EXPECT_EQ(c->work0, 1);
+  EXPECT_EQ(CarrierSceneStep(*c), 1);
   EXPECT_EQ(CountEffects(30), 6);
   EXPECT_DOUBLE_EQ(c->y, y);
   Step(30);
@@ -189,7 +191,7 @@ TEST_F(TruckRideTest, TruckRunsOverOnlyBodiesOfBands1And2ThatShotsCanHitAndNoThr
     SCOPED_TRACE(c.slot);
     EXPECT_EQ(EnemyPool[c.slot].state == ENEMY_DESTROYED, c.crushed);
   }
-  EXPECT_EQ(truck.work0, 0);  // no wall among them
+  EXPECT_EQ(TruckBrakingFrames(truck), 0);  // no wall among them
 }
 
 TEST_F(TruckRideTest, FirstWallStartsBrakingOnceThenTheMechIsThrownAndLands) {
@@ -201,13 +203,13 @@ TEST_F(TruckRideTest, FirstWallStartsBrakingOnceThenTheMechIsThrownAndLands) {
   Enemy* wall = Spawn(Code(1, 27), truck.x + 80, truck.y + 16);
   ASSERT_NE(wall, nullptr);
   Step(2);  // the wall's set-up, then the hit
-  EXPECT_EQ(truck.work0, 1);
+  EXPECT_EQ(TruckBrakingFrames(truck), 1);
   EXPECT_EQ(wall->state, ENEMY_FREE);  // burst into rubble
   EXPECT_GT(CountEffects(24), 0);
   Victim(260, truck, 2, 0).type = 27;  // a second wall while braking
   Step();
   EXPECT_EQ(EnemyPool[260].state, ENEMY_FREE);
-  EXPECT_EQ(truck.work0, 2);  // braking not restarted
+  EXPECT_EQ(TruckBrakingFrames(truck), 2);  // braking not restarted
   EXPECT_EQ(truck.frame, 4);
   Step(37);  // pictures 3, 2, 1 at braking frames 10, 20, 30
   EXPECT_EQ(truck.frame, 1);
@@ -233,6 +235,101 @@ TEST_F(TruckRideTest, FirstWallStartsBrakingOnceThenTheMechIsThrownAndLands) {
   Step();
   EXPECT_DOUBLE_EQ(WindStrength, 6.0);
   EXPECT_EQ(CursorX, 0);
+}
+
+// ---- the carrier scenes -------------------------------------------------------------
+
+// Every carrier and lift frame: it comes down at its speed and lands on the
+// first frame its y reaches its landing height (the containers of stages 1
+// and 12 with six dust clouds), brakes into its hover, sends what it brings,
+// and once the ride is over climbs at its step toward its top speed; the lift
+// frame of stages 12 and 36 and the exit carrier of stage 13 clear the stage
+// once above -128.
+TEST_F(SetPieceTest, EachCarrierLandsBrakesSendsItsLoadAndClimbsAsItsSceneSays) {
+  struct Case {
+    int16_t stage;
+    int32_t type;
+    double startY, fallSpeed, landY;
+    int dust;
+    double hover;
+    int brakeFrames;                 // from the landing to the hover
+    int32_t sends, alsoSends;        // enemy types sent at the hover (0: none)
+    double climbStep, climbSpeed;    // after the ride (0, 0: it stays)
+    bool clears;
+  };
+  static constexpr Case kCases[] = {
+      {1, 25, -128, 1.6, 256, 0, 0, 1, 27, 26, 0, 0, false},
+      {12, 24, -480, 2.4, 96, 6, 0, 1, 26, 0, 0.12, -2.4, false},
+      {12, 25, -128, 1.6, 256, 0, 0, 1, 0, 0, 0.08, -1.6, true},
+      {36, 25, -128, 1.6, 256, 0, 0, 1, 0, 0, 0.08, -1.6, true},
+      {13, 24, -496, 2.4, 56, 0, -0.12, 42, 26, 0, 0.06, -2.4, false},
+      {13, 25, -128, 1.6, 192, 0, -0.08, 42, 0, 0, 0.04, -1.6, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " type " << c.type);
+    SetUp();
+    OnStage(c.stage);
+    Enemy* carrier = Spawn(Code(1, c.type), 320, 100);
+    ASSERT_NE(carrier, nullptr);
+    Step();  // set-up
+    ASSERT_EQ(carrier->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(carrier->y, c.startY);
+    EXPECT_NEAR(carrier->vy, c.fallSpeed, 1e-9);
+    double y = c.startY;
+    int fall = 0;
+    while (y < c.landY) {
+      y += c.fallSpeed;
+      ++fall;
+    }
+    Step(fall - 1);
+    EXPECT_EQ(CarrierSceneStep(*carrier), 0);
+    Step();
+    EXPECT_EQ(CarrierSceneStep(*carrier), 1);
+    EXPECT_NEAR(carrier->y, y, 1e-9);
+    EXPECT_EQ(CountEffects(30), c.dust);
+    int brake = 0;
+    while (CarrierSceneStep(*carrier) == 1 && brake < 100) {
+      EXPECT_EQ(CountEnemies(26) + CountEnemies(27), 0);  // nothing sent before the hover
+      Step();
+      ++brake;
+    }
+    EXPECT_EQ(brake, c.brakeFrames);
+    EXPECT_EQ(CarrierSceneStep(*carrier), 2);
+    EXPECT_NEAR(carrier->vy, c.hover, 1e-9);
+    for (int32_t type : {c.sends, c.alsoSends}) {
+      if (type != 0) {
+        EXPECT_EQ(CountEnemies(type), 1) << "type " << type;
+      }
+    }
+    EXPECT_EQ(CountEnemies(26) + CountEnemies(27),
+              (c.sends != 0 ? 1 : 0) + (c.alsoSends != 0 ? 1 : 0));
+    // The load is taken away and the ride ends.
+    for (Enemy& e : EnemyPool.records) {
+      if (&e != carrier && e.state != ENEMY_FREE) e.state = ENEMY_FREE;
+    }
+    Step(5);
+    EXPECT_NEAR(carrier->vy, c.hover, 1e-9);  // it hovers while the ride runs
+    LiftLevel = 9999;
+    // It moves by its speed, then the speed steps toward the top speed; the
+    // clear comes on the first frame it stands above -128.
+    double speed = carrier->vy;
+    bool above = false;
+    for (int frame = 0; frame < 600 && !above; ++frame) {
+      SCOPED_TRACE(testing::Message() << "climbing frame " << frame);
+      const double expectedY = carrier->y + speed;
+      Step();
+      speed = std::max(speed - c.climbStep, c.climbSpeed);
+      ASSERT_NEAR(carrier->y, expectedY, 1e-9);
+      ASSERT_NEAR(carrier->vy, speed, 1e-9);
+      above = carrier->y < -128;
+      ASSERT_EQ(StageClearFlag != 0, c.clears && above);
+    }
+    EXPECT_EQ(above, c.climbSpeed < 0);
+    if (c.clears) {
+      EXPECT_EQ(StageClearCounter, 159);
+      EXPECT_EQ(CarrierSceneStep(*carrier), 3);
+    }
+  }
 }
 
 // ---- stages 12 and 36 ----------------------------------------------------------------
@@ -292,7 +389,7 @@ TEST_F(SetPieceTest, ArrivalSetsTheMechDownWaitsForItsJumpAndClears) {
   EXPECT_EQ(ControlMode, 1);
   EXPECT_DOUBLE_EQ(PlayerX, lift->x);
   EXPECT_DOUBLE_EQ(PlayerY, lift->y - 128);
-  while (lift->work0 == 0 && frames < 1000) {
+  while (CarrierLiftStep(*lift) == 0 && frames < 1000) {
     Step();
     ++frames;
   }
@@ -303,10 +400,10 @@ TEST_F(SetPieceTest, ArrivalSetsTheMechDownWaitsForItsJumpAndClears) {
     Step();
     if (StageEventFlags[0] == 0) StageEventFlags[0] = 1;  // the jump of the stage events
     if (PlayerX < lift->x + 180) {
-      EXPECT_EQ(lift->work0, 1);
+      EXPECT_EQ(CarrierLiftStep(*lift), 1);
     }
   }
-  EXPECT_EQ(lift->work0, 2);
+  EXPECT_EQ(CarrierLiftStep(*lift), 2);
   while (StageClearFlag == 0 && frames < 4000) {
     Step();
     ++frames;
