@@ -11,6 +11,7 @@
 // What the truck keeps in its record's scratch fields.
 // Frames since it hit the wall (0 until then: still driving).
 inline int32_t& TruckBrakingFrames(Enemy& truck) { return truck.work0; }
+inline int32_t TruckBrakingFrames(const Enemy& truck) { return truck.work0; }
 
 void UpdateStage02Truck(Enemy& enemy);  // enemy type 26
 void UpdateStage02Wall(Enemy& enemy);   // enemy type 27

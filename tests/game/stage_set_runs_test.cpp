@@ -24,6 +24,7 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
+#include "stages/stage02_truck_ride.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
 #include "tools/stage_courses.h"
@@ -79,7 +80,7 @@ bool TruckDrivesOffTheLift() {
 // now stands as a solid block; the wall is gone and play is the mech's.
 bool TruckRideEndedAtTheWall() {
   const Enemy* truck = FindLive(26);
-  return truck != nullptr && ControlMode == 0 && truck->work0 > 0 && truck->frame == 0 &&
+  return truck != nullptr && ControlMode == 0 && TruckBrakingFrames(*truck) > 0 && truck->frame == 0 &&
          truck->solidKind == kSolidKindBlock && FindLive(27) == nullptr;
 }
 
