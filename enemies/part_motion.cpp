@@ -121,17 +121,17 @@ void AnimateJetFlamePart(EnemyPart& part) {
     part.blendValue = 255;
     part.drawScale = part.frame;
     part.frame = -1;
-    part.value1 = part.drawAngle;
+    FlameBaseAngle(part) = part.drawAngle;
   }
   if (part.state != PART_ACTIVE || part.owner == nullptr) return;
   const Enemy& owner = *part.owner;
-  part.work0 = owner.airborne == 1 ? 1 : 0;
-  part.value0 = owner.vy;
+  FlameOwnerAirborne(part) = owner.airborne == 1 ? 1 : 0;
+  FlameOwnerVy(part) = owner.vy;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(0, part, 0);
-  part.drawAngle = owner.facing <= 1 ? part.value1 : WrapAngle(512 - part.value1);
+  part.drawAngle = owner.facing <= 1 ? FlameBaseAngle(part) : WrapAngle(512 - FlameBaseAngle(part));
   const bool tick = part.frameCount % 4 == 0;
-  if (part.work0 == 1 && part.value0 < -1.6) {
+  if (FlameOwnerAirborne(part) == 1 && FlameOwnerVy(part) < -1.6) {
     // Lights through pictures 0 and 1, then burns on with 2 and 3.
     if (tick && ++part.frame > 3) part.frame = 2;
   } else if (part.frame >= 0) {
@@ -154,7 +154,7 @@ void AnimateThrusterFlamePart(EnemyPart& part) {
     part.drawScale = part.frame;
     part.frame = 0;
     part.drawAngle = 0;
-    part.work0 = 0;
+    ThrusterBurning(part) = 0;
   }
   if (part.state != PART_ACTIVE || part.owner == nullptr) return;
   Enemy& owner = *part.owner;
@@ -164,7 +164,7 @@ void AnimateThrusterFlamePart(EnemyPart& part) {
   ApplyPartRecoilAndOffsets(0, part, 0);
   const bool dashStage = StageNumber == kDashSoundStage;
   if (owner.sliding) {
-    part.work0 = 1;
+    ThrusterBurning(part) = 1;
     if (dashStage && part.blendValue == 0) PlaySoundEffect(kDashStartSound);
     part.blendValue = ApproachShort(part.blendValue, 32, 255);
     if (dashStage && !IsSoundEffectPlaying(kDashStartSound)) {
@@ -178,10 +178,10 @@ void AnimateThrusterFlamePart(EnemyPart& part) {
       SpawnEffect(EFFECT_DASH_PUFF, part.x, part.y, drawAngle, 0, 0.0, 1, 1.0);
     }
   } else {
-    if (dashStage && part.work0 == 1) {
+    if (dashStage && ThrusterBurning(part) == 1) {
       StopDashLoop();
       PlaySoundEffect(kDashStopSound);
-      part.work0 = 0;
+      ThrusterBurning(part) = 0;
     }
     part.blendValue = ApproachShort(part.blendValue, 16, 0);
   }
@@ -259,8 +259,9 @@ void AnimateWheelPart(int16_t radius, Enemy& owner, EnemyPart& part) {
     part.scoreValue = 0;
     part.frameCount = 0;
     part.trigger = 0;
-    part.work0 = 0;
-    part.work1 = 0;
+    // It starts straight and unbent, as every leg segment does.
+    LegBend(part) = 0;
+    KneeBaseAngle(part) = 0;
   }
   if (part.state < PART_ACTIVE) return;
   PlacePartOnOwner(part);
@@ -411,11 +412,11 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
     case 4: {
       const bool keepsBend = StageNumber == 42 ? IsActiveOrDestroyed(part.state)
                                                : part.state == PART_ACTIVE;
-      if (!keepsBend) part.work0 = 0;
+      if (!keepsBend) LegBend(part) = 0;
       if (part.parent == nullptr) return;
       const EnemyPart& thigh = *part.parent;
       part.phase = thigh.phase;
-      const double bend = WrapAngle(kneeAngle + sign * part.work0);
+      const double bend = WrapAngle(kneeAngle + sign * LegBend(part));
       bool inWindow;
       if (part.frame == 1) {
         part.drawAngle = WrapAngle(bend + thigh.drawAngle);
@@ -425,14 +426,14 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
         inWindow = part.phase > 64 && part.phase < 448;
       }
       if (inWindow) {
-        if (owner.vx != 0 && !owner.airborne && part.work0 < maxBend) {
-          part.work0 += 4;
-          if (stepEffect > 0 && part.work0 >= 1 && part.work0 <= 4) PlaySoundEffect(SE_ENEMY_WALK0);
+        if (owner.vx != 0 && !owner.airborne && LegBend(part) < maxBend) {
+          LegBend(part) += 4;
+          if (stepEffect > 0 && LegBend(part) >= 1 && LegBend(part) <= 4) PlaySoundEffect(SE_ENEMY_WALK0);
         }
-      } else if (part.work0 > 0) {
-        part.work0 -= owner.vx == 0 ? 4 : 6;
-        if (part.work0 <= 0) {
-          part.work0 = 0;
+      } else if (LegBend(part) > 0) {
+        LegBend(part) -= owner.vx == 0 ? 4 : 6;
+        if (LegBend(part) <= 0) {
+          LegBend(part) = 0;
           if (stepEffect < 0) {
             PlaySoundEffect(SE_ENEMY_WALK3);
           } else {
@@ -441,7 +442,7 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
           }
         }
       }
-      part.value3 = thigh.y;
+      KneeThighY(part) = thigh.y;
       break;
     }
     case 2:
@@ -449,23 +450,23 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
       if (part.parent == nullptr) return;
       EnemyPart& knee = *part.parent;
       part.phase = knee.phase;
-      part.value0 = part.y - knee.value3 + part.value3;
+      FootReach(part) = part.y - KneeThighY(knee) + FootLength(part);
       if (owner.state == ENEMY_ACTIVE || owner.state == ENEMY_DESTROYED) {
-        const int32_t standHeight = TruncateToInt(owner.boxDown - part.value0);
+        const int32_t standHeight = TruncateToInt(owner.boxDown - FootReach(part));
         if (owner.visualOffsetY > standHeight) owner.visualOffsetY = static_cast<int16_t>(standHeight);
       }
       const double kneeY = knee.y + part.visualOffsetY;
       int16_t slope = 0;
       double ground =
-          FindGroundYWithSlopeAngle(part.x + probeOffsetX, kneeY, 0, part.value3, slope, true);
+          FindGroundYWithSlopeAngle(part.x + probeOffsetX, kneeY, 0, FootLength(part), slope, true);
       if (probeOffsetX != 0 && slope != 0) {
-        ground = FindGroundYWithSlopeAngle(part.x, kneeY, 0, part.value3, slope, true);
+        ground = FindGroundYWithSlopeAngle(part.x, kneeY, 0, FootLength(part), slope, true);
       }
       if (part.drawAngle > 384 || part.drawAngle < 128) part.drawAngle = 256;
       part.drawAngle = TurnAngleTowards(WrapAngle(slope + 256), part.drawAngle, 8);
       double dy = ground - kneeY;
-      if (!(std::fabs(dy) < 2 * part.value3)) dy = 0;
-      if (knee.work0 == 0 || dy < 0) FitLegToGround(part, knee, dy);
+      if (!(std::fabs(dy) < 2 * FootLength(part))) dy = 0;
+      if (LegBend(knee) == 0 || dy < 0) FitLegToGround(part, knee, dy);
       // Each foot adds the landing dip once per update.
       owner.visualOffsetY = static_cast<int16_t>(owner.visualOffsetY + owner.landingStun);
       break;
@@ -518,38 +519,38 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
 
   const bool moving = owner.vx != 0;
   if (part.frame == 2 || part.frame == 3) {
-    if (part.state != PART_ACTIVE) part.work0 = 0;
+    if (part.state != PART_ACTIVE) LegBend(part) = 0;
     if (part.parent == nullptr) return;
     const EnemyPart& thigh = *part.parent;
     part.phase = thigh.phase;
     const double base = WrapAngle(1024 - thigh.drawAngle);
-    part.drawAngle = WrapAngle(base + (part.frame == 2 ? part.work0 : -part.work0));
-    part.work1 = TruncateToInt(base);
+    part.drawAngle = WrapAngle(base + (part.frame == 2 ? LegBend(part) : -LegBend(part)));
+    KneeBaseAngle(part) = TruncateToInt(base);
     const bool inWindow = part.frame == 2 ? (part.phase > 64 && part.phase < 448)
                                           : (part.phase > 576 && part.phase < 960);
     if (inWindow) {
       if (moving) {
-        part.work0 = ApproachInt(part.work0, 4, kneeBend);
-        const int32_t size = std::abs(part.work0);
+        LegBend(part) = ApproachInt(LegBend(part), 4, kneeBend);
+        const int32_t size = std::abs(LegBend(part));
         if (stepEffect > 0 && size >= 2 && size <= 5) PlaySoundEffect(SE_ENEMY_WALK1);
       }
-    } else if (part.work0 != 0) {
-      part.work0 = ApproachInt(part.work0, 8, 0);
-      if (part.work0 == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
+    } else if (LegBend(part) != 0) {
+      LegBend(part) = ApproachInt(LegBend(part), 8, 0);
+      if (LegBend(part) == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   } else if (part.frame == 4 || part.frame == 5) {
-    if (part.state != PART_ACTIVE) part.work0 = 0;
+    if (part.state != PART_ACTIVE) LegBend(part) = 0;
     if (part.parent == nullptr) return;
     part.phase = part.parent->phase;
-    part.drawAngle = part.frame == 4 ? WrapAngle(footAngle + part.work0)
-                                     : WrapAngle(512 - footAngle - part.work0);
+    part.drawAngle = part.frame == 4 ? WrapAngle(footAngle + LegBend(part))
+                                     : WrapAngle(512 - footAngle - LegBend(part));
     const bool inWindow = part.frame == 4 ? (part.phase > 64 && part.phase < 448)
                                           : (part.phase > 576 && part.phase < 960);
     if (inWindow) {
-      if (moving) part.work0 = ApproachInt(part.work0, 4, footBend);
-    } else if (part.work0 != 0) {
-      part.work0 = ApproachInt(part.work0, 8, 0);
-      if (part.work0 == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
+      if (moving) LegBend(part) = ApproachInt(LegBend(part), 4, footBend);
+    } else if (LegBend(part) != 0) {
+      LegBend(part) = ApproachInt(LegBend(part), 8, 0);
+      if (LegBend(part) == 0) Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   }
 
@@ -561,7 +562,7 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
   if ((part.frame == 4 || part.frame == 5) && part.parent != nullptr) {
     EnemyPart& knee = *part.parent;
     const int16_t alpha = TruncateAndWrapAngle(WrapAngle(owner.secondaryAngle + part.drawAngle));
-    const double length = part.value3;
+    const double length = FootLength(part);
     const double limit = maxGap > 0 ? maxGap : length;
     if (owner.verticalVariant == 1 && owner.pushOutDir != 0) return;
     const double toeX = part.x + length * CosTable[alpha];
@@ -574,7 +575,7 @@ void AnimateWalkerLegs(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a,
     double dy = ground - kneeY;
     if (!(std::fabs(dy) < limit)) dy = 0;
     const bool groundCloser = mirrored == 1 ? dy > 0 : dy < 0;
-    if (knee.work0 == 0 || groundCloser) FitLegToGround(part, knee, dy);
+    if (LegBend(knee) == 0 || groundCloser) FitLegToGround(part, knee, dy);
     owner.probeDistance = static_cast<int16_t>(
         TruncateToInt(std::max(16.0, 0.8 * std::fabs(toeX - owner.x))));
     const uint8_t flag = owner.turnAtLedge == 1 && ((part.frame == 4 && owner.wallLeft == 1) ||
@@ -595,14 +596,14 @@ void AnimateWalkerLegsB(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
   if (owner.airborne) {
     if (owner.airbornePrev == 0) part.phase = IsFront(part) ? 768 : 256;
     // The leg draws up under the body.
-    part.value2 = ApproachDouble(part.value2, 3.2, owner.vy < 0 ? liftTarget : liftTarget / 2);
-    double share = part.value2;
-    if (part.frame == 0) share = part.value2 / 3;
-    if (part.frame == 1) share = 2 * part.value2 / 3;
+    LegDrawnUp(part) = ApproachDouble(LegDrawnUp(part), 3.2, owner.vy < 0 ? liftTarget : liftTarget / 2);
+    double share = LegDrawnUp(part);
+    if (part.frame == 0) share = LegDrawnUp(part) / 3;
+    if (part.frame == 1) share = 2 * LegDrawnUp(part) / 3;
     part.visualOffsetY = static_cast<int16_t>(part.visualOffsetY + TruncateToInt(share));
     return;
   }
-  part.value2 = 0;
+  LegDrawnUp(part) = 0;
   if (part.frame == 1 && part.parent != nullptr) {
     part.phase = part.parent->phase;
     part.drawAngle = WrapAngle(1024 - part.parent->drawAngle);
@@ -610,16 +611,16 @@ void AnimateWalkerLegsB(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
     EnemyPart& knee = *part.parent;
     part.phase = knee.phase;
     part.drawAngle = 256;
-    part.y -= part.work0;
+    part.y -= LegBend(part);
     const bool stepping = part.phase > 64 && part.phase < 384 && owner.vx != 0;
-    if (BendCounter(part.work0, stepping, kneeBend, 2, 8)) {
+    if (BendCounter(LegBend(part), stepping, kneeBend, 2, 8)) {
       Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
     const double kneeY = knee.y + part.visualOffsetY;
     int16_t hint = 0;
-    double dy = FindGroundY(part.x, kneeY, 0, part.value3, hint, solidOnly) - kneeY;
-    if (!(std::fabs(dy) < 2 * part.value3)) dy = 0;
-    if (knee.work0 == 0 || dy < 0) FitLegToGround(part, knee, dy);
+    double dy = FindGroundY(part.x, kneeY, 0, FootLength(part), hint, solidOnly) - kneeY;
+    if (!(std::fabs(dy) < 2 * FootLength(part))) dy = 0;
+    if (LegBend(knee) == 0 || dy < 0) FitLegToGround(part, knee, dy);
   }
 }
 
@@ -628,21 +629,21 @@ void AnimateWalkerLegsC(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
                         int16_t stepEffect) {
   SwingLimbByVy(radius, owner, part, a, b);
   if (part.frame < 2 || part.frame > 5) return;
-  if (part.state != PART_ACTIVE) part.work0 = 0;
+  if (part.state != PART_ACTIVE) LegBend(part) = 0;
   if (part.parent == nullptr) return;
   const EnemyPart& parent = *part.parent;
   part.phase = parent.phase;
   const bool stepping = part.phase > 64 && part.phase < 448 && owner.vy != 0;
   if (part.frame <= 3) {
     const double base = WrapAngle(512 - parent.drawAngle);
-    part.drawAngle = WrapAngle(base + (part.frame == 2 ? -part.work0 : part.work0));
-    part.work1 = TruncateToInt(base);
-    if (BendCounter(part.work0, stepping, kneeBend, 4, 8)) {
+    part.drawAngle = WrapAngle(base + (part.frame == 2 ? -LegBend(part) : LegBend(part)));
+    KneeBaseAngle(part) = TruncateToInt(base);
+    if (BendCounter(LegBend(part), stepping, kneeBend, 4, 8)) {
       Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
     }
   } else {
-    part.drawAngle = WrapAngle(footAngle + part.work0);
-    BendCounter(part.work0, stepping, footBend, 4, 8);
+    part.drawAngle = WrapAngle(footAngle + LegBend(part));
+    BendCounter(LegBend(part), stepping, footBend, 4, 8);
   }
 }
 
@@ -661,9 +662,9 @@ void AnimateWalkerLegsD(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
     return;
   }
   part.drawAngle = mirrored == 1 ? 512 : 0;
-  part.x += mirrored == 1 ? part.work0 : -part.work0;
+  part.x += mirrored == 1 ? LegBend(part) : -LegBend(part);
   const bool stepping = part.phase > 64 && part.phase < 384 && owner.vy != 0;
-  if (BendCounter(part.work0, stepping, footPush, 2, 8)) {
+  if (BendCounter(LegBend(part), stepping, footPush, 2, 8)) {
     Footstep(stepEffect, SE_QUAKE1, SE_ENEMY_WALK3);
   }
 }
@@ -672,10 +673,10 @@ EnemyPart& SwayPart(EnemyPart& part, int16_t radius, int16_t rampPeriod, int16_t
                     uint8_t keepY) {
   if (part.frameCount <= 1) {
     part.trigger = -4;
-    part.value0 = part.x;
-    if (keepY != 1) part.value1 = part.y;
-    part.value2 = CosOfAngle(part.drawAngle);
-    part.value3 = SinOfAngle(part.drawAngle);
+    SwayPivotX(part) = part.x;
+    if (keepY != 1) SwayPivotY(part) = part.y;
+    SwayStartCos(part) = CosOfAngle(part.drawAngle);
+    SwayStartSin(part) = SinOfAngle(part.drawAngle);
   }
   if (part.trigger < 0) {
     if (part.frameCount % -part.trigger == 0) {
@@ -689,7 +690,7 @@ EnemyPart& SwayPart(EnemyPart& part, int16_t radius, int16_t rampPeriod, int16_t
     ++part.trigger;
     if (part.trigger == 0) part.trigger = 1;
   }
-  part.x = part.value0 - (CosOfAngle(part.drawAngle) - part.value2) * radius;
-  part.y = part.value1 + radius * std::fabs(part.value3 - SinOfAngle(part.drawAngle));
+  part.x = SwayPivotX(part) - (CosOfAngle(part.drawAngle) - SwayStartCos(part)) * radius;
+  part.y = SwayPivotY(part) + radius * std::fabs(SwayStartSin(part) - SinOfAngle(part.drawAngle));
   return part;
 }

@@ -7,13 +7,47 @@
 //
 // Three-segment legs tell their segments by `frame`: thighs (no parent),
 // knees (parent: a thigh) and feet (parent: a knee). A segment's bend counter
-// lives in its `work0`; the update in which a bend returns to 0 is the
-// footstep. `brightness` 255 marks a front limb, anything else a back limb.
+// is its LegBend; the update in which a bend returns to 0 is the footstep.
+// `brightness` 255 marks a front limb, anything else a back limb.
 #pragma once
 
 #include <cstdint>
 
 #include "world/enemy_pools.h"
+
+// ---- what the routines keep in a part's scratch fields -------------------------------
+
+// Jet flame: whether its owner is in the air and how fast it rises this
+// update (the flame burns while it climbs faster than 1.6 px), and the angle
+// it was built with, mirrored when the owner faces right.
+inline int32_t& FlameOwnerAirborne(EnemyPart& flame) { return flame.work0; }
+inline double& FlameOwnerVy(EnemyPart& flame) { return flame.value0; }
+inline double& FlameBaseAngle(EnemyPart& flame) { return flame.value1; }
+// Thruster flame: 1 while it burns for a dash (its stop sound is still due).
+inline int32_t& ThrusterBurning(EnemyPart& flame) { return flame.work0; }
+
+// Leg segments: the bend of a knee or foot, counted up through the stepping
+// window and back to 0 at the footstep.
+inline int32_t& LegBend(EnemyPart& segment) { return segment.work0; }
+inline int32_t LegBend(const EnemyPart& segment) { return segment.work0; }
+// A walker knee: the angle it would take unbent (mirrored from its thigh's).
+inline int32_t& KneeBaseAngle(EnemyPart& knee) { return knee.work1; }
+// A knee of the leg pair: its thigh's y, from which the foot measures.
+inline double& KneeThighY(EnemyPart& knee) { return knee.value3; }
+inline double KneeThighY(const EnemyPart& knee) { return knee.value3; }
+// A foot: its length (set by the part behaviour); and, in the leg pair, how
+// far below its thigh the foot's tip reaches, which the body stands on.
+inline double& FootLength(EnemyPart& foot) { return foot.value3; }
+inline double& FootReach(EnemyPart& foot) { return foot.value0; }
+// The one-leg walker: how far the leg has drawn up under the body in the air.
+inline double& LegDrawnUp(EnemyPart& segment) { return segment.value2; }
+
+// A swaying part: the pivot it swings about, and the cosine and sine of the
+// angle it started the sway at.
+inline double& SwayPivotX(EnemyPart& part) { return part.value0; }
+inline double& SwayPivotY(EnemyPart& part) { return part.value1; }
+inline double& SwayStartCos(EnemyPart& part) { return part.value2; }
+inline double& SwayStartSin(EnemyPart& part) { return part.value3; }
 
 // ---- flames ----------------------------------------------------------------------
 

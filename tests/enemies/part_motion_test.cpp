@@ -382,7 +382,7 @@ TEST_F(PartMotionTest, ALegPairMakesOneFootstepWhenTheBendComesBackAndFreezesWhi
     AnimateLegPair(owner, knee, 24, 100, 300, 64, 12, 3, 10, 0);
     sounds37 += SoundSpy::Took(37);
   }
-  EXPECT_EQ(knee.work0, 12) << "bent by 4 per update up to 12";
+  EXPECT_EQ(LegBend(knee), 12) << "bent by 4 per update up to 12";
   EXPECT_EQ(sounds37, 1) << "one lift sound as the bend starts";
 
   thigh.phase = 100;  // outside the window: 6 back per update
@@ -391,7 +391,7 @@ TEST_F(PartMotionTest, ALegPairMakesOneFootstepWhenTheBendComesBackAndFreezesWhi
     AnimateLegPair(owner, knee, 24, 100, 300, 64, 12, 3, 10, 0);
     steps += SoundSpy::Took(41);
   }
-  EXPECT_EQ(knee.work0, 0);
+  EXPECT_EQ(LegBend(knee), 0);
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(ShakeOn, 1);
   EXPECT_EQ(ShakeDuration, 3);
@@ -406,7 +406,7 @@ TEST_F(PartMotionTest, ALegPairMakesOneFootstepWhenTheBendComesBackAndFreezesWhi
   owner.facing = 1;
   thigh.phase = 700;
   AnimateLegPair(owner, knee, 24, 100, 300, 64, 12, 3, 10, 0);
-  EXPECT_EQ(knee.work0, 0);
+  EXPECT_EQ(LegBend(knee), 0);
 }
 
 TEST_F(PartMotionTest, AWalkerFootRestsOnTheGroundAndSetsTheOwnersProbeDistance) {
@@ -424,7 +424,7 @@ TEST_F(PartMotionTest, AWalkerFootRestsOnTheGroundAndSetsTheOwnersProbeDistance)
   EnemyPart& foot = PlacePart(2, owner, 2, 0, 0);
   foot.parent = &knee;
   foot.frame = 4;
-  foot.value3 = 20;  // the foot's length, pointing straight down
+  FootLength(foot) = 20;  // the foot's length, pointing straight down
   for (EnemyPart* p : {&thigh, &knee, &foot}) {
     AnimateWalkerLegs(owner, *p, 24, 300, 200, 32, 16, 256, 2, 0, 0, 0);
   }
