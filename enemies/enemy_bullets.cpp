@@ -169,13 +169,13 @@ bool HitsWall(EnemyBullet& b, double prevX, double prevY) {
   int16_t code = TestAnySolidEnemy(b.x, b.y, prevX, prevY);
   if (code < 0) code = TestTerrainPointSimple(b.x, b.y, prevX, prevY, true);
   if (code < 0) return false;
-  if (b.wallMode == 2 && b.workA >= 2 && code < kAngleUnits) {
+  if (b.wallMode == 2 && UpdatesSinceBounce(b) >= 2 && code < kAngleUnits) {
     // A bounce: back to where it was, flying on mirrored by the surface.
     b.x = prevX;
     b.y = prevY;
     b.moveAngle = ReflectAngle(b.moveAngle, code);
-    b.workA = 0;
-    ++b.workB;
+    UpdatesSinceBounce(b) = 0;
+    ++BounceCount(b);
     return false;
   }
   b.state = BULLET_VANISHING;
@@ -225,18 +225,18 @@ void PuffWithRandomAngles(const EnemyBullet& b, int16_t layer) {
 
 // The vanish pictures, with one blast (scale above 0) or fireball made first.
 void VanishWithBlast(EnemyBullet& b, double scale) {
-  if (b.workA == 0) {
+  if (VanishBlastMade(b) == 0) {
     SpawnHostileShot(BLAST, b.x, b.y, 0, scale);
-    b.workA = 1;
+    VanishBlastMade(b) = 1;
   }
   AnimateEnemyBulletVanish(b);
 }
 
 void VanishWithFireball(EnemyBullet& b) {
-  if (b.workA == 0) {
+  if (VanishBlastMade(b) == 0) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
     SpawnEffect(EFFECT_FIREBALL_SMALL, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
-    b.workA = 1;
+    VanishBlastMade(b) = 1;
   }
   AnimateEnemyBulletVanish(b);
 }
@@ -311,16 +311,16 @@ void MortarKind(EnemyBullet& b, const BulletSpec& spec, int puffEvery, double bl
 // ---- the beams ---------------------------------------------------------------------
 
 // The anchored laser beam (width 0: a harmless sight line). The beam's
-// `workA` is 1 while it fires and 0 for a sight line, then counts the
+// BeamMode is 1 while it fires and 0 for a sight line, then counts the
 // vanishing updates.
 void LaserBeam(EnemyBullet& b) {
   if (b.state == BULLET_VANISHING) {
-    if (++b.workA >= 3) b.state = BULLET_FREE;
+    if (++BeamMode(b) >= 3) b.state = BULLET_FREE;
     return;
   }
   if (b.state == BULLET_SPAWNED) {
-    const bool sightLine = b.workA == 0;
-    const int32_t width = b.workA;
+    const bool sightLine = BeamMode(b) == 0;
+    const int32_t width = BeamMode(b);
     b.blendMode = 1;
     b.hurts = 1;
     b.cullMargin = -1;
@@ -333,21 +333,21 @@ void LaserBeam(EnemyBullet& b) {
     b.beamWidth = static_cast<int16_t>(sightLine ? 8 : width);
     SetEnemyBulletHitCircle(b, 0, static_cast<int16_t>(b.beamWidth / 5), 0, 0);
     // The damage at full intensity.
-    b.value2 = b.beamWidth / 2 + 38.4;
-    b.workA = sightLine ? 0 : 1;
+    BeamFullDamage(b) = b.beamWidth / 2 + 38.4;
+    BeamMode(b) = sightLine ? 0 : 1;
     b.state = BULLET_FLYING;
   }
   if (b.state != BULLET_FLYING) return;
-  const bool sightLine = b.workA == 0;
+  const bool sightLine = BeamMode(b) == 0;
 
-  b.workB = sightLine ? 9 : 0;
-  b.workC = 0;
-  b.beamPicture = static_cast<int16_t>(b.workB);
+  BeamPictureRow(b) = sightLine ? 9 : 0;
+  BeamFlowPicture(b) = 0;
+  b.beamPicture = static_cast<int16_t>(BeamPictureRow(b));
   // The firing part sets the beam's intensity through its trigger.
   EnemyPart* anchor = b.anchorPart;
   const int intensity = anchor != nullptr ? std::abs(static_cast<int>(anchor->trigger)) * 8 : 0;
   b.blendValue = static_cast<int16_t>(std::min(intensity, 255));
-  b.damage = static_cast<int16_t>(std::max(2, TruncateToInt(b.value2 * b.blendValue / 255)));
+  b.damage = static_cast<int16_t>(std::max(2, TruncateToInt(BeamFullDamage(b) * b.blendValue / 255)));
   if (anchor == nullptr || anchor->state != PART_ACTIVE || b.blendValue <= 16) {
     b.state = BULLET_VANISHING;
     return;
@@ -365,7 +365,7 @@ void LaserBeam(EnemyBullet& b) {
   CastRayMaxLength(b.drawAngle, b.beamEndX, b.beamEndY, b.beamLength);
 
   if (sightLine) {
-    if (anchor->work3 != 0) b.state = BULLET_FREE;
+    if (SightLineDone(*anchor) != 0) b.state = BULLET_FREE;
     return;
   }
 
@@ -373,7 +373,7 @@ void LaserBeam(EnemyBullet& b) {
                                           GetRotatedY(muzzleY, kBeamStep, 0, b.drawAngle), 0,
                                           b.drawAngle, 8, b.ownerSlot, -1, 1, 0, 1, 0);
   if (segment != nullptr) {
-    segment->frame = b.workC;
+    segment->frame = BeamFlowPicture(b);
     LinkEnemyBullets(segment, &b);
   }
 
@@ -557,14 +557,14 @@ void UpdateKind00AcceleratingBullet(EnemyBullet& b) {
   static constexpr BulletSpec kSpec = {29, 3, 30, 64, 16};
   if (b.state == BULLET_SPAWNED) {
     SetUpBullet(b, kSpec);
-    b.value1 = b.speed;
-    b.value0 = b.speed / 100;
+    FullSpeed(b) = b.speed;
+    SpeedGain(b) = b.speed / 100;
     b.speed = 0;
   }
   switch (b.state) {
     case BULLET_FLYING:
       // It speeds up to its full speed over 100 updates, from the first on.
-      b.speed = ApproachDouble(b.speed, b.value0, b.value1);
+      b.speed = ApproachDouble(b.speed, SpeedGain(b), FullSpeed(b));
       SetVelocityFromMoveAngle(b);
       FlyStraight(b);
       AnimateEnemyBulletFlight(b);
@@ -662,19 +662,19 @@ void UpdateArea3Kind12HomingBullet(EnemyBullet& b) {
   switch (b.state) {
     case BULLET_SPAWNED:
       SetUpBullet(b, kSpec);
-      b.value0 = ScaleInverseByDifficulty(8.0, 2);  // the turn step
-      b.value1 = b.value0 / 80;
+      HomingTurn(b) = ScaleInverseByDifficulty(8.0, 2);  // the turn step
+      HomingTurnFade(b) = HomingTurn(b) / 80;
       b.heading = b.moveAngle;
       return;
     case BULLET_FLYING: {
       const int16_t target = GetAngleTo(b.x, b.y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
-      b.heading = TurnAngleTowards(target, b.heading, b.value0);
+      b.heading = TurnAngleTowards(target, b.heading, HomingTurn(b));
       b.moveAngle = TruncateAndWrapAngle(b.heading);
       SetVelocityFromMoveAngle(b);
       FlyStraight(b);
       AnimateEnemyBulletFlight(b);
       // After 160 updates it stops turning over the next 80 and flies on straight.
-      if (b.frameCount > 160) b.value0 = ApproachDouble(b.value0, b.value1, 0);
+      if (b.frameCount > 160) HomingTurn(b) = ApproachDouble(HomingTurn(b), HomingTurnFade(b), 0);
       if (b.frameCount % 5 == 0) PuffWithRandomAngles(b, 1);
       return;
     }
@@ -692,10 +692,10 @@ void UpdateArea3Kind13BouncingBullet(EnemyBullet& b) {
     case BULLET_SPAWNED:
       SetUpBullet(b, kSpec);
       b.wallMode = 2;
-      b.workA = 2;  // so the first wall it meets bounces it
+      UpdatesSinceBounce(b) = 2;  // so the first wall it meets bounces it
       return;
     case BULLET_FLYING:
-      if (b.workB >= 8) {
+      if (BounceCount(b) >= 8) {
         b.state = BULLET_VANISHING;
         return;
       }
@@ -705,7 +705,7 @@ void UpdateArea3Kind13BouncingBullet(EnemyBullet& b) {
       if (b.frameCount % 5 == 0) {
         SpawnEffect(EFFECT_TRAIL_PUFF, b.x, b.y, b.moveAngle, b.moveAngle, 0.0, 1, 1.0);
       }
-      ++b.workA;
+      ++UpdatesSinceBounce(b);
       return;
     case BULLET_VANISHING:
       AnimateEnemyBulletVanish(b);
@@ -726,13 +726,13 @@ void UpdateKind08BeamFlowBullet(EnemyBullet& b) {
       SetEnemyBulletHitCircle(b, 0, 0, 0, 0);
       b.blendMode = 1;
       b.blendValue = 255;
-      b.workA = b.frame;  // the first picture, given by the beam
-      b.workB = b.workA + 3;
+      FlowFirstPicture(b) = b.frame;  // the first picture, given by the beam
+      FlowLastPicture(b) = FlowFirstPicture(b) + 3;
       b.hurts = 0;
       b.muzzleFrame = 99;
       b.cullMargin = -1;
       const int32_t start = GameRandom() % 4;
-      b.frame = b.workA + start;
+      b.frame = FlowFirstPicture(b) + start;
       b.beamLength = 0;
       if (parent != nullptr) b.drawScale = parent->beamWidth * 99.0 / 48;
       b.onScreenMargin = 48 * b.drawScale / 100;
@@ -752,7 +752,7 @@ void UpdateKind08BeamFlowBullet(EnemyBullet& b) {
       b.drawScale = parent->beamWidth * 99.0 / 48;
       b.x = parent->spawnX + CosTable[WrapAngleInt(b.drawAngle)] * b.beamLength;
       b.y = parent->spawnY + SinTable[WrapAngleInt(b.drawAngle)] * b.beamLength;
-      if (b.frameCount % 4 == 0 && ++b.frame > b.workB) b.frame = b.workA;
+      if (b.frameCount % 4 == 0 && ++b.frame > FlowLastPicture(b)) b.frame = FlowFirstPicture(b);
       return;
     case BULLET_VANISHING:
       b.state = BULLET_FREE;
@@ -772,8 +772,8 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
     for (int16_t i = 0; i < kEnemyBulletHitCircles; ++i) b.hitRadius[i] = -1;
     b.blendMode = 1;
     b.blendValue = 255;
-    b.workA = 0;
-    b.workB = 0;
+    BeamMode(b) = 0;
+    BeamPictureRow(b) = 0;
     b.hurts = 0;
     b.muzzleFrame = 99;
     b.cullMargin = -1;
@@ -782,8 +782,8 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
     b.beamWidth = 2;
     b.beamPicture = 1;
     b.attached = 1;
-    b.value0 = 0;
-    b.value1 = 0;
+    SensorObstacleX(b) = 0;
+    SensorObstacleY(b) = 0;
     if (anchor != nullptr) {
       b.beamEndX = anchor->x;
       b.beamEndY = anchor->y;
@@ -803,8 +803,8 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
   b.spawnY = b.y = muzzleY;
   double obstacleX = muzzleX, obstacleY = muzzleY;
   CastRayToObstacle(b.drawAngle, obstacleX, obstacleY, false, false);
-  b.value0 = obstacleX;
-  b.value1 = obstacleY;
+  SensorObstacleX(b) = obstacleX;
+  SensorObstacleY(b) = obstacleY;
   const double reach = GetDistance(muzzleX, muzzleY, obstacleX, obstacleY);
 
   // The scan length follows the sensor's sweep: it shrinks on the sweep back
@@ -813,18 +813,18 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
   const int16_t m = anchor->owner != nullptr ? anchor->owner->moveDir : 0;
   const int32_t f = anchor->frame % 4;
   if ((m < 0 && f == 2) || (m >= 1 && f == 1)) {
-    b.value2 = ApproachDouble(b.value2, 8, 0);
+    SensorScanLength(b) = ApproachDouble(SensorScanLength(b), 8, 0);
   } else if ((m < 0 && f == 1) || (m >= 1 && f == 2)) {
-    b.value2 = ApproachDouble(b.value2, 8, (5 - 0.8 * d) * 32);
+    SensorScanLength(b) = ApproachDouble(SensorScanLength(b), 8, (5 - 0.8 * d) * 32);
   } else {
-    b.value2 = (2.6 + 0.8 * d) * 32;
+    SensorScanLength(b) = (2.6 + 0.8 * d) * 32;
   }
-  if (b.value2 > reach) {
+  if (SensorScanLength(b) > reach) {
     b.beamEndX = obstacleX;
     b.beamEndY = obstacleY;
   } else {
-    b.beamEndX = GetRotatedX(muzzleX, b.value2, 0, b.drawAngle);
-    b.beamEndY = GetRotatedY(muzzleY, b.value2, 0, b.drawAngle);
+    b.beamEndX = GetRotatedX(muzzleX, SensorScanLength(b), 0, b.drawAngle);
+    b.beamEndY = GetRotatedY(muzzleY, SensorScanLength(b), 0, b.drawAngle);
   }
 
   // An armed beam (the pictures of the last update) raises the alarm at a touch.
@@ -842,7 +842,7 @@ void UpdateArea2Kind13SensorBeamBullet(EnemyBullet& b) {
     b.state = BULLET_VANISHING;
     return;
   }
-  const int armed = anchor->work2 >= 128 ? 1 : 0;
+  const int armed = SensorBeamTimer(*anchor) >= 128 ? 1 : 0;
   b.beamPicture = static_cast<int16_t>(1 + 4 * armed + (b.frameCount / 3) % 4);
   b.beamWidth = armed ? 12 : 2;
 }
@@ -860,7 +860,7 @@ void DebrisEmitter(EnemyBullet& b, bool afterClearKind) {
     b.wallMode = 1;
     if (afterClearKind) {
       // Fired with a negative speed it trails its fire behind the enemies.
-      b.workC = b.speed >= 0 ? 1 : 0;
+      DebrisTrailLayer(b) = b.speed >= 0 ? 1 : 0;
       b.speed = std::fabs(b.speed);
       b.baseSpeed = std::fabs(b.baseSpeed);
     }
@@ -869,40 +869,40 @@ void DebrisEmitter(EnemyBullet& b, bool afterClearKind) {
     // The fireballs it trails by its speed: large, medium or small.
     const int32_t r = GameRandom();
     if (b.speed <= 8.6) {
-      b.value0 = b.speed / (15 + r % 6);
-      b.workA = afterClearKind ? 3 : 12;
-      b.workB = 4;
+      DebrisFallStep(b) = b.speed / (15 + r % 6);
+      DebrisTrailKind(b) = afterClearKind ? 3 : 12;
+      DebrisTrailPeriod(b) = 4;
     } else if (b.speed == 9.2) {
-      b.value0 = b.speed / (25 + r % 8);
-      b.workA = afterClearKind ? 2 : 11;
-      b.workB = 5;
+      DebrisFallStep(b) = b.speed / (25 + r % 8);
+      DebrisTrailKind(b) = afterClearKind ? 2 : 11;
+      DebrisTrailPeriod(b) = 5;
     } else {
-      b.value0 = b.speed / (35 + r % 10);
-      b.workA = afterClearKind ? 1 : 10;
-      b.workB = 6;
+      DebrisFallStep(b) = b.speed / (35 + r % 10);
+      DebrisTrailKind(b) = afterClearKind ? 1 : 10;
+      DebrisTrailPeriod(b) = 6;
     }
     const int16_t a = WrapAngleInt(b.moveAngle);
     b.vx = CosTable[a] * b.speed * 2 / 3;
     b.vy = SinTable[a] * b.speed * 3 / 2;
-    b.value2 = b.vy;
-    b.value1 = 0;
+    DebrisThrowVy(b) = b.vy;
+    DebrisFallGained(b) = 0;
     if (tooFar) return;
   }
   if (b.state != BULLET_FLYING && b.state != BULLET_VANISHING) return;
   // Thrown up, it ends at the top of its arc; thrown down, after as long.
-  b.value1 += b.value0;
-  b.vy += b.value0;
+  DebrisFallGained(b) += DebrisFallStep(b);
+  b.vy += DebrisFallStep(b);
   b.x += b.vx + WindX;
   b.y += b.vy + WindY;
   b.drawAngle = GetAngleTo(0, 0, b.vx, b.vy);
-  if (std::fabs(b.value1) >= std::fabs(b.value2)) {
+  if (std::fabs(DebrisFallGained(b)) >= std::fabs(DebrisThrowVy(b))) {
     b.state = BULLET_FREE;
     return;
   }
-  if (b.workB > 0 && b.frameCount % b.workB == 0) {
+  if (DebrisTrailPeriod(b) > 0 && b.frameCount % DebrisTrailPeriod(b) == 0) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-    const int16_t layer = afterClearKind ? static_cast<int16_t>(b.workC) : 1;
-    SpawnEffect(static_cast<int16_t>(b.workA), b.x, b.y, drawAngle, 0, 0.0, layer, 1.0);
+    const int16_t layer = afterClearKind ? static_cast<int16_t>(DebrisTrailLayer(b)) : 1;
+    SpawnEffect(static_cast<int16_t>(DebrisTrailKind(b)), b.x, b.y, drawAngle, 0, 0.0, layer, 1.0);
   }
 }
 

@@ -45,6 +45,59 @@ enum EnemyBulletKind : int32_t {
   BULLET_DEBRIS_EMITTER_B = 15,
 };
 
+// ---- what the kinds keep in a bullet's scratch fields --------------------------------
+
+// The standard kinds that vanish in a blast or fireball: 1 once it is made.
+inline int32_t& VanishBlastMade(EnemyBullet& b) { return b.workA; }
+// A bouncing bullet (wall mode 2): updates since it last bounced (a wall
+// met in the first update after a bounce ends it), and the bounces so far;
+// the wall test keeps both.
+inline int32_t& UpdatesSinceBounce(EnemyBullet& b) { return b.workA; }
+inline int32_t& BounceCount(EnemyBullet& b) { return b.workB; }
+// The accelerating bullet: its gain per update and its full speed.
+inline double& SpeedGain(EnemyBullet& b) { return b.value0; }
+inline double& FullSpeed(EnemyBullet& b) { return b.value1; }
+// The homing bullet: its turn per update, and how fast that fades once it
+// has flown 160 updates.
+inline double& HomingTurn(EnemyBullet& b) { return b.value0; }
+inline double& HomingTurnFade(EnemyBullet& b) { return b.value1; }
+
+// The laser beam: the width its part handed over (LinkEnemyBulletToPart; 0
+// makes a sight line); from its set-up on 1 for a beam and 0 for a sight
+// line; while it vanishes it counts the updates to 3.
+inline int32_t& BeamMode(EnemyBullet& b) { return b.workA; }
+// The beam's picture row (9 for a sight line), the first picture of the
+// flow segments it sends out, and its damage at full intensity.
+inline int32_t& BeamPictureRow(EnemyBullet& b) { return b.workB; }
+inline int32_t& BeamFlowPicture(EnemyBullet& b) { return b.workC; }
+inline double& BeamFullDamage(EnemyBullet& b) { return b.value2; }
+// A part that aims by a sight line sets this to put the line out.
+inline int32_t& SightLineDone(EnemyPart& aimer) { return aimer.work3; }
+inline int32_t SightLineDone(const EnemyPart& aimer) { return aimer.work3; }
+// A flow segment loops through its pictures from the first to the last.
+inline int32_t& FlowFirstPicture(EnemyBullet& b) { return b.workA; }
+inline int32_t& FlowLastPicture(EnemyBullet& b) { return b.workB; }
+
+// The sensor beam: the first obstacle along its line, and the length it
+// scans to this update.
+inline double& SensorObstacleX(EnemyBullet& b) { return b.value0; }
+inline double& SensorObstacleY(EnemyBullet& b) { return b.value1; }
+inline double& SensorScanLength(EnemyBullet& b) { return b.value2; }
+// The sensor part counts up while it scans; its beam is armed from 128 on.
+inline int32_t& SensorBeamTimer(EnemyPart& sensor) { return sensor.work2; }
+inline int32_t SensorBeamTimer(const EnemyPart& sensor) { return sensor.work2; }
+
+// A debris emitter: the fall it gains per update, the fall gained so far,
+// and the vy it was thrown with (it ends when the gain matches it); the
+// fireball kind it trails, the updates between fireballs, and (kind 15) the
+// layer they are drawn in.
+inline double& DebrisFallStep(EnemyBullet& b) { return b.value0; }
+inline double& DebrisFallGained(EnemyBullet& b) { return b.value1; }
+inline double& DebrisThrowVy(EnemyBullet& b) { return b.value2; }
+inline int32_t& DebrisTrailKind(EnemyBullet& b) { return b.workA; }
+inline int32_t& DebrisTrailPeriod(EnemyBullet& b) { return b.workB; }
+inline int32_t& DebrisTrailLayer(EnemyBullet& b) { return b.workC; }
+
 inline constexpr int32_t kFirstStageBulletKind = 16;
 inline constexpr int kStageBulletKinds = 7;    // kinds 16-22
 inline constexpr int kStageBulletStages = 44;  // StageNumber 0-43 (0: none)

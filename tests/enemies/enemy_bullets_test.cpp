@@ -228,15 +228,15 @@ TEST_F(BulletTest, TheHomingBulletTurnsTowardTheMechAndGivesUpAfterTwoHundredFor
   EnemyBullet& b = Fire(12, 100, 100, 1, 0);
   Pass();
   const double turn = ScaleInverseByDifficulty(8.0, 2);
-  EXPECT_DOUBLE_EQ(b.value0, turn);
+  EXPECT_DOUBLE_EQ(HomingTurn(b), turn);
   Pass();
   EXPECT_NEAR(GetAngleDifference(b.heading, 0), std::min(turn, 70.0), 1.0);
   Pass(159);  // frame counts up to 160
-  EXPECT_DOUBLE_EQ(b.value0, turn);
+  EXPECT_DOUBLE_EQ(HomingTurn(b), turn);
   Pass();
-  EXPECT_DOUBLE_EQ(b.value0, turn - turn / 80);
+  EXPECT_DOUBLE_EQ(HomingTurn(b), turn - turn / 80);
   Pass(80);
-  EXPECT_EQ(b.value0, 0);
+  EXPECT_EQ(HomingTurn(b), 0);
   const double heading = b.heading;
   PlayerX = 1000;
   Pass(5);
@@ -251,8 +251,8 @@ TEST_F(BulletTest, TheBouncingBulletBouncesOffWallsAndVanishesAfterItsEighthBoun
   }
   EnemyBullet& b = Fire(13, 330, 150, 4, 0);
   int updates = 0;
-  while (b.workB < 8 && updates++ < 500) Pass();
-  ASSERT_EQ(b.workB, 8);
+  while (BounceCount(b) < 8 && updates++ < 500) Pass();
+  ASSERT_EQ(BounceCount(b), 8);
   EXPECT_EQ(b.state, BULLET_FLYING);
   EXPECT_GT(b.x, 287);
   EXPECT_LT(b.x, 384);
@@ -263,10 +263,10 @@ TEST_F(BulletTest, TheBouncingBulletBouncesOffWallsAndVanishesAfterItsEighthBoun
   ResetAllEnemyBullets();
   EnemyBullet& c = Fire(13, 381, 150, 4, 0);
   Pass();
-  c.workA = 0;  // as a bounce leaves it
+  UpdatesSinceBounce(c) = 0;  // as a bounce leaves it
   Pass();       // 385: inside the wall
   EXPECT_EQ(c.state, BULLET_VANISHING);
-  EXPECT_EQ(c.workB, 0);
+  EXPECT_EQ(BounceCount(c), 0);
 }
 
 TEST_F(BulletTest, ABouncingBulletStuckInsideAWallVanishes) {
@@ -587,7 +587,7 @@ TEST_F(BeamTest, ASightLineHurtsNothingAndGoesWhenItsPartSaysSo) {
   EXPECT_EQ(beam_->beamPicture, 9);
   EXPECT_EQ(PlayerHp, 200);
   for (int s = 128; s < 256; ++s) EXPECT_NE(EnemyBulletPool[s].kind, 8) << "no flow";
-  gun_->work3 = 1;
+  SightLineDone(*gun_) = 1;
   Pass();
   EXPECT_EQ(beam_->state, BULLET_FREE);
 }
@@ -602,7 +602,7 @@ class SensorTest : public BulletTest {
     owner_ = &PlaceEnemy(300, 200, 200);
     eye_ = &PlacePart(0, *owner_, 0, 0, 0);
     eye_->aimAngle = 0;
-    eye_->work2 = 128;  // armed
+    SensorBeamTimer(*eye_) = 128;  // armed
     beam_ = SpawnEnemyBullet(200, 200, 0, 0, 13, 300, -1, 1, 0, 1, 0);
     ASSERT_NE(beam_, nullptr);
     LinkEnemyBulletToPart(beam_, eye_, 0, 0, 0);
@@ -621,9 +621,9 @@ TEST_F(SensorTest, TheScanReachesFartherOnHarderDifficulties) {
   // Sweeping back the scan shrinks by 8 per update.
   owner_->moveDir = -1;
   eye_->frame = 2;
-  const double before = beam_->value2;
+  const double before = SensorScanLength(*beam_);
   Pass();
-  EXPECT_NEAR(beam_->value2, before - 8, 1e-9);
+  EXPECT_NEAR(SensorScanLength(*beam_), before - 8, 1e-9);
 }
 
 TEST_F(SensorTest, TouchingAnArmedBeamRaisesTheAlarmAndEverySensorBeamGoesOut) {
@@ -646,7 +646,7 @@ TEST_F(SensorTest, TouchingAnArmedBeamRaisesTheAlarmAndEverySensorBeamGoesOut) {
 }
 
 TEST_F(SensorTest, AnUnarmedBeamOrOneAfterTheStageClearRaisesNoAlarm) {
-  eye_->work2 = 0;
+  SensorBeamTimer(*eye_) = 0;
   PlayerX = 250;
   PlayerY = 216;
   Pass(5);
@@ -654,7 +654,7 @@ TEST_F(SensorTest, AnUnarmedBeamOrOneAfterTheStageClearRaisesNoAlarm) {
   EXPECT_LE(beam_->beamPicture, 4);
   EXPECT_EQ(beam_->beamWidth, 2);
 
-  eye_->work2 = 128;
+  SensorBeamTimer(*eye_) = 128;
   Pass();
   StageClearFlag = 1;
   Pass();
@@ -745,10 +745,10 @@ TEST_F(BulletTest, DebrisEmittersPickTheirFireballBySpeedAndEndAtTheTopOfTheirAr
     Pass();
     const double size = std::fabs(c.speed);
     const double step = size / (c.divisorBase + r % c.divisorMod);
-    EXPECT_DOUBLE_EQ(b.value0, step);
-    EXPECT_EQ(b.workA, c.effect);
-    EXPECT_EQ(b.workB, c.period);
-    EXPECT_EQ(b.workC, c.kind == 15 ? c.layer : 0);
+    EXPECT_DOUBLE_EQ(DebrisFallStep(b), step);
+    EXPECT_EQ(DebrisTrailKind(b), c.effect);
+    EXPECT_EQ(DebrisTrailPeriod(b), c.period);
+    EXPECT_EQ(DebrisTrailLayer(b), c.kind == 15 ? c.layer : 0);
     EXPECT_EQ(b.hurts, 0);
     // vy starts at -1.5 x speed and ends once the growth has used it up.
     const double vy0 = SinTable[768] * size * 3 / 2;
