@@ -438,10 +438,10 @@ void UpdateMissile(int16_t slot) {
     PlaySoundEffect(SE_MISSILE);
     Shots.blastScale[slot] = 0;
     const double turnRate = 6 * level + 8;
-    Shots.value0[slot] = turnRate;
-    Shots.value1[slot] = turnRate;
-    Shots.value2[slot] = 4 * turnRate;
-    Shots.value3[slot] = turnRate / 80;
+    MissileBaseTurn(slot) = turnRate;
+    MissileTurn(slot) = turnRate;
+    MissileTightestTurn(slot) = 4 * turnRate;
+    MissileTurnGain(slot) = turnRate / 80;
   }
   if (Shots.state[slot] == SHOT_ACTIVE) {
     const int16_t baseAngle = Shots.spawnParam[slot];
@@ -461,20 +461,20 @@ void UpdateMissile(int16_t slot) {
     } else {
       if (Shots.speed[slot] < 1.2 * level + 8.4) Shots.speed[slot] += 0.1 * level + 0.7;
       if (Shots.blastScale[slot] == 0) {
-        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(baseAngle, Shots.drawAngle[slot], Shots.value1[slot]));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(baseAngle, Shots.drawAngle[slot], MissileTurn(slot)));
         if (std::abs(GetAngleDifferenceInt(baseAngle, Shots.drawAngle[slot])) <= 5) {
           Shots.blastScale[slot] = 1;
         }
       } else if (Shots.beamHitState[slot] == 2) {
         const int16_t toTarget =
             GetAngleTo(Shots.x[slot], Shots.y[slot], Shots.beamHitX[slot], Shots.beamHitY[slot]);
-        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(toTarget, Shots.drawAngle[slot], Shots.value1[slot]));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(toTarget, Shots.drawAngle[slot], MissileTurn(slot)));
       } else {
-        Shots.value1[slot] = Shots.value0[slot];
+        MissileTurn(slot) = MissileBaseTurn(slot);
       }
       // A missile that has flown a while turns ever tighter.
       if (Shots.frameCount[slot] >= 180) {
-        Shots.value1[slot] = ApproachDouble(Shots.value1[slot], Shots.value3[slot], Shots.value2[slot]);
+        MissileTurn(slot) = ApproachDouble(MissileTurn(slot), MissileTurnGain(slot), MissileTightestTurn(slot));
       }
     }
     SetVelocityFromAngle(slot, Shots.drawAngle[slot]);
@@ -515,8 +515,8 @@ void UpdateHostileShot(int16_t slot) {
       Shots.x[slot] += Shots.vx[slot];
       Shots.y[slot] += Shots.vy[slot];
       Shots.blastScale[slot] += std::abs(Shots.vx[slot]);
-      Shots.value0[slot] += std::abs(Shots.vy[slot]);
-      if (Shots.blastScale[slot] >= 96 || Shots.value0[slot] >= 96) Shots.hitsTerrain[slot] = 1;
+      HostileShotTravelledY(slot) += std::abs(Shots.vy[slot]);
+      if (Shots.blastScale[slot] >= 96 || HostileShotTravelledY(slot) >= 96) Shots.hitsTerrain[slot] = 1;
     } else {
       FreeShot(slot);
     }
@@ -829,8 +829,8 @@ void UpdateBlastRings(int16_t slot, double s0, double s1, int32_t dmg) {
       SetShotRing(slot, ring, radius, 0, 0, 1.0 - 0.125 * ring);
     }
     Shots.viewMargin[slot] = 96;
-    Shots.value0[slot] = s1 / 10;
-    Shots.value1[slot] = s1;
+    BlastGrowth(slot) = s1 / 10;
+    BlastFullScale(slot) = s1;
     Shots.muzzleFlashFrame[slot] = kNoMuzzleFlash;
     // The player's own grenade and rocket blasts spare the mech.
     Shots.hurtsPlayer[slot] = Shots.kind[slot] == GRENADE_BLAST ? 0 : 1;
@@ -848,7 +848,7 @@ void UpdateBlastRings(int16_t slot, double s0, double s1, int32_t dmg) {
     FreeShot(slot);
     return;
   }
-  Shots.drawScale[slot] = ApproachDouble(Shots.drawScale[slot], Shots.value0[slot], s1);
+  Shots.drawScale[slot] = ApproachDouble(Shots.drawScale[slot], BlastGrowth(slot), s1);
   // The blast bites on every second frame, weaker as it spreads.
   Shots.damage[slot] = Shots.frameCount[slot] % 2 == 1 ? dmg * (kBlastCounts + 1 - count) / kBlastCounts : 0;
 }

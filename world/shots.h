@@ -166,6 +166,20 @@ struct ShotPool {
 
 inline ShotPool Shots;
 
+// What the shot kinds keep in their slots' scratch fields.
+// The homing missile: the turn it makes while it lines up on its base angle
+// or its target, the turn it is allowed now, how tight the turn may grow once
+// it has flown 180 frames, and how fast it tightens toward that.
+inline double& MissileBaseTurn(int16_t slot) { return Shots.value0[slot]; }
+inline double& MissileTurn(int16_t slot) { return Shots.value1[slot]; }
+inline double& MissileTightestTurn(int16_t slot) { return Shots.value2[slot]; }
+inline double& MissileTurnGain(int16_t slot) { return Shots.value3[slot]; }
+// The hostile shot: the distance it has travelled in y (blastScale keeps x).
+inline double& HostileShotTravelledY(int16_t slot) { return Shots.value0[slot]; }
+// A blast: how fast it grows toward its full scale, and that scale.
+inline double& BlastGrowth(int16_t slot) { return Shots.value0[slot]; }
+inline double& BlastFullScale(int16_t slot) { return Shots.value1[slot]; }
+
 // ResetShot for every slot (before each stage).
 void ResetAllShots();
 // Every array of the slot to its reset value. Slots outside 0-192 are ignored.
