@@ -164,8 +164,8 @@ void SetUpHeavyWalker(Enemy& enemy) {
   SetEnemyBodyBox(enemy, 8, 16, 32, -1);
   enemy.contactHalfWidth = 24;
   enemy.pushFactor = 0.0;
-  enemy.work1 = variant * 6;  // the second picture sets lie 6 further on
-  enemy.work0 = 1;
+  HeavyWalkerPictureSet(enemy) = variant * 6;  // the second picture sets lie 6 further on
+  StrideDecisionDue(enemy) = 1;
   enemy.frame = 0;
   enemy.speed = 0.0;
   StandOnCell(enemy);
@@ -194,7 +194,7 @@ void WalkHeavyWalker(Enemy& enemy) {
   stride.slowSpeed = 1.9;
   stride.weaponIdle = weapon == 0 ? 1 : 0;
   stride.weaponFiring = weapon >= 1 ? 1 : 0;
-  stride.frameOffset = static_cast<int16_t>(enemy.work1);
+  stride.frameOffset = static_cast<int16_t>(HeavyWalkerPictureSet(enemy));
   RunHeavyWalkerStride(enemy, stride);
 }
 
@@ -246,7 +246,7 @@ void FallWalkerWreck(Enemy& enemy) {
     enemy.state = ENEMY_FREE;
     return;
   }
-  enemy.work0 = 0;
+  StrideDecisionDue(enemy) = 0;
   if (enemy.frameCount % 8 == 0) {
     const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
     const int32_t jitterY = GameRandom() % 17 - 8;
@@ -495,10 +495,10 @@ bool IsOnScreenExactly(const Enemy& enemy) { return IsOnScreenAt(enemy.x, enemy.
 // The first phase of the drone and the missile carrier: in from off screen
 // toward a point above the mech, then brake at the hover point and settle.
 void ApproachAndSettle(Enemy& enemy, double sideX, double approachFactor, double brake) {
-  if (IsOnScreenExactly(enemy)) enemy.work3 = 1;
+  if (IsOnScreenExactly(enemy)) FlierSeenOnScreen(enemy) = 1;
   const double aimX = PlayerAimX();
   const double aimY = PlayerAimY();
-  if (enemy.work3 == 0) {
+  if (FlierSeenOnScreen(enemy) == 0) {
     TurnFlierToward(enemy, aimX + sideX, aimY + ApproachHeight(enemy));
     enemy.speed = ApproachDouble(enemy.speed, 0.05, enemy.point0Y * approachFactor);
     return;
@@ -523,14 +523,14 @@ void DronePhases(Enemy& enemy) {
       if (enemy.awareness == kAwarenessAlerted) {
         TurnFlierToward(enemy, PlayerAimX() + enemy.point0X, PlayerAimY() - kHoverHeight);
         // Aimed at, it dashes aside at once.
-        if (IsMechAimingAt(enemy)) enemy.work0 = kHoverFrames;
+        if (IsMechAimingAt(enemy)) FlierPhaseFrames(enemy) = kHoverFrames;
       }
-      enemy.work0 += 1;
-      if (enemy.work0 % 60 == 0) enemy.point0Y = RollHoverSpeed();
+      FlierPhaseFrames(enemy) += 1;
+      if (FlierPhaseFrames(enemy) % 60 == 0) enemy.point0Y = RollHoverSpeed();
       enemy.speed = ApproachDouble(enemy.speed, 0.1, enemy.point0Y);
-      if (enemy.work0 > kHoverFrames) {
+      if (FlierPhaseFrames(enemy) > kHoverFrames) {
         enemy.subState = 2;
-        enemy.work0 = 0;
+        FlierPhaseFrames(enemy) = 0;
         enemy.secondaryAngle = enemy.spawnAngle >= 256 && enemy.spawnAngle < 768 ? 512 : 0;
       }
       break;
@@ -539,8 +539,8 @@ void DronePhases(Enemy& enemy) {
       enemy.spawnAngle = TurnAngleTowards(enemy.secondaryAngle, enemy.spawnAngle, 4.0);
       enemy.speed = ApproachDouble(enemy.speed, 0.1,
                                    enemy.awareness == kAwarenessAlerted ? 6.4 : kDroneCruise);
-      enemy.work0 += 1;
-      if (enemy.work0 > 32) {
+      FlierPhaseFrames(enemy) += 1;
+      if (FlierPhaseFrames(enemy) > 32) {
         enemy.subState = 0;
         enemy.point0X = -enemy.point0X;  // back on the other side of the mech
       }
@@ -579,29 +579,29 @@ void SetGlow(Enemy& enemy, int16_t value) {
 
 void TurnBomberOnTarget(Enemy& enemy) {
   enemy.bodyAngle = static_cast<int16_t>(
-      TruncateToInt(TurnAngleTowards(enemy.work1, enemy.bodyAngle, kDiveTurn)));
+      TruncateToInt(TurnAngleTowards(BomberDiveAngle(enemy), enemy.bodyAngle, kDiveTurn)));
   enemy.spawnAngle = enemy.bodyAngle;
 }
 
 void BomberHover(Enemy& enemy) {
-  if (IsOnScreenExactly(enemy)) enemy.work3 = 1;
+  if (IsOnScreenExactly(enemy)) FlierSeenOnScreen(enemy) = 1;
   SetGlow(enemy, 0);
-  enemy.work0 += 1;
+  FlierPhaseFrames(enemy) += 1;
   enemy.point1X = PlayerX + enemy.point0X;
   enemy.point1Y = PlayerY - kBomberHoverHeight;
-  if (enemy.work3 == 0) {
+  if (FlierSeenOnScreen(enemy) == 0) {
     TurnFlierToward(enemy, enemy.point1X, PlayerAimY() + ApproachHeight(enemy));
     enemy.speed = ApproachDouble(enemy.speed, 0.05, enemy.point0Y * 2.0 / 3.0);
-  } else if (enemy.work2 == 0) {
+  } else if (BomberHovering(enemy) == 0) {
     TurnFlierToward(enemy, enemy.point1X, enemy.point1Y);
     enemy.speed = ApproachDouble(enemy.speed, 0.1, 0.0);
     if (enemy.speed == 0.0) {
-      enemy.work2 = 1;
+      BomberHovering(enemy) = 1;
       enemy.spawnAngle = kAngleUp;
       enemy.lowGravity = 0;
     }
   }
-  if (enemy.work2 != 1) return;
+  if (BomberHovering(enemy) != 1) return;
   // It bobs up and down on the spot.
   if (enemy.lowGravity == 0) {
     enemy.speed = ApproachDouble(enemy.speed, kBobStep, kBobSpeed);
@@ -614,12 +614,12 @@ void BomberHover(Enemy& enemy) {
   const double aimX = PlayerAimX();
   const double aimY = PlayerAimY();
   if (IsOnScreenExactly(enemy) &&
-      (GetDistance(enemy.x, enemy.y, aimX, aimY) < 120 || enemy.work0 > 320)) {
-    enemy.work1 = GetAngleTo(enemy.x, enemy.y, aimX, aimY);
-    if (!IsLineToPlayerBlocked(enemy.work1, enemy.x, enemy.y) && StageClearFlag == 0) {
+      (GetDistance(enemy.x, enemy.y, aimX, aimY) < 120 || FlierPhaseFrames(enemy) > 320)) {
+    BomberDiveAngle(enemy) = GetAngleTo(enemy.x, enemy.y, aimX, aimY);
+    if (!IsLineToPlayerBlocked(BomberDiveAngle(enemy), enemy.x, enemy.y) && StageClearFlag == 0) {
       SetGlow(enemy, 1);
       enemy.contactDamage = 1;
-      enemy.work0 = 0;
+      FlierPhaseFrames(enemy) = 0;
       enemy.subState = 1;
     }
   }
@@ -634,9 +634,9 @@ void BomberPhases(Enemy& enemy) {
       enemy.speed = ApproachDouble(enemy.speed, 0.1, 0.0);
       if (enemy.speed != 0.0) break;
       TurnBomberOnTarget(enemy);
-      if (enemy.bodyAngle == enemy.work1) {
+      if (enemy.bodyAngle == BomberDiveAngle(enemy)) {
         enemy.subState = 2;
-        if (EnemyPart* exhaust = GetBackPart(enemy, 0)) exhaust->work0 = 1;
+        if (EnemyPart* exhaust = GetBackPart(enemy, 0)) ExhaustLit(*exhaust) = 1;
         enemy.point0Y = 1.6;
       }
       break;
@@ -667,7 +667,7 @@ void SetUpBomber(Enemy& enemy) {
 
 // Missile carrier: settles above the mech, drops its bomb when over it and
 // leaves.
-constexpr int32_t kBombDropped = 4;  // work1; also the empty carrier's pictures 4-7
+constexpr int32_t kBombDropped = 4;  // also the empty carrier's pictures 4-7
 constexpr double kLeaveSpeed = 6.4;
 constexpr double kOverPlayer = 4.0;
 
@@ -691,8 +691,8 @@ void CarrierPhases(Enemy& enemy) {
       if (enemy.awareness == kAwarenessAlerted) {
         TurnFlierToward(enemy, PlayerAimX(), PlayerAimY() - kHoverHeight);
       }
-      enemy.work0 += 1;
-      if (enemy.work0 % 60 == 0) enemy.point0Y = RollHoverSpeed();
+      FlierPhaseFrames(enemy) += 1;
+      if (FlierPhaseFrames(enemy) % 60 == 0) enemy.point0Y = RollHoverSpeed();
       enemy.speed = ApproachDouble(enemy.speed, 0.1, enemy.point0Y);
       break;
     case 2:
@@ -713,7 +713,7 @@ void CarrierPhases(Enemy& enemy) {
 }
 
 void DropCarrierBomb(Enemy& enemy) {
-  enemy.work1 = kBombDropped;
+  CarrierBombDropped(enemy) = kBombDropped;
   SpawnEnemyMissile(kBombMissile, enemy.x, GetEnemyVisualY(enemy), 0, enemy.slot);
 }
 
@@ -722,14 +722,14 @@ void DropCarrierBomb(Enemy& enemy) {
 // HARD and INSANE, 64 frames after the carrier last passed over the mech on
 // NORMAL and 128 on EASY.
 void WatchForDrop(Enemy& enemy) {
-  if (enemy.work1 != 0 || !IsOnScreenExactly(enemy)) return;
-  if (std::fabs(enemy.x - PlayerAimX()) <= kOverPlayer) enemy.work2 = 1;
-  if (enemy.work2 <= 0) return;
-  if (enemy.work2 > BombDropDelay()) {
+  if (CarrierBombDropped(enemy) != 0 || !IsOnScreenExactly(enemy)) return;
+  if (std::fabs(enemy.x - PlayerAimX()) <= kOverPlayer) CarrierDropCount(enemy) = 1;
+  if (CarrierDropCount(enemy) <= 0) return;
+  if (CarrierDropCount(enemy) > BombDropDelay()) {
     DropCarrierBomb(enemy);
     enemy.subState = 2;
   } else {
-    enemy.work2 += 1;
+    CarrierDropCount(enemy) += 1;
   }
 }
 
@@ -882,7 +882,7 @@ void UpdateArea1Type07Drone(Enemy& enemy) {
     }
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(enemy.x, enemy.y, true);
-      enemy.work1 = 0;
+      FlyerSpinRate(enemy) = 0;
       enemy.state = ENEMY_FREE;
       break;
     default:
@@ -925,12 +925,12 @@ void UpdateArea1Type11MissileCarrier(Enemy& enemy) {
       frame.phases = CarrierPhases;
       frame.afterCollision = WatchForDrop;
       RunFlierFrame(enemy, frame);
-      enemy.frame = static_cast<int16_t>(enemy.frame + enemy.work1);
+      enemy.frame = static_cast<int16_t>(enemy.frame + CarrierBombDropped(enemy));
       break;
     }
     case ENEMY_DESTROYED:
       // Shot down before its drop, it lets the bomb go where it dies.
-      if (enemy.work1 == 0) DropCarrierBomb(enemy);
+      if (CarrierBombDropped(enemy) == 0) DropCarrierBomb(enemy);
       SpawnSmallExplosion(enemy.x, enemy.y, true);
       enemy.state = ENEMY_FREE;
       break;

@@ -10,7 +10,21 @@
 // in state 5). The map parameter arrives in `frame`.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// What the bomber keeps in its record's scratch fields (beside the frames of
+// its phase and whether it has been on screen, as every flier): the angle
+// of its dive, taken when it decides to dive; 1 once it hovers above the mech.
+inline int32_t& BomberDiveAngle(Enemy& bomber) { return bomber.work1; }
+inline int32_t& BomberHovering(Enemy& bomber) { return bomber.work2; }
+
+// The missile carrier: 4 once its bomb has gone (the empty carrier's
+// pictures lie 4 further on), else 0; the frames counted since it last
+// passed over the mech, toward the drop.
+inline int32_t& CarrierBombDropped(Enemy& carrier) { return carrier.work1; }
+inline int32_t& CarrierDropCount(Enemy& carrier) { return carrier.work2; }
 
 void UpdateArea1Type00Trooper(Enemy& enemy);
 void UpdateArea1Type01Trooper(Enemy& enemy);

@@ -9,6 +9,18 @@
 
 #include "world/enemy_pools.h"
 
+// What the fliers and flyers of every AREA keep in their records' scratch
+// fields. Frames counted in the current phase (the hover, the break-away).
+inline int32_t& FlierPhaseFrames(Enemy& flier) { return flier.work0; }
+// 1 once the flier has been on screen: it stops aiming beside the mech and
+// makes for its hover point.
+inline int32_t& FlierSeenOnScreen(Enemy& flier) { return flier.work3; }
+// The rate the flyers of AREAs 3 and 4 spin at while they dash; the drones
+// clear it as they die.
+inline int32_t& FlyerSpinRate(Enemy& flyer) { return flyer.work1; }
+// Frames counted through a flyer's wind-up and dash.
+inline int32_t& FlyerStrikeFrames(Enemy& flyer) { return flyer.work2; }
+
 struct FlierFrame {
   // Speed regained while the flier is pushed out of terrain.
   double cruiseSpeed = 3.2;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemies/enemy_locomotion.h"
+#include "enemies/part_motion.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/player.h"
 
@@ -88,12 +89,12 @@ bool RunHeavyWalkerStride(Enemy& enemy, const HeavyWalkerStride& stride) {
 
   // The direction is settled only when a footfall allows it; it then keeps
   // walking the way it faces while the mech is behind it.
-  const bool decided = enemy.work0 == 1;
+  const bool decided = StrideDecisionDue(enemy) == 1;
   if (decided) {
     ChooseWalkerDirection(enemy, targetX, kHeavyArrive, kHeavyArrive, 0);
     if (enemy.facing <= 1 && enemy.x < PlayerX) enemy.moveDir = -1;
     if (enemy.facing > 1 && enemy.x > PlayerX) enemy.moveDir = 1;
-    if (enemy.moveDir != 0) enemy.work0 = 0;
+    if (enemy.moveDir != 0) StrideDecisionDue(enemy) = 0;
   } else {
     enemy.moveDir = enemy.lastMoveDir;
   }
@@ -108,13 +109,13 @@ bool RunHeavyWalkerStride(Enemy& enemy, const HeavyWalkerStride& stride) {
   if (hipTrigger < 1) {
     speed = GetTopSpeed(enemy, stride.fastSpeed, stride.slowSpeed);
   } else if (hipTrigger == 1) {
-    enemy.work0 = 1;
+    StrideDecisionDue(enemy) = 1;
   }
   const EnemyPart* frontThigh = GetFrontPart(enemy, 1);
   const EnemyPart* backThigh = GetBackPart(enemy, 1);
-  const int32_t frontBend = frontThigh != nullptr ? frontThigh->work0 : 0;
-  const int32_t backBend = backThigh != nullptr ? backThigh->work0 : 0;
-  if (frontBend == -backBend) enemy.work0 = 1;
+  const int32_t frontBend = frontThigh != nullptr ? LegBend(*frontThigh) : 0;
+  const int32_t backBend = backThigh != nullptr ? LegBend(*backThigh) : 0;
+  if (frontBend == -backBend) StrideDecisionDue(enemy) = 1;
 
   const bool idle = stride.weaponIdle != 0 && stride.weaponBusy == 0;
   const bool firing = stride.weaponFiring != 0 || stride.weaponBusy != 0;

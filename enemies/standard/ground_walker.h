@@ -78,6 +78,13 @@ void RunGroundWalkerStep(Enemy& enemy, const GroundWalkerStep& step);
 void ChooseWalkerDirection(Enemy& enemy, double targetX, double arriveNear, double arriveSearch,
                            uint8_t lastSeenAtTarget);
 
+// What a heavy walker keeps in its record's scratch fields: 1 while a
+// footfall has left its walking direction to be settled at the next chance
+// (the wrecks of the walkers clear it); and the offset of the picture set it
+// shows, 6 x its map parameter (AREAs 1 and 4).
+inline int32_t& StrideDecisionDue(Enemy& walker) { return walker.work0; }
+inline int32_t& HeavyWalkerPictureSet(Enemy& walker) { return walker.work1; }
+
 // The heavy walker's stride (AREA 1 type 2 and AREA 2 type 2): it settles
 // its direction only when a footfall allows it and walks in strides driven by
 // its three-segment legs (front hip list B slot 0, thighs list A and B slot 1).
@@ -95,7 +102,7 @@ struct HeavyWalkerStride {
   // The same in one flag, for walkers whose weapon triggers never go
   // negative: busy = not idle = firing.
   uint8_t weaponBusy = 0;
-  // Picture offset added to `frame` after the turn (AREA 1: work1).
+  // Picture offset added to `frame` after the turn (HeavyWalkerPictureSet).
   int16_t frameOffset = 0;
   // bodyAngle is levelled at the end (AREA 1); AREA 2 aims its body itself.
   uint8_t levelBody = 1;

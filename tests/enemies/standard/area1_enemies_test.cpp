@@ -17,6 +17,8 @@
 #include "enemies/enemy_missiles.h"
 #include "enemies/standard/area1_fixture.h"
 #include "enemies/standard/area1_parts.h"
+#include "enemies/standard/flier_frame.h"
+#include "enemies/standard/ground_walker.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 #include "world/player.h"
@@ -289,7 +291,7 @@ TEST_F(Area1Test, HeavyWalkersCrushTheBreakableWallsTheyWalkInto) {
 TEST_F(Area1Test, TheHeavyWalkersSecondSetShowsPicturesSixFurtherOn) {
   Enemy& walker = Spawn(2, 14, 1);
   Step(walker, 3);
-  EXPECT_EQ(walker.work1, 6);
+  EXPECT_EQ(HeavyWalkerPictureSet(walker), 6);
   EXPECT_EQ(walker.frame, walker.facing6 + 6);
   EXPECT_EQ(TwinGunMode(*Front(walker, 3)), 1);  // the twin gun in its sweeping mode
 }
@@ -530,13 +532,13 @@ TEST_F(Area1Test, TheMissileCarrierDropsItsBombADelayByDifficultyAfterItLastPass
     for (int i = 0; i < framesOver; ++i) hoverAt(i % 2 == 0 ? 4.0 : -4.0);
     if (c.framesPast > 0) {
       EXPECT_EQ(LiveMissiles(1), 0);
-      EXPECT_EQ(carrier.work2, 2);  // restarted on the last frame over the mech
+      EXPECT_EQ(CarrierDropCount(carrier), 2);  // restarted on the last frame over the mech
       for (int i = 1; i < c.framesPast; ++i) hoverAt(5.0);
       EXPECT_EQ(LiveMissiles(1), 0);
       hoverAt(5.0);
     }
     ASSERT_EQ(LiveMissiles(1), 1);
-    EXPECT_EQ(carrier.work1, 4);
+    EXPECT_EQ(CarrierBombDropped(carrier), 4);
     EXPECT_EQ(carrier.subState, 2);
     EXPECT_GE(carrier.frame, 4);  // the empty carrier
     Step(carrier, 50);
@@ -557,7 +559,7 @@ TEST_F(Area1Test, AMissileCarrierThatNeverPassesWithin4PxOfTheMechKeepsItsBomb) 
     carrier.point0Y = 0;
     Step(carrier);
   }
-  EXPECT_EQ(carrier.work2, 0);
+  EXPECT_EQ(CarrierDropCount(carrier), 0);
   EXPECT_EQ(LiveMissiles(1), 0);
 }
 
@@ -597,7 +599,7 @@ TEST_F(Area1Test, ABomberHoversLightsUpTurnsOnTheMechAndDives) {
   }
   ASSERT_EQ(bomber.subState, 2);
   EXPECT_EQ(ExhaustLit(*exhaust), 1);
-  EXPECT_EQ(bomber.bodyAngle, bomber.work1);
+  EXPECT_EQ(bomber.bodyAngle, BomberDiveAngle(bomber));
   // Its speed climbs toward 8 by 1.6, 0.8, 0.4 ...
   Step(bomber, 3);
   EXPECT_NEAR(bomber.speed, 2.8, 1e-9);
@@ -609,7 +611,7 @@ TEST_F(Area1Test, ADivingBomberThatHitsTheFloorExplodes) {
   Step(bomber);
   bomber.subState = 2;
   bomber.contactDamage = 1;
-  bomber.work1 = 256;
+  BomberDiveAngle(bomber) = 256;
   bomber.bodyAngle = 256;
   bomber.spawnAngle = 256;
   bomber.speed = 8;
@@ -630,8 +632,8 @@ TEST_F(Area1Test, AHoveringBomberThatBouncesStopsDeadAndTurnsItsHeading) {
   bomber.x = 416;
   bomber.y = 114;  // its box 2 px under the ceiling
   bomber.subState = 0;
-  bomber.work3 = 1;
-  bomber.work2 = 1;
+  FlierSeenOnScreen(bomber) = 1;
+  BomberHovering(bomber) = 1;
   bomber.lowGravity = 0;
   bomber.spawnAngle = 768;
   bomber.speed = 0.8;
@@ -814,7 +816,7 @@ TEST_F(Area1Test, TheBomberTurnsOnTheMechBy24AFrameBeforeItDives) {
     bomber.subState = 1;
     bomber.speed = 0;
     bomber.bodyAngle = 768;
-    bomber.work1 = static_cast<int16_t>(768 - c.turn);
+    BomberDiveAngle(bomber) = static_cast<int16_t>(768 - c.turn);
     Step(bomber);
     EXPECT_EQ(bomber.bodyAngle, c.wantBody);
     EXPECT_EQ(bomber.subState, c.wantPhase);

@@ -53,8 +53,8 @@ TEST_F(FlierAimTest, AHoveringFlierDashesWhenAimedAtByLessThan16OnlyWhileAlerted
       ASSERT_EQ(e->state, ENEMY_ACTIVE);
       // Hovering, far from the end of its hover, at rest.
       e->subState = 1;
-      e->work0 = 1;
-      e->work3 = 1;
+      FlierPhaseFrames(*e) = 1;
+      FlierSeenOnScreen(*e) = 1;
       e->speed = 0;
       e->x = e->prevX = 420;
       e->y = e->prevY = 300;
@@ -96,8 +96,8 @@ TEST_F(FlierAimTest, ADroneApproachesItsHoverSpeedInTheFrameItsHoverEnds) {
     const int16_t slot = e->slot;
     UpdateEnemyRange(PlayerX, PlayerY, slot, slot + 1);
     e->subState = 1;
-    e->work0 = 480;  // the last frame of its hover
-    e->work3 = 1;
+    FlierPhaseFrames(*e) = 480;  // the last frame of its hover
+    FlierSeenOnScreen(*e) = 1;
     e->speed = 1.0;
     e->point0Y = 3.0;
     PlayerAimAngle = 0;
