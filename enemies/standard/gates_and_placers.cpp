@@ -80,11 +80,11 @@ void SetUpGate(Enemy& gate) {
     gate.frame = -1;
     gate.contactMode = 0;
   } else {
-    gate.work0 = p % 2;
-    gate.work2 = p / 4;
+    GateSide(gate) = p % 2;
+    GatePhase(gate) = p / 4;
     if (p / 4 > 1) {
       gate.subState = 1;
-      gate.work2 = p / 4 - 2;
+      GatePhase(gate) = p / 4 - 2;
     }
     gate.frame = UsesSecondFurniturePictures() ? 1 : 0;
     SetEnemyBodyBox(gate, 16, 48, 48, -1);
@@ -105,7 +105,7 @@ void SetUpGate(Enemy& gate) {
 // The shut gate keeps the camera from passing it.
 void PinCameraAtGate(const Enemy& gate) {
   const int32_t x = TruncateToInt(gate.x);
-  if (gate.work0 == 1) {
+  if (GateSide(gate) == 1) {
     CameraTargetLeft = std::max(CameraTargetLeft, x);
     if (CameraTargetRight - 640 < CameraTargetLeft) CameraTargetLeft = CameraTargetRight - 640;
     CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
@@ -119,7 +119,7 @@ void PinCameraAtGate(const Enemy& gate) {
 // The gate that shut behind the mech pins the camera on its other side.
 void PinCameraBehindGate(const Enemy& gate) {
   const int32_t x = TruncateToInt(gate.x);
-  if (gate.work0 == 0) {
+  if (GateSide(gate) == 0) {
     CameraTargetLeft = std::min(x, CameraTargetRight - 640);
     CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
   } else {
@@ -129,16 +129,16 @@ void PinCameraBehindGate(const Enemy& gate) {
 }
 
 void RunGate(Enemy& gate) {
-  const int32_t wasPhase = gate.work2;
-  const int32_t wasClosing = gate.work1;
+  const int32_t wasPhase = GatePhase(gate);
+  const int32_t wasClosing = GateShuttingBehind(gate);
   const bool keepsCamera = gate.subState != 1;
 
   if (wasPhase == 0) {
     if (keepsCamera) PinCameraAtGate(gate);
     // One ended group of must-kill enemies opens one gate.
     if (MustKillCount == 0 && MustKillEnded == 1) {
-      gate.work2 = 1;
-      gate.work3 = 1;
+      GatePhase(gate) = 1;
+      GateOpened(gate) = 1;
       MustKillEnded = 0;
       ShowGateMarkers(gate);
     }
@@ -146,11 +146,11 @@ void RunGate(Enemy& gate) {
   gate.lastSeenX = gate.x;
   gate.lastSeenY = gate.y;
 
-  if (gate.work2 == 1) {
+  if (GatePhase(gate) == 1) {
     if (wasPhase == 0) {
       PlaySoundEffect(SE_GATE_OPEN);
       if (keepsCamera) {
-        if (gate.work0 == 0) {
+        if (GateSide(gate) == 0) {
           CameraTargetRight = StageBoundRight;
         } else {
           CameraTargetLeft = StageBoundLeft;
@@ -158,12 +158,12 @@ void RunGate(Enemy& gate) {
       }
     }
     gate.y = ApproachDouble(gate.y, 2.0, gate.point0Y);
-    if (gate.y == gate.point0Y) gate.work2 = 2;
+    if (gate.y == gate.point0Y) GatePhase(gate) = 2;
   }
 
-  if (gate.work2 == 2) {
-    if (gate.work0 == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) gate.work1 = 1;
-    if (gate.work1 == 1) {
+  if (GatePhase(gate) == 2) {
+    if (GateSide(gate) == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) GateShuttingBehind(gate) = 1;
+    if (GateShuttingBehind(gate) == 1) {
       if (wasClosing == 0) {
         PlaySoundEffect(SE_GATE_CLOSE);
         if (keepsCamera) PinCameraBehindGate(gate);
@@ -357,9 +357,9 @@ void UpdateType12Gate(Enemy& gate) {
   if (gate.state != ENEMY_ACTIVE) return;
   if (gate.frame < 0) {
     // The marker spot shows the boss cursor and GO once, when first seen.
-    if (gate.work0 == 0 && !IsOffScreen(gate.x, gate.y, 1, 1)) {
+    if (MarkersShown(gate) == 0 && !IsOffScreen(gate.x, gate.y, 1, 1)) {
       ShowGateMarkers(gate);
-      gate.work0 = 1;
+      MarkersShown(gate) = 1;
     }
     return;
   }
@@ -409,14 +409,14 @@ void UpdateType22TrappedMessage(Enemy& trigger) {
       }
       break;
     case 1:
-      if (++trigger.work1 > 32) {
+      if (++MessageWaitFrames(trigger) > 32) {
         MessageProgress = kMessageOpening;
         trigger.subState = 2;
-        trigger.work1 = 0;
+        MessageWaitFrames(trigger) = 0;
       }
       break;
     case 2:
-      if (MessageProgress > TrappedTextHeight + 64 && ++trigger.work1 > 96) {
+      if (MessageProgress > TrappedTextHeight + 64 && ++MessageWaitFrames(trigger) > 96) {
         MessageProgress = kMessageClosed;
         trigger.state = ENEMY_FREE;
       }

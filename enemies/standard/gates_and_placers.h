@@ -9,6 +9,23 @@
 
 #include "world/enemy_pools.h"
 
+// What the gate keeps in its record's scratch fields. The side it shuts: 0
+// the way to the right (the camera may not pass its x going right), 1 the
+// way to the left.
+inline int32_t& GateSide(Enemy& gate) { return gate.work0; }
+inline int32_t GateSide(const Enemy& gate) { return gate.work0; }
+// 1 once the mech has passed the open gate and it shuts behind it.
+inline int32_t& GateShuttingBehind(Enemy& gate) { return gate.work1; }
+// 0 shut, 1 opening, 2 open.
+inline int32_t& GatePhase(Enemy& gate) { return gate.work2; }
+// 1 once an ended group of must-kill enemies has opened it.
+inline int32_t& GateOpened(Enemy& gate) { return gate.work3; }
+// A marker spot (a gate of parameter 2): 1 once it has shown its markers.
+inline int32_t& MarkersShown(Enemy& spot) { return spot.work0; }
+// The trapped-message trigger: frames waited before the message opens, and
+// again once it is typed, before it closes.
+inline int32_t& MessageWaitFrames(Enemy& trigger) { return trigger.work1; }
+
 void UpdateType12Gate(Enemy& enemy);
 void UpdateType13BreakableWall(Enemy& enemy);
 void UpdateType15Mine(Enemy& enemy);

@@ -82,11 +82,11 @@ void UpdateArea3Type16LightningFlash(Enemy& enemy) {
     enemy.blendMode = 1;       // additive
     enemy.blendValue = 0;      // unseen until its turn
     enemy.subState = 0;
-    enemy.work1 = 200 + GameRandom() % 80;
-    enemy.work0 = GameRandom() % (IsStormStage() ? 32 : 198);
+    FlashPeriod(enemy) = 200 + GameRandom() % 80;
+    FlashPhase(enemy) = GameRandom() % (IsStormStage() ? 32 : 198);
   }
   if (enemy.state != ENEMY_ACTIVE) return;
-  if (enemy.work1 > 0 && enemy.frameCount % enemy.work1 == enemy.work0) enemy.subState = 1;
+  if (FlashPeriod(enemy) > 0 && enemy.frameCount % FlashPeriod(enemy) == FlashPhase(enemy)) enemy.subState = 1;
   if (enemy.subState >= 1 && enemy.subState <= 4) {
     const FlickerStep& f = kFlicker[enemy.subState];
     enemy.blendValue = ApproachShort(enemy.blendValue, f.step, f.target);

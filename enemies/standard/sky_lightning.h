@@ -3,7 +3,14 @@
 // until its turn comes round, then a 52-frame flicker of additive light.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// A flash strikes when its age modulo its period equals its phase, both
+// rolled as it is placed.
+inline int32_t& FlashPeriod(Enemy& flash) { return flash.work1; }
+inline int32_t& FlashPhase(Enemy& flash) { return flash.work0; }
 
 // On stages 25 and 29 it follows the view and places a flash every 160
 // frames; elsewhere it places four flashes once and goes.

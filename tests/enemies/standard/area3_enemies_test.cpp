@@ -15,6 +15,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/gates_and_placers.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
@@ -365,7 +366,7 @@ TEST_F(Area3WalkerTest, AMustKillHeavyWalkerOpensTheGateOnceItsWreckIsDown) {
   ASSERT_EQ(MustKillCount, 1);
   Step(walker);
   Step(gate, 2);
-  ASSERT_EQ(gate.work2, 0);  // held shut
+  ASSERT_EQ(GatePhase(gate), 0);  // held shut
 
   DamageEnemy(walker, walker.hp);
   ASSERT_EQ(walker.state, ENEMY_DESTROYED);
@@ -379,7 +380,7 @@ TEST_F(Area3WalkerTest, AMustKillHeavyWalkerOpensTheGateOnceItsWreckIsDown) {
   EXPECT_EQ(MustKillCount, 0);
   EXPECT_EQ(MustKillEnded, 1);
   Step(gate);
-  EXPECT_EQ(gate.work2, 1);  // opening
+  EXPECT_EQ(GatePhase(gate), 1);  // opening
 
   // The wreck stays where it lies.
   Step(walker, 100);

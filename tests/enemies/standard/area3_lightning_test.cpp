@@ -143,8 +143,8 @@ TEST_F(SkyLightningTest, AFlashFlickersFor52FramesOncePerPeriodAndIsDarkOtherwis
       UpdateEnemy(flash, flash.slot);
       light.push_back(flash.blendValue);
     }
-    EXPECT_EQ(flash.work1, period);
-    EXPECT_EQ(flash.work0, phase);
+    EXPECT_EQ(FlashPeriod(flash), period);
+    EXPECT_EQ(FlashPhase(flash), phase);
     EXPECT_EQ(flash.blendMode, 1);
     EXPECT_EQ(flash.despawnMargin, -1);
     EXPECT_EQ(flash.viewDivisor, 8);

@@ -73,7 +73,7 @@ TEST_F(FurnitureTest, AGateHoldsTheWayUntilItsMustKillEnemiesFallThenShutsBehind
   EXPECT_EQ(MustKillEnded, 1);
   for (InfoMarker& marker : InfoMarkerPool) marker = InfoMarker{};
   Step(gate);
-  EXPECT_EQ(gate.work2, 1);
+  EXPECT_EQ(GatePhase(gate), 1);
   EXPECT_EQ(MustKillEnded, 0);
   // The boss cursor and GO show the way on.
   EXPECT_EQ(InfoMarkerPool[0].state, 1);
@@ -86,14 +86,14 @@ TEST_F(FurnitureTest, AGateHoldsTheWayUntilItsMustKillEnemiesFallThenShutsBehind
   EXPECT_EQ(gate.boxHalfWidth, 16);  // moving: blocks with its body
 
   Step(gate, 47);
-  EXPECT_EQ(gate.work2, 2);
+  EXPECT_EQ(GatePhase(gate), 2);
   EXPECT_EQ(gate.y, 13 * 32 + 16 - 96);
   EXPECT_EQ(gate.boxHalfWidth, 0);  // fully open
 
   // The mech passes 32 px beyond: the gate shuts behind it and pins the left.
   PlayerX = 976 + 32;
   Step(gate);
-  EXPECT_EQ(gate.work1, 1);
+  EXPECT_EQ(GateShuttingBehind(gate), 1);
   EXPECT_EQ(CameraTargetLeft, 976);
   Step(gate, 6);
   EXPECT_EQ(gate.y, 13 * 32 + 16);
@@ -101,7 +101,7 @@ TEST_F(FurnitureTest, AGateHoldsTheWayUntilItsMustKillEnemiesFallThenShutsBehind
   PlayerX = 300;  // it stays shut
   Step(gate, 3);
   EXPECT_EQ(gate.y, 13 * 32 + 16);
-  EXPECT_EQ(gate.work2, 2);
+  EXPECT_EQ(GatePhase(gate), 2);
 }
 
 TEST_F(FurnitureTest, OneEndedMustKillGroupOpensOnlyTheFirstGate) {
@@ -112,8 +112,8 @@ TEST_F(FurnitureTest, OneEndedMustKillGroupOpensOnlyTheFirstGate) {
   MustKillEnded = 1;  // already ended when they were placed
   Step(first);
   Step(second);
-  EXPECT_EQ(first.work2, 1);
-  EXPECT_EQ(second.work2, 0);
+  EXPECT_EQ(GatePhase(first), 1);
+  EXPECT_EQ(GatePhase(second), 0);
 }
 
 TEST_F(FurnitureTest, TheGatesParameterChoosesSideOpeningAndCamera) {
@@ -134,8 +134,8 @@ TEST_F(FurnitureTest, TheGatesParameterChoosesSideOpeningAndCamera) {
     enemy_test::ResetBandLimits();
     Enemy& gate = Place(kGateCode, 30, 13, c.param);
     Step(gate);
-    EXPECT_EQ(gate.work0, c.wantSide);
-    EXPECT_EQ(gate.work2, c.wantPhase);
+    EXPECT_EQ(GateSide(gate), c.wantSide);
+    EXPECT_EQ(GatePhase(gate), c.wantPhase);
     EXPECT_EQ(gate.subState, c.wantSubState);
     EXPECT_EQ(gate.frame, c.marker ? -1 : 0);
     EXPECT_EQ(gate.contactMode, c.marker ? 0 : 2);
