@@ -9,6 +9,7 @@
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_update.h"
 #include "enemies/part_tree.h"
@@ -74,8 +75,8 @@ void PuffFromWreck(const Enemy& e, int16_t kind) {
 void RideScrollingFloor(Enemy& e) {
   int16_t hint = 0;
   const double ground = FindGroundY(e.x, e.y, 0, 0, hint, true);
-  if (HazardWallEdgeY >= 0 && HazardWallEdgeY - 16 <= ground) e.work0 = 1;
-  if (e.work0 > 0) e.x += AutoScrollSpeed;
+  if (HazardWallEdgeY >= 0 && HazardWallEdgeY - 16 <= ground) WreckOnScrollingFloor(e) = 1;
+  if (WreckOnScrollingFloor(e) > 0) e.x += AutoScrollSpeed;
 }
 
 // ---- trooper (type 1), walker (type 3), shielded heavy walker (type 14) ----------
@@ -167,7 +168,7 @@ void UpdateShieldWalker(Enemy& e) {
   EnemyPart* shield = GetBackPart(e, 1);
   const EnemyPart* machineGun = GetBackPart(e, 2);
   const EnemyPart* grenadeGun = GetFrontPart(e, 1);
-  e.work3 = GetPartTrigger(machineGun);
+  MachineGunTriggerCopy(e) = GetPartTrigger(machineGun);
   const bool gunsBusy = GetPartTrigger(machineGun) != 0 || GetPartTrigger(grenadeGun) != 0;
   const bool shieldUp = GetPartTrigger(shield) != 0;
 
@@ -377,8 +378,8 @@ void FlyDrone(Enemy& e) {
   const bool alerted = e.awareness == kAwarenessAlerted;
   switch (e.subState) {
     case 0:
-      if (IsOnScreen(e, 0)) e.work3 = 1;
-      if (e.work3 == 0) {
+      if (IsOnScreen(e, 0)) FlierSeenOnScreen(e) = 1;
+      if (FlierSeenOnScreen(e) == 0) {
         // Before it is seen it comes in high beside the mech, by slot.
         TurnFlierToward(e, cx + e.point0X, cy + GetFlierApproachHeight(e, -32, -96, -64));
         e.speed = ApproachDouble(e.speed, 0.05, e.point0Y);
@@ -396,22 +397,22 @@ void FlyDrone(Enemy& e) {
       // Aimed at while alerted, it dashes aside at once.
       if (alerted) {
         TurnFlierToward(e, hoverX, hoverY);
-        if (IsMechAimingAt(e)) e.work0 = kDroneHoverFrames;
+        if (IsMechAimingAt(e)) FlierPhaseFrames(e) = kDroneHoverFrames;
       }
-      ++e.work0;
-      if (e.work0 % 60 == 0) e.point0Y = RollHoverSpeed(12, 24);
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) % 60 == 0) e.point0Y = RollHoverSpeed(12, 24);
       e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
-      if (e.work0 > kDroneHoverFrames) {
+      if (FlierPhaseFrames(e) > kDroneHoverFrames) {
         e.subState = 2;
-        e.work0 = 0;
+        FlierPhaseFrames(e) = 0;
         e.secondaryAngle = DashAngle(e);
       }
       break;
     default:
       e.spawnAngle = TurnAngleTowards(e.secondaryAngle, e.spawnAngle, 4);
       e.speed = ApproachDouble(e.speed, 0.1, alerted ? 6.4 : 3.2);
-      ++e.work0;
-      if (e.work0 > kDroneDashFrames) {
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) > kDroneDashFrames) {
         e.subState = 0;
         e.point0X = -e.point0X;  // back on the other side of the mech
       }
@@ -442,21 +443,21 @@ void FlyGunship(Enemy& e) {
     case 1:
       if (alerted) {
         TurnFlierToward(e, hoverX, hoverY);
-        if (IsMechAimingAt(e)) e.work0 = kDroneHoverFrames;
+        if (IsMechAimingAt(e)) FlierPhaseFrames(e) = kDroneHoverFrames;
       }
-      ++e.work0;
-      if (e.work0 > kDroneHoverFrames) {
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) > kDroneHoverFrames) {
         e.subState = 2;
-        e.work0 = 0;
+        FlierPhaseFrames(e) = 0;
         e.secondaryAngle = DashAngle(e);
-      } else if (e.work0 % 60 == 0) {
+      } else if (FlierPhaseFrames(e) % 60 == 0) {
         e.point0Y = RollHoverSpeed(10, 20);
       }
       break;
     default:
       e.spawnAngle = TurnAngleTowards(e.secondaryAngle, e.spawnAngle, 4);
-      ++e.work0;
-      if (e.work0 > kGunshipDashFrames) {
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) > kGunshipDashFrames) {
         e.subState = 0;
         e.point0X = -e.point0X;
       }
@@ -501,40 +502,40 @@ bool MovePodToward(Enemy& e, double x, double y) {
 
 void UpdatePod(Enemy& e) {
   const EnemyPart* gun = GetBackPart(e, 0);
-  switch (e.work0) {
+  switch (PodPosition(e)) {
     case POD_HIDDEN:
       e.contactMode = 0;
       MovePodToward(e, e.point0X, e.point0Y);
       if (AlarmFlag > 0 && AlarmTick > 0 &&
           GetDistance(e.x, e.y, AlarmPointX, AlarmPointY) < kAlarmReach) {
-        ++e.work1;
-        if (e.work1 >= kPodWaitFrames) {
-          e.work0 = POD_COMING_OUT;
+        ++PodAlarmFrames(e);
+        if (PodAlarmFrames(e) >= kPodWaitFrames) {
+          PodPosition(e) = POD_COMING_OUT;
           SetEnemyHitPoints(e, kPodHitPoints, 1);
         }
       }
       break;
     case POD_COMING_OUT:
       e.contactMode = 2;
-      if (MovePodToward(e, e.point1X, e.point1Y)) e.work0 = POD_OUT;
+      if (MovePodToward(e, e.point1X, e.point1Y)) PodPosition(e) = POD_OUT;
       break;
     default:
       LookForPlayer(e, 256, e.bodyAngle);
       break;
   }
   // Once the alarm is over (and its gun has finished) it goes back in.
-  if (e.work0 > POD_HIDDEN && AlarmFlag == 0 && GetPartTrigger(gun) == 0) {
-    e.work0 = POD_HIDDEN;
-    e.work1 = kPodWaitFrames;
+  if (PodPosition(e) > POD_HIDDEN && AlarmFlag == 0 && GetPartTrigger(gun) == 0) {
+    PodPosition(e) = POD_HIDDEN;
+    PodAlarmFrames(e) = kPodWaitFrames;
   }
 }
 
 // Shot down, the pod only withdraws; it needs a nearby alarm of 160 frames
 // to come out again.
 void RetreatPod(Enemy& e) {
-  if (e.work0 != POD_HIDDEN) PlaySoundEffect(SE_ENEMY_DEATH1);
-  e.work0 = POD_HIDDEN;
-  e.work1 = 0;
+  if (PodPosition(e) != POD_HIDDEN) PlaySoundEffect(SE_ENEMY_DEATH1);
+  PodPosition(e) = POD_HIDDEN;
+  PodAlarmFrames(e) = 0;
   if (MovePodToward(e, e.point0X, e.point0Y)) {
     e.state = ENEMY_ACTIVE;
     e.contactMode = 0;
@@ -547,28 +548,28 @@ constexpr int32_t kBeamReady = 128;
 
 void UpdateSensorCar(Enemy& e) {
   const int16_t held = e.moveDir;
-  if (e.work2 > 0) --e.work2;
+  if (CarPauseLeft(e) > 0) --CarPauseLeft(e);
   // It blinks from the 64th to the 16th frame of the pause.
-  if (e.work2 >= 16 && e.work2 <= 64) {
-    if (e.work2 % 4 == 0) e.work3 = 4 - e.work3;
+  if (CarPauseLeft(e) >= 16 && CarPauseLeft(e) <= 64) {
+    if (CarPauseLeft(e) % 4 == 0) CarBlinkOffset(e) = 4 - CarBlinkOffset(e);
   } else {
-    e.work3 = 0;
+    CarBlinkOffset(e) = 0;
   }
   e.awareness = kAwarenessIdle;  // it never becomes alerted
 
   const EnemyPart* emitter = GetBackPart(e, 0);
   double speed = kCarSpeed;
-  if (e.work2 > 0 ||
-      (emitter != nullptr && (emitter->frame % 3 != 0 || emitter->work2 < kBeamReady))) {
+  if (CarPauseLeft(e) > 0 ||
+      (emitter != nullptr && (emitter->frame % 3 != 0 || SensorBeamTimer(*emitter) < kBeamReady))) {
     speed = 0;
   }
   if (AlarmFlag == 0 && e.point0Y >= e.y) {
     // It drives and turns at walls and ledges, never jumping.
     MoveGroundEnemy(e, {.hintMode = 1, .heldDir = held, .speed = speed, .jumpSpeed = -1000});
   }
-  if (speed != 0) e.work1 = ((e.work1 + e.moveDir) % 12 + 12) % 12;
-  e.frame = static_cast<int16_t>(e.work1 / 3 + e.work3);
-  if (e.moveDir != held && e.work2 == 0) e.work2 = kCarReversePause;
+  if (speed != 0) CarWheelCount(e) = ((CarWheelCount(e) + e.moveDir) % 12 + 12) % 12;
+  e.frame = static_cast<int16_t>(CarWheelCount(e) / 3 + CarBlinkOffset(e));
+  if (e.moveDir != held && CarPauseLeft(e) == 0) CarPauseLeft(e) = kCarReversePause;
   MoveSensor(e, 1);
 }
 
@@ -621,7 +622,7 @@ void UpdateArea2Type02HeavyWalker(Enemy& e) {
       SetEnemyBodyBox(e, 8, 16, 32, -1);
       e.contactHalfWidth = 24;
       e.pushFactor = 0;
-      e.work0 = 1;
+      StrideDecisionDue(e) = 1;
       e.bodyAngle = 0;
       e.spawnAngle = 0;
       StandOnCell(e);
@@ -678,7 +679,7 @@ void UpdateArea2Type03Walker(Enemy& e) {
       e.y += e.visualOffsetY;
       e.visualOffsetY = 0;
       e.visualOffsetY2 = 0;
-      e.work0 = 0;
+      WreckOnScrollingFloor(e) = 0;
       SpawnSmallExplosion(e.x, e.y, true);
       e.state = ENEMY_WRECK_FALLING;
       break;
@@ -809,7 +810,7 @@ void UpdateArea2Type07Drone(Enemy& e) {
     }
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(e.x, e.y, true);
-      e.work1 = 0;
+      FlyerSpinRate(e) = 0;
       e.state = ENEMY_FREE;
       break;
     default:
@@ -846,7 +847,7 @@ void UpdateArea2Type10Gunship(Enemy& e) {
     }
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(e.x, e.y, true);
-      e.work1 = 0;
+      FlyerSpinRate(e) = 0;
       e.state = ENEMY_FREE;
       break;
     default:
@@ -865,7 +866,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
       SetEnemyBodyBox(e, 2, 16, 63, 32);
       e.contactHalfWidth = 8;
       e.pushFactor = 0.25;
-      e.work0 = GameRandom() % 2;  // which gun has the first turn
+      ShieldWalkerGunTurn(e) = GameRandom() % 2;  // which gun has the first turn
       e.frontPartsMayGoBehind = 1;
       StandOnCell(e);
       InitEnemyFacing(e);
@@ -889,7 +890,7 @@ void UpdateArea2Type14HeavyWalker(Enemy& e) {
         break;
       }
       if (e.airborne) {
-        e.work0 = 0;
+        WreckOnScrollingFloor(e) = 0;
         if (e.frameCount % 8 == 0) PuffFromWreck(e, EFFECT_FIREBALL_MEDIUM);
       }
       RideScrollingFloor(e);
@@ -963,8 +964,8 @@ void UpdateArea2Type18Pod(Enemy& e) {
       e.x = e.point0X;
       e.y = e.point0Y;
       FacePlayerAtSetUp(e);
-      e.work0 = POD_HIDDEN;
-      e.work1 = kPodWaitFrames;
+      PodPosition(e) = POD_HIDDEN;
+      PodAlarmFrames(e) = kPodWaitFrames;
       SpawnEnemyPartInBackList(0, 20, 8, 0, e.bodyAngle, e, nullptr, 0);
       break;
     }
@@ -991,8 +992,8 @@ void UpdateArea2Type19SensorCar(Enemy& e) {
       SetCircles(e, {{10, 0, 0}, {8, -8, 8}, {8, 8, 8}});
       SetEnemyBodyBox(e, 8, 16, 16, -1);
       StandOnCell(e);
-      e.work0 = p;
-      e.work3 = 0;
+      CarStartParam(e) = p;
+      CarBlinkOffset(e) = 0;
       e.moveDir = p != 0 ? 1 : -1;
       SetSensorPath(e, 1);
       SpawnEnemyPartInBackList(0, 19, 0, -6, p == 0 ? 512 : 0, e, nullptr, 0);

@@ -11,7 +11,30 @@
 // mines, message triggers and item placers are the furniture of every AREA.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// What the enemies of AREA 2 keep in their records' scratch fields.
+// The wrecks of the walkers (types 3 and 14): 1 once the wreck has landed on
+// the scrolling floor and rides it.
+inline int32_t& WreckOnScrollingFloor(Enemy& wreck) { return wreck.work0; }
+// The shielded heavy walker (14): which of its guns may fire next (0 the
+// grenade gun, 1 the machine gun; the guns hand it over), and a copy of the
+// machine gun's trigger taken at the start of every frame.
+inline int32_t& ShieldWalkerGunTurn(Enemy& walker) { return walker.work0; }
+inline int32_t& MachineGunTriggerCopy(Enemy& walker) { return walker.work3; }
+// The pod (18): where it is (POD_HIDDEN, POD_COMING_OUT, POD_OUT), and the
+// frames of a nearby alarm counted toward coming out.
+inline int32_t& PodPosition(Enemy& pod) { return pod.work0; }
+inline int32_t& PodAlarmFrames(Enemy& pod) { return pod.work1; }
+// The sensor car (19): its map parameter (0 drives left, else right), its
+// wheel count 0-11, the frames left of the pause after it reverses, and the
+// offset of its blinking pictures (0 or 4).
+inline int32_t& CarStartParam(Enemy& car) { return car.work0; }
+inline int32_t& CarWheelCount(Enemy& car) { return car.work1; }
+inline int32_t& CarPauseLeft(Enemy& car) { return car.work2; }
+inline int32_t& CarBlinkOffset(Enemy& car) { return car.work3; }
 
 void UpdateArea2Type01Trooper(Enemy& enemy);
 void UpdateArea2Type02HeavyWalker(Enemy& enemy);

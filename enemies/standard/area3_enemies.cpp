@@ -125,13 +125,13 @@ void BobWithLegs(Enemy& e, double amplitude, bool ceiling) {
 // A vertical-variant walker that has just come out of the wall it was placed
 // in stands still for a moment instead of falling with the push's speed.
 void HoldAfterVerticalPush(Enemy& e) {
-  if (e.verticalVariant == 1 && e.pushOutDir == 0 && e.work0 != 0) {
+  if (e.verticalVariant == 1 && e.pushOutDir == 0 && PushOutDirBefore(e) != 0) {
     e.vy = 0;
     e.airborne = 0;
     e.airbornePrev = 0;
     e.landingStun = 0;
   }
-  e.work0 = e.pushOutDir;
+  PushOutDirBefore(e) = e.pushOutDir;
 }
 
 // Turns the gun aim (kept in the enemy's own frame) toward the mech within
@@ -164,7 +164,7 @@ void StartFallingWreck(Enemy& e, DeathBlast blast, bool heavyWalker) {
   if (heavyWalker) {
     SyncEnemyTurnFrame6(e);
   } else {
-    e.work0 = 0;
+    PushOutDirBefore(e) = 0;
   }
   switch (blast) {
     case DeathBlast::kMedium:
@@ -232,7 +232,7 @@ void FireTrooperRifle(Enemy& e) {
   const double visualY = GetEnemyVisualY(e);
   SpawnEnemyBullet(GetRotatedX(e.x, 24, side, angle), GetRotatedY(visualY, 24, side, angle), 2.1,
                    angle, BULLET_PLAIN, e.slot, 16, 0, 0, 0, 0);
-  e.work0 = 2;  // the rifle's recoil signal
+  RifleRecoilFrames(e) = 2;  // the rifle's recoil signal
 }
 
 void TrooperStep(Enemy& e) {
@@ -266,7 +266,7 @@ void TrooperStep(Enemy& e) {
     if (e.subState >= kBurstEnd) e.subState = 0;
   }
   SettleBodyAngle(e);
-  if (e.work0 > 0) --e.work0;
+  if (RifleRecoilFrames(e) > 0) --RifleRecoilFrames(e);
 }
 
 // ---- type 2: heavy walker -----------------------------------------------------------------
@@ -486,8 +486,8 @@ double DrawSpeed(int base, int spread) {
 // Sub-state 0, the approach: toward a point beside and above the mech until
 // it has been on screen, then to the hover point, slowing to a stop.
 void FlyerApproach(Enemy& e, double sideOffset, double hoverX, double hoverY) {
-  if (!IsOffScreen(e.x, e.y, 0, 1)) e.work3 = 1;
-  if (e.work3 == 0) {
+  if (!IsOffScreen(e.x, e.y, 0, 1)) FlierSeenOnScreen(e) = 1;
+  if (FlierSeenOnScreen(e) == 0) {
     HeadFor(e, PlayerCircleX() + sideOffset, PlayerCircleY() + ApproachHeight(e));
     e.speed = ApproachDouble(e.speed, 0.05, e.point0Y);
   } else {
@@ -515,14 +515,14 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       if (e.awareness == kAwarenessAlerted) {
         HeadFor(e, hoverX, hoverY);
         // Aimed at, it gives up hovering at once.
-        if (IsMechAimingAt(e)) e.work0 = kHoverPatience;
+        if (IsMechAimingAt(e)) FlierPhaseFrames(e) = kHoverPatience;
       }
-      ++e.work0;
-      if (e.work0 % 60 == 0) e.point0Y = DrawSpeed(12, 24);
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) % 60 == 0) e.point0Y = DrawSpeed(12, 24);
       e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
-      if (e.work0 > kHoverPatience) {
+      if (FlierPhaseFrames(e) > kHoverPatience) {
         e.subState = 2;
-        e.work0 = 0;
+        FlierPhaseFrames(e) = 0;
         e.secondaryAngle = (e.spawnAngle >= 256 && e.spawnAngle < 768) ? 512 : 0;
       }
       break;
@@ -530,8 +530,8 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       e.spawnAngle = TurnAngleTowards(e.secondaryAngle, e.spawnAngle, 4);
       e.speed = ApproachDouble(e.speed, 0.1,
                                e.awareness == kAwarenessAlerted ? kDashSpeed : kArea3FlyerCruise);
-      ++e.work0;
-      if (e.work0 > 32) {
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) > 32) {
         e.subState = 0;
         e.point0X = -e.point0X;  // come back on the mech's other side
       }
@@ -540,25 +540,25 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       e.speed = ApproachDouble(e.speed, 0.1, 0);
       if (e.speed == 0) {
         e.subState = 4;
-        e.work2 = 0;
+        FlyerStrikeFrames(e) = 0;
       }
       break;
     case 4:
       e.speed = 0;
-      ++e.work2;
-      if (e.work2 > 16) {
+      ++FlyerStrikeFrames(e);
+      if (FlyerStrikeFrames(e) > 16) {
         e.point1X = 0;
         e.point1Y = GetDistance(e.x, e.y, px, py);
         e.spawnAngle = frame.angleToPlayerAtStart;
         e.subState = 5;
-        e.work2 = 0;
+        FlyerStrikeFrames(e) = 0;
       }
       break;
     case 5: {
       static constexpr int32_t kDashWait[4] = {48, 32, 16, 0};
       const int32_t wait = kDashWait[difficulty >= 0 && difficulty < 4 ? difficulty : 1];
-      if (e.work2 >= wait) e.speed = ApproachDouble(e.speed, difficulty >= 2 ? 0.2 : 0.05, kDashSpeed);
-      ++e.work2;
+      if (FlyerStrikeFrames(e) >= wait) e.speed = ApproachDouble(e.speed, difficulty >= 2 ? 0.2 : 0.05, kDashSpeed);
+      ++FlyerStrikeFrames(e);
       // It overshoots the mech by half the distance it measured.
       if (e.point1X > 1.5 * e.point1Y) e.subState = 6;
       break;
@@ -569,7 +569,7 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
       break;
     case 10:
       e.subState = 4;
-      e.work2 = 0;
+      FlyerStrikeFrames(e) = 0;
       break;
     default:
       break;
@@ -585,14 +585,14 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
 
   if (e.subState == 4 || e.subState == 5) {
     if (e.frame < 4) e.frame = 4;
-    if (e.work2 > 3) e.frame = 5;
+    if (FlyerStrikeFrames(e) > 3) e.frame = 5;
     if (e.subState == 5) {
-      e.bodyAngle = WrapAngleInt(static_cast<int16_t>(e.bodyAngle + e.work1));
-      e.work1 = ApproachInt(e.work1, 2, 64);
+      e.bodyAngle = WrapAngleInt(static_cast<int16_t>(e.bodyAngle + FlyerSpinRate(e)));
+      FlyerSpinRate(e) = ApproachInt(FlyerSpinRate(e), 2, 64);
     }
   } else {
-    e.bodyAngle = TruncateAngle(TurnAngleTowards(0, e.bodyAngle, e.work1));
-    e.work1 = ApproachInt(e.work1, 4, 8);
+    e.bodyAngle = TruncateAngle(TurnAngleTowards(0, e.bodyAngle, FlyerSpinRate(e)));
+    FlyerSpinRate(e) = ApproachInt(FlyerSpinRate(e), 4, 8);
     e.frame = static_cast<int16_t>((e.frameCount / 2) % 4);
   }
 }
@@ -611,13 +611,13 @@ void GunshipPhases(Enemy& e, const FlyerFrame&) {
       break;
     case 1:
       if (e.awareness == kAwarenessAlerted) HeadFor(e, hoverX, hoverY);
-      ++e.work0;
-      if (e.work0 % 60 == 0) e.point0Y = DrawSpeed(12, 24) * 1.5;
+      ++FlierPhaseFrames(e);
+      if (FlierPhaseFrames(e) % 60 == 0) e.point0Y = DrawSpeed(12, 24) * 1.5;
       e.speed = ApproachDouble(e.speed, 0.1, e.point0Y);
-      if (e.work1 > 0) --e.work1;
-      if (e.work1 == 0 && StageClearFlag == 0 && !IsOffScreen(e.x, e.y, 0, 1) &&
+      if (GunshipVolleyPause(e) > 0) --GunshipVolleyPause(e);
+      if (GunshipVolleyPause(e) == 0 && StageClearFlag == 0 && !IsOffScreen(e.x, e.y, 0, 1) &&
           std::fabs(px - e.x) <= 16) {
-        e.work1 = kVolleyPause;
+        GunshipVolleyPause(e) = kVolleyPause;
         e.subState = 2;
       }
       break;
@@ -841,7 +841,7 @@ void UpdateArea3Type07Flyer(Enemy& e) {
       e.point0Y = 5 + GameRandom() % 3;
       e.point1X = 0;
       e.point1Y = 0;
-      e.work1 = 8;
+      FlyerSpinRate(e) = 8;
       if (e.frame > 0) {
         // Placed hanging still: it goes straight into a dash.
         e.subState = 10;

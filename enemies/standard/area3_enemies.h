@@ -7,7 +7,21 @@
 // sky lightning of types 0 and 16 lives in sky_lightning.h.
 #pragma once
 
+#include <cstdint>
+
 #include "world/enemy_pools.h"
+
+// What the enemies of AREA 3 keep in their records' scratch fields (the
+// flyers' phase frames, spin and strike counts are every flyer's, in
+// flier_frame.h).
+// The rifle trooper (1): frames of its rifle's recoil, set at each shot.
+inline int32_t& RifleRecoilFrames(Enemy& trooper) { return trooper.work0; }
+// The walkers that may hang from ceilings and walls: the previous frame's
+// pushOutDir, so the frame it ends can hold the walker still (their wrecks
+// clear it).
+inline int32_t& PushOutDirBefore(Enemy& walker) { return walker.work0; }
+// The gunship (11): frames left before it may line up another volley.
+inline int32_t& GunshipVolleyPause(Enemy& gunship) { return gunship.work1; }
 
 void UpdateArea3Type01Trooper(Enemy& enemy);
 void UpdateArea3Type02HeavyWalker(Enemy& enemy);

@@ -122,7 +122,7 @@ void SetUpSlidingTrooper(Enemy& e, bool gunner) {
 void SlidingTrooperStep(Enemy& e, bool gunner) {
   const bool wasSliding = e.sliding != 0;
   const int16_t held = e.moveDir;
-  if (e.work0 > 0) --e.work0;
+  if (WalkAfterSlideFrames(e) > 0) --WalkAfterSlideFrames(e);
 
   const bool firstAlert = GetEnemyAlertLevel(e) == 0;
   double distance = 0;
@@ -140,7 +140,7 @@ void SlidingTrooperStep(Enemy& e, bool gunner) {
   switch (GetEnemyAlertLevel(e)) {
     case 0: {
       const bool close = gunner ? gap < e.point0X : gap <= kMeleeCloseRange;
-      if (close || e.work0 > 0) {
+      if (close || WalkAfterSlideFrames(e) > 0) {
         e.lastSeenX = PlayerX;
         e.lastSeenY = PlayerY;
         SetEnemyMoveDirTowardX(e, targetX);
@@ -182,7 +182,7 @@ void SlidingTrooperStep(Enemy& e, bool gunner) {
                       .noJump = e.sliding,
                       .jumpOnlyAtHigherPlayer = !gunner});
   if (e.moveDir != held) e.slideEnded = 1;
-  if (wasSliding && e.sliding == 0) e.work0 = kWalkAfterSlide;
+  if (wasSliding && e.sliding == 0) WalkAfterSlideFrames(e) = kWalkAfterSlide;
 }
 
 void RunSlidingTrooper(Enemy& e, bool gunner) {
@@ -234,7 +234,7 @@ void SetUpHeavyWalker(Enemy& e) {
   const int16_t param = e.frame;
   SetUpBody(e, {5000, {{32, -31, -51}, {26, 28, -59}, {27, 0, 3}}, 8, 16, 32, -1, 24, 0, 96});
   // The second parameter shows the second set of six facing pictures.
-  e.work1 = 6 * param;
+  HeavyWalkerPictureSet(e) = 6 * param;
   StandAndFace(e);
   AddBack(e, 0, 2, 0, 0, 256, nullptr, 0);
   AddBack(e, 1, 2, 45, 0, 256, GetBackPart(e, 0), 1);
@@ -243,7 +243,7 @@ void SetUpHeavyWalker(Enemy& e) {
   AddFront(e, 1, 2, 46, 0, 768, GetFrontPart(e, 0), 1);
   AddFront(e, 2, 2, 60, 0, 768, GetFrontPart(e, 1), 2);
   AddFront(e, kHatchSlot, 3, 30, -91, 0, nullptr, 1);
-  AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr, static_cast<int16_t>(e.work1 != 0 ? 3 : 0));
+  AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr, static_cast<int16_t>(HeavyWalkerPictureSet(e) != 0 ? 3 : 0));
 }
 
 bool IsPopUpCount(int16_t count) {
@@ -274,7 +274,7 @@ void HeavyWalkerStep(Enemy& e) {
   stride.slowSpeed = 2.1;
   stride.weaponIdle = hatch == 0 && turret == 0 ? 1 : 0;
   stride.weaponFiring = hatch > 0 || turret > 0 ? 1 : 0;
-  stride.frameOffset = static_cast<int16_t>(e.work1);
+  stride.frameOffset = static_cast<int16_t>(HeavyWalkerPictureSet(e));
   stride.levelBody = 0;
   RunHeavyWalkerStride(e, stride);
 
@@ -371,7 +371,7 @@ void SetUpArmouredWalker(Enemy& e) {
   AddFront(e, 0, 16, 0, 15, 768, nullptr, 8);
   AddFront(e, kMortarSlot, 1, 0, -32, 0, nullptr, 1);
   // Whether the mortar or the gun cluster has the first turn.
-  e.work0 = GameRandom() % 2;
+  WeaponTurn(e) = GameRandom() % 2;
 }
 
 void ArmouredWalkerStep(Enemy& e) {
@@ -402,9 +402,9 @@ void ArmouredWalkerStep(Enemy& e) {
     if (shield != nullptr) shield->trigger = up;
     e.subState = up;
   }
-  e.work3 = cluster;
+  ClusterTriggerCopy(e) = cluster;
   // Under the walker's feet the mech gets the mortar first.
-  if (PlayerAimY() > e.y + e.boxDown) e.work0 = 0;
+  if (PlayerAimY() > e.y + e.boxDown) WeaponTurn(e) = 0;
 }
 
 // The tall walkers topple: they fall burning and burst on landing.
@@ -422,7 +422,7 @@ void TallWalkerDeath(Enemy& e) {
     e.state = ENEMY_FREE;
     return;
   }
-  e.work0 = 0;
+  StrideDecisionDue(e) = 0;
   if (e.frameCount % 8 == 0) {
     const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
     const int32_t jitterY = GameRandom() % 17 - 8;
@@ -534,18 +534,18 @@ struct HoverRule {
 void Hover(Enemy& e, double goal, const HoverRule& rule) {
   if (e.awareness == kAwarenessAlerted) {
     HeadFor(e, goal);
-    if (IsMechAimingAt(e)) e.work0 = kArea4FlyerPatience;
+    if (IsMechAimingAt(e)) FlierPhaseFrames(e) = kArea4FlyerPatience;
   }
-  ++e.work0;
-  if (e.work0 % 60 == 0) {
+  ++FlierPhaseFrames(e);
+  if (FlierPhaseFrames(e) % 60 == 0) {
     GameRandom();  // drawn and not used: the speed factor stays 1
     e.point0Y = 1;
   }
   ApproachFlightSpeed(e, TurnSpeed(goal, e.spawnAngle, rule.factor, rule.base) * e.point0Y, 0.1,
                       rule.flightLine);
-  if (e.work0 > kArea4FlyerPatience) {
+  if (FlierPhaseFrames(e) > kArea4FlyerPatience) {
     e.subState = 2;
-    e.work0 = 0;
+    FlierPhaseFrames(e) = 0;
     e.secondaryAngle = e.spawnAngle >= 256 && e.spawnAngle < 768 ? 512 : 0;
   }
 }
@@ -555,8 +555,8 @@ bool BreakAway(Enemy& e, const HoverRule& rule) {
   HeadFor(e, e.secondaryAngle);
   ApproachFlightSpeed(e, TurnSpeed(e.secondaryAngle, e.spawnAngle, rule.factor, rule.base), 0.1,
                       rule.flightLine);
-  ++e.work0;
-  return e.work0 > 32;
+  ++FlierPhaseFrames(e);
+  return FlierPhaseFrames(e) > 32;
 }
 
 // Sub-state 0 of the armed flyers: it stops near its goal, then hovers, or
@@ -701,23 +701,23 @@ void LookForThreat(Enemy& e) {
     const bool headingHere =
         std::abs(off) <= 16 || std::abs(GetAngleDifferenceInt(toFlyer, PlayerAimAngle)) <= 16;
     if (!headingHere || !IsThreat(e, slot)) continue;
-    e.work2 = 1;
-    e.work1 = WrapAngleInt(static_cast<int16_t>(Shots.moveAngle[slot] + (off < 0 ? -256 : 256)));
+    DodgePhase(e) = 1;
+    DodgeAngle(e) = WrapAngleInt(static_cast<int16_t>(Shots.moveAngle[slot] + (off < 0 ? -256 : 256)));
     break;
   }
 }
 
 void Dodge(Enemy& e) {
-  switch (e.work2) {
+  switch (DodgePhase(e)) {
     case 1:
       e.speed = 0;
-      e.spawnAngle = e.work1;
+      e.spawnAngle = DodgeAngle(e);
       e.point1X = ApproachDouble(e.point1X, 1.6, kDodgeTop);
-      if (e.point1X >= kDodgeFull) e.work2 = 2;
+      if (e.point1X >= kDodgeFull) DodgePhase(e) = 2;
       break;
     case 2:
       e.point1X = ApproachDouble(e.point1X, 0.8, 0);
-      if (e.point1X == 0) e.work2 = 0;
+      if (e.point1X == 0) DodgePhase(e) = 0;
       break;
     default:
       LookForThreat(e);
@@ -738,8 +738,8 @@ void DodgerPhases(Enemy& e, const FlyerFrame&) {
   const double f = AngleFrom(e, hoverX, hoverY);
   switch (e.subState) {
     case 0:
-      if (IsOnScreen(e, 0)) e.work3 = 1;
-      if (e.work3 == 0) {
+      if (IsOnScreen(e, 0)) FlierSeenOnScreen(e) = 1;
+      if (FlierSeenOnScreen(e) == 0) {
         HeadFor(e, AngleFrom(e, PlayerAimX() + e.point0X, PlayerAimY() + DodgerApproachHeight(e)));
         e.speed = ApproachDouble(e.speed, 0.05, e.point0Y);
       } else {
@@ -801,13 +801,13 @@ void GunshipPhases(Enemy& e, const FlyerFrame&) {
       e.speed = ApproachDouble(e.speed, 0.1, 0);
       if (e.speed == 0) {
         e.subState = kStrikeWindUp;
-        e.work2 = 0;
+        FlyerStrikeFrames(e) = 0;
       }
       break;
     case kStrikeWindUp:
       e.speed = 0;
-      ++e.work2;
-      if (e.work2 > 16) {
+      ++FlyerStrikeFrames(e);
+      if (FlyerStrikeFrames(e) > 16) {
         e.point1X = 0;
         e.point1Y = GetDistance(e.x, e.y, px, py) - kBladeReachShort;
         e.spawnAngle = d;
@@ -824,7 +824,7 @@ void GunshipPhases(Enemy& e, const FlyerFrame&) {
       break;
     case kStrikeHanging:
       e.subState = kStrikeWindUp;
-      e.work2 = 0;
+      FlyerStrikeFrames(e) = 0;
       break;
     default:
       LeaveAndFlee(e);
@@ -943,7 +943,7 @@ void UpdateArea4Type07Flyer(Enemy& e) {
     }
     case ENEMY_DESTROYED:
       SpawnSmallExplosion(e.x, e.y, true);
-      e.work1 = 0;
+      FlyerSpinRate(e) = 0;
       e.state = ENEMY_FREE;
       break;
     default:
@@ -961,9 +961,9 @@ void UpdateArea4Type09Flyer(Enemy& e) {
       e.point0X = e.slot % 2 == 0 ? 60 : -60;
       e.point0Y = 5 + GameRandom() % 3;
       e.point1X = 0;
-      e.work0 = 0;
-      e.work1 = 0;
-      e.work2 = 0;
+      FlierPhaseFrames(e) = 0;
+      DodgeAngle(e) = 0;
+      DodgePhase(e) = 0;
       break;
     }
     case ENEMY_ACTIVE: {
@@ -971,7 +971,7 @@ void UpdateArea4Type09Flyer(Enemy& e) {
       // flown is not kept: point1X is its dodge speed.
       FlyerMotion motion;
       motion.countsDistance = 0;
-      const int16_t dodge = WrapAngleInt(static_cast<int16_t>(e.work1));
+      const int16_t dodge = WrapAngleInt(static_cast<int16_t>(DodgeAngle(e)));
       motion.extraMoveX = CosTable[dodge] * e.point1X;
       motion.extraMoveY = SinTable[dodge] * e.point1X;
       const double startX = e.x;
@@ -983,7 +983,7 @@ void UpdateArea4Type09Flyer(Enemy& e) {
       // A bounce sends it back by its move, and ends the dodge.
       if ((moveX != 0 || moveY != 0) && e.x == startX - moveX && e.y == startY - moveY) {
         e.point1X = 0;
-        e.work2 = 0;
+        DodgePhase(e) = 0;
       }
       e.frame = static_cast<int16_t>((e.frameCount / 2) % 4);
       break;
@@ -1007,7 +1007,7 @@ void UpdateArea4Type10Gunship(Enemy& e) {
       e.point0Y = 1;
       e.point1X = 0;
       e.point1Y = 0;
-      e.work1 = 8;
+      FlyerSpinRate(e) = 8;
       e.frame = 0;
       break;
     }

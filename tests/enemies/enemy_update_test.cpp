@@ -46,13 +46,16 @@ void Wreck(Enemy& e) {
   }
 }
 
+// The test tells the generator below to end through this field.
+int32_t& ToldToEnd(Enemy& e) { return e.work0; }
+
 // A generator holding the gates shut while it works.
 void Generator(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.state = ENEMY_ACTIVE;
     TakeMustKillHold(e);
   }
-  if (e.work0 == 1) {  // told to end by the test
+  if (ToldToEnd(e) == 1) {
     ReleaseMustKillHold(e);
     e.state = ENEMY_FREE;
   }
@@ -427,7 +430,7 @@ TEST_F(EnemyUpdateTest, AGeneratorFreedByTheFrameworkGivesItsMustKillHoldBack) {
   ASSERT_NE(h, nullptr);
   UpdateEnemy(*h, h->slot);
   EXPECT_EQ(MustKillCount, 1);
-  h->work0 = 1;
+  ToldToEnd(*h) = 1;
   UpdateEnemy(*h, h->slot);
   UpdateEnemy(*h, h->slot);
   EXPECT_EQ(MustKillCount, 0);

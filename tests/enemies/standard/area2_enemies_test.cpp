@@ -14,6 +14,7 @@
 #include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/area2_fixture.h"
 #include "enemies/standard/area2_parts.h"
+#include "enemies/standard/flier_frame.h"
 #include "enemies/standard/gates_and_placers.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/effects.h"
@@ -375,7 +376,7 @@ TEST_F(Area2Test, AWalkerWreckOnTheScrollingFloorRidesIt) {
   AutoScrollSpeed = -2;
   const double x0 = e.x;
   Step(e);
-  EXPECT_EQ(e.work0, 1);
+  EXPECT_EQ(WreckOnScrollingFloor(e), 1);
   EXPECT_EQ(e.x, x0 - 2);
   HazardWallEdgeY = -1;
   Step(e);
@@ -653,7 +654,7 @@ TEST_F(Area2Test, ADroneTheMechAimsAtDashesSidewaysAndComesBackOnTheOtherSide) {
 TEST_F(Area2Test, TheDroneHoversTwoHundredAboveTheMech) {
   Enemy& e = Spawn(7, 12, 0, 3);
   Step(e);
-  e.work3 = 1;  // it has been on screen
+  FlierSeenOnScreen(e) = 1;  // it has been on screen
   e.speed = 0.04;
   const double hoverX = GetPlayerHitCircleX(0) + e.point0X;
   const double hoverY = GetPlayerHitCircleY(0) - 200;
@@ -779,7 +780,7 @@ TEST_F(Area2Test, TheShieldedWalkerRaisesItsShieldWhileTheMechStandsInFrontAndNo
   Step(e);
   EXPECT_EQ(shield->trigger, 0);
   EXPECT_EQ(e.subState, 0);
-  EXPECT_EQ(e.work3, 3);  // the machine gun's trigger, taken at the frame's start
+  EXPECT_EQ(MachineGunTriggerCopy(e), 3);  // the machine gun's trigger, taken at the frame's start
 }
 
 // ---- the alarm ------------------------------------------------------------------------
@@ -891,25 +892,25 @@ TEST_F(PodTest, APodStartsHidden64PixelsBackAlongItsWay) {
   EXPECT_NEAR(pod.point0Y, outY + 64, 1e-9);  // pointing up: hidden below
   EXPECT_NEAR(pod.y, outY + 64, 1e-9);
   EXPECT_EQ(pod.contactMode, 0);
-  EXPECT_EQ(pod.work0, 0);
-  EXPECT_EQ(pod.work1, 160);
+  EXPECT_EQ(PodPosition(pod), 0);
+  EXPECT_EQ(PodAlarmFrames(pod), 160);
   EXPECT_EQ(Back(pod, 0)->type, 20);
 }
 
 TEST_F(PodTest, PodsNearTheAlarmComeOutAndFireOnlyOnceFullyOut) {
   Enemy& pod = SpawnPod(14);
   Step(pod, 5);
-  EXPECT_EQ(pod.work0, 0);  // no alarm, it stays in
+  EXPECT_EQ(PodPosition(pod), 0);  // no alarm, it stays in
   RaiseAlarm(320, kFloorY - 32);
   Step(pod);
-  EXPECT_EQ(pod.work0, 1);  // it had waited long enough already
+  EXPECT_EQ(PodPosition(pod), 1);  // it had waited long enough already
   EXPECT_EQ(pod.hp, 80);
   // 64 px at 4 px per frame.
   Step(pod, 15);
-  EXPECT_EQ(pod.work0, 1);
+  EXPECT_EQ(PodPosition(pod), 1);
   EXPECT_EQ(CountBullets(1), 0);
   Step(pod);
-  EXPECT_EQ(pod.work0, 2);
+  EXPECT_EQ(PodPosition(pod), 2);
   EXPECT_EQ(pod.y, kSpawnY);
   EXPECT_EQ(pod.contactMode, 2);
   // Out, it looks for the mech and its gun fires bursts of four.
@@ -941,7 +942,7 @@ TEST_F(PodTest, APodFarFromTheAlarmPointNeverComesOut) {
   Enemy& pod = SpawnPod(40);  // x 1296
   RaiseAlarm(1296 - 960, kFloorY - 32);
   Step(pod, 300);
-  EXPECT_EQ(pod.work0, 0);
+  EXPECT_EQ(PodPosition(pod), 0);
   EXPECT_EQ(pod.contactMode, 0);
 }
 
@@ -949,7 +950,7 @@ TEST_F(PodTest, AShotDownPodRetreatsAndNeeds160FramesOfAlarmToComeOutAgain) {
   Enemy& pod = SpawnPod(14);
   RaiseAlarm(320, kFloorY - 32);
   Step(pod, 17);
-  ASSERT_EQ(pod.work0, 2);
+  ASSERT_EQ(PodPosition(pod), 2);
   Score = 0;
   ShootAt(pod.x, pod.y, 80);
   Step(pod);
@@ -959,7 +960,7 @@ TEST_F(PodTest, AShotDownPodRetreatsAndNeeds160FramesOfAlarmToComeOutAgain) {
   ResetShot(0);
   Step(pod);
   EXPECT_EQ(pod.state, ENEMY_DESTROYED);  // withdrawing
-  EXPECT_EQ(pod.work0, 0);
+  EXPECT_EQ(PodPosition(pod), 0);
   EXPECT_EQ(Back(pod, 0)->state, PART_DESTROYED);  // its gun rests with it
   Step(pod, 15);
   EXPECT_EQ(pod.state, ENEMY_ACTIVE);  // back in after 64 px
@@ -968,9 +969,9 @@ TEST_F(PodTest, AShotDownPodRetreatsAndNeeds160FramesOfAlarmToComeOutAgain) {
   EXPECT_EQ(Back(pod, 0)->state, PART_ACTIVE);  // and the gun lives again
   // 160 frames of the alarm from the frame it got back in.
   Step(pod, 158);
-  EXPECT_EQ(pod.work0, 0);
+  EXPECT_EQ(PodPosition(pod), 0);
   Step(pod);
-  EXPECT_EQ(pod.work0, 1);
+  EXPECT_EQ(PodPosition(pod), 1);
   EXPECT_EQ(pod.hp, 80);
 }
 
@@ -978,14 +979,14 @@ TEST_F(PodTest, WhenTheAlarmEndsThePodsGoBackIn) {
   Enemy& pod = SpawnPod(14);
   RaiseAlarm(320, kFloorY - 32);
   Step(pod, 17);
-  ASSERT_EQ(pod.work0, 2);
+  ASSERT_EQ(PodPosition(pod), 2);
   Back(pod, 0)->trigger = 0;
   PutPlayer(320 + 961, kFloorY - 32);  // far enough from the alarm point
   RunBulletPass();
   ASSERT_EQ(AlarmFlag, 0);
   Step(pod);
-  EXPECT_EQ(pod.work0, 0);
-  EXPECT_EQ(pod.work1, 160);
+  EXPECT_EQ(PodPosition(pod), 0);
+  EXPECT_EQ(PodAlarmFrames(pod), 160);
   Step(pod, 16);
   EXPECT_NEAR(pod.y, pod.point0Y, 1e-9);
 }
@@ -999,24 +1000,24 @@ TEST_F(Area2Test, TheSensorCarPauses80FramesAtAReversalAndBlinksFromThe64thToThe
   EXPECT_EQ(car.moveDir, -1);
   // It waits for its emitter's beam to be ready, then drives left to the wall.
   int frames = 0;
-  while (car.work2 == 0 && frames < 600) {
+  while (CarPauseLeft(car) == 0 && frames < 600) {
     Step(car);
     ++frames;
   }
-  ASSERT_EQ(car.work2, 80);
+  ASSERT_EQ(CarPauseLeft(car), 80);
   EXPECT_EQ(car.moveDir, 1);
   std::vector<int> toggles;
-  int lastWork3 = car.work3;
+  int lastBlink = CarBlinkOffset(car);
   const double x0 = car.x;
   for (int k = 1; k <= 79; ++k) {
     Step(car);
-    if (car.work3 != lastWork3) toggles.push_back(car.work2);
-    lastWork3 = car.work3;
-    EXPECT_EQ(car.frame, car.work1 / 3 + car.work3);
+    if (CarBlinkOffset(car) != lastBlink) toggles.push_back(CarPauseLeft(car));
+    lastBlink = CarBlinkOffset(car);
+    EXPECT_EQ(car.frame, CarWheelCount(car) / 3 + CarBlinkOffset(car));
   }
   EXPECT_EQ(toggles, (std::vector<int>{64, 60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 15}));
   EXPECT_NEAR(car.x, x0, 4.0);  // it only coasts out its last step
-  EXPECT_EQ(car.work2, 1);
+  EXPECT_EQ(CarPauseLeft(car), 1);
 }
 
 TEST_F(Area2Test, DuringTheAlarmTheSensorCarSinks32PixelsAndStandsStill) {

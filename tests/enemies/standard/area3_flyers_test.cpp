@@ -12,6 +12,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area3_enemies.h"
+#include "enemies/standard/flier_frame.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -96,7 +97,7 @@ TEST_F(Area3FlyerTest, TheDroneSetsUpWithItsFlapsAndASideAndSpeedOfItsOwn) {
     EXPECT_EQ(drone.airborne, 1);
     EXPECT_EQ(drone.point0X, parity == 0 ? 60 : -60);
     EXPECT_EQ(drone.point0Y, 5 + ref.Next() % 3);
-    EXPECT_EQ(drone.work1, 8);
+    EXPECT_EQ(FlyerSpinRate(drone), 8);
     EXPECT_EQ(drone.subState, 0);
     EXPECT_EQ(drone.spawnAngle, GetAngleTo(200, 100, Pc0X(), Pc0Y()));
     ASSERT_EQ(drone.partCountB, 4);
@@ -181,19 +182,19 @@ TEST_F(Area3FlyerTest, AHoveringDroneThatTheMechAimsAtBreaksAwayAtOnce) {
     drone.subState = 1;
     drone.speed = 0;
     drone.point0Y = 0;
-    drone.work0 = 10;
+    FlierPhaseFrames(drone) = 10;
     AlertEnemy(drone);
     PlayerAimAngle = WrapAngleInt(
         static_cast<int16_t>(GetAngleTo(Pc0X(), Pc0Y(), 320, 40) + c.aimOffset));
     Step(drone);
     if (c.breaksAway) {
       EXPECT_EQ(drone.subState, 2);
-      EXPECT_EQ(drone.work0, 0);
+      EXPECT_EQ(FlierPhaseFrames(drone), 0);
       // Heading down and a little right: it breaks away to the right.
       EXPECT_EQ(drone.secondaryAngle, 0);
     } else {
       EXPECT_EQ(drone.subState, 1);
-      EXPECT_EQ(drone.work0, 11);
+      EXPECT_EQ(FlierPhaseFrames(drone), 11);
     }
   }
 }
@@ -295,10 +296,10 @@ TEST_F(Area3FlyerTest, TheGunshipFiresAFanOfFiveWhileItHoversOverTheMechAndThenW
   ship.subState = 1;
   ship.speed = 0;
   ship.point0Y = 0;
-  ship.work0 = 1;
+  FlierPhaseFrames(ship) = 1;
   Step(ship);
   EXPECT_EQ(ship.subState, 2);  // over the mech: it stops
-  EXPECT_EQ(ship.work1, 128);
+  EXPECT_EQ(GunshipVolleyPause(ship), 128);
   Step(ship);
   EXPECT_EQ(ship.subState, 3);  // stopped: it triggers its gun
   const EnemyPart* gun = GetListedPart(ship, ship.partListA[0]);

@@ -12,8 +12,11 @@
 #include "core/game_state.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
+#include "enemies/standard/area4_enemies.h"
 #include "enemies/standard/area4_fixture.h"
 #include "enemies/standard/area4_parts.h"
+#include "enemies/standard/flier_frame.h"
+#include "enemies/standard/ground_walker.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"
 #include "world/stage_config.h"
@@ -148,7 +151,7 @@ TEST_F(Area4Test, TheHeavyWalkersSecondParameterUsesTheSecondPictureSetAndAnAime
     SetUp();
     Enemy& e = Spawn(2, kSpawnCol, param);
     Step(e);
-    EXPECT_EQ(e.work1, 6 * param);
+    EXPECT_EQ(HeavyWalkerPictureSet(e), 6 * param);
     Step(e, 2);
     EXPECT_GE(e.frame, 6 * param);
     EXPECT_LT(e.frame, 6 * param + 6);
@@ -162,7 +165,7 @@ TEST_F(Area4Test, TheArmoredWalkerDrawsWhoseTurnComesFirst) {
   Enemy& e = Spawn(4, kSpawnCol);
   ReferenceRandom ref;
   Step(e);
-  EXPECT_EQ(e.work0, ref.Next() % 2);
+  EXPECT_EQ(WeaponTurn(e), ref.Next() % 2);
 }
 
 // ---- types 0, 1: the sliding troopers ------------------------------------------------------------
@@ -200,7 +203,7 @@ TEST_F(Area4Test, AFarMeleeTrooperSlidesAtItsDifficultysSpeedThenWalksEightyFram
     ASSERT_LT(frames, 300);
     EXPECT_DOUBLE_EQ(peak, c.peak);
     EXPECT_EQ(e.vx, 0);
-    EXPECT_EQ(e.work0, 80);
+    EXPECT_EQ(WalkAfterSlideFrames(e), 80);
     // With the mech far off again it walks out its 80 frames first.
     PutPlayer(e.x - 300);
     int again = 0;
@@ -382,7 +385,7 @@ TEST_F(Area4Test, TheArmouredWalkerRaisesItsShieldAtAMechInFrontFacingIt) {
   Back(e, 4)->trigger = 2;
   Step(e);
   EXPECT_EQ(shield->trigger, 0);
-  EXPECT_EQ(e.work3, 2);
+  EXPECT_EQ(ClusterTriggerCopy(e), 2);
   // The mech looking the other way: down.
   Back(e, 4)->trigger = 0;
   Front(e, 1)->trigger = 0;
@@ -391,10 +394,10 @@ TEST_F(Area4Test, TheArmouredWalkerRaisesItsShieldAtAMechInFrontFacingIt) {
   EXPECT_EQ(shield->trigger, 0);
   EXPECT_EQ(e.subState, 0);
   // With the mech below its feet the mortar has the turn.
-  e.work0 = 1;
+  WeaponTurn(e) = 1;
   PlayerY = e.y + e.boxDown + 40;
   Step(e);
-  EXPECT_EQ(e.work0, 0);
+  EXPECT_EQ(WeaponTurn(e), 0);
 }
 
 // ---- types 5, 6: the turrets --------------------------------------------------------------------------
@@ -544,9 +547,9 @@ TEST_F(Area4Test, TheDodgerDodgesOnlyShotsThatWouldPassWithin240Px) {
     PlaceShot(0, c.shotX, c.shotY, 10);
     Shots.moveAngle[0] = Shots.drawAngle[0] = c.moveAngle;
     Step(e);
-    EXPECT_EQ(e.work2 != 0, c.dodges);
+    EXPECT_EQ(DodgePhase(e) != 0, c.dodges);
     if (c.dodges) {
-      EXPECT_EQ(e.work1, c.dodgeAngle);
+      EXPECT_EQ(DodgeAngle(e), c.dodgeAngle);
     }
     EXPECT_EQ(e.hitRadius[0], 9);  // the threat circle is lent for the scan only
   }
@@ -559,15 +562,15 @@ TEST_F(Area4Test, TheDodgerNeverDodgesTwoShotsAtOnce) {
   Shots.moveAngle[3] = Shots.drawAngle[3] = 768;
   PlaceShot(5, 200, 150, 10);
   Step(e);
-  EXPECT_EQ(e.work2, 1);
-  EXPECT_EQ(e.work1, 0);  // the first slot's shot decides
+  EXPECT_EQ(DodgePhase(e), 1);
+  EXPECT_EQ(DodgeAngle(e), 0);  // the first slot's shot decides
   // A new threat during the dodge changes nothing.
   int frames = 0;
-  while (e.work2 != 0 && frames < 60) {
+  while (DodgePhase(e) != 0 && frames < 60) {
     PlaceShot(7, e.x - 150, e.y, 10);
     Step(e);
-    if (e.work2 != 0) {
-      EXPECT_EQ(e.work1, 0);
+    if (DodgePhase(e) != 0) {
+      EXPECT_EQ(DodgeAngle(e), 0);
     }
     ++frames;
   }
@@ -580,7 +583,7 @@ TEST_F(Area4Test, TheDodgersDodgeCarriesItSidewaysAtUpTo9Point6) {
   PlaceShot(0, 200, 150, 10);
   Step(e);  // dodge state 1, angle 256 (down)
   double peak = 0;
-  for (int i = 0; i < 20 && e.work2 != 0; ++i) {
+  for (int i = 0; i < 20 && DodgePhase(e) != 0; ++i) {
     Step(e);
     peak = std::max(peak, e.point1X);
   }
@@ -614,7 +617,7 @@ TEST_F(Area4Test, AHoveringArmFlyerAtTheLowestLineStopsThenTurnsStraightUp) {
     e.spawnAngle = 256;
     e.speed = 2;
     e.subState = 1;
-    e.work0 = 0;
+    FlierPhaseFrames(e) = 0;
     AlertEnemy(e);
     const int stopped = StepEnemyUntil(e, 60, [&] { return e.speed == 0; });
     ASSERT_GT(stopped, 0);
