@@ -347,7 +347,8 @@ void LaserBeam(EnemyBullet& b) {
   EnemyPart* anchor = b.anchorPart;
   const int intensity = anchor != nullptr ? std::abs(static_cast<int>(anchor->trigger)) * 8 : 0;
   b.blendValue = static_cast<int16_t>(std::min(intensity, 255));
-  b.damage = static_cast<int16_t>(std::max(2, TruncateToInt(BeamFullDamage(b) * b.blendValue / 255)));
+  b.damage =
+      static_cast<int16_t>(std::max(2, TruncateToInt(BeamFullDamage(b) * b.blendValue / 255)));
   if (anchor == nullptr || anchor->state != PART_ACTIVE || b.blendValue <= 16) {
     b.state = BULLET_VANISHING;
     return;

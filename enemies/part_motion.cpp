@@ -428,7 +428,9 @@ void AnimateLegPair(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a, in
       if (inWindow) {
         if (owner.vx != 0 && !owner.airborne && LegBend(part) < maxBend) {
           LegBend(part) += 4;
-          if (stepEffect > 0 && LegBend(part) >= 1 && LegBend(part) <= 4) PlaySoundEffect(SE_ENEMY_WALK0);
+          if (stepEffect > 0 && LegBend(part) >= 1 && LegBend(part) <= 4) {
+            PlaySoundEffect(SE_ENEMY_WALK0);
+          }
         }
       } else if (LegBend(part) > 0) {
         LegBend(part) -= owner.vx == 0 ? 4 : 6;
@@ -596,7 +598,8 @@ void AnimateWalkerLegsB(Enemy& owner, EnemyPart& part, int16_t radius, int16_t a
   if (owner.airborne) {
     if (owner.airbornePrev == 0) part.phase = IsFront(part) ? 768 : 256;
     // The leg draws up under the body.
-    LegDrawnUp(part) = ApproachDouble(LegDrawnUp(part), 3.2, owner.vy < 0 ? liftTarget : liftTarget / 2);
+    LegDrawnUp(part) =
+        ApproachDouble(LegDrawnUp(part), 3.2, owner.vy < 0 ? liftTarget : liftTarget / 2);
     double share = LegDrawnUp(part);
     if (part.frame == 0) share = LegDrawnUp(part) / 3;
     if (part.frame == 1) share = 2 * LegDrawnUp(part) / 3;

@@ -461,20 +461,23 @@ void UpdateMissile(int16_t slot) {
     } else {
       if (Shots.speed[slot] < 1.2 * level + 8.4) Shots.speed[slot] += 0.1 * level + 0.7;
       if (Shots.blastScale[slot] == 0) {
-        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(baseAngle, Shots.drawAngle[slot], MissileTurn(slot)));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(
+            TurnAngleTowards(baseAngle, Shots.drawAngle[slot], MissileTurn(slot)));
         if (std::abs(GetAngleDifferenceInt(baseAngle, Shots.drawAngle[slot])) <= 5) {
           Shots.blastScale[slot] = 1;
         }
       } else if (Shots.beamHitState[slot] == 2) {
         const int16_t toTarget =
             GetAngleTo(Shots.x[slot], Shots.y[slot], Shots.beamHitX[slot], Shots.beamHitY[slot]);
-        Shots.drawAngle[slot] = TruncateAndWrapAngle(TurnAngleTowards(toTarget, Shots.drawAngle[slot], MissileTurn(slot)));
+        Shots.drawAngle[slot] = TruncateAndWrapAngle(
+            TurnAngleTowards(toTarget, Shots.drawAngle[slot], MissileTurn(slot)));
       } else {
         MissileTurn(slot) = MissileBaseTurn(slot);
       }
       // A missile that has flown a while turns ever tighter.
       if (Shots.frameCount[slot] >= 180) {
-        MissileTurn(slot) = ApproachDouble(MissileTurn(slot), MissileTurnGain(slot), MissileTightestTurn(slot));
+        MissileTurn(slot) =
+            ApproachDouble(MissileTurn(slot), MissileTurnGain(slot), MissileTightestTurn(slot));
       }
     }
     SetVelocityFromAngle(slot, Shots.drawAngle[slot]);
@@ -516,7 +519,8 @@ void UpdateHostileShot(int16_t slot) {
       Shots.y[slot] += Shots.vy[slot];
       Shots.blastScale[slot] += std::abs(Shots.vx[slot]);
       HostileShotTravelledY(slot) += std::abs(Shots.vy[slot]);
-      if (Shots.blastScale[slot] >= 96 || HostileShotTravelledY(slot) >= 96) Shots.hitsTerrain[slot] = 1;
+      if (Shots.blastScale[slot] >= 96 || HostileShotTravelledY(slot) >= 96)
+        Shots.hitsTerrain[slot] = 1;
     } else {
       FreeShot(slot);
     }

@@ -557,7 +557,9 @@ void DronePhases(Enemy& e, const FlyerFrame& frame) {
     case 5: {
       static constexpr int32_t kDashWait[4] = {48, 32, 16, 0};
       const int32_t wait = kDashWait[difficulty >= 0 && difficulty < 4 ? difficulty : 1];
-      if (FlyerStrikeFrames(e) >= wait) e.speed = ApproachDouble(e.speed, difficulty >= 2 ? 0.2 : 0.05, kDashSpeed);
+      if (FlyerStrikeFrames(e) >= wait) {
+        e.speed = ApproachDouble(e.speed, difficulty >= 2 ? 0.2 : 0.05, kDashSpeed);
+      }
       ++FlyerStrikeFrames(e);
       // It overshoots the mech by half the distance it measured.
       if (e.point1X > 1.5 * e.point1Y) e.subState = 6;

@@ -243,7 +243,8 @@ void SetUpHeavyWalker(Enemy& e) {
   AddFront(e, 1, 2, 46, 0, 768, GetFrontPart(e, 0), 1);
   AddFront(e, 2, 2, 60, 0, 768, GetFrontPart(e, 1), 2);
   AddFront(e, kHatchSlot, 3, 30, -91, 0, nullptr, 1);
-  AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr, static_cast<int16_t>(HeavyWalkerPictureSet(e) != 0 ? 3 : 0));
+  AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr,
+                 static_cast<int16_t>(HeavyWalkerPictureSet(e) != 0 ? 3 : 0));
 }
 
 bool IsPopUpCount(int16_t count) {
@@ -702,7 +703,8 @@ void LookForThreat(Enemy& e) {
         std::abs(off) <= 16 || std::abs(GetAngleDifferenceInt(toFlyer, PlayerAimAngle)) <= 16;
     if (!headingHere || !IsThreat(e, slot)) continue;
     DodgePhase(e) = 1;
-    DodgeAngle(e) = WrapAngleInt(static_cast<int16_t>(Shots.moveAngle[slot] + (off < 0 ? -256 : 256)));
+    DodgeAngle(e) =
+        WrapAngleInt(static_cast<int16_t>(Shots.moveAngle[slot] + (off < 0 ? -256 : 256)));
     break;
   }
 }

@@ -162,7 +162,9 @@ void RunGate(Enemy& gate) {
   }
 
   if (GatePhase(gate) == 2) {
-    if (GateSide(gate) == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) GateShuttingBehind(gate) = 1;
+    if (GateSide(gate) == 0 ? gate.x + 32 <= PlayerX : PlayerX <= gate.x - 32) {
+      GateShuttingBehind(gate) = 1;
+    }
     if (GateShuttingBehind(gate) == 1) {
       if (wasClosing == 0) {
         PlaySoundEffect(SE_GATE_CLOSE);

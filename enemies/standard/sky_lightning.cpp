@@ -86,7 +86,9 @@ void UpdateArea3Type16LightningFlash(Enemy& enemy) {
     FlashPhase(enemy) = GameRandom() % (IsStormStage() ? 32 : 198);
   }
   if (enemy.state != ENEMY_ACTIVE) return;
-  if (FlashPeriod(enemy) > 0 && enemy.frameCount % FlashPeriod(enemy) == FlashPhase(enemy)) enemy.subState = 1;
+  if (FlashPeriod(enemy) > 0 && enemy.frameCount % FlashPeriod(enemy) == FlashPhase(enemy)) {
+    enemy.subState = 1;
+  }
   if (enemy.subState >= 1 && enemy.subState <= 4) {
     const FlickerStep& f = kFlicker[enemy.subState];
     enemy.blendValue = ApproachShort(enemy.blendValue, f.step, f.target);

@@ -3,6 +3,8 @@
 // pop-up missiles, the tall walkers' jumps and toppling wrecks, the
 // armoured walker's shield signal, the turrets' despawn rule and wrecks,
 // the flyers' leaving, dodging and striking, and the drifting explosions.
+#include "enemies/standard/area4_enemies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "core/game_state.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
-#include "enemies/standard/area4_enemies.h"
 #include "enemies/standard/area4_fixture.h"
 #include "enemies/standard/area4_parts.h"
 #include "enemies/standard/flier_frame.h"
