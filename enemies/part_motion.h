@@ -38,6 +38,7 @@ inline double KneeThighY(const EnemyPart& knee) { return knee.value3; }
 // A foot: its length (set by the part behaviour); and, in the leg pair, how
 // far below its thigh the foot's tip reaches, which the body stands on.
 inline double& FootLength(EnemyPart& foot) { return foot.value3; }
+inline double FootLength(const EnemyPart& foot) { return foot.value3; }
 inline double& FootReach(EnemyPart& foot) { return foot.value0; }
 // The one-leg walker: how far the leg has drawn up under the body in the air.
 inline double& LegDrawnUp(EnemyPart& segment) { return segment.value2; }

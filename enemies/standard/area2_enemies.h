@@ -34,7 +34,9 @@ inline int32_t& PodAlarmFrames(Enemy& pod) { return pod.work1; }
 inline int32_t& CarStartParam(Enemy& car) { return car.work0; }
 inline int32_t& CarWheelCount(Enemy& car) { return car.work1; }
 inline int32_t& CarPauseLeft(Enemy& car) { return car.work2; }
+inline int32_t CarPauseLeft(const Enemy& car) { return car.work2; }
 inline int32_t& CarBlinkOffset(Enemy& car) { return car.work3; }
+inline int32_t CarBlinkOffset(const Enemy& car) { return car.work3; }
 
 void UpdateArea2Type01Trooper(Enemy& enemy);
 void UpdateArea2Type02HeavyWalker(Enemy& enemy);
