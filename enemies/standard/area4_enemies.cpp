@@ -244,7 +244,7 @@ void SetUpHeavyWalker(Enemy& e) {
   AddFront(e, 2, 2, 60, 0, 768, GetFrontPart(e, 1), 2);
   AddFront(e, kHatchSlot, 3, 30, -91, 0, nullptr, 1);
   AddFront(e, kWalkerTurretSlot, 3, 0, -56, 0, nullptr,
-                 static_cast<int16_t>(HeavyWalkerPictureSet(e) != 0 ? 3 : 0));
+           static_cast<int16_t>(HeavyWalkerPictureSet(e) != 0 ? 3 : 0));
 }
 
 bool IsPopUpCount(int16_t count) {
