@@ -13,6 +13,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/standard/area2_enemies.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/effects.h"

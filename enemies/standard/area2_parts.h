@@ -32,11 +32,10 @@ inline int32_t& FlierGunCount(EnemyPart& gun) { return gun.work0; }
 inline int32_t& GunshipBurstShots(EnemyPart& gun) { return gun.work0; }
 
 // The sensor beams (the sweeping laser and the emitter): 1 once the beam
-// hangs on the part; the frames since the part was set up or an alarm
-// withdrew the beam (the beam appears at 16 and is armed from 128).
+// hangs on the part. Their SensorBeamTimer (enemy_bullets.h) counts the
+// frames since the part was set up or an alarm withdrew the beam (the beam
+// appears at 16 and is armed from 128).
 inline int32_t& SensorBeamMade(EnemyPart& part) { return part.work0; }
-inline int32_t& SensorBeamTimer(EnemyPart& part) { return part.work2; }
-inline int32_t SensorBeamTimer(const EnemyPart& part) { return part.work2; }
 // The sweeping laser: its spawn parameter (above 7 the arc on the other
 // side), the frames it still rests at an end, the ends of its arc and its
 // step per frame (+-4, reversed at each end).
@@ -49,18 +48,6 @@ inline double& SweepStep(EnemyPart& laser) { return laser.value2; }
 // facing right) and its pose from that (0 left, 3 right, 1-2 turning).
 inline int32_t& EmitterTurn(EnemyPart& emitter) { return emitter.work1; }
 inline int32_t& EmitterPose(EnemyPart& emitter) { return emitter.work3; }
-
-// What the parts read or write of their owners.
-// The shielded heavy walker: which gun has the turn to fire (0 the grenade
-// gun, 1 the machine gun), and its machine gun's trigger as the frame began.
-inline int32_t& ShieldWalkerGunTurn(Enemy& walker) { return walker.work0; }
-inline int32_t& MachineGunTriggerCopy(Enemy& walker) { return walker.work3; }
-// The pod: where it is (0 hidden, 1 coming out, 2 fully out).
-inline int32_t& PodPosition(Enemy& pod) { return pod.work0; }
-// The sensor car: the frames left of its pause after it reverses, and the
-// offset of its blinking pictures.
-inline int32_t CarPauseLeft(const Enemy& car) { return car.work2; }
-inline int32_t CarBlinkOffset(const Enemy& car) { return car.work3; }
 
 // Trooper gun (parameter 0), grenade gun (1) and machine gun (2).
 void UpdateArea2Type01MultiGunPart(EnemyPart& part);

@@ -12,6 +12,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
+#include "enemies/standard/area3_enemies.h"
 #include "world/draw_calls.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/effects.h"

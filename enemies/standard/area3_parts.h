@@ -30,9 +30,6 @@ inline int32_t& FanShotAngle(EnemyPart& gun) { return gun.work2; }
 inline int32_t& FanStep(EnemyPart& gun) { return gun.work3; }
 // The twin turret's part: 0 the turret, 1 one of its guns (the spawn parameter).
 inline int32_t& TwinTurretPiece(EnemyPart& part) { return part.work1; }
-// The rifle trooper: the frames of its rifle's recoil, set at each shot (the
-// rifle kicks back while it is 1).
-inline int32_t& RifleRecoilFrames(Enemy& trooper) { return trooper.work0; }
 
 // Trooper leg (type 0; type 18 runs the same): its map parameter is an offset
 // into the leg pictures; the back leg lifts its owner with the stride.

@@ -52,12 +52,6 @@ inline double& LeftSweep(EnemyPart& gun) { return gun.value0; }
 inline double& RightSweep(EnemyPart& gun) { return gun.value1; }
 inline double& SweepDrawTarget(EnemyPart& gun) { return gun.value2; }
 
-// What the armoured walker's weapons share in their owner: the turn counter
-// (the mortar fires at 0 and 1, the gun base at 2), and the gun base's
-// trigger as the walker mirrors it.
-inline int32_t& WeaponTurn(Enemy& walker) { return walker.work0; }
-inline int32_t& ClusterTriggerCopy(Enemy& walker) { return walker.work3; }
-
 // ---- the aimed gun -----------------------------------------------------------------
 
 // Where a gun rests while its owner is idle.

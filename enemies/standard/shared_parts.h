@@ -33,11 +33,6 @@ inline int32_t LegPictureOffset(const EnemyPart& leg) { return leg.work3; }
 // foot), the spawn parameter.
 inline int32_t& LegSegment(EnemyPart& segment) { return segment.work1; }
 
-// A walker's limb or leg segment: how far its foot reaches (0 for the pieces
-// without a foot); the leg motion probes the ground that far.
-inline double& FootLength(EnemyPart& limb) { return limb.value3; }
-inline double FootLength(const EnemyPart& limb) { return limb.value3; }
-
 // A foot that falls after its walker died: the ground height under its tip,
 // where it comes to rest, and the height it has fallen to (also where it
 // sways from).

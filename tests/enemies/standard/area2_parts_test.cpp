@@ -10,6 +10,7 @@
 
 #include "core/angles.h"
 #include "enemies/enemy_parts.h"
+#include "enemies/standard/area2_enemies.h"
 #include "enemies/standard/area2_fixture.h"
 #include "enemies/standard/shared_parts.h"
 #include "world/enemy_hits.h"

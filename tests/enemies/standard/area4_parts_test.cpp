@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/angles.h"
+#include "enemies/part_motion.h"
+#include "enemies/standard/area4_enemies.h"
 #include "enemies/standard/area4_fixture.h"
 #include "enemies/standard/area4_parts.h"
 #include "enemies/standard/shared_parts.h"
