@@ -20,6 +20,7 @@
 
 #include "core/game_state.h"
 #include "enemies/enemy_missiles.h"
+#include "enemies/standard/gates_and_placers.h"
 #include "game/area1_steering.h"
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
@@ -434,7 +435,7 @@ const Enemy* WatchStageFifteen() {
         if (MustKillCount < 1) Fifteen.mustKillHeldWhileBurning = false;
       }
     }
-    if (e.type == kGate && e.work2 >= 1 && !Fifteen.gateOpened) {
+    if (e.type == kGate && GatePhase(e) >= 1 && !Fifteen.gateOpened) {
       Fifteen.gateOpened = true;
       Fifteen.gateOpenedAfterBoss = Fifteen.wreckFell && !bossThere;
     }
