@@ -149,20 +149,15 @@ bool MoveLiftPlatform(Enemy& e) {
   if (e.state == ENEMY_SPAWNED) {
     e.frame = 0;
     e.state = ENEMY_ACTIVE;
-    SetEnemyHitPoints(e, -1, 0);
     e.vy = 0;
     e.viewMargin = 48;
-    SetEnemyBodyBox(e, 196, 16, 12, -1);
-    RegisterSolidEnemy(e, kSolidKindBlock);
-    if (e.state == ENEMY_FREE) return false;
+    if (!SetUpSolidBlock(e, 196, 16, 12)) return false;
     e.point0X = e.point0Y = e.y;
-    e.lastSeenX = e.x;
-    e.lastSeenY = e.y;
+    KeepBlockPosition(e);
     return false;
   }
   if (e.state != ENEMY_ACTIVE) return false;
-  e.lastSeenX = e.x;
-  e.lastSeenY = e.y;
+  KeepBlockPosition(e);
   LiftLevel = e.y - 16;
   e.y += e.vy;
   return true;
@@ -273,21 +268,8 @@ void UpdateStage02TruckWheelPart(EnemyPart& part) {
 
 void UpdateStage01DustEffect(int16_t slot) {
   Effect& dust = EffectTable[slot];
-  if (dust.state == EFFECT_SPAWNED) {
-    dust.state = EFFECT_RUNNING;
-    dust.blendMode = kEffectBlendAlpha;
-    dust.blendValue = 128;
-    dust.frame = 0;
-    dust.margin = 64;
-  }
   // Six pictures of nine frames each, then nine frames of nothing.
-  if (dust.age % 9 == 0) {
-    ++dust.frame;
-    if (dust.frame > 6) {
-      dust.state = EFFECT_FREE;
-      return;
-    }
-  }
+  if (!StepPuffPictures(dust, 64, 9)) return;
   if (IsOffScreen(dust.x, dust.y, dust.margin, 1)) dust.state = EFFECT_FREE;
 }
 

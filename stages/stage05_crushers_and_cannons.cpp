@@ -267,21 +267,8 @@ void UpdateStage05SteamVent(Enemy& e) {
 
 void UpdateStage05SteamEffect(int16_t slot) {
   Effect& steam = EffectTable[slot];
-  if (steam.state == EFFECT_SPAWNED) {
-    steam.state = EFFECT_RUNNING;
-    steam.blendMode = kEffectBlendAlpha;
-    steam.blendValue = 128;
-    steam.frame = 0;
-    steam.margin = 14;
-  }
   // Six pictures of five frames each, then five frames of nothing.
-  if (steam.age % 5 == 0) {
-    ++steam.frame;
-    if (steam.frame >= 7) {
-      steam.state = EFFECT_FREE;
-      return;
-    }
-  }
+  if (!StepPuffPictures(steam, 14, 5)) return;
   steam.y += kSteamFall;
   if (IsOffScreen(steam.x, steam.y, steam.margin, 1)) steam.state = EFFECT_FREE;
 }

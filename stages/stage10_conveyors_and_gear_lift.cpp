@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
@@ -49,14 +50,10 @@ constexpr int16_t kBomberDive = 2;
 bool SetUpDeck(Enemy& deck) {
   deck.frame = 0;
   deck.state = ENEMY_ACTIVE;
-  SetEnemyHitPoints(deck, -1, 0);
   deck.viewMargin = 48;
-  SetEnemyBodyBox(deck, kDeckHalfWidth, kDeckUp, kDeckDown, -1);
-  RegisterSolidEnemy(deck, kSolidKindBlock);
-  if (deck.state == ENEMY_FREE) return false;
+  if (!SetUpSolidBlock(deck, kDeckHalfWidth, kDeckUp, kDeckDown)) return false;
   deck.point0X = deck.point0Y = deck.y;
-  deck.lastSeenX = deck.x;
-  deck.lastSeenY = deck.y;
+  KeepBlockPosition(deck);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/part_tree.h"
+#include "world/effects.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
 #include "world/view.h"
@@ -119,6 +120,27 @@ inline bool BeginBlockFrame(Enemy& block, void (*setUp)(Enemy&)) {
   }
   if (block.state != ENEMY_ACTIVE) return false;
   KeepBlockPosition(block);
+  return true;
+}
+
+// A puff of dust or steam, half see-through: six pictures of
+// `framesPerPicture` frames each, then as long again of nothing before it
+// goes. False once it has gone.
+inline bool StepPuffPictures(Effect& puff, int16_t margin, int32_t framesPerPicture) {
+  if (puff.state == EFFECT_SPAWNED) {
+    puff.state = EFFECT_RUNNING;
+    puff.blendMode = kEffectBlendAlpha;
+    puff.blendValue = 128;
+    puff.frame = 0;
+    puff.margin = margin;
+  }
+  if (puff.age % framesPerPicture == 0) {
+    ++puff.frame;
+    if (puff.frame > 6) {
+      puff.state = EFFECT_FREE;
+      return false;
+    }
+  }
   return true;
 }
 
