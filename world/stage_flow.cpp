@@ -132,8 +132,8 @@ void ApplyScrollUnlock() {
     } else {
       StageClearFlag = 1;
     }
+    ScrollUnlockArmed = 0;
   }
-  ScrollUnlockArmed = 0;
 }
 
 // ---- stage events -------------------------------------------------------------

@@ -123,7 +123,9 @@ void AddScore(int32_t points);
 void ArmScrollUnlock(int16_t direction);
 // With no must-kill enemy left, an armed exit turns the whole map into the
 // goal and pins the exit side where the view stands (a negative direction
-// clears the stage); the arming is spent either way.
+// clears the stage), and the arming is spent. While must-kill enemies still
+// live the arming waits: a boss that dies before its last escorts or debris
+// unlocks the exit when the last of them ends.
 void ApplyScrollUnlock();
 // The last step of every world step: camera bounds, goal zone, trigger
 // rectangles, the stage's sound loop and script, the new scene's map enemies,

@@ -389,6 +389,63 @@ TEST_F(EnemyUpdateTest, AMustKillWreckCountsOutOnceWhenItLandsAndReleasesTheScro
   EXPECT_EQ(e->mustKill, 0);
 }
 
+// The direction the boss below arms its exit in.
+int16_t gBossExit = -1;
+
+// A must-kill boss that arms the exit as it dies and is gone the same frame.
+void ExitArmingBoss(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) e.state = ENEMY_ACTIVE;
+  if (e.state == ENEMY_DESTROYED) {
+    ArmScrollUnlock(gBossExit);
+    e.state = ENEMY_FREE;
+  }
+}
+
+TEST_F(EnemyUpdateTest, ABossDyingBeforeItsMustKillDebrisUnlocksTheExitWithTheLastOfThem) {
+  RouteStandardEnemy(0, 3, ExitArmingBoss);
+  RouteStandardEnemy(0, 1, BehaviourA);
+  struct Case {
+    const char* name;
+    int16_t exit;
+    uint8_t wantClear;
+    int32_t wantBoundRight;
+  };
+  // The view stands at camera x -200: the right side pins at 640 + 200.
+  const Case cases[] = {{"clears the stage", -1, 1, 1280}, {"opens to the right", 0, 0, 840}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAllEnemies();
+    MustKillCount = 0;
+    StageClearFlag = 0;
+    CameraX = -200;
+    CameraBoundRight = CameraTargetRight = 1280;
+    gBossExit = c.exit;
+    Enemy* boss = SpawnEnemyBasic(67, 600, 100, 0, -1, -1, 1, 0, 0, 0, 0, 0);
+    Enemy* debris[3];
+    for (int i = 0; i < 3; ++i) {
+      debris[i] = SpawnEnemyBasic(65, 200 + 100 * i, 100, 0, -1, -1, 1, 0, 0, 0, 0, 0);
+      ASSERT_NE(debris[i], nullptr);
+    }
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(MustKillCount, 4);
+    UpdateEnemy(*boss, boss->slot);  // set up
+    boss->state = ENEMY_DESTROYED;
+    UpdateEnemy(*boss, boss->slot);  // arms the exit and is gone
+    EXPECT_EQ(MustKillCount, 3);
+    EXPECT_EQ(ScrollUnlockArmed, 1);
+    for (int i = 0; i < 3; ++i) {
+      const bool last = i == 2;
+      debris[i]->state = ENEMY_FREE;
+      UpdateEnemy(*debris[i], debris[i]->slot);
+      EXPECT_EQ(MustKillCount, 2 - i);
+      EXPECT_EQ(ScrollUnlockArmed, last ? 0 : 1);
+      EXPECT_EQ(StageClearFlag, last ? c.wantClear : 0);
+      EXPECT_EQ(CameraBoundRight, last ? c.wantBoundRight : 1280);
+      EXPECT_EQ(GoalRight == 1280, last && c.exit >= 0);
+    }
+  }
+}
+
 TEST_F(EnemyUpdateTest, MustKillEnemiesEndingBeforeTheirUpdateOrInBandZeroAreStillCounted) {
   // Freed by stage code between its updates: counted out when released.
   Enemy* a = SpawnEnemyBasic(64, 100, 100, 0, -1, -1, 1, 0, 0, 0, 0, 0);

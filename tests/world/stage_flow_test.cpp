@@ -356,13 +356,18 @@ TEST_F(StageFlowTest, ScrollUnlockPinsTheExitSideWhereTheViewStands) {
     EXPECT_EQ(GoalRight, c.goalIsMap ? 1280 : 1024);
     EXPECT_EQ(GoalBottom, c.goalIsMap ? 512 : 224);
     EXPECT_EQ(StageClearFlag, c.wantClear);
-    // The arming is spent in every case: a later must-kill end does nothing.
-    EXPECT_EQ(ScrollUnlockArmed, 0);
+    // An arming that met living must-kill enemies waits for the last of
+    // them; one that unlocked is spent, so a later must-kill end does nothing.
+    const bool waits = c.mustKill > 0;
+    EXPECT_EQ(ScrollUnlockArmed, waits ? 1 : 0);
     MustKillCount = 0;
     StageClearFlag = 0;
     ApplyScrollUnlock();
+    EXPECT_EQ(ScrollUnlockArmed, 0);
     EXPECT_EQ(StageClearFlag, 0);
-    EXPECT_EQ(GoalLeft, c.goalIsMap ? 0 : 960);
+    EXPECT_EQ(GoalLeft, c.goalIsMap || waits ? 0 : 960);
+    EXPECT_EQ(GoalRight, c.goalIsMap || waits ? 1280 : 1024);
+    EXPECT_EQ(CameraBoundRight, waits ? 940 : c.wantRight);
   }
 }
 
