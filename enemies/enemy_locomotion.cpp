@@ -299,6 +299,7 @@ bool PushEnemyOutOfWallX(Enemy& e, double speed) {
   if (e.pushOutDir == 0) return false;
   const int n = IsFullBlockAt(e.x - e.boxHalfWidth, e.y) + IsFullBlockAt(e.x + e.boxHalfWidth, e.y);
   e.pushOutDir = static_cast<int16_t>(Sign(e.pushOutDir) * n);
+  e.insideWalls = n == 2 ? 1 : 0;
   if (n == 0) return false;
   e.vx = std::fabs(speed) * e.pushOutDir;
   e.x += e.vx;
@@ -310,6 +311,7 @@ bool PushEnemyOutOfWallY(Enemy& e, double speed, uint8_t floatUp) {
   if (e.pushOutDir == 0) return false;
   const int n = IsFullBlockAt(e.x, e.y - e.boxUp) + IsFullBlockAt(e.x, e.y + e.boxDown);
   e.pushOutDir = static_cast<int16_t>(Sign(e.pushOutDir) * n);
+  e.insideWalls = n == 2 ? 1 : 0;
   if (n == 0) return false;
   if (e.pushOutDir > 0 && floatUp == 1) {
     // Pushed down it falls instead, with the walkers' gravity.

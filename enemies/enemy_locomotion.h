@@ -68,7 +68,9 @@ int16_t CheckEnemyMissileTerrainHit(const EnemyMissile& missile, double x, doubl
 // (floorY negative) or at floorY; its body angle settles by 8 per update.
 void FallEnemyWreck(Enemy& enemy, uint8_t skipOneWay, uint8_t useTargetAngle, int32_t floorY);
 // A body spawned or shifted into full blocks is pushed out along x (or y),
-// true while it is being pushed; a dormant enemy is never pushed.
+// true while it is being pushed; a dormant enemy is never pushed. Each
+// measurement sets `pushOutDir` to its sign times the probes found in walls,
+// and `insideWalls` while both are.
 bool PushEnemyOutOfWallX(Enemy& enemy, double speed);
 bool PushEnemyOutOfWallY(Enemy& enemy, double speed, uint8_t floatUp);
 bool PushEnemyOutOfTerrain(Enemy& enemy, double speed, uint8_t floatUp);

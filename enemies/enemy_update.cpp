@@ -295,11 +295,11 @@ void UpdateEnemyRange(double playerX, double playerY, int16_t first, int16_t end
 // ---- set-up routines ----------------------------------------------------------
 
 void SetEnemyPushDirTowardPlayer(Enemy& enemy) {
-  if (std::abs(enemy.pushOutDir) == 2) return;
+  if (HasFullPushOut(enemy)) return;
   if (enemy.verticalVariant == 1) {
-    enemy.pushOutDir = PlayerY < enemy.y ? -2 : 2;
+    enemy.pushOutDir = PlayerY < enemy.y ? -kPushOutFull : kPushOutFull;
   } else {
-    enemy.pushOutDir = PlayerX < enemy.x ? -2 : 2;
+    enemy.pushOutDir = PlayerX < enemy.x ? -kPushOutFull : kPushOutFull;
   }
 }
 

@@ -23,8 +23,10 @@ void UpdateEnemyRange(double playerX, double playerY, int16_t first, int16_t end
 
 // ---- set-up routines of the behaviours ----------------------------------------
 
-// Unless the enemy lies fully inside walls (|pushOutDir| 2): pushed out
-// toward the mech's side (the vertical variant: up or down).
+// Unless a full push direction is already given (|pushOutDir| 2, by the
+// spawner or a measurement inside walls): pushed out toward the mech's side
+// (the vertical variant: up or down). The push-out measures the walls on the
+// enemy's next step; until then the hit tests touch it as any other.
 void SetEnemyPushDirTowardPlayer(Enemy& enemy);
 // A walking direction toward the mech unless one is set, the push direction,
 // and the facing of that direction.

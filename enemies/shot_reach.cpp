@@ -27,8 +27,6 @@ void HitBox::Add(double x, double y, double radius) {
 
 namespace {
 
-bool IsUntouchable(const Enemy& enemy) { return std::abs(enemy.pushOutDir) == 2; }
-
 void AddPartCircles(HitBox& box, const EnemyPart& part) {
   for (int16_t i = 0; i < kEnemyPartHitCircles && part.hitRadius[i] >= 0; ++i) {
     box.Add(GetEnemyPartCircleX(part, i), GetEnemyPartCircleY(part, i), part.hitRadius[i]);

@@ -12,9 +12,6 @@
 
 namespace {
 
-
-bool IsUntouchable(const Enemy& enemy) { return std::abs(enemy.pushOutDir) == 2; }
-
 int16_t Hit16(int32_t value) { return static_cast<int16_t>(value); }
 
 // Player circle c around an arbitrary mech position.

@@ -7,9 +7,9 @@
 // more. So a target with hit points -1 stops shots without being damaged,
 // and one below -1 (a solid block carries -99) lets shots pass.
 //
-// An enemy whose |pushOutDir| is 2 lies fully inside walls and is touched by
-// nothing. Point tests end a circle list at its first negative radius; the
-// swept tests of enemies and parts and the enemy-against-enemy test at the
+// An enemy whose push-out found both probes inside walls (IsUntouchable) is
+// touched by nothing. Point tests end a circle list at its first negative
+// radius; the swept tests of enemies and parts and the enemy-against-enemy test at the
 // first radius below 1, the swept test of missiles at the first radius of 0
 // or below.
 #pragma once
@@ -19,6 +19,14 @@
 #include <cstdlib>
 
 #include "world/enemy_pools.h"
+
+// Lies fully inside walls: the push-out's last measurement found both probes
+// in full blocks and the push still runs at full strength. The ±2 a set-up
+// gives before any measurement does not count, so an enemy that never runs
+// the push-out can always be hit.
+inline bool IsUntouchable(const Enemy& enemy) {
+  return enemy.insideWalls == 1 && HasFullPushOut(enemy);
+}
 
 // x offset of circle i with the facing's sign applied (offsets are written
 // for the left-facing pose; `facing` 2 or 3 mirrors them).

@@ -116,6 +116,10 @@ inline constexpr int16_t kAwarenessIdle = 2;
 // One enemy, ally, lift or scripted stage object. Hit circles are three
 // parallel lists (radius, x offset for the left-facing pose, y offset); the
 // first negative radius ends them.
+// `pushOutDir` at full strength: both probes, or the direction a spawner or
+// set-up gives before the first measurement.
+inline constexpr int16_t kPushOutFull = 2;
+
 struct Enemy {
   Enemy* linkedEnemy;
   int16_t spawnScene;
@@ -168,7 +172,14 @@ struct Enemy {
   double speed;
   int16_t subState;
   int16_t moveDir;
+  // Direction of the push out of walls: -1/+1 while one probe lies in a
+  // wall, -2/+2 for the direction a spawner or the set-up gives and while
+  // both probes lie in walls, 0 once out (never pushed again).
   int16_t pushOutDir;
+  // 1 while the push-out's last measurement found both probes inside walls;
+  // only such an enemy is untouchable (IsUntouchable). A set-up's ±2 alone
+  // is not: an enemy that never runs the push-out (a boss) is hit as ever.
+  uint8_t insideWalls;
   int16_t lastMoveDir;
   int16_t blockedDir;
   int16_t blockedTimer;
@@ -210,6 +221,10 @@ struct Enemy {
   // frees the object first.
   uint8_t mustKillHeld;
 };
+
+inline bool HasFullPushOut(const Enemy& enemy) {
+  return enemy.pushOutDir == kPushOutFull || enemy.pushOutDir == -kPushOutFull;
+}
 
 // One limb, gun, wheel or other piece of an enemy.
 struct EnemyPart {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/difficulty.h"
+#include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
 #include "world/enemy_fixture.h"
@@ -609,6 +610,72 @@ TEST_F(EnemyUpdateTest, TheFireGateOpensAfterTheScaledIntervalAndThenAtMostOnceP
   EXPECT_TRUE(TryStartEnemyFireCooldown(e, 60, 0));
   EXPECT_EQ(e.fireCooldown, c);
   EXPECT_FALSE(TryStartEnemyFireCooldown(e, 60, 0));
+}
+
+// Set up as the walkers and bosses are: hit points, one circle, the push
+// direction toward the mech.
+void SetUpFacingTheMech(Enemy& e) {
+  e.state = ENEMY_ACTIVE;
+  e.hp = e.maxHp = 500;
+  e.hitRadius[0] = 16;
+  e.boxHalfWidth = 16;
+  InitEnemyFacing(e);
+}
+
+// A boss that never runs the push-out.
+void StandingBoss(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) SetUpFacingTheMech(e);
+}
+
+// A walker: its steps start with the push out of walls.
+void PushedOutWalker(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpFacingTheMech(e);
+  } else if (e.state == ENEMY_ACTIVE) {
+    PushEnemyOutOfTerrain(e, 1.0, 0);
+  }
+}
+
+TEST_F(EnemyUpdateTest, OnlyAnEnemyWhosePushOutFoundItInsideWallsIsSparedByShots) {
+  RouteStandardEnemy(0, 2, StandingBoss);
+  RouteStandardEnemy(0, 3, PushedOutWalker);
+  struct Case {
+    const char* name;
+    int32_t type;
+    bool walled;
+    int32_t wantHp[4];  // after each of its first four frames, shot in each
+  };
+  // The mech stands at (320, 200), left of x 400: the set-up pushes left.
+  const Case cases[] = {
+      {"a boss in the open", 2, false, {490, 480, 470, 460}},
+      {"a boss with both sides in walls", 2, true, {490, 480, 470, 460}},
+      {"a walker in the open", 3, false, {490, 480, 470, 460}},
+      // Hit on its set-up frame, before its first step measures the walls.
+      {"a walker with both sides in walls", 3, true, {490, 490, 490, 490}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map_test::UseEmptyMap(40, 20);
+    // Columns 10-15 (x 320-511), rows 2-4: the probes at x 384 and 416.
+    if (c.walled) {
+      for (int row = 2; row <= 4; ++row) {
+        for (int col = 10; col <= 15; ++col) TileMap[row][col] = 1;
+      }
+    }
+    Enemy& e = PlaceEnemy(200, 400, 100);
+    e.type = c.type;
+    e.state = ENEMY_SPAWNED;
+    for (int frame = 0; frame < 4; ++frame) {
+      SCOPED_TRACE(frame);
+      PlaceShot(5, 400, 100, 10);
+      UpdateEnemy(e, 200);
+      const int32_t before = frame == 0 ? 500 : c.wantHp[frame - 1];
+      EXPECT_EQ(e.hp, c.wantHp[frame]);
+      // A shot that does not touch the enemy flies on.
+      EXPECT_EQ(Shots.state[5] == SHOT_IMPACT, c.wantHp[frame] < before);
+    }
+    EXPECT_EQ(e.pushOutDir, c.walled || c.type == 2 ? -2 : 0);
+  }
 }
 
 TEST_F(EnemyUpdateTest, FacingAndPushDirectionTurnTowardTheMech) {

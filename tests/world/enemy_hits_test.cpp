@@ -24,22 +24,26 @@ TEST_F(EnemyWorldTest, ShotTestsReportHitPointsByTheHitValueRules) {
   struct Case {
     const char* name;
     int32_t hp;
-    int16_t state, solidKind, pushOutDir, contactMode;
+    int16_t state, solidKind, pushOutDir;
+    uint8_t insideWalls;
+    int16_t contactMode;
     int16_t want;
   };
   const Case cases[] = {
-      {"an enemy reports its hit points", 50, 2, 0, 0, 2, 50},
-      {"hit points -1 still count as a hit", -1, 2, 0, 0, 2, -1},
-      {"hit points below -1 report themselves, which counts as none", -99, 2, 0, 0, 2, -99},
-      {"not ACTIVE", 50, 3, 0, 0, 2, kNoHit},
-      {"a solid block", 50, 2, 2, 0, 2, kNoHit},
-      {"a crushable body is hit", 50, 2, 1, 0, 2, 50},
-      {"fully inside walls, pushed right", 50, 2, 0, 2, 2, kNoHit},
-      {"fully inside walls, pushed left", 50, 2, 0, -2, 2, kNoHit},
-      {"half inside walls", 50, 2, 0, 1, 2, 50},
-      {"touches the mech only", 50, 2, 0, 0, 1, kNoHit},
-      {"hit by shots only", 50, 2, 0, 0, 3, 50},
-      {"neither", 50, 2, 0, 0, 0, kNoHit},
+      {"an enemy reports its hit points", 50, 2, 0, 0, 0, 2, 50},
+      {"hit points -1 still count as a hit", -1, 2, 0, 0, 0, 2, -1},
+      {"hit points below -1 report themselves, which counts as none", -99, 2, 0, 0, 0, 2, -99},
+      {"not ACTIVE", 50, 3, 0, 0, 0, 2, kNoHit},
+      {"a solid block", 50, 2, 2, 0, 0, 2, kNoHit},
+      {"a crushable body is hit", 50, 2, 1, 0, 0, 2, 50},
+      {"fully inside walls, pushed right", 50, 2, 0, 2, 1, 2, kNoHit},
+      {"fully inside walls, pushed left", 50, 2, 0, -2, 1, 2, kNoHit},
+      {"half inside walls", 50, 2, 0, 1, 0, 2, 50},
+      {"a set-up push direction, never measured", 50, 2, 0, -2, 0, 2, 50},
+      {"measured inside, then its push taken off", 50, 2, 0, 0, 1, 2, 50},
+      {"touches the mech only", 50, 2, 0, 0, 0, 1, kNoHit},
+      {"hit by shots only", 50, 2, 0, 0, 0, 3, 50},
+      {"neither", 50, 2, 0, 0, 0, 0, kNoHit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,6 +51,7 @@ TEST_F(EnemyWorldTest, ShotTestsReportHitPointsByTheHitValueRules) {
     e.state = c.state;
     e.solidKind = c.solidKind;
     e.pushOutDir = c.pushOutDir;
+    e.insideWalls = c.insideWalls;
     e.contactMode = c.contactMode;
     EXPECT_EQ(ShotTest(e, 112, 100, 4), c.want);
     // Out of reach: the radii sum 14 must exceed the distance.
@@ -183,6 +188,7 @@ TEST_F(EnemyWorldTest, SweptTestsStopTheBeamAtTheBodyOrItsArmour) {
   EXPECT_EQ(SweepTestEnemyAndParts(endX, endY, 0, 150, 1, e), 40);
   EXPECT_NEAR(endX, 200, 1e-6);
   e.pushOutDir = -2;
+  e.insideWalls = 1;
   endX = 400;
   EXPECT_EQ(SweepTestEnemyAndParts(endX, endY, 0, 150, 1, e), kNoHit);
 }
@@ -346,6 +352,7 @@ TEST_F(EnemyWorldTest, MissileBulletAndPartCirclesNeedTheirRecordsActive) {
   EXPECT_EQ(HitTestPlayerAgainstEnemyPart(sensor), kNoHit);
   sensor.damageMode = 1;
   owner.pushOutDir = 2;
+  owner.insideWalls = 1;
   EXPECT_EQ(HitTestPlayerAgainstEnemyPart(sensor), kNoHit);
 }
 
