@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "world/info_markers.h"
 #include "world/terrain.h"
 
 namespace tools {
@@ -27,7 +28,6 @@ std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
 // A large repair kit (item 25, 100 hit points back) lying on the floor of
 // column `col`, its placer in band 1 among the AREA's own placers.
 SetPiece RepairKit(int col) {
-  constexpr int kLargeRepairItem = 25;
   return ItemPlacer(kLargeRepairItem, col, 1);
 }
 
@@ -149,7 +149,6 @@ const std::vector<CourseItem>& CourseItems() {
     };
     // From AREA 2 on a large repair kit lies on every stage but the carrier
     // scenes, ahead of the stage's own enemies near its end.
-    constexpr int16_t kLargeRepairItem = 25;
     for (int16_t stage = 14; stage <= 43; ++stage) {
       if (stage != 36) laid.push_back({stage, kLargeRepairItem, 88});
     }

@@ -42,6 +42,8 @@ struct InfoMarker {
 // ItemType: 0-23 a weapon (the gun and level whose picture cell it is, in
 // the weapon table), 24 the small repair, 25 and above the large one.
 inline constexpr int32_t kSmallRepairItem = 24;
+// The large repair the stage data lays (any type above it repairs as much).
+inline constexpr int32_t kLargeRepairItem = 25;
 
 // A weapon or repair item lying in the stage.
 struct ItemPickup {
