@@ -4,7 +4,7 @@
 # server and xdotool serve only the real-window test, which skips without
 # them: as root they are installed too, otherwise their absence is only noted.
 set -eu
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
+packages=(cmake ninja-build g++ lld pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
           zlib1g-dev libvorbis-dev libogg-dev libgtest-dev fonts-dejavu-core)
 window_test_packages=(xvfb xdotool)
 
