@@ -37,14 +37,6 @@ constexpr int32_t kWalker = 67;
 constexpr int32_t kCrawlerBomb = 69;
 constexpr int32_t kSteamVentCode = 192 + 30;
 
-// The crushers and lifts rewrite the cells around their own map cell; one
-// spawned by code (cell -1) or at the map's edge reaches past the grid, and
-// those writes are dropped here, before the cell numbers are narrowed.
-void SetCellNearObject(int32_t col, int32_t row, int16_t value) {
-  if (col < 0 || row < 0 || col >= kMapMaxCols || row >= kMapMaxRows) return;
-  SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), value);
-}
-
 bool IsLowDifficulty() { return GetDifficulty() <= 1; }
 
 // A DANGER sign with no owner; the angle says on which side its WARNING goes.
@@ -155,7 +147,7 @@ void LandCrusher(Enemy& e) {
   CrusherStep(e) = CRUSHER_LANDED;
   // The block becomes four cells of terrain, which take over from its box.
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 2; ++col) {
-    SetCellNearObject(col, e.mapRow, kFullBlock);
+    SetTileNear(col, e.mapRow, kFullBlock);
   }
   SetEnemyBodyBox(e, 0, 0, 0, -1);
   StartScreenShake(8);
@@ -303,7 +295,7 @@ void UpdateStage05Lift(Enemy& e) {
   // anywhere else the shaft stays open.
   const int16_t cell = ShaftLiftStep(e) == SHAFT_LIFT_AT_TOP ? kFullBlock : kEmptyTile;
   for (int32_t col = e.mapCol - 1; col <= e.mapCol + 1; ++col) {
-    SetCellNearObject(col, e.mapRow, cell);
+    SetTileNear(col, e.mapRow, cell);
   }
 }
 

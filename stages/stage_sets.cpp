@@ -18,6 +18,7 @@
 #include "stages/stage14_bursting_buildings.h"
 #include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
+#include "stages/stage19_train_and_wheel.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -37,4 +38,5 @@ void RegisterStageSets() {
   RegisterStage14BurstingBuildings();
   RegisterStage15WireArmBoss();
   RegisterStage16WaveGenerators();
+  RegisterStage19TrainAndWheel();
 }

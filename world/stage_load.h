@@ -42,6 +42,8 @@ inline int32_t MapEnemyLayer[kMapMaxRows][kMapMaxCols];
 // spawn parameter (16-19 = parameters 0-3 in the band's upper sub-range).
 // Otherwise a ground-walker hint code (33-45, 49-61, 65-78, 81-94).
 inline int16_t MapHintGrid[kMapMaxRows][kMapMaxCols];
+// The walker hint beside a wall two cells high (walkers jump it).
+inline constexpr int16_t kHintTallWall = 65;
 
 // ---- load state ---------------------------------------------------------------
 // 1 while the stage's own pictures and sound effects are loaded.

@@ -330,6 +330,28 @@ void SetTile(int16_t col, int16_t row, int16_t value) {
   TileMap[row][col] = value;
 }
 
+namespace {
+bool IsGridCell(int32_t col, int32_t row) {
+  return col >= 0 && row >= 0 && col < kMapMaxCols && row < kMapMaxRows;
+}
+}  // namespace
+
+int16_t GetTileNear(int32_t col, int32_t row) {
+  return IsGridCell(col, row) ? TileMap[row][col] : kEmptyTile;
+}
+
+void SetTileNear(int32_t col, int32_t row, int16_t value) {
+  if (IsGridCell(col, row)) SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), value);
+}
+
+int16_t GetHintNear(int32_t col, int32_t row) {
+  return IsGridCell(col, row) ? MapHintGrid[row][col] : 0;
+}
+
+void SetHintNear(int32_t col, int32_t row, int16_t hint) {
+  if (IsGridCell(col, row)) MapHintGrid[row][col] = hint;
+}
+
 int16_t GetTileShape(int16_t cell) {
   return cell >= kPlacedTile ? static_cast<int16_t>(cell - kPlacedTile) : cell;
 }

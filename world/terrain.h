@@ -49,6 +49,15 @@ int16_t GetTile(int16_t col, int16_t row);
 // Writes values below 48 and 1000-1047; other values and cells outside the
 // grid are ignored.
 void SetTile(int16_t col, int16_t row, int16_t value);
+// The cells of a stage object's own map cell and its neighbours, given as
+// 32-bit numbers: cells outside the grid read as empty (no hint) and are
+// never written, and the test comes before the numbers are narrowed, so an
+// object at the map's edge (or spawned by code, cell -1) writes nothing
+// past it.
+int16_t GetTileNear(int32_t col, int32_t row);
+void SetTileNear(int32_t col, int32_t row, int16_t value);
+int16_t GetHintNear(int32_t col, int32_t row);
+void SetHintNear(int32_t col, int32_t row, int16_t hint);
 // The shape without the placed mark.
 int16_t GetTileShape(int16_t cell);
 // The shape, or 0 for a placed cell.

@@ -26,40 +26,21 @@ namespace {
 // Tile values written by the furniture: an empty cell, a full block, and a
 // full block placed at run time (which the walls watch).
 constexpr int16_t kPlacedBlock = kPlacedTile + 1;
-// Walker hints: jump over the mine, stop at a wall's foot, a wall two cells high.
+// Walker hints: jump over the mine, stop at a wall's foot.
 constexpr int16_t kHintJumpMine = 71;
 constexpr int16_t kHintWallFoot = 72;
-constexpr int16_t kHintTallWall = 65;
 constexpr int16_t kHintClearedAlso = 45;
 
 // The stages with the second set of gate and wall pictures.
 bool UsesSecondFurniturePictures() { return StageNumber == 26 || StageNumber == 27; }
 
-bool IsCell(int32_t col, int32_t row) {
-  return col >= 0 && row >= 0 && col < kMapMaxCols && row < kMapMaxRows;
-}
-
 // Objects spawned by code have no map cell (-1): they write no tiles and no
 // walker hints, so nothing lands in the cells around (0, 0).
 bool HasMapCell(const Enemy& enemy) { return enemy.mapCol >= 0 && enemy.mapRow >= 0; }
 
-// Tile reads and writes of map cells given as 32-bit numbers: cells outside
-// the grid are empty and never written.
-int16_t ReadTile(int32_t col, int32_t row) {
-  return IsCell(col, row) ? GetTile(static_cast<int16_t>(col), static_cast<int16_t>(row)) : 0;
-}
-
 void WriteTile(const Enemy& owner, int32_t col, int32_t row, int16_t value) {
-  if (HasMapCell(owner) && IsCell(col, row)) {
-    SetTile(static_cast<int16_t>(col), static_cast<int16_t>(row), value);
-  }
+  if (HasMapCell(owner)) SetTileNear(col, row, value);
 }
-
-void WriteHint(int32_t col, int32_t row, int16_t hint) {
-  if (IsCell(col, row)) MapHintGrid[row][col] = hint;
-}
-
-int16_t ReadHint(int32_t col, int32_t row) { return IsCell(col, row) ? MapHintGrid[row][col] : 0; }
 
 bool IsOnScreen(const Enemy& enemy) { return !IsOffScreen(enemy.x, enemy.y, enemy.viewMargin, 1); }
 
@@ -239,17 +220,17 @@ void SetUpWall(Enemy& wall) {
     ShapeWall(wall, 256, 8);
     WriteWallTiles(wall, kPlacedBlock);
     if (HasMapCell(wall)) {
-      WriteHint(c - 1, r + 1, kHintWallFoot);
-      WriteHint(c + 1, r + 1, kHintWallFoot);
+      SetHintNear(c - 1, r + 1, kHintWallFoot);
+      SetHintNear(c + 1, r + 1, kHintWallFoot);
     }
   } else if (IsBigWall(wall)) {
     ShapeWall(wall, 1024, 16);
     WriteWallTiles(wall, kPlacedBlock);
     if (HasMapCell(wall)) {
-      WriteHint(c - 1, r + 1, kHintWallFoot);
-      WriteHint(c + 2, r + 1, kHintWallFoot);
-      WriteHint(c - 1, r + 2, kHintTallWall);
-      WriteHint(c + 2, r + 2, kHintTallWall);
+      SetHintNear(c - 1, r + 1, kHintWallFoot);
+      SetHintNear(c + 2, r + 1, kHintWallFoot);
+      SetHintNear(c - 1, r + 2, kHintTallWall);
+      SetHintNear(c + 2, r + 2, kHintTallWall);
     }
     wall.x += 16;
     wall.y += 16;
@@ -261,13 +242,15 @@ void WatchWall(Enemy& wall) {
   const int32_t c = wall.mapCol;
   const int32_t r = wall.mapRow;
   if (IsSmallWall(wall)) {
-    if (ReadTile(c, r) != kPlacedBlock || ReadTile(c, r + 1) == kEmptyTile) {
+    if (GetTileNear(c, r) != kPlacedBlock || GetTileNear(c, r + 1) == kEmptyTile) {
       wall.state = ENEMY_DESTROYED;
     }
   } else if (IsBigWall(wall)) {
-    const bool whole = ReadTile(c, r) == kPlacedBlock && ReadTile(c + 1, r) == kPlacedBlock &&
-                       ReadTile(c, r + 1) == kPlacedBlock && ReadTile(c + 1, r + 1) == kPlacedBlock;
-    const bool supported = ReadTile(c, r + 2) != kEmptyTile && ReadTile(c + 1, r + 2) != kEmptyTile;
+    const bool whole = GetTileNear(c, r) == kPlacedBlock && GetTileNear(c + 1, r) == kPlacedBlock &&
+                       GetTileNear(c, r + 1) == kPlacedBlock &&
+                       GetTileNear(c + 1, r + 1) == kPlacedBlock;
+    const bool supported =
+        GetTileNear(c, r + 2) != kEmptyTile && GetTileNear(c + 1, r + 2) != kEmptyTile;
     if (!whole || !supported) wall.state = ENEMY_DESTROYED;
   }
 }
@@ -325,7 +308,7 @@ void SetUpMine(Enemy& mine) {
                                      false);
   SpawnEnemyPartInFrontList(0, kGlowPartType, 0, 0, 0, mine, nullptr, kMineGlowParam);
   ForEachMineHintCell(mine, [](int32_t col, int32_t row) {
-    if (ReadHint(col, row) == 0) WriteHint(col, row, kHintJumpMine);
+    if (GetHintNear(col, row) == 0) SetHintNear(col, row, kHintJumpMine);
   });
   // Another enemy that touches the mine sets it off.
   mine.thrown = 1;
@@ -337,8 +320,8 @@ void BlastMine(Enemy& mine) {
   if (IsOnScreen(mine)) SpawnSmallExplosion(mine.x, mine.y, true);
   mine.state = ENEMY_FREE;
   ForEachMineHintCell(mine, [](int32_t col, int32_t row) {
-    const int16_t hint = ReadHint(col, row);
-    if (hint == kHintJumpMine || hint == kHintClearedAlso) WriteHint(col, row, 0);
+    const int16_t hint = GetHintNear(col, row);
+    if (hint == kHintJumpMine || hint == kHintClearedAlso) SetHintNear(col, row, 0);
   });
   PlaySoundEffect(SE_ENEMY_DEATH2);
 }

@@ -29,6 +29,8 @@
 #include "stages/stage14_bursting_buildings.h"
 #include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
+#include "stages/stage19_train_and_wheel.h"
+#include "stages/wheel_parts.h"
 
 namespace {
 
@@ -190,6 +192,15 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 24, STAGES(16), UpdateStage16EnemyGeneratorA),
     ROUTE(kEnemy, 25, STAGES(16), UpdateStage16EnemyGeneratorB),
     ROUTE(kEnemy, 26, STAGES(16), UpdateStage16EnemyGeneratorC),
+    // Stage 19: the train cars, the giant wheel and its debris, on the wheels
+    // of the railway stages.
+    ROUTE(kEnemy, 24, STAGES(19), UpdateStage19TrainCar),
+    ROUTE(kEnemy, 25, STAGES(19), UpdateStage19GiantWheel),
+    ROUTE(kEnemy, 27, STAGES(19), UpdateStage19LargeDebris),
+    ROUTE(kEnemy, 28, STAGES(19), UpdateStage19SmallDebris),
+    ROUTE(kPart, 24, STAGES(19), UpdateStage18TrainWheelPart),
+    ROUTE(kPart, 25, STAGES(19), UpdateStage18WheelHubPart),
+    ROUTE(kPart, 26, STAGES(19), UpdateStage18WheelSpokePart),
 };
 
 #undef ROUTE

@@ -13,6 +13,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_tree.h"
+#include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "stages/wheel_parts.h"
@@ -228,6 +229,8 @@ TEST_F(WheelPartsTest, OneSpokeGainsAndLosesItsTipAsTheWheelTurns) {
 
 TEST_F(WheelPartsTest, TheBurstHubThrowsFourFireballsAndEachSpokeItsPieceOnceInTheFrameAfter) {
   test_support::SoundSpy sounds;
+  // The small pieces stay where they are made (their flight is stage 19's).
+  RouteStageEnemy(19, kSmallDebrisType, nullptr);
   Enemy& wheel = GiantWheel(600, 200);
   Step(3);
   wheel.state = ENEMY_DESTROYED;  // as a wheel that drops
