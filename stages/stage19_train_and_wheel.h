@@ -27,6 +27,7 @@ inline int32_t& TrainCarLayout(Enemy& car) { return car.work0; }
 inline int32_t TrainCarLayout(const Enemy& car) { return car.work0; }
 // The y it stands at when it does not bob.
 inline double& TrainCarRestY(Enemy& car) { return car.point0X; }
+inline double TrainCarRestY(const Enemy& car) { return car.point0X; }
 // 1 from the wheel's set-up on: it rolls.
 inline int32_t& GiantWheelRolling(Enemy& wheel) { return wheel.work0; }
 // The units a piece of debris spins by each frame.
