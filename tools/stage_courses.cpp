@@ -90,6 +90,43 @@ SetPiece ItemPlacer(int itemType, int col, int band) {
   return {Band(band, 23), static_cast<int16_t>(col), 0, 0, static_cast<int8_t>(param), false, vertical};
 }
 
+namespace {
+
+// Stage 19's train: forty cars six columns apart from column 8 to 247, their
+// roofs in the floor's row (they enter with the stage); a long car whose
+// high block the mech climbs over by a crate on the car before it, with a
+// crate filling the roof row under its far end; box cars to jump, crates on
+// the roofs as cover. The giant wheel waits on the running ground at
+// column 150, entering with scene 5 some 600 px behind the mech, and rolls
+// along the train to its drop at x 7620 (column 238).
+std::vector<SetPiece> Stage19Train() {
+  constexpr int16_t kCar = Band(3, 24);
+  constexpr int kFirstCarCol = 10;
+  constexpr int kCars = 40;
+  constexpr int kLongCarSlot = 15;  // it takes slots 15 and 16
+  std::vector<SetPiece> pieces;
+  const auto put = [&](int col, int height, int layout) {
+    pieces.push_back({kCar, static_cast<int16_t>(col), static_cast<int16_t>(height), 1,
+                      static_cast<int8_t>(layout), false});
+  };
+  for (int slot = 0; slot < kCars; ++slot) {
+    const int col = kFirstCarCol + 6 * slot;
+    if (slot == kLongCarSlot + 1) continue;
+    const bool tall = slot == 5 || slot == 21 || slot == 30 || slot == 36;
+    put(col, -1, slot == kLongCarSlot ? 2 : tall ? 1 : 0);
+  }
+  const int longCol = kFirstCarCol + 6 * kLongCarSlot;
+  put(longCol - 3, 0, 3);   // the step up, on the car before it
+  put(longCol + 9, -1, 3);  // its far end's roof
+  for (int slot : {8, 25, 33}) put(kFirstCarCol + 6 * slot + 1, 0, 3);
+  pieces.push_back({Band(3, 25), 150, -1, 5, -1, false});
+  // The gate before the goal opens once the boss and the heavy debris are gone.
+  pieces.push_back({Band(1, 12), -7, 1, 0, -1, false});
+  return pieces;
+}
+
+}  // namespace
+
 // ---- the campaign's items -------------------------------------------------------
 
 const std::vector<CourseItem>& CourseItems() {
@@ -333,7 +370,10 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 26), 78, 0, 0, 2, false}}},
       {17, "____ __/_=_\\_#__b_A=_V__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
       {18, "___#_=_/__ _\\__b_A_=_V_G__#__=_^__v_______", 0, StageTypes({24, 25, 26})},
-      {19, "____=__/_\\_ __#_b__A_V_=__G_#_p_/__\\______", 0, StageTypes({24, 25, 26, 27, 28})},
+      // Stage 19: on top of the train (see Stage19Train), the ground running
+      // a row under its roofs, a short stretch of solid floor at each end.
+      {19, "__KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK__", 0, Stage19Train(), 22,
+       19},
       {20, "___ _/_#_\\__=_b__A_=V__G__#_=_^__v________", 0, StageTypes({24, 25, 26, 27})},
       {21, "____=_A__V_ _#__/=_\\_b__G_#__p_/__\\______", 0, StageTypes({24})},
       {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
@@ -702,6 +742,16 @@ struct Builder {
             shaftLanding[static_cast<size_t>(c0 + i)] = level;
           }
           break;
+        case 'K':
+          // A stretch of train: the cars placed over it write their roofs
+          // into the floor's row as they enter; the running ground a row
+          // lower is solid but not drawn (the scenery shows it).
+          for (int i = 0; i < 4; ++i) {
+            FloorColumn(c0 + i, level);
+            SetShape(c0 + i, level, kEmptyTile);
+            for (int row = level + 1; row < H(); ++row) terrain[At(c0 + i, row)] = -1;
+          }
+          break;
         default:
           Fail(std::string("unknown terrain letter '") + letters[s] + "'");
           for (int i = 0; i < 4; ++i) FloorColumn(c0 + i, level);
@@ -921,6 +971,16 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   // The stage's own set pieces first: at their column when the floor there
   // is flat, else at the nearest flat footing.
   for (const SetPiece& piece : layout->setPieces) b.PlaceSetPiece(piece);
+
+  // Stage 19's box cars and long car stand taller than the roof row: no
+  // standard enemy or item is put where they stand.
+  if (stage == 19) {
+    for (const PlacedEnemy& car : course.enemies) {
+      if (car.spawnCode != Band(3, 24) || (car.param != 1 && car.param != 2)) continue;
+      const int last = car.param == 2 ? 9 : 3;
+      for (int c = car.col - 2; c <= car.col + last; ++c) course.floorRow[static_cast<size_t>(c)] = -1;
+    }
+  }
 
   // Standard enemies: three to a scene (two in the first, well ahead of
   // the start), taking the AREA's list in turn so that every type appears.

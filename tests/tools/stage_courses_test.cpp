@@ -101,7 +101,9 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     EXPECT_EQ(course.exitDirection, 0);
     EXPECT_EQ(startY, (course.floorRow[3] - 1) * 32 + 16);
     EXPECT_EQ(course.checkpoints.size(), 2u);
-    // Gaps, slopes of several shapes and one-way floors on every course.
+    // Gaps, slopes of several shapes and one-way floors on every course but
+    // stage 19's, whose floor is the train's roofs.
+    if (course.stage == 19) continue;
     std::set<int> slopes;
     int gaps = 0, oneWay = 0;
     for (int col = 0; col < course.width; ++col) {

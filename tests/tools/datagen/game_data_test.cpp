@@ -363,6 +363,12 @@ void ExpectStageAsBuilt(const tools::StageCourse& course) {
   for (int col = 0; col < course.width; ++col) {
     const int floor = course.floorRow[static_cast<size_t>(col)];
     if (floor < 0) continue;
+    if (course.stage == 19 && TileMap[floor][col] == 0) {
+      // Stage 19's train: its cars write their roofs as they enter; the
+      // running ground lies a row under them.
+      EXPECT_EQ(TileMap[floor + 1][col], 1) << "column " << col;
+      continue;
+    }
     EXPECT_EQ(TileMap[floor][col], 1) << "column " << col;
     EXPECT_EQ(TileMap[floor - 1][col], 0) << "column " << col;
   }
