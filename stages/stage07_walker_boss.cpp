@@ -218,8 +218,6 @@ void Sink(Enemy& e) {
 
 // ---- part helpers ---------------------------------------------------------------
 
-bool FacesRight(const Enemy& owner) { return owner.facing > 1; }
-
 // A part of the walker that blocks shots without taking harm and shoves
 // other enemies.
 void MakeArmour(EnemyPart& part) {
@@ -327,44 +325,19 @@ void UpdateStage07Boss(Enemy& e) {
 }
 
 void UpdateStage07BossLegSegmentPart(EnemyPart& part) {
-  Enemy& owner = *part.owner;
   if (part.state == PART_CREATED) {
-    const int16_t role = static_cast<int16_t>(part.frame);
-    SetEnemyPartHitPoints(part, -1, 0);
-    WalkerLegRole(part) = role;
-    if (role == 2) WalkerFootLength(part) = 50;
-    if (FacesRight(owner)) part.frame = role + 3;
-    part.shotTestMode = 2;
-    part.damageMode = 1;
-    part.crushes = 1;
-    if (role < 2) {
-      for (int16_t i = 0; i < 6; ++i) SetEnemyPartHitCircle(part, i, 32, 64 * i, 0);
-      WalkerFootLength(part) = 0;
-    }
-    part.viewMargin = 320;
-    part.phase = static_cast<int16_t>(TruncateToInt(part.drawAngle));
-    part.state = PART_ACTIVE;
+    static constexpr HitCircleRow kCircles[] = {{32, 0, 0},   {32, 64, 0},  {32, 128, 0},
+                                                {32, 192, 0}, {32, 256, 0}, {32, 320, 0}};
+    SetUpLegSegment(part, kCircles, 320);
   }
-  const int32_t role = WalkerLegRole(part);
   if (part.state == PART_ACTIVE || part.state == PART_DESTROYED) {
-    part.facing = owner.facing % 3;
-    part.frame = role + (FacesRight(owner) ? 3 : 0);
-    AnimateLegPair(owner, part, 24, 256, 384, -128, 64, 16, 16, 0);
-    if (role == 2) part.drawAngle = 320;
-    if (part.state == PART_DESTROYED) {
-      part.state = PART_AFTER_DEATH;
-      part.frameCount = 0;
-    }
+    static constexpr LegPairStride kStride = {24, 256, 384, -128, 64, 16, 16};
+    StrideLegSegment(part, kStride);
+    if (WalkerLegRole(part) == 2) part.drawAngle = 320;
     return;
   }
-  if (part.state != PART_AFTER_DEATH) return;
   // The dead walker's legs fold away.
-  if (part.parent == nullptr) PlacePartOnOwner(part);
-  if (role == 0) TurnTo(part, FacesRight(owner) ? 0 : 512, 2);
-  if (role == 1) {
-    SwayPart(part, static_cast<int16_t>(TruncateToInt(part.attachX)), 5,
-             FacesRight(owner) ? 512 : 0, 0);
-  }
+  if (part.state == PART_AFTER_DEATH) FoldWreckLegSegment(part);
 }
 
 void UpdateStage07BossArmPart(EnemyPart& part) {

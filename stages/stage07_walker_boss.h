@@ -33,12 +33,9 @@ inline int32_t& WalkerArmSwing(Enemy& walker) { return walker.work2; }
 inline int32_t WalkerArmSwing(const Enemy& walker) { return walker.work2; }
 inline int32_t& WalkerLandingCrouch(Enemy& walker) { return walker.work3; }
 inline int32_t WalkerLandingCrouch(const Enemy& walker) { return walker.work3; }
-// A leg segment: its role (0 thigh, 1 shin, 2 foot); a shin's bend, which
-// the leg animation keeps; a foot's length, how far it looks for the
-// ground (the thigh's and the shin's start at 0).
-inline int32_t& WalkerLegRole(EnemyPart& leg) { return leg.work1; }
+// A shin's bend, which the leg animation keeps (the segments' roles are
+// the walker legs', stages/walker_mech.h).
 inline int32_t WalkerKneeBend(const EnemyPart& shin) { return shin.work0; }
-inline double& WalkerFootLength(EnemyPart& leg) { return leg.value3; }
 // The forearm: frames held at the end of its raise or strike, its attack
 // windows so far (one in four is skipped) and when it attacks.
 enum WalkerArmAttacks : int32_t {

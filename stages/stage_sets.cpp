@@ -19,6 +19,7 @@
 #include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
 #include "stages/stage19_train_and_wheel.h"
+#include "stages/stage19_gun_walker_boss.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -39,4 +40,5 @@ void RegisterStageSets() {
   RegisterStage15WireArmBoss();
   RegisterStage16WaveGenerators();
   RegisterStage19TrainAndWheel();
+  RegisterStage19GunWalkerBoss();
 }

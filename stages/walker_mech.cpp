@@ -26,21 +26,62 @@ constexpr int16_t kGreatWalkerWreckShake = 60;
 
 bool SetUpTwoLeggedMech(Enemy& e, const TwoLeggedMechBuild& build) {
   e.state = ENEMY_ACTIVE;
-  e.viewMargin = 80;
-  e.despawnMargin = 160;
+  e.viewMargin = build.viewMargin;
+  e.despawnMargin = build.despawnMargin;
   SetEnemyHitPoints(e, build.hp, 1);
   SetHitCircles(e, build.body);
-  SetEnemyBodyBox(e, 2, 16, build.boxDown, build.probeDistance);
-  e.contactHalfWidth = 8;
+  SetEnemyBodyBox(e, build.boxHalfWidth, 16, build.boxDown, build.probeDistance);
+  e.contactHalfWidth = build.contactHalfWidth;
   e.pushFactor = 0;
   e.frame = 0;
   e.speed = 0;
-  e.y += 16 - e.boxDown;
+  if (build.standsOnCell) e.y += 16 - e.boxDown;
   InitEnemyFacing(e);
   if (!BuildPartTree(e, build.parts)) return false;
-  e.frontPartsMayGoBehind = 1;
-  RequestedSlot = 0;  // the boss track
+  if (build.frontPartsMayGoBehind) e.frontPartsMayGoBehind = 1;
+  if (build.asksForBossTrack) RequestedSlot = 0;
   return true;
+}
+
+void SetUpLegSegment(EnemyPart& leg, std::span<const HitCircleRow> circles, int16_t viewMargin) {
+  const int16_t role = static_cast<int16_t>(leg.frame);
+  SetEnemyPartHitPoints(leg, -1, 0);
+  WalkerLegRole(leg) = role;
+  if (role == 2) FootLength(leg) = 50;
+  if (leg.owner->facing > 1) leg.frame = role + 3;
+  leg.shotTestMode = 2;
+  leg.damageMode = 1;
+  leg.crushes = 1;
+  if (role < 2) {
+    SetPartHitCircles(leg, circles);
+    FootLength(leg) = 0;
+  }
+  leg.viewMargin = viewMargin;
+  leg.phase = static_cast<int16_t>(TruncateToInt(leg.drawAngle));
+  leg.state = PART_ACTIVE;
+}
+
+void StrideLegSegment(EnemyPart& leg, const LegPairStride& s) {
+  Enemy& owner = *leg.owner;
+  leg.facing = owner.facing % 3;
+  leg.frame = WalkerLegRole(leg) + (owner.facing > 1 ? 3 : 0);
+  AnimateLegPair(owner, leg, s.radius, s.hipA, s.hipB, s.kneeAngle, s.maxBend, s.stepEffect,
+                 s.stepTimer, 0);
+  if (leg.state == PART_DESTROYED) {
+    leg.state = PART_AFTER_DEATH;
+    leg.frameCount = 0;
+  }
+}
+
+void FoldWreckLegSegment(EnemyPart& leg) {
+  const bool facesRight = leg.owner->facing > 1;
+  if (leg.parent == nullptr) PlacePartOnOwner(leg);
+  if (WalkerLegRole(leg) == 0) {
+    leg.drawAngle = TurnAngleTowards(facesRight ? 0 : 512, leg.drawAngle, 2);
+  }
+  if (WalkerLegRole(leg) == 1) {
+    SwayPart(leg, static_cast<int16_t>(TruncateToInt(leg.attachX)), 5, facesRight ? 512 : 0, 0);
+  }
 }
 
 void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style) {
@@ -99,14 +140,15 @@ bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
   FallEnemyWreck(e, 1, style.tiltToTarget, -1);
   e.vy -= style.lift;
   if (e.airborne == 0) {
-    SpawnLargeExplosion(e.x, e.y, true, 1);
+    const double belowView = CameraBoundBottom + 32;
+    SpawnLargeExplosion(e.x, style.blastBelowView ? belowView : e.y, true, 1);
     e.state = ENEMY_FREE;
-    SpawnEffect(EFFECT_SHOCK_RING, e.x, CameraBoundBottom + 32, 0, 0, 0.0, 0, 1.0);
+    SpawnEffect(EFFECT_SHOCK_RING, e.x, style.blastBelowView ? e.y : belowView, 0, 0, 0.0, 0, 1.0);
     PlaySoundEffect(SE_BOSS_DEATH);
     ProjectileClearTimer = kProjectileClearFrames;
     StartScreenShake(kGreatWalkerWreckShake);
     ArmScrollUnlock(style.unlockDirection);
-    StopMusic();
+    if (style.stopsMusic) StopMusic();
     return true;
   }
   if (e.frameCount % style.smokeEvery == 0 && !IsOffScreen(e.x, GetEnemyVisualY(e), e.viewMargin, 1)) {

@@ -21,13 +21,47 @@ struct TwoLeggedMechBuild {
   int16_t boxDown;
   int16_t probeDistance;
   std::span<const PartTreeRow> parts;
+  // The walkers on foot stand on their map cell inside a narrow box, behind
+  // the view by 160 px they are gone, their front parts may turn behind them
+  // and they ask for the boss track; a mech that leaps into the stage keeps
+  // the y it was spawned at, a wider box, and the track the stage plays.
+  int16_t boxHalfWidth = 2;
+  int16_t contactHalfWidth = 8;
+  int16_t viewMargin = 80;
+  int16_t despawnMargin = 160;
+  bool standsOnCell = true;
+  bool frontPartsMayGoBehind = true;
+  bool asksForBossTrack = true;
 };
 
-// A two-legged mech's set-up: active, standing on its map cell with a body
-// box 2 px wide and 16 px up, its facing set and its parts built; its front
-// parts may turn behind it and the boss track is asked for. False when the
-// part pool was full (the mech is freed).
+// A two-legged mech's set-up: active, its body box 16 px up, its facing set
+// and its parts built, the rest as its build says. False when the part pool
+// was full (the mech is freed).
 bool SetUpTwoLeggedMech(Enemy& mech, const TwoLeggedMechBuild& build);
+
+// A segment of a three-segment leg (the thigh hangs from the hip, the shin
+// from the thigh's end, the foot from the shin's end): its role, 0 thigh,
+// 1 shin, 2 foot, is its build parameter.
+inline int32_t& WalkerLegRole(EnemyPart& leg) { return leg.work1; }
+inline int32_t WalkerLegRole(const EnemyPart& leg) { return leg.work1; }
+
+// How a segment strides (the leg pair's swing, bend and footfall figures).
+struct LegPairStride {
+  int16_t radius, hipA, hipB, kneeAngle, maxBend, stepEffect, stepTimer;
+};
+
+// A leg segment's set-up: armour that stops shots without harm and shoves
+// other enemies; the thigh and the shin carry the circles given, the foot
+// none and a 50 px reach for the ground; its stride starts at the angle it
+// was hung at.
+void SetUpLegSegment(EnemyPart& leg, std::span<const HitCircleRow> circles, int16_t viewMargin);
+// One frame of a segment while its walker stands or dies: facing its
+// walker's way, its picture by role and side, the stride; the walker's death
+// turns it into a leg of the wreck (state 4).
+void StrideLegSegment(EnemyPart& leg, const LegPairStride& stride);
+// A leg of the wreck folds away: the thigh rides the wreck and turns flat,
+// the shin swings loose under it.
+void FoldWreckLegSegment(EnemyPart& leg);
 
 // How one mech's legs carry its body.
 struct WalkerLegStyle {
@@ -70,10 +104,15 @@ struct SinkingWreckStyle {
   uint8_t tiltToTarget;    // the wreck turns toward its targetAngle as it falls
   int32_t smokeEvery;      // frames between explosions on it while it falls on screen
   int16_t unlockDirection;  // the scroll unlock armed at its end
+  // The last blast below the view and the ring on the wreck (one that fell
+  // off the stage's floor), else the other way round.
+  bool blastBelowView = false;
+  bool stopsMusic = true;
 };
 
 // One frame of the sinking wreck. Where it comes to rest it blows up: a
-// shock ring 32 px below the camera's bottom bound, the boss-death sound, a
-// 60-frame quake, every enemy bullet cleared for 16 frames, the scroll unlock
-// armed and the boss track stopped; the wreck is freed (true on that frame).
+// large blast and a shock ring (one on the wreck, the other 32 px below the
+// camera's bottom bound), the boss-death sound, a 60-frame quake, every
+// enemy bullet cleared for 16 frames, the scroll unlock armed and the boss
+// track stopped; the wreck is freed (true on that frame).
 bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style);

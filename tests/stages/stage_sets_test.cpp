@@ -31,6 +31,7 @@
 #include "stages/stage16_wave_generators.h"
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/wheel_parts.h"
+#include "stages/stage19_gun_walker_boss.h"
 
 namespace {
 
@@ -201,6 +202,12 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 24, STAGES(19), UpdateStage18TrainWheelPart),
     ROUTE(kPart, 25, STAGES(19), UpdateStage18WheelHubPart),
     ROUTE(kPart, 26, STAGES(19), UpdateStage18WheelSpokePart),
+    // Stage 19: the gun walker on the train.
+    ROUTE(kEnemy, 26, STAGES(19), UpdateStage19TrainBoss),
+    ROUTE(kPart, 27, STAGES(19), UpdateStage19BossLegPart),
+    ROUTE(kPart, 28, STAGES(19), UpdateStage19BossAimedGunPart),
+    ROUTE(kPart, 29, STAGES(19), UpdateStage19BossFixedGunPart),
+    ROUTE(kPart, 30, STAGES(19), UpdateStage19BossCannonPart),
 };
 
 #undef ROUTE
