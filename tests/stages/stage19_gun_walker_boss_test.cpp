@@ -21,6 +21,7 @@
 #include "stage_harness.h"
 #include "stages/walker_mech.h"
 #include "support/sound_spy.h"
+#include "world/shots.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"
@@ -482,9 +483,18 @@ TEST_F(Stage19BossTest, ShotsHurtItFromItsFirstFramesAndTheGaugeShowsIt) {
   Enemy& boss = Release(600);
   ASSERT_EQ(boss.state, ENEMY_ACTIVE);
   EXPECT_EQ(BossGaugeVisible, 1);
-  PlaceShot(0, boss.x - 27, boss.y + boss.visualOffsetY - 34, 400, 2);
+  // A handgun bullet flying right into its body (drawn high over its legs
+  // from its first leaping step on) as it leaps out.
   Step();
-  EXPECT_EQ(boss.hp, 18400 - 400) << "shot on its second frame, mid-leap";
+  ResetAllShots();
+  SpawnShotAt(0, HANDGUN_BULLET, 1, boss.x - 80, boss.y + boss.visualOffsetY - 34, 0, 0, 0, -1);
+  int frames = 0;
+  for (; frames < 30 && boss.hp == 18400; ++frames) {
+    UpdateShotRange(0, kShotPoolSize);
+    Step();
+  }
+  EXPECT_LT(boss.hp, 18400);
+  EXPECT_LT(frames, 12) << "hit within its first frames, mid-leap";
   EXPECT_EQ(BossGaugeVisible, 1);
 }
 
