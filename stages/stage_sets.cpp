@@ -20,6 +20,7 @@
 #include "stages/stage16_wave_generators.h"
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage19_gun_walker_boss.h"
+#include "stages/stage18_falling_platforms_and_saw.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -41,4 +42,5 @@ void RegisterStageSets() {
   RegisterStage16WaveGenerators();
   RegisterStage19TrainAndWheel();
   RegisterStage19GunWalkerBoss();
+  RegisterStage18FallingPlatformsAndSaw();
 }

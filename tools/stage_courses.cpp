@@ -155,7 +155,7 @@ const std::vector<CourseItem>& CourseItems() {
         {15, 13, 60}, {15, 4, 100},    // the missile at LEVEL2
         {16, 14, 60}, {16, 5, 110},    // the lightning gun at LEVEL2
         {17, 15, 60}, {17, 6, 100},    // the railgun at LEVEL2
-        {18, 7, 60}, {18, 1, 110},
+        {18, 7, 60}, {18, 1, 98},
         {19, 2, 60}, {19, 3, 110},
         {20, 16, 60}, {20, 4, 110},    // the handgun at LEVEL3
         {21, 5, 60}, {21, 6, 110},
@@ -369,7 +369,26 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 25), 100, 7, 0, 2, false},
         {Band(1, 26), 78, 0, 0, 2, false}}},
       {17, "____ __/_=_\\_#__b_A=_V__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
-      {18, "___#_=_/__ _\\__b_A_=_V_G__#__=_^__v_______", 0, StageTypes({24, 25, 26})},
+      // Stage 18, on a map 33 rows tall whose floor ends in row 31 (its top at
+      // y 992, where the saw rolls). The AREA's enemies keep to scenes 1-4;
+      // over the last two scenes two platforms hang in each of the two
+      // eight-column gaps (columns 104-111 and 116-123), one at each bank,
+      // 64 px apart, their decks level with the banks, entering with scene 4:
+      // the mech steps onto the first, jumps as it gives way onto the second,
+      // and walks or jumps on to the far bank. At the end the
+      // lifts stand on the rails: the lead car (its centre at x 4592) where the
+      // mech lands from the jump it is made to take at x 4448, a coupling and
+      // a second car ahead of it, short of the goal's columns. They carry the
+      // mech into the goal zone (x 4960 on) and out of the view (the camera
+      // stops at x 5120) before the lead car leaves, with deck enough ahead
+      // for the mech's walk out of the cleared stage, and the saw drops at
+      // x 4608 behind them.
+      {18, "___#_=_/_ _\\_b_A_=V_^_#_v_OO_OO_________", 0,
+       {{Band(1, 24), 105, -1, 4, -1, false}, {Band(1, 24), 110, -1, 4, -1, false},
+        {Band(1, 24), 117, -1, 4, -1, false}, {Band(1, 24), 122, -1, 4, -1, false},
+        {Band(3, 25), 143, 0, 5, 2, false}, {Band(3, 25), 148, 0, 5, 1, false},
+        {Band(3, 25), 151, 0, 5, -1, false}},
+       33, 31, 1, 31, {}, 4},
       // Stage 19: on top of the train (see Stage19Train), the ground running
       // a row under its roofs, a short stretch of solid floor at each end.
       {19, "__KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK__", 0, Stage19Train(), 22,
@@ -463,6 +482,11 @@ const std::vector<CourseEnemyKind>& AreaCourseEnemies(int area) {
 }
 
 int NearSkylineFirstRow(int chipRows) { return std::clamp(chipRows - 3, 0, 5); }
+
+int NearGirdersFirstRow(int chipRows) {
+  const int first = NearSkylineFirstRow(chipRows) + 3;
+  return first + kNearGirderRows <= chipRows ? first : -1;
+}
 
 // ---- building a course ------------------------------------------------------------
 
@@ -848,12 +872,17 @@ FmfImage BuildScenery(int stage) {
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
+  // Stage 18 draws no far layer and no backdrop: its near layer alone stands
+  // behind the play, the girders of the building site over the whole grid.
+  const int girders = stage == 18 ? NearGirdersFirstRow(nearRows) : -1;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const int far = farChips >= width * height ? r * 16 + c : (r * farChips) / height;
       SetFmfImageCell(map, kSceneryLayerFar, c, r, static_cast<uint16_t>(far));
       const int nearRow = r - (height - 3);
-      if (nearRow >= 0) {
+      if (girders >= 0) {
+        SetFmfImageCell(map, kSceneryLayerNear, c, r, static_cast<uint16_t>((girders + r) * 16 + c));
+      } else if (nearRow >= 0) {
         SetFmfImageCell(map, kSceneryLayerNear, c, r,
                         static_cast<uint16_t>((skyline + nearRow) * 16 + c));
       }
@@ -999,12 +1028,17 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   int passedOn = 0;  // the share of the scenes kept free of them
   for (int scene = 1; scene <= 6; ++scene) {
     const int lo = scene == 1 ? kCourseStartCol + 11 : edges[scene - 1];
-    const int hi = scene == 6 ? goalLeft - 2 : edges[scene];
+    // The last scene with enemies takes the share of the scenes after it,
+    // and keeps four columns short of the set pieces there.
+    const bool lastOne = scene == layout->lastEnemyScene && scene < 6;
+    const int hi = scene == 6 ? goalLeft - 2 : edges[scene] - (lastOne ? 4 : 0);
     int count = scene == 1 ? 2 : 3;
     if (scene < layout->firstEnemyScene) {
       passedOn += count;
       continue;
     }
+    if (scene > layout->lastEnemyScene) continue;
+    if (lastOne) count += 3 * (6 - scene);
     count += passedOn;
     passedOn = 0;
     if (hi - lo < 4) continue;  // a scene too short to hold enemies (small test courses)

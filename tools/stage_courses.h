@@ -144,6 +144,9 @@ struct StageLayout {
   // Item placers, put as set pieces once the standard enemies stand, so
   // that none of those gives up its place to an item.
   std::vector<SetPiece> items = {};
+  // A stage that ends with a set piece of its own keeps the scenes after
+  // this one free of the AREA's standard enemies: their share goes to it.
+  int8_t lastEnemyScene = 6;
 };
 
 // One item the item placer lays on the floor of a stage, entering with the
@@ -232,5 +235,10 @@ StageCourse BuildCourse(const StageLayout& layout, bool easy);
 // row; the next two are filled below it), for a sheet of `chipRows` rows of
 // 16 chips.
 int NearSkylineFirstRow(int chipRows);
+// The rows of a near-scenery chip sheet below the skyline that hold an
+// opaque wall of girders, eight rows that tile both ways (-1 when the sheet
+// is too short): the whole background of a stage without a far layer.
+inline constexpr int kNearGirderRows = 8;
+int NearGirdersFirstRow(int chipRows);
 
 }  // namespace tools

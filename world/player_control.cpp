@@ -102,6 +102,11 @@ int32_t ReadAimAndJump() {
     if ((PadAimMode == 1 && FlightMode == 1) || (PadAimMode == 0 && jump == 0)) {
       jump = DirectionCount(kDirectionUp);
     }
+    // A stage script's jump button (the escape's jump on stage 18) presses
+    // jump in free play too, held while the script counts it: the scripted
+    // jump rises, tops out and falls like any jump, where the speed alone
+    // would carry a standing mech up for ever.
+    if (PlayerAirAux > jump) jump = PlayerAirAux;
   } else if (ControlMode == 1) {
     if (PadAimMode == 0) platform::SetMousePosition(CursorX, CursorY);
     if (PlayerVX != 0) {

@@ -77,6 +77,9 @@ struct StageClearRun {
   bool areaResultFollows = false;
   // Keep the draw calls of each frame (platform::LastFrameDraws).
   bool recordDraws = false;
+  // Looks at every frame of the stage under test, the frames of its clear
+  // included (the sign and the steering stop at the clear).
+  std::function<void()> watch;
 };
 
 // The first live object of an enemy type in the pool, null when none.
@@ -152,6 +155,7 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
       StageNumber = static_cast<int16_t>(run.stage);
       jumped = true;
     }
+    if (run.watch && jumped && InStage() && StageNumber == run.stage) run.watch();
     const bool playing = jumped && InStage() && StageNumber == run.stage && !seen.cleared;
     if (!playing) {
       platform::SetScriptedKey(kArrowRight, false);

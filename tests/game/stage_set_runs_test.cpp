@@ -28,9 +28,11 @@
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
+#include "stages/stage18_falling_platforms_and_saw.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
+#include "world/terrain.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/view.h"
@@ -462,6 +464,158 @@ void CheckStageFifteen(const StageClearResult&) {
   EXPECT_TRUE(Fifteen.gateOpenedAfterBoss);
 }
 
+// Stage 18: the mech walks and hops to each gap, steps onto a hanging
+// platform without hopping and jumps on as it gives way; on the last
+// stretch it walks on without hopping, is made to jump at the escape, lands
+// on the lifts and stands still while they carry it through the goal and
+// out of the view. The saw drops behind them and rolls after them, and
+// the clear runs to its end only once lifts and saw have gone.
+constexpr int32_t kHangingPlatform = 24, kStage18Lift = 25, kGiantSaw = 26;
+// From here on the mech walks to the escape without hopping.
+constexpr double kEscapeWalkX = kStage18EscapeStartX - 320;
+
+struct StageEighteenWatch {
+  bool gaveWayUnderMech = false;
+  bool jumped = false;
+  bool rodeLift = false;
+  double liftTopSpeed = 0;
+  bool sawSeen = false;
+  bool sawLanded = false;
+  double sawTopSpeed = 0;
+  bool countHeld = true;  // at 157 at most while a lift or the saw was there
+  bool goneBeforeEnd = false;
+  bool jetOverGap = false;  // the steering's: a jump over a gap under way
+};
+StageEighteenWatch Eighteen;
+
+const Enemy* Ridden() { return RiddenEnemy >= 0 ? &EnemyPool[RiddenEnemy] : nullptr; }
+
+void WatchStageEighteen() {
+  int held = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStage18Lift && e.slot >= kBand3FirstSlot) {
+      ++held;
+      Eighteen.liftTopSpeed = std::max(Eighteen.liftTopSpeed, e.vx);
+    }
+    if (e.type == kGiantSaw && e.slot >= kBand3FirstSlot) {
+      ++held;
+      Eighteen.sawSeen = true;
+      if (SawRolling(e) == 1) Eighteen.sawLanded = true;
+      Eighteen.sawTopSpeed = std::max(Eighteen.sawTopSpeed, e.vx);
+    }
+  }
+  if (held > 0 && StageClearCounter > 157) Eighteen.countHeld = false;
+  if (Eighteen.sawSeen && held == 0 && StageClearCounter <= 160) Eighteen.goneBeforeEnd = true;
+  const Enemy* ridden = Ridden();
+  if (ridden != nullptr && ridden->type == kHangingPlatform && HangingPlatformFalling(*ridden) == 1) {
+    Eighteen.gaveWayUnderMech = true;
+  }
+  if (StageEventFlags[0] >= 1) Eighteen.jumped = true;
+  if (ridden != nullptr && ridden->type == kStage18Lift) Eighteen.rodeLift = true;
+}
+
+// A hanging platform still hanging ahead of the mech, nearer than a jet
+// flight's reach: the mech goes on without hopping or burning the jet.
+constexpr double kPlatformApproach = 480;
+bool HangingPlatformAhead() {
+  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
+    const Enemy& e = EnemyPool[i];
+    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && HangingPlatformFalling(e) == 0 &&
+        e.x - PlayerX > 0 && e.x - PlayerX < kPlatformApproach) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Something to stand on just ahead of the mech's feet: the ground, or a
+// platform still hanging level with them.
+bool FootingAhead(double dx) {
+  const double x = PlayerX + dx;
+  const double feet = PlayerY + 32;
+  const int16_t col = static_cast<int16_t>(x / 32);
+  const int16_t row = static_cast<int16_t>((feet + 8) / 32);
+  if (GetTile(col, row) != 0) return true;
+  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
+    const Enemy& e = EnemyPool[i];
+    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && std::fabs(e.x - x) < 48 &&
+        std::fabs(e.y - 16 - feet) < 8) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A block in the mech's way, above the floor it stands on.
+bool WallAhead(double dx) {
+  const int16_t col = static_cast<int16_t>((PlayerX + dx) / 32);
+  return GetTile(col, static_cast<int16_t>((PlayerY + 16) / 32)) != 0;
+}
+
+// Nothing under the mech down to the map's foot: no ground and no platform
+// still hanging.
+bool OverGap() {
+  const int16_t col = static_cast<int16_t>(PlayerX / 32);
+  for (int16_t row = static_cast<int16_t>((PlayerY + 32) / 32); row < MapHeight; ++row) {
+    if (GetTile(col, row) != 0) return false;
+  }
+  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
+    const Enemy& e = EnemyPool[i];
+    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && HangingPlatformFalling(e) == 0 &&
+        std::fabs(e.x - PlayerX) < 48) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SteerStageEighteen(StageClearSteer& steer) {
+  const Enemy* ridden = Ridden();
+  const bool onLift = ridden != nullptr && ridden->type == kStage18Lift;
+  const bool onFallingPlatform = ridden != nullptr && ridden->type == kHangingPlatform &&
+                                 HangingPlatformFalling(*ridden) == 1;
+  if (onLift) {
+    // Stand still and be carried.
+    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
+    platform::SetScriptedKey(stage_clear_run::kSpace, false);
+    steer.jumpDown = false;
+    return;
+  }
+  if (onFallingPlatform) {
+    stage_clear_run::WalkRightAndHop(steer);
+    return;
+  }
+  // A walker may have ridden a platform down before the mech came: at the
+  // brink, or at a block in its way, the mech jumps and the jet carries it
+  // over.
+  if (PlayerAirState == 0) Eighteen.jetOverGap = !FootingAhead(24) || WallAhead(24);
+  if (Eighteen.jetOverGap || (PlayerAirState != 0 && OverGap())) {
+    stage_clear_run::WalkRightAndHop(steer);
+    return;
+  }
+  if (PlayerX > kEscapeWalkX || HangingPlatformAhead()) {
+    // No new hop; a jump under way is held to its top, the jet left cold.
+    platform::SetScriptedKey(stage_clear_run::kArrowRight, true);
+    steer.jumpDown = steer.jumpDown && PlayerAirState != 0 && PlayerVY < 0;
+    platform::SetScriptedKey(stage_clear_run::kSpace, steer.jumpDown);
+    return;
+  }
+  stage_clear_run::WalkRightAndHop(steer);
+}
+bool StageEighteenSign() { return Eighteen.gaveWayUnderMech && Eighteen.rodeLift; }
+void CheckStageEighteen(const StageClearResult&) {
+  EXPECT_TRUE(Eighteen.gaveWayUnderMech) << "no platform gave way under the mech";
+  EXPECT_TRUE(Eighteen.jumped) << "the escape never made the mech jump";
+  EXPECT_TRUE(Eighteen.rodeLift);
+  EXPECT_DOUBLE_EQ(Eighteen.liftTopSpeed, kStage18LiftTopSpeed);
+  EXPECT_TRUE(Eighteen.sawSeen) << "the lead car never let the saw loose";
+  EXPECT_TRUE(Eighteen.sawLanded);
+  EXPECT_GT(Eighteen.sawTopSpeed, 4.8) << "it rolled after the lifts";
+  EXPECT_TRUE(Eighteen.countHeld) << "the clear ran on while a lift or the saw was there";
+  EXPECT_TRUE(Eighteen.goneBeforeEnd);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -481,6 +635,7 @@ struct StageSetRun {
   int frameLimit = 6000;
   void (*steer)(StageClearSteer&) = nullptr;  // null: walk right and hop
   void (*check)(const StageClearResult&) = nullptr;
+  void (*watch)() = nullptr;  // every frame of the stage, its clear included
 };
 
 void PrintTo(const StageSetRun& run, std::ostream* out) { *out << "stage " << run.stage; }
@@ -523,6 +678,9 @@ const StageSetRun kRuns[] = {
      false, 6000, SteerStageEleven, CheckStageEleven},
     {15, "Stage15WireArmBoss", StageFifteenSign, "the wreck burns out and is gone",
      Ending::BY_ROW, 0, false, 9000, SteerStageFifteen, CheckStageFifteen},
+    {18, "Stage18PlatformsLiftsAndSaw", StageEighteenSign,
+     "a platform gave way under the mech, and a lift carried it", Ending::GOAL, 0, false,
+     4000, SteerStageEighteen, CheckStageEighteen, WatchStageEighteen},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -535,11 +693,13 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
   Fifteen = StageFifteenWatch{};
+  Eighteen = StageEighteenWatch{};
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;
   run.sign = c.sign;
   if (c.steer != nullptr) run.steer = c.steer;
+  if (c.watch != nullptr) run.watch = c.watch;
   run.areaResultFollows = c.areaResultFollows;
   const StageClearResult seen = PlayStageToItsClear(run);
   area1_steering::ReleaseKeysAndMouse();

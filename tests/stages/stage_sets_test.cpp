@@ -32,6 +32,8 @@
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/wheel_parts.h"
 #include "stages/stage19_gun_walker_boss.h"
+#include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/wheel_parts.h"
 
 namespace {
 
@@ -208,6 +210,15 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 28, STAGES(19), UpdateStage19BossAimedGunPart),
     ROUTE(kPart, 29, STAGES(19), UpdateStage19BossFixedGunPart),
     ROUTE(kPart, 30, STAGES(19), UpdateStage19BossCannonPart),
+    // Stage 18: hanging platforms, scaffold lifts and the giant saw.
+    ROUTE(kEnemy, 24, STAGES(18), UpdateStage18HangingPlatform),
+    ROUTE(kEnemy, 25, STAGES(18), UpdateStage18Lift),
+    ROUTE(kEnemy, 26, STAGES(18), UpdateStage18GiantSaw),
+    ROUTE(kPart, 24, STAGES(18), UpdateStage18TrainWheelPart),
+    ROUTE(kPart, 25, STAGES(18), UpdateStage18WheelHubPart),
+    ROUTE(kPart, 26, STAGES(18), UpdateStage18WheelSpokePart),
+    ROUTE(kPart, 27, STAGES(18), UpdateStage18ChainPart),
+    ROUTE(kEffect, 30, STAGES(18), UpdateStage18ChainShardEffect),
 };
 
 #undef ROUTE

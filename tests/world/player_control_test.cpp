@@ -21,6 +21,7 @@
 #include "world/stage_fixture.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
+#include "world/stage_scripts.h"
 #include "world/terrain.h"
 #include "world/weapons.h"
 
@@ -249,6 +250,30 @@ TEST_F(PlayerControlTest, ScriptedJumpUsesTheStageObjectsInputAndHalfTheSpeed) {
   Frame();
   EXPECT_EQ(PlayerAirState, 1);
   EXPECT_DOUBLE_EQ(PlayerVY, -static_cast<double>(3.4f) + kHeldBrake);
+}
+
+// The stage-18 escape makes a freely steered mech jump: its script holds
+// the jump button from the take-off to the top, so the mech rises as a held
+// jump does (96 px), and comes down again onto the floor.
+TEST_F(PlayerControlTest, AScriptedJumpInFreePlayRisesToTheTopAndLands) {
+  StageNumber = 18;
+  StageEventFlags[0] = 0;
+  Frame();
+  double top = PlayerY;
+  int frames = 0;
+  bool rose = false;
+  for (; frames < 200; ++frames) {
+    Frame();
+    RunStageScript(18);
+    top = std::min(top, PlayerY);
+    if (PlayerAirState != 0) rose = true;
+    if (rose && PlayerAirState == 0) break;
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_EQ(StageEventFlags[0], 1) << "airborne, the script has let go";
+  EXPECT_EQ(PlayerAirAux, 0);
+  EXPECT_DOUBLE_EQ(PlayerY, kStandY) << "back on the floor after " << frames << " frames";
+  EXPECT_NEAR(kStandY - top, 96, 4) << "a full jump's height";
 }
 
 // The legs tuck in while the mech rises fast (faster than a quarter of the

@@ -200,8 +200,42 @@ void FarSheet(Canvas& c, const std::string& path) {
   }
 }
 
+// Below the skyline, for a stage whose near layer stands alone: the girders
+// of a building site over a dusky wall of far storeys, opaque, in bays of
+// 256 x 128 px that tile the sheet's width and the rows' height both ways.
+void NearGirderWall(Canvas& c, const Theme& t, int firstRow) {
+  if (firstRow < 0) return;
+  constexpr int kBayW = 256, kBayH = 128;
+  const int top = firstRow * 64, height = tools::kNearGirderRows * 64;
+  const uint32_t haze = Mix(t.skyLow, t.far, 0.55);
+  const uint32_t steel = Shade(t.groundDark, 0.9);
+  for (int y = 0; y < height; ++y) {
+    const double v = static_cast<double>(y % kBayH) / kBayH;
+    FillRect(c, 0, top + y, c.w, 1, Mix(haze, Shade(haze, 0.8), v));
+  }
+  // Far storeys seen through the frame: rows of dim windows, some lit.
+  for (int y = 0; y < height; y += 32) {
+    for (int x = 0; x < c.w; x += 32) {
+      const bool lit = Hash2(x / 32, y / 32, 17) % 5 == 0;
+      FillRect(c, x + 8, top + y + 10, 14, 10, lit ? Shade(t.accent, 0.75) : Shade(haze, 0.7));
+    }
+  }
+  for (int by = 0; by < height; by += kBayH) {
+    for (int bx = 0; bx < c.w; bx += kBayW) {
+      // Cross braces, then the column and the beam over them.
+      DrawLine(c, bx + 12, top + by + 14, bx + kBayW - 12, top + by + kBayH - 2, steel, 5);
+      DrawLine(c, bx + kBayW - 12, top + by + 14, bx + 12, top + by + kBayH - 2, steel, 5);
+      FillRect(c, bx, top + by, 16, kBayH, steel);
+      FillRect(c, bx + 3, top + by, 3, kBayH, Shade(steel, 1.4));
+      FillRect(c, bx, top + by, kBayW, 12, steel);
+      FillRect(c, bx, top + by + 2, kBayW, 2, Shade(steel, 1.4));
+      for (int rx = 24; rx < kBayW; rx += 32) FillRect(c, bx + rx, top + by + 5, 3, 3, Shade(steel, 1.6));
+    }
+  }
+}
+
 // The near layer: a skyline in the three chip rows the near grid shows,
-// key colour elsewhere.
+// key colour elsewhere (and the girder wall below it).
 void NearSheet(Canvas& c, const std::string& path) {
   const Theme t = ThemeOf(path);
   const int rows = c.h / 64;
@@ -226,6 +260,7 @@ void NearSheet(Canvas& c, const std::string& path) {
       SetPixel(c, x, y, px);
     }
   }
+  NearGirderWall(c, t, tools::NearGirdersFirstRow(rows));
 }
 
 void SmokeSheet(Canvas& c) {
@@ -546,7 +581,8 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
       {"boss_part", 128, 96}, {"boss_hou", 96, 64},    {"boss_death", 224, 192}, {"bossdead", 224, 192},
       {"bossbody", 224, 160}, {"bossjet", 96, 64},     {"boss", 224, 192},      {"kinokogumo", 256, 256},
       {"white", 640, 400},    {"city", 640, 200},      {"machi", 192, 256},     {"bill", 192, 256},
-      {"train", 256, 96},     {"lift", 192, 48},       {"elv", 192, 48},        {"asiba", 192, 48},
+      {"train_wheel", 32, 32}, {"train", 256, 96},    {"lift", 192, 48},       {"elv", 192, 48},
+      {"asiba", 96, 32},
       {"bridge", 256, 64},    {"kabe", 96, 192},       {"gake", 96, 192},       {"tenjo", 192, 96},
       {"center", 32, 32},     {"wheel", 48, 48},       {"week", 48, 48},        {"weak", 48, 48},
       {"hatch", 96, 32},      {"fist", 96, 64},        {"cluster", 96, 64},     {"shotgun", 96, 64},
@@ -554,7 +590,7 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
       {"hikouki", 192, 96},   {"bakkemuri", 128, 128}, {"kem", 128, 128},       {"mikata", 96, 96},
       {"jiki", 96, 96},       {"core", 64, 64},        {"laser", 256, 32},      {"bomb", 48, 48},
       {"spider", 192, 128},   {"hahen", 64, 64},       {"gate", 64, 128},       {"kosi", 96, 64},
-      {"covoer", 96, 96},     {"daibaku", 256, 256},   {"kusari", 32, 96},      {"wire", 32, 96},
+      {"covoer", 96, 96},     {"daibaku", 256, 256},   {"kusari", 24, 256},     {"wire", 32, 96},
       {"fire", 64, 96},       {"bak", 96, 96},         {"booster", 48, 32},     {"stand", 64, 32},
       {"bit", 48, 48},        {"press", 128, 64},      {"dodai", 128, 64},      {"tora", 96, 96},
   };

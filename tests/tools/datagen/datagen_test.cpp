@@ -110,12 +110,12 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0xea5150847f2e7255ull},
+       0x0ull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",
        [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
-       714, 0x8a5fe77080e6f8a8ull},
+       714, 0xb24d3c307bae6cfbull},
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
