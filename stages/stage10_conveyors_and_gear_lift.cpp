@@ -25,10 +25,6 @@ constexpr int32_t kGeneratorIntervalHard = 100;
 constexpr int16_t kGeneratorLastScene = 4;
 // The platform: foreground band, type 24.
 constexpr int32_t kPlatformCode = 192 + 24;
-// Both decks: 96 px wide, 16 above the centre and 12 below.
-constexpr int16_t kDeckHalfWidth = 48;
-constexpr int16_t kDeckUp = 16;
-constexpr int16_t kDeckDown = 12;
 constexpr double kStage10LiftRiseSpeed = -0.9;
 // The camera's bottom bound keeps 32 px below the lift's centre, moves 5 px a
 // frame toward its target and always leaves a whole view (400 px) below the
@@ -43,19 +39,6 @@ constexpr double kSentUpSpeed = 2.2;
 constexpr double kUpward = 768;
 // A bomber from this sub-state on is diving and goes where it dives.
 constexpr int16_t kBomberDive = 2;
-
-// The set-up shared by the platforms and the lift: an undamageable deck
-// that carries whatever stands on it. False when the solid list was full
-// and the deck is gone.
-bool SetUpDeck(Enemy& deck) {
-  deck.frame = 0;
-  deck.state = ENEMY_ACTIVE;
-  deck.viewMargin = 48;
-  if (!SetUpSolidBlock(deck, kDeckHalfWidth, kDeckUp, kDeckDown)) return false;
-  deck.point0X = deck.point0Y = deck.y;
-  KeepBlockPosition(deck);
-  return true;
-}
 
 // The start sound counts as running from the frame it is asked for: it is
 // only started when the frame is presented, and the loop must wait for it.

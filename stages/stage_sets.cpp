@@ -21,6 +21,7 @@
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/stage20_sliding_platforms.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -43,4 +44,5 @@ void RegisterStageSets() {
   RegisterStage19TrainAndWheel();
   RegisterStage19GunWalkerBoss();
   RegisterStage18FallingPlatformsAndSaw();
+  RegisterStage20SlidingPlatforms();
 }

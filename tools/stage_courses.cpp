@@ -157,7 +157,7 @@ const std::vector<CourseItem>& CourseItems() {
         {17, 15, 60}, {17, 6, 100},    // the railgun at LEVEL2
         {18, 7, 60}, {18, 1, 98},
         {19, 2, 60}, {19, 3, 110},
-        {20, 16, 60}, {20, 4, 110},    // the handgun at LEVEL3
+        {20, 16, 60}, {20, 4, 164},    // the handgun at LEVEL3; a refill past the pit
         {21, 5, 60}, {21, 6, 110},
         {22, 7, 60}, {22, 1, 110},
         {23, 2, 60}, {23, 3, 110},
@@ -393,7 +393,22 @@ const std::vector<StageLayout>& StageLayouts() {
       // a row under its roofs, a short stretch of solid floor at each end.
       {19, "__KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK__", 0, Stage19Train(), 22,
        19},
-      {20, "___ _/_#_\\__=_b__A_=V__G__#_=_^__v________", 0, StageTypes({24, 25, 26, 27})},
+      // Stage 20: a pit 60 columns wide (96-155) under the platforms'
+      // stretch (x 3088-5008, the centres of columns 96 and 156). The
+      // generator in its first column sends a platform right every 120
+      // frames from the stage's first frame, its deck flush with the banks;
+      // each appears with its left edge on the near bank's last column and
+      // slides into the far bank, where it goes. Beyond: a sensor under
+      // the first overhang looking down and sweeping back toward the pit,
+      // one in the floor looking up and sweeping back, one under the second
+      // overhang sweeping ahead, and the parked car on flat ground before
+      // the goal.
+      {20, "___=_/_#__\\_b__A_=V_ ___OOOOOOOOOOOOOOO___c__=c______", 0,
+       {{Band(3, 25), 96, -1, 1, 1, false},
+        {Band(1, 26), 169, 3, 0, 1, false},
+        {Band(1, 26), 176, 0, 0, 11, false},
+        {Band(1, 26), 185, 3, 0, 9, false},
+        {Band(1, 27), 198, 0, 0, -1, false}}},
       {21, "____=_A__V_ _#__/=_\\_b__G_#__p_/__\\______", 0, StageTypes({24})},
       {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
       {23, "____/_=_\\_ __#_b_A=__V_G__#_p__/_\\________", 0, StageTypes({24, 25})},
@@ -487,6 +502,7 @@ int NearGirdersFirstRow(int chipRows) {
   const int first = NearSkylineFirstRow(chipRows) + 3;
   return first + kNearGirderRows <= chipRows ? first : -1;
 }
+bool NearSceneryFillsTheView(int stage) { return stage == 20; }
 
 // ---- building a course ------------------------------------------------------------
 
@@ -857,6 +873,23 @@ struct Builder {
   }
 };
 
+// A near layer that fills the view: 9 rows of 64 px, so that a view 400 px
+// tall scrolled at half speed over a map up to 23 rows tall never sees the
+// grid wrap: five rows of the plain sky, then the sky's two rows of fall to
+// the horizon and the skyline's two. The far grid stays empty.
+FmfImage BuildNearBackdropScenery(int width) {
+  constexpr int kPlainSkyRows = 5;
+  constexpr int kHeight = kPlainSkyRows + kNearBackdropRows - 1;
+  FmfImage map = MakeFmfImage(static_cast<uint32_t>(width), kHeight, kSceneryMapLayers);
+  for (int r = 0; r < kHeight; ++r) {
+    const int sheetRow = kNearBackdropFirstRow + std::max(0, r - (kPlainSkyRows - 1));
+    for (int c = 0; c < width; ++c) {
+      SetFmfImageCell(map, kSceneryLayerNear, c, r, static_cast<uint16_t>(sheetRow * 16 + c));
+    }
+  }
+  return map;
+}
+
 FmfImage BuildScenery(int stage) {
   // Chip sheets: 16 x 16 chips in every numbered set; stage 25 flies over
   // clouds of 16 x 7 chips; stage 42 has two far strips and 16 x 6 near chips.
@@ -869,6 +902,7 @@ FmfImage BuildScenery(int stage) {
     nearRows = 6;
   }
   const int width = 16;
+  if (NearSceneryFillsTheView(stage)) return BuildNearBackdropScenery(width);
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
@@ -1033,7 +1067,10 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
     const bool lastOne = scene == layout->lastEnemyScene && scene < 6;
     const int hi = scene == 6 ? goalLeft - 2 : edges[scene] - (lastOne ? 4 : 0);
     int count = scene == 1 ? 2 : 3;
-    if (scene < layout->firstEnemyScene) {
+    // A scene kept free of them, or one wholly over open ground (a wide
+    // pit), passes its share on.
+    const bool overOpenGround = hi - lo >= 4 && scene < 6 && b.FindFooting(lo, 0, lo, hi) < 0;
+    if (scene < layout->firstEnemyScene || overOpenGround) {
       passedOn += count;
       continue;
     }

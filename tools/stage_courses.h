@@ -241,4 +241,13 @@ int NearSkylineFirstRow(int chipRows);
 inline constexpr int kNearGirderRows = 8;
 int NearGirdersFirstRow(int chipRows);
 
+// The stages that leave the far layer and the backdrop off and show their
+// whole view in the near layer: its grid then draws from the backdrop rows
+// above the skyline of the near sheet (rows 0-4 of a sheet of 16 rows): one
+// row of plain sky, two darkening toward the horizon, and two of a skyline
+// standing on that sky, every pixel drawn.
+inline constexpr int kNearBackdropFirstRow = 0;
+inline constexpr int kNearBackdropRows = 5;
+bool NearSceneryFillsTheView(int stage);
+
 }  // namespace tools

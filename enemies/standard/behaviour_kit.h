@@ -111,6 +111,23 @@ inline void KeepBlockPosition(Enemy& block) {
   block.lastSeenY = block.y;
 }
 
+// The deck of a sliding platform or a lift, which carries whatever stands
+// on it: 96 px wide, 16 px above its centre and 12 below, undamageable,
+// shown from its first picture; point0X and point0Y keep the height it was
+// put at. False when the solid list was full and the deck is gone.
+inline constexpr int16_t kDeckHalfWidth = 48;
+inline constexpr int16_t kDeckUp = 16;
+inline constexpr int16_t kDeckDown = 12;
+inline bool SetUpDeck(Enemy& deck) {
+  deck.frame = 0;
+  deck.state = ENEMY_ACTIVE;
+  deck.viewMargin = 48;
+  if (!SetUpSolidBlock(deck, kDeckHalfWidth, kDeckUp, kDeckDown)) return false;
+  deck.point0X = deck.point0Y = deck.y;
+  KeepBlockPosition(deck);
+  return true;
+}
+
 // The start of a solid block's frame: on its first it is set up (false);
 // on each while it is active its position is kept (true).
 inline bool BeginBlockFrame(Enemy& block, void (*setUp)(Enemy&)) {

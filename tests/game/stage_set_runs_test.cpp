@@ -20,6 +20,7 @@
 
 #include "core/game_state.h"
 #include "enemies/enemy_missiles.h"
+#include "enemies/part_tree.h"
 #include "enemies/standard/gates_and_placers.h"
 #include "game/area1_steering.h"
 #include "game/stage_clear_run.h"
@@ -616,6 +617,86 @@ void CheckStageEighteen(const StageClearResult&) {
   EXPECT_TRUE(Eighteen.goneBeforeEnd);
 }
 
+// Stage 20, on NORMAL (its easier map): the mech walks and hops to the
+// pit, waits on the near bank's last column for a platform to slide under
+// it, rides it across and steps off onto the far bank as the deck meets
+// it. Its gun takes the nearest enemy in view, the first sensor among
+// them: the sensor's end raises the alarm, and the sensors left draw back
+// into their mounts. It walks on past the car parked on its wheels to the
+// goal.
+constexpr double kStage20PitLeft = 96 * 32;
+constexpr double kStage20PitRight = 156 * 32;
+constexpr int32_t kSlidingPlatform = 24, kAlarmSensor = 26, kParkedCar = 27;
+
+struct StageTwentyWatch {
+  bool rodePlatform = false;
+  bool crossed = false;  // stepped off a platform onto the far bank
+  int sensorsBefore = 0;
+  int16_t alarmBefore = 0;
+  bool sensorEndRaisedAlarm = false;  // a sensor went in the frame the alarm rose
+  bool sensorsDrawnBack = false;      // another stood in its mount, out of reach
+  bool carOnWheels = false;
+};
+StageTwentyWatch Twenty;
+
+void WatchStageTwenty() {
+  int sensors = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kAlarmSensor) {
+      ++sensors;
+      if (AlarmFlag > 0 && e.contactMode == 0 && e.x == e.point1X && e.y == e.point1Y) {
+        Twenty.sensorsDrawnBack = true;
+      }
+    }
+    if (e.type == kParkedCar && e.state == ENEMY_ACTIVE) {
+      int wheels = 0;
+      for (int slot = 0; slot < 8; ++slot) {
+        const EnemyPart* wheel = GetOwnedPart(e, PartList::kBack, slot);
+        wheels += wheel != nullptr && wheel->state == PART_ACTIVE ? 1 : 0;
+      }
+      if (wheels == 8) Twenty.carOnWheels = true;
+    }
+  }
+  if (sensors < Twenty.sensorsBefore && Twenty.alarmBefore == 0 && AlarmFlag > 0) {
+    Twenty.sensorEndRaisedAlarm = true;
+  }
+  Twenty.sensorsBefore = sensors;
+  Twenty.alarmBefore = AlarmFlag;
+}
+
+void SteerStageTwenty(StageClearSteer& steer) {
+  WatchStageTwenty();
+  auto hold = [](bool right) {
+    platform::SetScriptedKey(stage_clear_run::kArrowRight, right);
+    platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
+    platform::SetScriptedKey(stage_clear_run::kSpace, false);
+  };
+  area1_steering::AimAndFireAtTheNearest();
+  const Enemy* ridden =
+      RiddenEnemy >= 0 && RiddenEnemy < kEnemyPoolSize ? &EnemyPool[RiddenEnemy] : nullptr;
+  const bool onPlatform = ridden != nullptr && ridden->type == kSlidingPlatform;
+  if (onPlatform) Twenty.rodePlatform = true;
+  if (Twenty.rodePlatform && !onPlatform && PlayerAirState == 0 && PlayerX > kStage20PitRight) {
+    Twenty.crossed = true;
+  }
+  if (PlayerX >= kStage20PitLeft - 200 && PlayerX < kStage20PitRight) {
+    steer.jumpDown = false;
+    hold(onPlatform ? ridden->x + 48 >= kStage20PitRight + 4 : PlayerX < kStage20PitLeft - 18);
+    return;
+  }
+  area1_steering::WalkRightJumpingGaps(steer);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageTwentySign() { return Twenty.crossed && Twenty.sensorEndRaisedAlarm; }
+void CheckStageTwenty(const StageClearResult& result) {
+  EXPECT_TRUE(Twenty.rodePlatform) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(Twenty.crossed);
+  EXPECT_TRUE(Twenty.sensorEndRaisedAlarm);
+  EXPECT_TRUE(Twenty.sensorsDrawnBack);
+  EXPECT_TRUE(Twenty.carOnWheels);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -681,6 +762,9 @@ const StageSetRun kRuns[] = {
     {18, "Stage18PlatformsLiftsAndSaw", StageEighteenSign,
      "a platform gave way under the mech, and a lift carried it", Ending::GOAL, 0, false,
      4000, SteerStageEighteen, CheckStageEighteen, WatchStageEighteen},
+    {20, "Stage20SlidingPlatformsAndSensors", StageTwentySign,
+     "the mech crossed on a platform and a sensor's end raised the alarm", Ending::GOAL, 0, false,
+     5000, SteerStageTwenty, CheckStageTwenty},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -694,6 +778,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Five = StageFiveWatch{};
   Fifteen = StageFifteenWatch{};
   Eighteen = StageEighteenWatch{};
+  Twenty = StageTwentyWatch{};
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;

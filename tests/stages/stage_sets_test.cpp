@@ -33,6 +33,7 @@
 #include "stages/wheel_parts.h"
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/stage20_sliding_platforms.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -219,6 +220,12 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 26, STAGES(18), UpdateStage18WheelSpokePart),
     ROUTE(kPart, 27, STAGES(18), UpdateStage18ChainPart),
     ROUTE(kEffect, 30, STAGES(18), UpdateStage18ChainShardEffect),
+    // Stage 20: sliding platforms, their generator, the sensors and the car.
+    ROUTE(kEnemy, 24, STAGES(20), UpdateStage20MovingPlatform),
+    ROUTE(kEnemy, 25, STAGES(20), UpdateStage20EnemyGenerator),
+    ROUTE(kEnemy, 26, STAGES(20), UpdateStage20Sensor),
+    ROUTE(kEnemy, 27, STAGES(20), UpdateStage20TrainCar),
+    ROUTE(kPart, 24, STAGES(20), UpdateStage18TrainWheelPart),
 };
 
 #undef ROUTE

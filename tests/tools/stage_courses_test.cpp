@@ -543,6 +543,91 @@ bool IsStandardCode(const StageCourse& course, const tools::PlacedEnemy& e) {
   return !(e.spawnCode % 64 == 23 && e.param >= 0);
 }
 
+// Stage 20: the platforms' stretch (their centres from x 3088 to 5008) spans
+// the pit from bank to bank; a platform sent right from its first column
+// appears under a mech on the near bank's last column, its deck flush with
+// the floor, and its right edge is over the far bank for 40 frames before it
+// goes. The scene wholly over the pit passes its standard enemies on. The
+// sensors hang just under their overhangs or lie in the floor, and the car
+// stands on 12 columns of flat floor before the goal.
+TEST(StageCoursesTest, StageTwentysPitSpansThePlatformsStretchFromBankToBank) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy" : "normal");
+    const StageCourse course = BuildStageCourse(20, easy);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* generator = nullptr;
+    const tools::PlacedEnemy* car = nullptr;
+    std::vector<const tools::PlacedEnemy*> sensors;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == 192 + 25) generator = &e;
+      if (e.spawnCode == 64 + 27) car = &e;
+      if (e.spawnCode == 64 + 26) sensors.push_back(&e);
+    }
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(sensors.size(), 3u);
+    EXPECT_EQ(generator->col * 32 + 16, 3088);
+    EXPECT_EQ(generator->param, 1) << "sending its platforms right";
+    EXPECT_EQ(generator->scene, 1) << "at work from the stage's first frame";
+    const int deckTop = generator->row * 32 + 16 - 16;
+    const int nearBank = (3088 - 48) / 32;  // the column a new platform's left edge lies on
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(nearBank)] * 32, deckTop);
+    int farBank = nearBank + 1;
+    while (course.floorRow[static_cast<size_t>(farBank)] < 0) ++farBank;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(farBank)] * 32, deckTop);
+    EXPECT_EQ(farBank * 32 + 16, 5008) << "the stretch ends over the far bank's first column";
+    EXPECT_GE((5008 - (farBank * 32 - 48)) / 1.6, 40);
+    // No standard enemy over the pit, and every scene's share placed.
+    int standard = 0;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (!IsStandardCode(course, e)) continue;
+      ++standard;
+      EXPECT_FALSE(e.col > nearBank && e.col < farBank) << "column " << e.col;
+    }
+    EXPECT_EQ(standard, easy ? 9 : 17);
+    for (const tools::PlacedEnemy* sensor : sensors) {
+      SCOPED_TRACE(testing::Message() << "sensor at column " << sensor->col);
+      const int floor = course.floorRow[static_cast<size_t>(sensor->col)];
+      const bool lookingDown = sensor->param % 4 == 1;
+      if (lookingDown) {
+        EXPECT_EQ(Cell(course, kStageLayerMarker, sensor->col, sensor->row - 1), 1)
+            << "the overhang right above it";
+      } else {
+        EXPECT_EQ(sensor->param % 4, 3) << "looking up";
+        EXPECT_EQ(sensor->row, floor - 1) << "on the floor";
+      }
+    }
+    const int carFloor = course.floorRow[static_cast<size_t>(car->col)];
+    EXPECT_EQ(car->row, carFloor - 1);
+    for (int col = car->col - 6; col <= car->col + 6; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], carFloor) << "column " << col;
+    }
+    EXPECT_LT((car->col + 6) * 32, course.goal.x1);
+  }
+}
+
+// A near layer that fills the view: every cell of its grid drawn from the
+// sheet's backdrop rows, plain sky at the top and the skyline at the bottom.
+TEST(StageCoursesTest, StageTwentysNearSceneryCoversEveryCell) {
+  const StageCourse course = BuildStageCourse(20, false);
+  ASSERT_EQ(course.error, "");
+  ASSERT_EQ(course.scenery.height, 9u);
+  for (uint32_t row = 0; row < course.scenery.height; ++row) {
+    for (uint32_t col = 0; col < course.scenery.width; ++col) {
+      const uint16_t cell = GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row);
+      ASSERT_NE(cell, kFmfEmptyCell) << "row " << row << ", column " << col;
+      const int chip = cell;  // the scenery grids hold plain chip numbers
+      EXPECT_EQ(chip % 16, static_cast<int>(col));
+      EXPECT_GE(chip / 16, tools::kNearBackdropFirstRow);
+      EXPECT_LT(chip / 16, tools::kNearBackdropFirstRow + tools::kNearBackdropRows);
+    }
+  }
+  EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 0) / 16,
+            tools::kNearBackdropFirstRow);
+  EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 8) / 16,
+            tools::kNearBackdropFirstRow + tools::kNearBackdropRows - 1);
+}
+
 TEST(StageCoursesTest, AShortMapKeepsGroundUnderItsFloorAndAScriptedOpeningKeepsItsSceneFree) {
   StageLayout line{1, "______/_=_ _A_b_^_p_\\_G_V__#_v__", 0, {}};
   line.rows = 14;

@@ -234,6 +234,36 @@ void NearGirderWall(Canvas& c, const Theme& t, int firstRow) {
   }
 }
 
+// The near sheet's backdrop rows above its skyline, for the stages whose
+// near layer fills the view: a plain sky row, two rows falling to the
+// horizon's colour, and two rows of distant roofs and a skyline in front of
+// them, standing on that sky; no key colour anywhere.
+void NearBackdrop(Canvas& c, const Theme& t) {
+  const int top = tools::kNearBackdropFirstRow * 64;
+  const int bottom = std::min(c.h, top + tools::kNearBackdropRows * 64);
+  const int fallTop = top + 64, horizon = top + 3 * 64;
+  for (int y = top; y < bottom; ++y) {
+    const double v = std::clamp(static_cast<double>(y - fallTop) / (horizon - fallTop), 0.0, 1.0);
+    FillRect(c, 0, y, c.w, 1, Mix(t.skyTop, t.skyLow, v));
+  }
+  const uint32_t distant = Mix(t.far, t.skyLow, 0.35);
+  const uint32_t nearer = Mix(t.groundDark, t.skyTop, 0.3);
+  for (int x = 0; x < c.w; ++x) {
+    const double roofs = 60 + 16 * std::sin(x * 2 * pi / c.w * 4) + 8 * std::sin(x * 2 * pi / c.w * 13);
+    for (int y = bottom - I(roofs) - 30; y < bottom; ++y) SetPixel(c, x, y, distant);
+    const int building = x / 40;
+    const int height = 30 + static_cast<int>(Hash2(building, 1, 17) % 70);
+    for (int y = bottom - height; y < bottom; ++y) {
+      uint32_t px = nearer;
+      if ((x % 40) > 5 && (x % 40) < 35 && (y % 14) < 5 && ((x / 7) % 2) == 0 &&
+          (Hash2(x / 7, y / 14, 19) % 4) == 0) {
+        px = Shade(t.accent, 0.75);  // lit windows
+      }
+      SetPixel(c, x, y, px);
+    }
+  }
+}
+
 // The near layer: a skyline in the three chip rows the near grid shows,
 // key colour elsewhere (and the girder wall below it).
 void NearSheet(Canvas& c, const std::string& path) {
@@ -242,6 +272,7 @@ void NearSheet(Canvas& c, const std::string& path) {
   const int first = tools::NearSkylineFirstRow(rows);
   const int top = first * 64, bottom = std::min(c.h, (first + 3) * 64);
   const bool cloudy = NameHas(path, "cloud");
+  if (!cloudy && tools::kNearBackdropFirstRow + tools::kNearBackdropRows <= first) NearBackdrop(c, t);
   const uint32_t color = cloudy ? Rgb(245, 248, 255) : Mix(t.groundDark, t.skyTop, 0.3);
   for (int x = 0; x < c.w; ++x) {
     double height;
@@ -571,6 +602,13 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
     default:
       break;
   }
+  // The long train car, 384 px, its body 81 px above its centre (drawn
+  // centred, so the picture reaches as far below); the train's wheels, 20 px
+  // across (22 px below a car's centre they reach the rails 32 px below
+  // it); the stage-18 platforms' 96 px decks.
+  if (name == "train3") return set(384, 162);
+  if (name == "train_wheel") return set(20, 20);
+  if (NameHas(path, "stage18/asiba")) return set(96, 32);
   // Stage and AREA objects loaded whole: sized by what they are.
   struct Rule {
     const char* word;

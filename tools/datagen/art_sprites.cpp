@@ -84,6 +84,50 @@ void EnemyCell(Canvas& c, const ArtCell& cell, const Box& b) {
   if (s >= 96) SmallLabel(c, b, "ENEMY " + std::to_string(cell.row), Rgb(255, 240, 160), -b.h * 0.4);
 }
 
+// A rail car seen from the side, drawn centred on the car: its body from
+// the top of the cell down to 12 px below the centre, a dark underframe
+// under it, and below that the room where its wheels (its parts, drawn
+// behind it) show down to the rails 32 px below the centre.
+void TrainCarCell(Canvas& c, const ArtCell& cell, const Box& b) {
+  const uint32_t body = HueColor(HueOf(cell.path) % 360, 0.55);
+  const int x = I(b.x + 2), w = I(b.w - 4);
+  const int top = I(b.y + 2), underframe = I(b.cy()) + 12;
+  FillRect(c, x - 1, top - 1, w + 2, underframe - top + 2, kInk);
+  FillRect(c, x, top, w, underframe - top, body);
+  FillRect(c, x, top, w, 4, Shade(body, 1.35));
+  FillRect(c, x + 6, underframe, w - 12, 6, Shade(body, 0.4));
+  const int windowTop = top + (underframe - top) / 5, windowH = (underframe - top) / 4;
+  for (int wx = x + 12; wx + 20 < x + w - 8; wx += 32) {
+    FillRect(c, wx, windowTop, 20, windowH, Rgb(150, 200, 230));
+  }
+  FrameNumber(c, b, cell.entry);
+}
+
+// A flat deck to stand on, its top edge lit.
+void DeckCell(Canvas& c, const ArtCell& cell, const Box& b) {
+  const uint32_t color = HueColor(HueOf(cell.path) % 360, 0.6);
+  FillRect(c, I(b.x), I(b.y), I(b.w), I(b.h), kInk);
+  FillRect(c, I(b.x + 1), I(b.y + 1), I(b.w - 2), I(b.h - 2), color);
+  FillRect(c, I(b.x + 1), I(b.y + 1), I(b.w - 2), 3, Shade(color, 1.4));
+  for (int x = I(b.x + 8); x < I(b.x + b.w - 8); x += 16) {
+    DrawLine(c, x, b.y + 6, x + 8, b.y + b.h - 4, Shade(color, 0.7), 2);
+  }
+}
+
+// A rail wheel: a rim and four spokes, so its turning shows.
+void RailWheelCell(Canvas& c, const Box& b) {
+  const double r = b.m() * 0.5 - 1;
+  FillEllipse(c, b.cx(), b.cy(), r + 1, r + 1, kInk);
+  FillEllipse(c, b.cx(), b.cy(), r, r, Rgb(90, 90, 100));
+  FillEllipse(c, b.cx(), b.cy(), r - 3, r - 3, Rgb(50, 50, 60));
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * pi / 4;
+    DrawLine(c, b.cx() - r * std::cos(a), b.cy() - r * std::sin(a), b.cx() + r * std::cos(a),
+             b.cy() + r * std::sin(a), Rgb(140, 140, 150), 2);
+  }
+  FillEllipse(c, b.cx(), b.cy(), 3, 3, Rgb(200, 200, 210));
+}
+
 void PartCell(Canvas& c, const ArtCell& cell, const Box& b) {
   const int hue = (HueOf(cell.path) + 40) % 360;
   const uint32_t color = HueColor(hue, 0.65);
@@ -505,6 +549,8 @@ void DrawSpriteCell(Canvas& c, const ArtCell& cell) {
       if (NameHas(name, "fire") || NameHas(name, "burn")) return FireCell(c, cell, b);
       if (NameHas(name, "kem") || NameHas(name, "smoke")) return SmokeCell(c, cell, b);
       if (NameHas(name, "shot")) return BulletCell(c, cell, b);
+      if (name == "train3") return TrainCarCell(c, cell, b);
+      if (NameHas(cell.path, "stage18/asiba")) return DeckCell(c, cell, b);
       return EnemyCell(c, cell, b);
     }
     case PictureTarget::PartSpriteTable:
@@ -513,6 +559,7 @@ void DrawSpriteCell(Canvas& c, const ArtCell& cell) {
         return BeamCell(c, cell, b, HueColor(HueOf(cell.path), 1.0));
       }
       if (NameHas(name, "bak") || NameHas(name, "kemuri")) return ExplosionCell(c, cell, b);
+      if (name == "train_wheel") return RailWheelCell(c, b);
       return PartCell(c, cell, b);
     case PictureTarget::MissileSpriteTable: return MissileCell(c, cell, b);
     case PictureTarget::BulletSpriteTable:
