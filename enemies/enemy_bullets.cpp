@@ -23,6 +23,12 @@
 #include "world/view.h"
 #include "world/world_draw.h"
 
+void SpawnBulletPuff(const EnemyBullet& b, int16_t kind, int16_t layer) {
+  const int16_t moveAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  SpawnEffect(kind, b.x, b.y, drawAngle, moveAngle, 0.0, layer, 1.0);
+}
+
 namespace {
 
 // The first per-stage sound: the siren of the stage alarm.
@@ -218,9 +224,7 @@ double LobGravity(double g) { return (GetDifficulty() + 3) * g / 6; }
 double LaunchFactor() { return (GetDifficulty() + 6) / 9.0; }
 
 void PuffWithRandomAngles(const EnemyBullet& b, int16_t layer) {
-  const int16_t moveAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-  SpawnEffect(EFFECT_PUFF, b.x, b.y, drawAngle, moveAngle, 0.0, layer, 1.0);
+  SpawnBulletPuff(b, EFFECT_PUFF, layer);
 }
 
 // The vanish pictures, with one blast (scale above 0) or fireball made first.

@@ -129,6 +129,9 @@ void SetEnemyBulletHitCircle(EnemyBullet& bullet, int16_t index, int16_t radius,
 void AnimateEnemyBulletFlight(EnemyBullet& bullet);
 // Vanish pictures 8-11, three updates each; then the bullet is freed.
 void AnimateEnemyBulletVanish(EnemyBullet& bullet);
+// A still puff of smoke where the bullet is (effect kind and layer), turned
+// and headed at random (draws: its heading, then its turn).
+void SpawnBulletPuff(const EnemyBullet& bullet, int16_t kind, int16_t layer);
 
 // The standard behaviours, each switching on the bullet's state.
 void UpdateKind00AcceleratingBullet(EnemyBullet& bullet);

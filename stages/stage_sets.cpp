@@ -18,9 +18,10 @@
 #include "stages/stage14_bursting_buildings.h"
 #include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
+#include "stages/stage17_four_legged_walker.h"
+#include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage19_gun_walker_boss.h"
-#include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage20_sliding_platforms.h"
 
 void RegisterStageSets() {
@@ -41,8 +42,9 @@ void RegisterStageSets() {
   RegisterStage14BurstingBuildings();
   RegisterStage15WireArmBoss();
   RegisterStage16WaveGenerators();
+  RegisterStage17FourLeggedWalker();
+  RegisterStage18FallingPlatformsAndSaw();
   RegisterStage19TrainAndWheel();
   RegisterStage19GunWalkerBoss();
-  RegisterStage18FallingPlatformsAndSaw();
   RegisterStage20SlidingPlatforms();
 }

@@ -368,7 +368,18 @@ const std::vector<StageLayout>& StageLayouts() {
        {{Band(1, 24), 56, 7, 0, 2, false},
         {Band(1, 25), 100, 7, 0, 2, false},
         {Band(1, 26), 78, 0, 0, 2, false}}},
-      {17, "____ __/_=_\\_#__b_A=_V__G_#__p_/__\\_______", 0, StageTypes({24, 25})},
+      // Stage 17: the course comes down to row 18 (its top at y 576, just
+      // below the line the walker's shells bounce on) and meets a pit six
+      // columns wide and three rows deep (columns 118-123) under the bridge,
+      // whose span stands in the pit's first full segment; the walker
+      // (must-kill) waits on the flat ground beyond, entering with the
+      // bridge in scene 5, well before the mech reaches the pit, so it takes
+      // its stand past the bridge's far end; a gate 13 columns right of it
+      // holds the camera and the way to the goal shut until the wreck lies.
+      {17, "____ __/_=_\\_#__b_V=__G_#_\\__DS_________", 0,
+       {{Band(3, 25), 120, -1, 5, -1, false},
+        {Band(1, 24), 140, 0, 5, -1, true},
+        {Band(1, 12), -7, 1, 0, -1, false}}},
       // Stage 18, on a map 33 rows tall whose floor ends in row 31 (its top at
       // y 992, where the saw rolls). The AREA's enemies keep to scenes 1-4;
       // over the last two scenes two platforms hang in each of the two

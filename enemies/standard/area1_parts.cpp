@@ -663,27 +663,7 @@ void UpdateArea1Type06LimbPart(EnemyPart& part) {
     return;
   }
   if (part.state != PART_AFTER_DEATH) return;
-  switch (part.frame) {
-    case 0:
-    case 1:
-      PlacePartOnOwnerUnmirrored(part);
-      part.drawAngle = TurnAngleTowards(part.frame == 0 ? 704 : 832, part.drawAngle, 4);
-      break;
-    case 2:
-    case 3:
-      PlacePartOnParentUnmirrored(part);
-      part.drawAngle = TurnAngleTowards(part.frame == 2 ? 384 : 128, part.drawAngle, 4);
-      break;
-    default:
-      if (FootRestY(part) > FallingFootY(part)) {
-        FallingFootY(part) = std::min(FallingFootY(part) + part.auxAccumulator,
-                                      static_cast<double>(FootRestY(part)));
-        part.auxAccumulator += kFootGravity;
-      }
-      SwayPart(part, static_cast<int16_t>(TruncateToInt(part.attachX)), 5,
-               part.frame % 2 == 0 ? 512 : 0, 0);
-      break;
-  }
+  FoldDeadWalkerLeg(part, static_cast<int16_t>(TruncateToInt(part.attachX)), kFootGravity);
 }
 
 void UpdateArea1Type07LimbPart(EnemyPart& part) {

@@ -1,6 +1,7 @@
 // The part behaviours several AREAs share.
 #include "enemies/standard/shared_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -195,6 +196,29 @@ void UpdateArea1Type21GlowPart(EnemyPart& part) {
 void UpdateType22JetPart(EnemyPart& part) { AnimateJetFlamePart(part); }
 
 void UpdateType23ThrusterPart(EnemyPart& part) { AnimateThrusterFlamePart(part); }
+
+void FoldDeadWalkerLeg(EnemyPart& part, int16_t footRadius, double footGravity) {
+  switch (part.frame) {
+    case 0:
+    case 1:
+      PlacePartOnOwnerUnmirrored(part);
+      part.drawAngle = TurnAngleTowards(part.frame == 0 ? 704 : 832, part.drawAngle, 4);
+      break;
+    case 2:
+    case 3:
+      PlacePartOnParentUnmirrored(part);
+      part.drawAngle = TurnAngleTowards(part.frame == 2 ? 384 : 128, part.drawAngle, 4);
+      break;
+    default:
+      if (FootRestY(part) > FallingFootY(part)) {
+        FallingFootY(part) = std::min(FallingFootY(part) + part.auxAccumulator,
+                                      static_cast<double>(FootRestY(part)));
+        part.auxAccumulator += footGravity;
+      }
+      SwayPart(part, footRadius, 5, part.frame % 2 == 0 ? 512 : 0, 0);
+      break;
+  }
+}
 
 void RegisterSharedPartBehaviours() {
   for (int16_t area = 0; area < kAreaCount; ++area) {

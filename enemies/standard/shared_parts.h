@@ -87,4 +87,12 @@ void UpdateArea1Type21GlowPart(EnemyPart& part);
 void UpdateType22JetPart(EnemyPart& part);
 void UpdateType23ThrusterPart(EnemyPart& part);
 
+// The legs of a dead walker fold up (after-death state). The hips (frames 0
+// and 1) hang on the body and the thighs (2 and 3) on their hips, placed
+// without mirroring, turning by 4 per frame toward 704, 832, 384 and 128; a
+// foot (4 or 5) falls toward its FootRestY, its fall speed growing by
+// `footGravity` each frame, while it sways on `footRadius` toward 512 (the
+// first foot) or 0 (the second), about the height it has fallen to.
+void FoldDeadWalkerLeg(EnemyPart& part, int16_t footRadius, double footGravity);
+
 void RegisterSharedPartBehaviours();

@@ -465,6 +465,87 @@ void CheckStageFifteen(const StageClearResult&) {
   EXPECT_TRUE(Fifteen.gateOpenedAfterBoss);
 }
 
+// Stage 17: the mech walks right and hops down to the bridge and
+// holds its ground on the near bank while the four-legged walker keeps its
+// distance beyond the far end, the marksman's handgun shooting the nearest
+// enemy in view. The walker is met worn down (its hit points cut to 640 when
+// it first shows); it falls and lies as a wreck, the gate opens, and the
+// mech stands on the bridge until it gives way, drops into the pit and hops
+// out and on to the goal.
+constexpr int32_t kFourLeggedWalker = 24;
+constexpr int32_t kStage17Bridge = 25;
+// How far short of the bridge's near end the mech holds during the fight.
+constexpr double kBridgeHold = 48;
+// And how far short of its stop it stops hopping.
+constexpr double kApproachWalk = 240;
+
+struct StageSeventeenWatch {
+  bool bossActive = false;
+  bool wreckFell = false;
+  bool wreckLay = false;
+  bool mustKillHeldWhileFalling = true;
+  bool bossStayedOffTheBridge = true;
+  bool gateOpenedAfterWreck = false;
+  bool bridgeDropped = false;
+};
+StageSeventeenWatch Seventeen;
+
+void WatchStageSeventeen() {
+  const Enemy* boss = FindLive(kFourLeggedWalker, kFirstBodySlot, kBand3FirstSlot);
+  if (boss != nullptr) {
+    Enemy& e = EnemyPool[boss->slot];
+    if (e.state == ENEMY_ACTIVE && !Seventeen.bossActive) {
+      Seventeen.bossActive = true;
+      e.hp = kWornDownHp;
+    }
+    if (e.state == ENEMY_ACTIVE && FindLive(kStage17Bridge, kBand3FirstSlot) != nullptr &&
+        e.x > StageScratch[0] - 8 && e.x < StageScratch[1] + 8) {
+      Seventeen.bossStayedOffTheBridge = false;
+    }
+    if (e.state == ENEMY_WRECK_FALLING) {
+      Seventeen.wreckFell = true;
+      if (MustKillCount < 1) Seventeen.mustKillHeldWhileFalling = false;
+    }
+    if (e.state == ENEMY_WRECK) Seventeen.wreckLay = true;
+  }
+  if (StageEventFlags[0] == 1) Seventeen.bridgeDropped = true;
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_FREE && e.type == kGate && GatePhase(e) >= 1 &&
+        !Seventeen.gateOpenedAfterWreck) {
+      Seventeen.gateOpenedAfterWreck = Seventeen.wreckLay;
+    }
+  }
+}
+void SteerStageSeventeen(StageClearSteer& steer) {
+  WatchStageSeventeen();
+  if (steer.stageFrame % kShotInterval == 0) ShootNearest();
+  const bool bridgeThere = FindLive(kStage17Bridge, kBand3FirstSlot) != nullptr;
+  // Near the bridge the mech walks without hopping: to the near bank until
+  // the walker's wreck lies, then onto the middle of the bridge until it
+  // gives way; from the pit it hops out and on.
+  double stopAt = -1;
+  if (bridgeThere && !Seventeen.wreckLay) stopAt = StageScratch[0] - kBridgeHold;
+  if (bridgeThere && Seventeen.wreckLay && !Seventeen.bridgeDropped) {
+    stopAt = (StageScratch[0] + StageScratch[1]) / 2;
+  }
+  if (stopAt >= 0 && PlayerX >= stopAt - kApproachWalk && PlayerX <= StageScratch[1]) {
+    platform::SetScriptedKey(stage_clear_run::kArrowRight, PlayerX < stopAt);
+    platform::SetScriptedKey(stage_clear_run::kSpace, false);
+    steer.jumpDown = false;
+    return;
+  }
+  stage_clear_run::WalkRightAndHop(steer);
+}
+bool StageSeventeenSign() { return Seventeen.wreckLay; }
+void CheckStageSeventeen(const StageClearResult&) {
+  EXPECT_TRUE(Seventeen.bossActive);
+  EXPECT_TRUE(Seventeen.wreckFell) << "the walker dies through its own death sequence";
+  EXPECT_TRUE(Seventeen.mustKillHeldWhileFalling);
+  EXPECT_TRUE(Seventeen.bossStayedOffTheBridge);
+  EXPECT_TRUE(Seventeen.gateOpenedAfterWreck);
+  EXPECT_TRUE(Seventeen.bridgeDropped) << "the mech crossed a bridge that gave way";
+}
+
 // Stage 18: the mech walks and hops to each gap, steps onto a hanging
 // platform without hopping and jumps on as it gives way; on the last
 // stretch it walks on without hopping, is made to jump at the escape, lands
@@ -759,6 +840,8 @@ const StageSetRun kRuns[] = {
      false, 6000, SteerStageEleven, CheckStageEleven},
     {15, "Stage15WireArmBoss", StageFifteenSign, "the wreck burns out and is gone",
      Ending::BY_ROW, 0, false, 9000, SteerStageFifteen, CheckStageFifteen},
+    {17, "Stage17FourLeggedWalker", StageSeventeenSign, "the walker's wreck lay on the ground",
+     Ending::GOAL, 0, false, 6000, SteerStageSeventeen, CheckStageSeventeen},
     {18, "Stage18PlatformsLiftsAndSaw", StageEighteenSign,
      "a platform gave way under the mech, and a lift carried it", Ending::GOAL, 0, false,
      4000, SteerStageEighteen, CheckStageEighteen, WatchStageEighteen},
@@ -779,6 +862,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Fifteen = StageFifteenWatch{};
   Eighteen = StageEighteenWatch{};
   Twenty = StageTwentyWatch{};
+  Seventeen = StageSeventeenWatch{};
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;

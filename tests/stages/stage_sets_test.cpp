@@ -29,10 +29,10 @@
 #include "stages/stage14_bursting_buildings.h"
 #include "stages/stage15_wire_arm_boss.h"
 #include "stages/stage16_wave_generators.h"
-#include "stages/stage19_train_and_wheel.h"
-#include "stages/wheel_parts.h"
-#include "stages/stage19_gun_walker_boss.h"
+#include "stages/stage17_four_legged_walker.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/stage19_gun_walker_boss.h"
+#include "stages/stage19_train_and_wheel.h"
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/wheel_parts.h"
 
@@ -226,6 +226,18 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 26, STAGES(20), UpdateStage20Sensor),
     ROUTE(kEnemy, 27, STAGES(20), UpdateStage20TrainCar),
     ROUTE(kPart, 24, STAGES(20), UpdateStage18TrainWheelPart),
+    // Stage 17: the four-legged walker and the bridge.
+    ROUTE(kEnemy, 24, STAGES(17), UpdateStage17Boss),
+    ROUTE(kEnemy, 25, STAGES(17), UpdateStage17BridgeSpan),
+    ROUTE(kPart, 24, STAGES(17), UpdateStage17BossLegUpperPart),
+    ROUTE(kPart, 25, STAGES(17), UpdateStage17BossLegLowerPart),
+    ROUTE(kPart, 26, STAGES(17), UpdateStage17BossGunPart),
+    ROUTE(kPart, 27, STAGES(17), UpdateStage17BossCannonPart),
+    ROUTE(kPart, 28, STAGES(17), UpdateStage17BossMissilePodPart),
+    ROUTE(kPart, 29, STAGES(17), UpdateStage17BridgeSectionPart),
+    ROUTE(kBullet, 16, STAGES(17), UpdateStage17MissileBullet),
+    ROUTE(kBullet, 17, STAGES(17), UpdateStage17ClusterBombBullet),
+    ROUTE(kBullet, 18, STAGES(17), UpdateStage17BombletBullet),
 };
 
 #undef ROUTE
