@@ -1,18 +1,22 @@
-// Stage 19 on the generated game folder, from its load to the giant wheel's
-// burst: the mech walks and hops along the train to the gate at its end and
-// waits there; the wheel comes after it from the left, crushing the cars on
-// its way, drops off at x 7620 and bursts into the boss and eight heavy
-// pieces. (The stage's clear runs through the boss's death.)
+// Stage 19 on the generated game folder, from its load to its clear: the
+// mech walks and hops along the train to the gate at its end and waits
+// there; the wheel comes after it from the left, crushing the cars on its
+// way, drops off at x 7620 and bursts into the gun walker and eight heavy
+// pieces. The walker is met worn down (its hit points cut when it first
+// stands) and shot down by the marksman's handgun; its wreck's blast arms
+// the clear, which waits for the heavy pieces to fall out of the stage, and
+// the run goes on into stage 20.
 //
-// With KELVARIN_KEEP_FRAMES set the run leaves its last frame, 24 frames
-// after the burst, as stage19_wheel_burst.png in the build's golden_frames
-// folder.
+// With KELVARIN_KEEP_FRAMES set the run leaves a frame 24 frames after the
+// burst as stage19_wheel_burst.png in the build's golden_frames folder.
 #include <algorithm>
 #include <cstdlib>
 
 #include "game/golden_frames.h"
 #include "game/stage_clear_run.h"
 #include "stages/stage19_train_and_wheel.h"
+#include "game/walk_steering.h"
+#include "world/stage_flow.h"
 
 namespace {
 
@@ -31,6 +35,9 @@ constexpr int32_t kLargeDebris = 27;
 // the reach of the wheel's spokes at its drop.
 constexpr double kWaitX = 7900;
 constexpr int kFramesAfterBurst = 24;
+// The walker's hit points when it first stands: a few handgun shots' worth.
+constexpr int32_t kWornDownHp = 320;
+constexpr int kShotInterval = 6;
 
 struct Watch {
   int carsAtStart = 0;
@@ -40,6 +47,9 @@ struct Watch {
   int bosses = 0;
   int heavyPieces = 0;
   double wheelLastX = 0;
+  bool bossActive = false;
+  bool wreckFell = false;
+  bool armedWhilePiecesLived = false;  // the blast armed the clear before the pieces were gone
 };
 
 int CountLive(int32_t type) {
@@ -48,7 +58,7 @@ int CountLive(int32_t type) {
   return n;
 }
 
-TEST_F(StageNineteenRunTest, TheWheelChasesTheMechAlongTheTrainDropsAtItsEndAndBursts) {
+TEST_F(StageNineteenRunTest, TheWheelBurstsIntoTheWalkerWhoseDeathClearsTheStage) {
   Watch watch;
   StageClearRun run;
   run.stage = 19;
@@ -65,17 +75,26 @@ TEST_F(StageNineteenRunTest, TheWheelChasesTheMechAlongTheTrainDropsAtItsEndAndB
       watch.bosses = CountLive(kBoss);
       watch.heavyPieces = CountLive(kLargeDebris);
     }
-    if (watch.burstFrame >= 0 && steer.stageFrame >= watch.burstFrame + kFramesAfterBurst) {
-      if (std::getenv("KELVARIN_KEEP_FRAMES") != nullptr) {
-        golden_frames::WriteNewFrame("stage19_wheel_burst", golden_frames::TakeFrame());
-      }
-      platform::RequestClose();
-      return;
+    if (watch.burstFrame >= 0 && steer.stageFrame == watch.burstFrame + kFramesAfterBurst &&
+        std::getenv("KELVARIN_KEEP_FRAMES") != nullptr) {
+      golden_frames::WriteNewFrame("stage19_wheel_burst", golden_frames::TakeFrame());
     }
+    for (Enemy& e : EnemyPool.records) {
+      if (e.state == ENEMY_FREE || e.type != kBoss) continue;
+      if (e.state == ENEMY_ACTIVE && !watch.bossActive) {
+        watch.bossActive = true;
+        e.hp = kWornDownHp;
+      }
+      if (e.state == ENEMY_WRECK_FALLING) watch.wreckFell = true;
+    }
+    if (ScrollUnlockArmed != 0 && CountLive(kLargeDebris) > 0) watch.armedWhilePiecesLived = true;
     if (PlayerX < kWaitX) {
       stage_clear_run::WalkRightAndHop(steer);
     } else {
       stage_clear_run::StandAndFireAt(false, 0, 0);
+      if (watch.bossActive && steer.stageFrame % kShotInterval == 0) {
+        area1_steering::ShootNearestWithTheHandgun();
+      }
     }
   };
   const StageClearResult seen = PlayStageToItsClear(run);
@@ -89,7 +108,11 @@ TEST_F(StageNineteenRunTest, TheWheelChasesTheMechAlongTheTrainDropsAtItsEndAndB
   EXPECT_LT(watch.fewestCars, watch.carsAtStart - 10) << "the wheel crushed the cars on its way";
   EXPECT_EQ(watch.bosses, 1);
   EXPECT_EQ(watch.heavyPieces, 8);
-  EXPECT_GE(MustKillCount, 1);
+  EXPECT_TRUE(watch.bossActive);
+  EXPECT_TRUE(watch.wreckFell) << "the walker dies through its own death";
+  EXPECT_TRUE(watch.armedWhilePiecesLived) << "the blast armed the clear while heavy pieces fell";
+  EXPECT_TRUE(seen.cleared);
+  EXPECT_TRUE(seen.nextStarted);
 }
 
 }  // namespace
