@@ -14,6 +14,8 @@
 //    without shots, the shots' flight and hit tests (the difference the shots
 //    make, less their drawing) and the drawing (the paused frame's draw-only
 //    walk of the same passes, drawn once more after each step and cleared).
+//    With drawing threads it also shows the step up to the drawing of its
+//    bands: the serial work that no drawing thread shares.
 //
 // The whole world step is timed with 4 drawing threads and then with 1 (the
 // screen drawn in bands, or each draw at once), or with the counts named on
@@ -268,7 +270,9 @@ void RunWorldStep() {
 }
 
 struct Samples {
-  std::vector<double> whole, drawing;
+  // `recorded` is the step up to the drawing of its recorded bands: the work
+  // no drawing thread can share.
+  std::vector<double> whole, recorded, drawing;
 };
 
 // A running hash of every finished frame (outside the timing), printed at the
@@ -300,6 +304,7 @@ Samples TimeFrames(bool withShots, void (*prepare)(int), void (*step)(), void (*
     // Reading the screen finishes the bands of a frame drawn in bands.
     const auto start = std::chrono::steady_clock::now();
     step();
+    samples.recorded.push_back(Millis(start));
     platform::ScreenPixels();
     samples.whole.push_back(Millis(start));
     const auto drawStart = std::chrono::steady_clock::now();
@@ -327,6 +332,9 @@ void PrintFigures(const char* whole, const char* shotShare, const Samples& witho
   std::printf("  %-22s : median %.3f ms, p99 %.3f ms\n", "without shots", noShots.median,
               noShots.p99);
   std::printf("  %-22s : median %.3f ms, p99 %.3f ms\n", "drawing alone", draw.median, draw.p99);
+  const Figures recorded = Summarise(with.recorded);
+  std::printf("  %-22s : median %.3f ms, p99 %.3f ms\n", "before the bands draw", recorded.median,
+              recorded.p99);
   std::printf("  split of the medians   : update %.3f ms, %s %.3f ms, drawing %.3f ms\n", update,
               shotShare, shots, draw.median);
 }
