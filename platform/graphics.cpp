@@ -491,14 +491,10 @@ void DrawPictureCorners(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
   if (p == nullptr || !BeginCommand(&cmd) || !PrepareSource(g.brush, p, transparent, &cmd.m)) return;
   Mode mode = Mode::None;
   if (!CurrentMode(g.brush, &mode)) return;
-  const double w = p->w, h = p->h;
   cmd.kind = DrawCommand::Kind::Corners;
   cmd.transparent = transparent;
-  // Split along the top-left to bottom-right diagonal: (0, 1, 2) and (0, 2, 3).
-  cmd.corners[0] = Vertex{2 * int64_t{x1}, 2 * int64_t{y1}, 0, 0};
-  cmd.corners[1] = Vertex{2 * int64_t{x2}, 2 * int64_t{y2}, w, 0};
-  cmd.corners[2] = Vertex{2 * int64_t{x3}, 2 * int64_t{y3}, w, h};
-  cmd.corners[3] = Vertex{2 * int64_t{x4}, 2 * int64_t{y4}, 0, h};
+  // Doubled, within kMaxCoordinate: far inside 32 bits.
+  cmd.corners = CornerPoints{{2 * x1, 2 * x2, 2 * x3, 2 * x4}, {2 * y1, 2 * y2, 2 * y3, 2 * y4}};
   Submit(cmd);
 }
 

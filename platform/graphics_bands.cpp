@@ -68,12 +68,13 @@ Extent CommandExtent(const DrawCommand& cmd) {
       columns(cmd.x1, cmd.x2);
       break;
     case DrawCommand::Kind::Corners: {
-      int64_t top = cmd.corners[0].y, bottom = top, left = cmd.corners[0].x, right = left;
-      for (const Vertex& v : cmd.corners) {
-        top = std::min(top, v.y);
-        bottom = std::max(bottom, v.y);
-        left = std::min(left, v.x);
-        right = std::max(right, v.x);
+      const CornerPoints& p = cmd.corners;
+      int64_t top = p.y[0], bottom = top, left = p.x[0], right = left;
+      for (int i = 1; i < 4; ++i) {
+        top = std::min<int64_t>(top, p.y[i]);
+        bottom = std::max<int64_t>(bottom, p.y[i]);
+        left = std::min<int64_t>(left, p.x[i]);
+        right = std::max<int64_t>(right, p.x[i]);
       }
       rows(top / 2 - 1, bottom / 2 + 1);  // the corners are doubled
       columns(left / 2 - 1, right / 2 + 1);
@@ -358,7 +359,9 @@ void RunCommand(const DrawCommand& cmd, int rowFrom, int rowTo) {
     case DrawCommand::Kind::Corners: {
       const Sampler s = cmd.brush.bilinear ? Sampler::Bilinear : Sampler::Affine;
       if (!PreparePaint(cmd.brush, cmd.transparent, s, &fn, &paint)) return;
-      const Vertex* v = cmd.corners;
+      // Split along the top-left to bottom-right diagonal: (0, 1, 2) and (0, 2, 3).
+      Vertex v[4];
+      for (int i = 0; i < 4; ++i) v[i] = cmd.corners.At(i, cmd.m.src);
       RasterTriangle(c, cmd.m, v[0], v[1], v[2], fn, paint);
       RasterTriangle(c, cmd.m, v[0], v[2], v[3], fn, paint);
       return;

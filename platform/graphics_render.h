@@ -210,6 +210,17 @@ void RasterLine(const Canvas& c, int x1, int y1, int x2, int y2, RowFn fn, const
 
 // ---- draw commands and the band replay (graphics_bands.cpp) ---------------------
 
+// Where the four corners of a corner draw land, doubled as in Vertex; they
+// take the picture's own corners, top left, top right, bottom right, bottom
+// left. A frame records thousands of draws, so a command stays small.
+struct CornerPoints {
+  int32_t x[4], y[4];
+  Vertex At(int i, const Source& src) const {
+    const double u = i == 1 || i == 2 ? src.w : 0, v = i >= 2 ? src.h : 0;
+    return Vertex{x[i], y[i], u, v};
+  }
+};
+
 // One draw made ready: everything it needs to be drawn at once, or later over
 // any band of the target's rows (every draw puts exactly the pixels of the
 // whole draw inside whatever clip it is given).
@@ -226,8 +237,10 @@ struct DrawCommand {
   int radius = 0;
   Color color = 0;
   Mapped m;
-  Affine a;
-  Vertex corners[4] = {};
+  union {
+    Affine a = {};        // Mapped
+    CornerPoints corners;  // Corners
+  };
   // Pixels a command draws that belong to no picture (composed text), kept
   // until it is drawn.
   std::shared_ptr<const std::vector<Color>> pixels;
