@@ -11,6 +11,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/shot_hits.h"
+#include "enemies/shot_reach.h"
 #include "enemies/stage_routing.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
@@ -116,6 +117,12 @@ void ForEachForegroundObject(Visit visit) {
 
 // The mech's shots against one flying missile.
 void TestShotsOnMissile(EnemyMissile& m) {
+  // The missile does not move while the shots are tried: its circles are
+  // placed once, with the box that holds them. A ring that cannot reach the
+  // box would meet nothing and is not tried.
+  const PlacedMissileCircles circles = PlaceMissileCircles(m);
+  HitBox box;
+  for (int i = 0; i < circles.count; ++i) box.Add(circles.x[i], circles.y[i], m.hitRadius[i]);
   for (int16_t s = 0; s < kShotPoolSize; ++s) {
     if (Shots.state[s] != SHOT_ACTIVE) continue;
     if (Shots.beam[s] == 1) {
@@ -136,13 +143,23 @@ void TestShotsOnMissile(EnemyMissile& m) {
     int16_t firstRing = kShotRings;
     double ringX = 0, ringY = 0, circleX = 0, circleY = 0;
     int16_t ringRadius = 0, circleRadius = 0;
+    // A shot that reaches nowhere near the missile is passed over, unless it
+    // asks for a target.
+    const bool mayTouch = Shots.hitsEnemies[s] == 1 && ShotMayTouch(s, box);
+    if (!mayTouch && Shots.beamHitState[s] == 0) continue;
     if (Shots.hitsEnemies[s] == 1) {
       for (int16_t r = 0; r < kShotRings && Shots.ringRadius[s][r] != 0; ++r) {
-        const double cx = GetRingCentreX(s, r);
-        const double cy = GetRingCentreY(s, r);
+        double cx = 0, cy = 0;
+        if (mayTouch) {
+          cx = GetRingCentreX(s, r);
+          cy = GetRingCentreY(s, r);
+        }
         double hx = 0, hy = 0;
         int16_t hr = 0;
-        const int16_t v = HitTestEnemyMissileCircles(cx, cy, Shots.ringRadius[s][r], m, hx, hy, hr);
+        const int16_t v = mayTouch && CircleMayTouch(cx, cy, Shots.ringRadius[s][r], box)
+                              ? HitTestPlacedMissileCircles(cx, cy, Shots.ringRadius[s][r], m,
+                                                            circles, hx, hy, hr)
+                              : kNoHit;
         if (v >= -1) {
           reported = v;
           if (r < firstRing) {

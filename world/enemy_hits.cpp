@@ -302,6 +302,30 @@ int16_t HitTestEnemyMissileCircles(double x, double y, int16_t radius, const Ene
   return kNoHit;
 }
 
+PlacedMissileCircles PlaceMissileCircles(const EnemyMissile& missile) {
+  PlacedMissileCircles circles;
+  for (int i = 0; i < kEnemyMissileHitCircles && missile.hitRadius[i] >= 0; ++i) {
+    circles.x[i] = MissileCircleX(missile, i);
+    circles.y[i] = MissileCircleY(missile, i);
+    circles.count = static_cast<int16_t>(i + 1);
+  }
+  return circles;
+}
+
+int16_t HitTestPlacedMissileCircles(double x, double y, int16_t radius, const EnemyMissile& missile,
+                                    const PlacedMissileCircles& circles, double& hitX, double& hitY,
+                                    int16_t& hitRadius) {
+  if (missile.state != MISSILE_FLYING) return kNoHit;
+  // HitTestEnemyMissileCircles over the placed circles.
+  for (int i = 0; i < circles.count; ++i) {
+    hitX = circles.x[i];
+    hitY = circles.y[i];
+    hitRadius = missile.hitRadius[i];
+    if (IsCircleOverlapping(x, y, radius, hitX, hitY, missile.hitRadius[i])) return Hit16(missile.hp);
+  }
+  return kNoHit;
+}
+
 int16_t SweepTestEnemyMissile(double& endX, double& endY, double startX, double startY,
                               int16_t radius, const EnemyMissile& missile) {
   for (int i = 0; i < kEnemyMissileHitCircles && missile.hitRadius[i] > 0; ++i) {

@@ -135,6 +135,19 @@ struct PlacedShotTarget {
   const EnemyPart* armour[kArmour] = {};
   PlacedPartCircles armourCircles[kArmour];
 };
+// A missile's circles placed once, for the shots tried against a missile
+// that does not move meanwhile.
+struct PlacedMissileCircles {
+  int16_t count = 0;
+  double x[kEnemyMissileHitCircles] = {};
+  double y[kEnemyMissileHitCircles] = {};
+};
+PlacedMissileCircles PlaceMissileCircles(const EnemyMissile& missile);
+// HitTestEnemyMissileCircles with the missile's circles as placed.
+int16_t HitTestPlacedMissileCircles(double x, double y, int16_t radius, const EnemyMissile& missile,
+                                    const PlacedMissileCircles& circles, double& hitX, double& hitY,
+                                    int16_t& hitRadius);
+
 // HitTestEnemyAndParts(0, x, y, radius, enemy, partIndex, 1, hitX, hitY,
 // hitRadius, 0), the test of one ring of a mech's shot, with the circles
 // placed as `placed` keeps them.

@@ -373,6 +373,90 @@ TEST_F(MissileTest, ShotsWearDownAMissileThatFlashesAndExplodesAtZero) {
   EXPECT_EQ(Score, 0) << "missiles score nothing";
 }
 
+// Which shots hit is what trying every ring of every shot against every
+// circle of the missile gives, however near the edge of reach a ring lies:
+// each shot deals its own power of two, so the hit points lost name the
+// shots that hit, and a projectile that hit has ended.
+TEST_F(MissileTest, ShotsHitAMissileExactlyWhereTheirRingsMeetItsCircles) {
+  EnemyMissile& m = Launch(0, 0);
+  // Hit points stay within 16 bits, as a hit reports them.
+  constexpr int32_t kHp = 30000;
+  m.hp = kHp;
+  // Where the missile is when the shots are tried: after its next move.
+  const EnemyMissile before = m;
+  Fly(m, 1);
+  const EnemyMissile moved = m;
+  m = before;
+  const double cx = GetRotatedX(moved.x, moved.hitOffsetX[0], moved.hitOffsetY[0], moved.drawAngle);
+  const double cy = GetRotatedY(moved.y, moved.hitOffsetX[0], moved.hitOffsetY[0], moved.drawAngle);
+  const int16_t r0 = moved.hitRadius[0];
+  ASSERT_GT(r0, 0);
+  struct Case {
+    const char* name;
+    double dx, dy;            // from the missile's first circle
+    int16_t radius;           // of ring 0; a blast has eight, growing by it
+    double distance;          // of ring 0, turned by the shot's angle
+    int16_t angle;
+    bool blast;
+  };
+  const double touch = r0 + 4;  // a radius-4 ring just touching the circle
+  const Case cases[] = {
+      {"on the circle", 0, 0, 4, 0, 0, false},
+      {"just inside reach on the right", touch - 0.01, 0, 4, 0, 0, false},
+      {"just beyond reach on the right", touch + 0.01, 0, 4, 0, 0, false},
+      {"just inside reach above", 0, -(touch - 0.01), 4, 0, 0, false},
+      {"just beyond reach below", 0, touch + 0.01, 4, 0, 0, false},
+      {"beyond the corner of the circle's box", touch * 0.75, touch * 0.75, 4, 0, 0, false},
+      {"a ring set far out, turned back onto it", 0, -70, 4, 70, 256, false},
+      {"a ring set far out, turned away", 0, -70, 4, 70, 768, false},
+      {"a blast whose biggest rings reach it", 60, 0, 8, 0, 0, true},
+      {"a blast out of reach of every ring", 60.0 + 64 + r0 + 2, 0, 8, 0, 0, true},
+  };
+  int16_t slot = 0;
+  for (const Case& c : cases) {
+    PlaceShot(slot, cx + c.dx, cy + c.dy, 1 << slot, c.radius);
+    Shots.drawAngle[slot] = c.angle;
+    Shots.ringDistance[slot][0] = c.distance;
+    if (c.blast) {
+      Shots.projectile[slot] = 0;
+      for (int16_t ring = 0; ring < kShotRings; ++ring) {
+        SetShotRing(slot, ring, static_cast<int16_t>(c.radius * (ring + 1)), 0, 0, 1.0);
+      }
+    }
+    ++slot;
+  }
+  // Every ring against every circle of the moved missile.
+  int32_t wantLost = 0;
+  for (int16_t s = 0; s < slot; ++s) {
+    bool hit = false;
+    for (int16_t r = 0; r < kShotRings && Shots.ringRadius[s][r] != 0; ++r) {
+      for (int i = 0; i < kEnemyMissileHitCircles && moved.hitRadius[i] >= 0; ++i) {
+        hit |= IsCircleOverlapping(
+            GetShotRingX(s, r), GetShotRingY(s, r), Shots.ringRadius[s][r],
+            GetRotatedX(moved.x, moved.hitOffsetX[i], moved.hitOffsetY[i], moved.drawAngle),
+            GetRotatedY(moved.y, moved.hitOffsetX[i], moved.hitOffsetY[i], moved.drawAngle),
+            moved.hitRadius[i]);
+      }
+    }
+    if (hit) wantLost += 1 << s;
+  }
+  // The table holds both kinds of case, so the comparison means something.
+  EXPECT_NE(wantLost, 0);
+  EXPECT_NE(wantLost, (1 << slot) - 1);
+  Fly(m, 1);
+  ASSERT_EQ(m.x, moved.x);
+  ASSERT_EQ(m.y, moved.y);
+  const int32_t lost = kHp - m.hp;
+  for (int16_t s = 0; s < slot; ++s) {
+    SCOPED_TRACE(cases[s].name);
+    const bool wantHit = (wantLost >> s) & 1;
+    EXPECT_EQ((lost >> s) & 1, wantHit ? 1 : 0);
+    if (!cases[s].blast) {
+      EXPECT_EQ(Shots.state[s], wantHit ? SHOT_IMPACT : SHOT_ACTIVE);
+    }
+  }
+}
+
 TEST_F(MissileTest, AnArmouredMissileStopsShotsWithoutTakingDamage) {
   EnemyMissile& m = Launch(0, 0);
   m.hp = -1;
