@@ -293,6 +293,32 @@ TEST_F(EnemyPartTest, AnArmourPartHitByARifleShotCostsItsOwnerTheDamage) {
   EXPECT_EQ(Shots.state[3], SHOT_IMPACT);
 }
 
+// Armour takes no shot of its own, yet a shot asking for a target far off
+// hears of it: the armour's point lies nearer the shot than its owner's.
+TEST_F(EnemyPartTest, AnArmourPartOffersItsPointToAShotAskingForATarget) {
+  for (const bool inBandPass : {false, true}) {
+    SCOPED_TRACE(inBandPass ? "in a band pass" : "updated alone");
+    ResetAllEnemies();
+    ResetAllEnemyParts();
+    ResetAllShots();
+    Enemy& owner = PlaceEnemy(200, 100, 100, 8, 60);
+    EnemyPart& armour = PlacePart(0, owner, 0, 40, 0, 8, 30);
+    armour.damageMode = 0;
+    PlaceShot(3, 300, 100, 10);
+    Shots.beamHitState[3] = 1;
+    if (inBandPass) {
+      UpdateEnemyRange(PlayerX, PlayerY, 200, 201);
+    } else {
+      UpdateEnemy(owner, 200);
+    }
+    EXPECT_EQ(Shots.beamHitState[3], 2);
+    EXPECT_EQ(Shots.beamHitX[3], 140);
+    EXPECT_EQ(Shots.beamHitY[3], 100);
+    EXPECT_EQ(Shots.state[3], SHOT_ACTIVE);
+    EXPECT_EQ(owner.hp, 60);
+  }
+}
+
 TEST_F(EnemyPartTest, AProjectileStoppedByAPartSparesTheOwnersBodyThatFrame) {
   // The gun sits over the owner's body: one shot meets both.
   Enemy& owner = PlaceEnemy(200, 100, 100, 16, 60);
