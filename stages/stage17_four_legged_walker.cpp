@@ -106,16 +106,16 @@ constexpr int32_t kGunWindUp = 15;
 constexpr int32_t kGunShotEvery = 8;
 constexpr int32_t kGunBurst = 8;
 constexpr double kGunBulletSpeed = 2.1;
-constexpr double kAimTurn = 4.8;
+constexpr double kWalkerGunAimTurn = 4.8;
 
-constexpr int32_t kCannonHp = 10400;
-constexpr double kCannonMuzzle = 168;
+constexpr int32_t kBeamCannonHp = 10400;
+constexpr double kBeamCannonMuzzle = 168;
 constexpr int32_t kChargePeriod = 240;
 constexpr int32_t kChargeAt = 60;
 constexpr int32_t kChargeCooldown = 40;
 constexpr int32_t kChargeFrames = 90;
 constexpr int32_t kBeamFrames = 40;
-constexpr int32_t kBeamWidth = 40;
+constexpr int32_t kWalkerBeamWidth = 40;
 constexpr int32_t kSlowAimFrames = 40;
 constexpr double kSlowAimTurn = 0.4;
 constexpr double kSwingBackTurn = 1.6;
@@ -142,7 +142,7 @@ constexpr PodShot kSalvoPatternShots[kSalvoPatterns][3] = {
 // ---- the shells and the bridge -----------------------------------------------------
 
 constexpr double kShellGravity = 0.08f;
-constexpr double kBombGravity = 0.1f;
+constexpr double kClusterBombGravity = 0.1f;
 constexpr double kBurstSpeed = 2.4;
 constexpr int16_t kLandingBurst[] = {0, 866, 768, 640, 512};
 constexpr int16_t kAirBurst[] = {256, 128, 0, 896, 738};
@@ -341,7 +341,7 @@ void RunGun(EnemyPart& gun) {
     Stage17GunBurstShots(gun) = 0;
   }
   if (gun.trigger == 0) {
-    gun.aimAngle = TurnAngleTowards(target, gun.aimAngle, kAimTurn);
+    gun.aimAngle = TurnAngleTowards(target, gun.aimAngle, kWalkerGunAimTurn);
   } else {
     ++gun.trigger;
     if (gun.trigger > kGunWindUp && gun.trigger % kGunShotEvery == 0) {
@@ -362,7 +362,7 @@ void RunGun(EnemyPart& gun) {
 void SetUpCannon(EnemyPart& cannon) {
   cannon.viewMargin = 192;
   cannon.aimAngle = 512;
-  SetEnemyPartHitPoints(cannon, kCannonHp, 1);
+  SetEnemyPartHitPoints(cannon, kBeamCannonHp, 1);
   SetEnemyPartHitCircle(cannon, 0, 18, -10, 3);
   for (int16_t i = 0; i < 5; ++i) SetEnemyPartHitCircle(cannon, i + 1, 9, kBarrelPoints[i], 1);
   cannon.shotTestMode = 2;
@@ -373,7 +373,7 @@ void SetUpCannon(EnemyPart& cannon) {
 void FireCannonBullet(EnemyPart& cannon, int32_t width) {
   EnemyBullet* b = SpawnEnemyBullet(cannon.x, GetPartVisualY(cannon), 15, cannon.aimAngle,
                                     BULLET_LASER_BEAM, cannon.ownerSlot, -1, 1, 0, 1, 0);
-  LinkEnemyBulletToPart(b, &cannon, kCannonMuzzle, 0, width);
+  LinkEnemyBulletToPart(b, &cannon, kBeamCannonMuzzle, 0, width);
 }
 
 void RunCannon(EnemyPart& cannon) {
@@ -402,7 +402,7 @@ void RunCannon(EnemyPart& cannon) {
     if (owner.subState == STAGE17_SALVOS) {
       cannon.aimAngle = TurnAngleTowards(512, cannon.aimAngle, kSwingBackTurn);
     } else {
-      const double turn = BeamSlowAimFrames(cannon) > 0 ? kSlowAimTurn : kAimTurn;
+      const double turn = BeamSlowAimFrames(cannon) > 0 ? kSlowAimTurn : kWalkerGunAimTurn;
       cannon.aimAngle = TurnAngleTowards(target, cannon.aimAngle, turn);
     }
   } else {
@@ -414,7 +414,7 @@ void RunCannon(EnemyPart& cannon) {
     if (cannon.trigger == kBeamFrames) {
       BeamBurning(cannon) = 1;
       PlaySoundEffect(SE_ENEMY_BEAM1);
-      FireCannonBullet(cannon, kBeamWidth);
+      FireCannonBullet(cannon, kWalkerBeamWidth);
     }
     --cannon.trigger;
   }
@@ -663,7 +663,7 @@ void UpdateStage17ClusterBombBullet(EnemyBullet& b) {
     return;
   }
   if (b.state != BULLET_FLYING) return;
-  b.vy += kBombGravity;
+  b.vy += kClusterBombGravity;
   b.x += b.vx;
   b.y += b.vy;
   if (b.y >= kStage17ShellFloorY && Stage17DroppingThrough(b) == 0 && !DropsThroughBridge(b)) {

@@ -83,14 +83,14 @@ constexpr double kGunArc = 192;  // either side of straight ahead
 
 constexpr int32_t kCannonTick = 128;
 constexpr double kCannonLowered = 96;
-constexpr double kCannonTurn = 4;
+constexpr double kSweepCannonTurn = 4;
 constexpr double kSweepTurn = 1.6;
 constexpr double kSweepEndEasy = 1016;  // EASY and NORMAL
 constexpr double kSweepEndHard = 1008;  // HARD and INSANE
-constexpr double kCannonMuzzle = 55;
+constexpr double kSweepCannonMuzzle = 55;
 constexpr double kCannonMuzzleSide = 22;
-constexpr double kCannonBulletSpeed = 3.5;
-constexpr double kCannonRecoil = 6;
+constexpr double kSweepBulletSpeed = 3.5;
+constexpr double kSweepCannonRecoil = 6;
 
 bool FacesRight(const Enemy& e) { return e.facing > 1; }
 bool IsHolding(const Enemy& boss) {
@@ -427,9 +427,9 @@ void UpdateStage19BossCannonPart(EnemyPart& part) {
   ApplyPartRecoilAndOffsets(0, part, 1);
   MirrorPartAngles(part);
   const bool right = FacesRight(owner);
-  const double muzzleX = GetRotatedX(part.x, kCannonMuzzle, right ? kCannonMuzzleSide : -kCannonMuzzleSide,
+  const double muzzleX = GetRotatedX(part.x, kSweepCannonMuzzle, right ? kCannonMuzzleSide : -kCannonMuzzleSide,
                                      part.aimAngle);
-  const double muzzleY = GetRotatedY(GetPartVisualY(part), kCannonMuzzle,
+  const double muzzleY = GetRotatedY(GetPartVisualY(part), kSweepCannonMuzzle,
                                      right ? kCannonMuzzleSide : -kCannonMuzzleSide, part.aimAngle);
 
   // It sweeps while the walker leaps, walks back and holds the first time;
@@ -442,18 +442,18 @@ void UpdateStage19BossCannonPart(EnemyPart& part) {
 
   const double sweepEnd = GetDifficulty() >= 2 ? kSweepEndHard : kSweepEndEasy;
   if (part.trigger == 0) {
-    part.aimAngle = TurnExactlyToward(0, part.aimAngle, kCannonTurn);
+    part.aimAngle = TurnExactlyToward(0, part.aimAngle, kSweepCannonTurn);
   } else if (part.trigger == 1) {
     // Lowered to 96 (the turn lands on it exactly).
-    part.aimAngle = TurnExactlyToward(kCannonLowered, part.aimAngle, kCannonTurn);
+    part.aimAngle = TurnExactlyToward(kCannonLowered, part.aimAngle, kSweepCannonTurn);
     if (part.aimAngle == kCannonLowered) part.trigger = 2;
   } else {
     const int16_t before = part.trigger;
     part.trigger += 1;
     if (before >= 7 && part.trigger % 5 == 0) {
-      SpawnEnemyBullet(muzzleX, muzzleY, kCannonBulletSpeed, part.aimAngle, BULLET_PLAIN, part.ownerSlot,
+      SpawnEnemyBullet(muzzleX, muzzleY, kSweepBulletSpeed, part.aimAngle, BULLET_PLAIN, part.ownerSlot,
                        16, 0, 0, 0, 0);
-      part.recoil = kCannonRecoil;
+      part.recoil = kSweepCannonRecoil;
       // The burst ends on a shot fired at the end of the sweep.
       if (part.aimAngle == sweepEnd) part.trigger = 0;
     }
