@@ -35,7 +35,7 @@ constexpr int16_t kUpperLegType = 24;
 constexpr int16_t kLowerLegType = 25;
 constexpr int16_t kGunType = 26;
 constexpr int16_t kCannonType = 27;
-constexpr int16_t kPodType = 28;
+constexpr int16_t kLaunchPodType = 28;
 constexpr int16_t kBridgeHalfType = 29;
 constexpr int32_t kShellKind = 16;
 constexpr int32_t kClusterBombKind = 17;
@@ -55,9 +55,9 @@ const PartTreeRow kStage17WalkerParts[kStage17WalkerPartCount] = {
     {PartList::kBack, 5, kLowerLegType, 72, 0, 256, 4, 5},
     {PartList::kBack, kStage17GunSlot, kGunType, -48, -26, 512, -1, 0},
     {PartList::kBack, kStage17CannonSlot, kCannonType, -54, -93, 512, -1, 0},
-    {PartList::kBack, 8, kPodType, -97, 60, 640, -1, 0},
-    {PartList::kBack, 9, kPodType, -81, 45, 640, -1, 0},
-    {PartList::kBack, 10, kPodType, -65, 30, 640, -1, 0},
+    {PartList::kBack, 8, kLaunchPodType, -97, 60, 640, -1, 0},
+    {PartList::kBack, 9, kLaunchPodType, -81, 45, 640, -1, 0},
+    {PartList::kBack, 10, kLaunchPodType, -65, 30, 640, -1, 0},
     {PartList::kFront, 0, kUpperLegType, -21, 101, 768, -1, 0},
     {PartList::kFront, 1, kUpperLegType, 54, 0, 768, 0, 2},
     {PartList::kFront, 2, kUpperLegType, 54, 0, 768, 1, 4},
@@ -76,7 +76,7 @@ constexpr double kKeepDistance = 320;
 constexpr double kKeepDistanceStep = 120;
 constexpr int32_t kDistanceRechoose = 320;
 constexpr double kIdleSpeed = 2.4;
-constexpr double kWalkSpeed = 2.8;
+constexpr double kWalkerWalkSpeed = 2.8;
 constexpr double kBobHeight = 16;
 // The cycle's phases start after these cycle frames.
 constexpr int32_t kGunOnlyAfter = 550;
@@ -90,17 +90,17 @@ constexpr int16_t kWreckShake = 60;
 
 // ---- the legs ------------------------------------------------------------------------
 
-constexpr double kFootLength = 32;
+constexpr double kWalkerFootLength = 32;
 constexpr double kDeadUpperFoot = 88;
 constexpr double kDeadLowerFoot = 144;
-constexpr double kDeadFootGravity = 0.24f;
+constexpr double kWalkerDeadFootGravity = 0.24f;
 constexpr HitCircleRow kFootCircles[] = {{31, -14, 12}, {20, 17, 28}, {19, 47, 27},
                                          {14, 77, 27}, {9, 98, 21}};
 
 // ---- the weapons --------------------------------------------------------------------
 
 constexpr double kGunMuzzle = 54;
-constexpr int32_t kGunInterval = 120;
+constexpr int32_t kWalkerGunInterval = 120;
 constexpr double kGunAimTolerance = 64;
 constexpr int32_t kGunWindUp = 15;
 constexpr int32_t kGunShotEvery = 8;
@@ -110,18 +110,18 @@ constexpr double kWalkerGunAimTurn = 4.8;
 
 constexpr int32_t kBeamCannonHp = 10400;
 constexpr double kBeamCannonMuzzle = 168;
-constexpr int32_t kChargePeriod = 240;
-constexpr int32_t kChargeAt = 60;
+constexpr int32_t kBeamChargePeriod = 240;
+constexpr int32_t kBeamChargeAt = 60;
 constexpr int32_t kChargeCooldown = 40;
-constexpr int32_t kChargeFrames = 90;
+constexpr int32_t kBeamChargeFrames = 90;
 constexpr int32_t kBeamFrames = 40;
 constexpr int32_t kWalkerBeamWidth = 40;
-constexpr int32_t kSlowAimFrames = 40;
-constexpr double kSlowAimTurn = 0.4;
+constexpr int32_t kWalkerGunSlowAimFrames = 40;
+constexpr double kWalkerGunSlowAimTurn = 0.4;
 constexpr double kSwingBackTurn = 1.6;
 constexpr int16_t kBarrelPoints[] = {-42, -64, -86, -108, -130};
 
-constexpr double kPodMuzzle = 11;
+constexpr double kLaunchPodMuzzle = 11;
 constexpr double kPodTurn = 8;
 constexpr int32_t kPodGap = 10;
 constexpr int32_t kSalvoTail = 3;
@@ -193,7 +193,7 @@ void Walk(Enemy& e) {
   if (e.grounded == 1) e.moveDir = held;
 
   // It stands still while its cannon charges and fires.
-  double speed = e.awareness == kAwarenessIdle ? kIdleSpeed : kWalkSpeed;
+  double speed = e.awareness == kAwarenessIdle ? kIdleSpeed : kWalkerWalkSpeed;
   if (GetPartTrigger(Cannon(e)) > 0) speed = 0;
   MoveGroundEnemy(e, {.hintMode = 2, .heldDir = held, .speed = speed, .turnStep = 8});
 
@@ -269,11 +269,11 @@ void SetUpLegSegment(EnemyPart& part, const LegKind& kind) {
   } else if (part.frame == 4) {
     SetPartHitCircles(part, kFootCircles);
     SetEnemyPartHitPoints(part, -1, 0);
-    FootLength(part) = kFootLength;
+    FootLength(part) = kWalkerFootLength;
     part.shotTestMode = 2;
     part.damageMode = 0;
   } else if (part.frame == 5) {
-    FootLength(part) = kFootLength;
+    FootLength(part) = kWalkerFootLength;
   }
   part.state = PART_ACTIVE;
 }
@@ -312,7 +312,7 @@ void RunLegSegment(EnemyPart& part, const LegKind& kind) {
     return;
   }
   if (part.state != PART_AFTER_DEATH || part.frame < 0) return;
-  FoldDeadWalkerLeg(part, kind.deadSway, kDeadFootGravity);
+  FoldDeadWalkerLeg(part, kind.deadSway, kWalkerDeadFootGravity);
   // The lower legs' thighs burst when the wreck lands.
   if ((part.frame == 1 || part.frame == 3) && owner.state == ENEMY_WRECK) {
     SpawnSmallExplosion(part.x, GetPartVisualY(part), true);
@@ -333,9 +333,9 @@ void RunGun(EnemyPart& gun) {
   IsPartLineOfSightBlocked(gun, TruncateAngle(target));
 
   if ((owner.subState == STAGE17_GUN_AND_BEAM || owner.subState == STAGE17_GUN_ONLY) &&
-      gun.fireTimer % ScaleByDifficulty(kGunInterval, 2, false) == 0 &&
+      gun.fireTimer % ScaleByDifficulty(kWalkerGunInterval, 2, false) == 0 &&
       IsWithinAngle(gun.aimAngle, target, kGunAimTolerance) &&
-      TryStartPartFireCooldown(gun, kGunInterval, 2) && IsOnScreenAt(muzzleX, muzzleY, 16) &&
+      TryStartPartFireCooldown(gun, kWalkerGunInterval, 2) && IsOnScreenAt(muzzleX, muzzleY, 16) &&
       gun.trigger == 0) {
     gun.trigger = 1;
     Stage17GunBurstShots(gun) = 0;
@@ -390,11 +390,11 @@ void RunCannon(EnemyPart& cannon) {
   IsPartLineOfSightBlocked(cannon, TruncateAngle(target));
 
   if (owner.subState == STAGE17_GUN_AND_BEAM && cannon.trigger == 0 &&
-      cannon.fireTimer % ScaleByDifficulty(kChargePeriod, 2, false) ==
-          ScaleByDifficulty(kChargeAt, 2, false) &&
+      cannon.fireTimer % ScaleByDifficulty(kBeamChargePeriod, 2, false) ==
+          ScaleByDifficulty(kBeamChargeAt, 2, false) &&
       TryStartPartFireCooldown(cannon, kChargeCooldown, 2) &&
       IsOnScreenAt(cannon.x, cannon.y, 128)) {
-    cannon.trigger = static_cast<int16_t>(ScaleIntervalLowDifficulty(kChargeFrames));
+    cannon.trigger = static_cast<int16_t>(ScaleIntervalLowDifficulty(kBeamChargeFrames));
   }
   if (cannon.trigger <= 0) {
     BeamBurning(cannon) = 0;
@@ -402,12 +402,12 @@ void RunCannon(EnemyPart& cannon) {
     if (owner.subState == STAGE17_SALVOS) {
       cannon.aimAngle = TurnAngleTowards(512, cannon.aimAngle, kSwingBackTurn);
     } else {
-      const double turn = BeamSlowAimFrames(cannon) > 0 ? kSlowAimTurn : kWalkerGunAimTurn;
+      const double turn = BeamSlowAimFrames(cannon) > 0 ? kWalkerGunSlowAimTurn : kWalkerGunAimTurn;
       cannon.aimAngle = TurnAngleTowards(target, cannon.aimAngle, turn);
     }
   } else {
-    BeamSlowAimFrames(cannon) = kSlowAimFrames;
-    if (cannon.trigger == ScaleIntervalLowDifficulty(kChargeFrames)) {
+    BeamSlowAimFrames(cannon) = kWalkerGunSlowAimFrames;
+    if (cannon.trigger == ScaleIntervalLowDifficulty(kBeamChargeFrames)) {
       PlaySoundEffect(SE_ENEMY_CHARGE);
       FireCannonBullet(cannon, 0);  // the charge glow
     }
@@ -454,8 +454,8 @@ void RunPod(EnemyPart& pod) {
   const PodShot& shot = kSalvoPatternShots[pattern][pod.listSlot - kStage17FirstPodSlot];
   pod.drawAngle = TurnAngleTowards(shot.angle, pod.drawAngle, kPodTurn);
   if (Stage17SalvoClock(owner) == gap * (pod.listSlot - kStage17FirstPodSlot + 1)) {
-    SpawnEnemyBullet(pod.x + kPodMuzzle * CosOfAngle(pod.aimAngle),
-                     pod.y + kPodMuzzle * SinOfAngle(pod.aimAngle), shot.speed, pod.drawAngle,
+    SpawnEnemyBullet(pod.x + kLaunchPodMuzzle * CosOfAngle(pod.aimAngle),
+                     pod.y + kLaunchPodMuzzle * SinOfAngle(pod.aimAngle), shot.speed, pod.drawAngle,
                      shot.kind, pod.ownerSlot, 16, 0, 0, 1, 0);
     pod.recoil = kGunRecoil;
   }
@@ -703,7 +703,7 @@ void RegisterStage17FourLeggedWalker() {
   RouteStagePart(kWalkerStage, kLowerLegType, UpdateStage17BossLegLowerPart);
   RouteStagePart(kWalkerStage, kGunType, UpdateStage17BossGunPart);
   RouteStagePart(kWalkerStage, kCannonType, UpdateStage17BossCannonPart);
-  RouteStagePart(kWalkerStage, kPodType, UpdateStage17BossMissilePodPart);
+  RouteStagePart(kWalkerStage, kLaunchPodType, UpdateStage17BossMissilePodPart);
   RouteStagePart(kWalkerStage, kBridgeHalfType, UpdateStage17BridgeSectionPart);
   RouteStageBullet(kWalkerStage, kShellKind, UpdateStage17MissileBullet);
   RouteStageBullet(kWalkerStage, kClusterBombKind, UpdateStage17ClusterBombBullet);

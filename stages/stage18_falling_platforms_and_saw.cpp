@@ -59,7 +59,7 @@ constexpr int16_t kShardFrames = 6;
 // ---- the lifts ------------------------------------------------------------------
 // A deck 192 px wide; a car stands on four train wheels 22 px below its
 // centre, a coupling frame is 16 px further left and has none.
-constexpr int16_t kLiftHalfWidth = 96;
+constexpr int16_t kScaffoldLiftHalfWidth = 96;
 constexpr int16_t kLiftUp = 16;
 constexpr int16_t kLiftDown = 12;
 constexpr double kLiftMargin = 96;
@@ -119,7 +119,7 @@ void SetUpLift(Enemy& lift) {
   lift.viewMargin = kLiftMargin;
   lift.despawnMargin = -1;
   lift.y -= kLiftRaise;
-  if (!SetUpSolidBlock(lift, kLiftHalfWidth, kLiftUp, kLiftDown)) return;
+  if (!SetUpSolidBlock(lift, kScaffoldLiftHalfWidth, kLiftUp, kLiftDown)) return;
   lift.point0X = lift.point0Y = lift.y;
   if (variant == LIFT_CAR || variant == LIFT_LEAD) {
     lift.frame = kCarPicture;

@@ -54,7 +54,7 @@ constexpr int32_t kWalkBackFrames = 60;
 constexpr int32_t kHoldFrames = 320;
 constexpr int32_t kWalkForwardFrames = 120;
 constexpr int32_t kFastHoldFrames = 360;
-constexpr int16_t kLandingShake = 16;
+constexpr int16_t kGunWalkerLandingShake = 16;
 constexpr int16_t kRecoveryDepth = 64;
 constexpr int16_t kRecoveryStep = 4;
 constexpr int16_t kWreckTilt = 832;
@@ -63,7 +63,7 @@ constexpr int16_t kWreckTilt = 832;
 
 constexpr HitCircleRow kLegCircles[] = {{24, 10, -4}, {24, 48, -6}, {24, 86, -8}};
 constexpr LegPairStride kStride = {24, 0, 256, 128, 64, -1, 0};
-constexpr double kFootReach = 50;
+constexpr double kGunWalkerFootReach = 50;
 constexpr int32_t kMaxStepLift = 24;
 constexpr int32_t kStepLiftStep = 4;
 constexpr double kCrouchBounce = -28;
@@ -78,13 +78,13 @@ constexpr int32_t kFastInterval = 60;
 constexpr int16_t kMissileType = 1;  // the heavy rocket; its pattern picks its flight
 constexpr int16_t kMissileAtTrigger = 5;
 constexpr double kMissileRecoil = 16;
-constexpr double kGunTurn = 2;
+constexpr double kAimedGunTurn = 2;
 constexpr double kGunArc = 192;  // either side of straight ahead
 
 constexpr int32_t kCannonTick = 128;
 constexpr double kCannonLowered = 96;
 constexpr double kSweepCannonTurn = 4;
-constexpr double kSweepTurn = 1.6;
+constexpr double kSweepCannonSweepTurn = 1.6;
 constexpr double kSweepEndEasy = 1016;  // EASY and NORMAL
 constexpr double kSweepEndHard = 1008;  // HARD and INSANE
 constexpr double kSweepCannonMuzzle = 55;
@@ -182,7 +182,7 @@ void WalkTheRoof(Enemy& e) {
   // A landing: a quake, then the recovery, after which the cycle starts
   // again with the walk back.
   if (e.airbornePrev != 0 && e.airborne == 0) {
-    StartScreenShake(kLandingShake);
+    StartScreenShake(kGunWalkerLandingShake);
     TrainBossRecovering(e) = 1;
   }
   if (TrainBossRecovering(e) == 1) {
@@ -280,7 +280,7 @@ void PlaceFoot(EnemyPart& foot) {
     segment->visualOffsetY =
         static_cast<int16_t>(segment->visualOffsetY + TruncateToInt(TrainBossLegBounce(*segment)));
   }
-  FootLength(foot) = kFootReach;
+  FootLength(foot) = kGunWalkerFootReach;
 }
 
 void LiftForTheStep(EnemyPart& leg) {
@@ -373,7 +373,7 @@ void UpdateStage19BossAimedGunPart(EnemyPart& part) {
     if (IsTurning(owner)) {
       part.aimAngle = 256;
     } else {
-      part.aimAngle = TurnAngleTowards(wanted + (right ? 256 : -256), part.aimAngle, kGunTurn);
+      part.aimAngle = TurnAngleTowards(wanted + (right ? 256 : -256), part.aimAngle, kAimedGunTurn);
     }
     part.drawAngle = WrapAngle(part.aimAngle + (right ? 512 : 0));
     return;
@@ -457,7 +457,7 @@ void UpdateStage19BossCannonPart(EnemyPart& part) {
       // The burst ends on a shot fired at the end of the sweep.
       if (part.aimAngle == sweepEnd) part.trigger = 0;
     }
-    part.aimAngle = TurnExactlyToward(sweepEnd, part.aimAngle, kSweepTurn);
+    part.aimAngle = TurnExactlyToward(sweepEnd, part.aimAngle, kSweepCannonSweepTurn);
   }
   part.drawAngle = WrapAngle(part.aimAngle + (right ? 0 : 512));
 }

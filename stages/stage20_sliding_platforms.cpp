@@ -13,13 +13,13 @@
 namespace {
 
 // The platforms slide 1.6 px a frame, 2.4 from HARD on.
-constexpr double kPlatformSpeed = 1.6;
-constexpr double kPlatformSpeedHard = 2.4;
+constexpr double kSlidingPlatformSpeed = 1.6;
+constexpr double kSlidingPlatformSpeedHard = 2.4;
 // A platform every 120 frames, every 80 from HARD on.
-constexpr int32_t kGeneratorInterval = 120;
-constexpr int32_t kGeneratorIntervalHard = 80;
+constexpr int32_t kSlidingPlatformInterval = 120;
+constexpr int32_t kSlidingPlatformIntervalHard = 80;
 // The platform: foreground band, type 24.
-constexpr int32_t kPlatformCode = 192 + 24;
+constexpr int32_t kSlidingPlatformCode = 192 + 24;
 
 // The sensor: 4 hit points, one circle of 8 px; its sweeping laser is the
 // AREA's part type 17, which reads the sensor's map parameter.
@@ -48,7 +48,7 @@ void UpdateStage20MovingPlatform(Enemy& platform) {
   }
   if (platform.state != ENEMY_ACTIVE) return;
   KeepBlockPosition(platform);
-  platform.vx = GetDifficulty() >= kHard ? kPlatformSpeedHard : kPlatformSpeed;
+  platform.vx = GetDifficulty() >= kHard ? kSlidingPlatformSpeedHard : kSlidingPlatformSpeed;
   if (Stage20PlatformHeading(platform) == 0) platform.vx = -platform.vx;
   platform.x += platform.vx;
   if (platform.x < kStage20PlatformLeftX || platform.x > kStage20PlatformRightX) {
@@ -65,9 +65,9 @@ void UpdateStage20EnemyGenerator(Enemy& generator) {
   }
   if (generator.state != ENEMY_ACTIVE) return;
   // It never ends, and holds no gate: the platforms are no enemies to beat.
-  const int32_t interval = GetDifficulty() >= kHard ? kGeneratorIntervalHard : kGeneratorInterval;
+  const int32_t interval = GetDifficulty() >= kHard ? kSlidingPlatformIntervalHard : kSlidingPlatformInterval;
   if (generator.frameCount % interval == 0) {
-    SpawnEnemyBasic(kPlatformCode, generator.x, generator.y, 0, 0, 0, 0,
+    SpawnEnemyBasic(kSlidingPlatformCode, generator.x, generator.y, 0, 0, 0, 0,
                     static_cast<int16_t>(Stage20GeneratorHeading(generator)), 0, 0, 0, 0);
   }
 }
