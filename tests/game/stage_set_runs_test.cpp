@@ -9,8 +9,8 @@
 // say, from what their steering and watching saw.
 //
 // The stages with a plain walk are played with the runs' default steering:
-// the mech walks right and hops. The others steer as the AREA-1 run does
-// (game/area1_steering.h), or hold their ground at the boss (stage 15).
+// the mech walks right and hops. The others steer as the AREA runs do
+// (game/area1_steering.h, game/area2_steering.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,8 +21,8 @@
 #include "core/game_state.h"
 #include "enemies/enemy_missiles.h"
 #include "enemies/part_tree.h"
-#include "enemies/standard/gates_and_placers.h"
 #include "game/area1_steering.h"
+#include "game/area2_steering.h"
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
@@ -31,12 +31,9 @@
 #include "stages/stage09_spider_boss.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
 #include "tools/stage_courses.h"
-#include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
-#include "world/terrain.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
-#include "world/view.h"
 
 namespace {
 
@@ -138,7 +135,7 @@ bool GeneratorsReleasedFlyersAndTroops() {
   return Memory.first && Memory.second;
 }
 
-// ---- the steered stages of AREA 1, and stage 15 -------------------------------------
+// ---- the steered stages of AREA 1 ----------------------------------------------------
 
 // Each stage's progress, as the AREA-1 run keeps it.
 area1_steering::AreaOneSteering Area1;
@@ -379,403 +376,80 @@ void CheckStageEleven(const StageClearResult& result) {
   EXPECT_LT(result.clearX, Area1.eleven.goalLeft);
 }
 
-// Stage 15, on NORMAL: the mech walks right and hops to the last fight, then
-// holds its ground while the boss comes at it, its marksman's handgun
-// shooting the nearest enemy in view every tenth frame. The boss is met
-// worn down (its hit points cut to 640 when it first shows), so the fight is
-// short; its wreck falls and burns out, the gate behind it opens and the
-// mech walks on to the goal.
-constexpr int32_t kWireArmBoss = 24;
-constexpr int32_t kGate = 12;
-constexpr int kShotDamage = 32;
-constexpr int kShotInterval = 10;
-constexpr int32_t kWornDownHp = 640;
-// The mech stops this far from a boss in the view.
-constexpr double kHoldDistance = 560;
+// ---- the steered stages of AREA 2 ----------------------------------------------------
 
-void ShootNearest() {
-  Enemy* target = nullptr;
-  double best = 1e9;
-  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < kEnemyPoolSize; ++slot) {
-    Enemy& e = EnemyPool[slot];
-    if (e.state != ENEMY_ACTIVE || e.hp <= 0 || e.contactMode < 2 || IsOffScreen(e.x, e.y, 0, 1)) {
-      continue;
-    }
-    const double d = std::hypot(e.x - PlayerX, e.y - PlayerY);
-    if (d < best) {
-      best = d;
-      target = &e;
-    }
-  }
-  if (target != nullptr) DamageEnemy(*target, kShotDamage);
-}
+// Each stage's progress, as the AREA-2 run keeps it.
+area2_steering::AreaTwoSteering Area2;
 
-struct StageFifteenWatch {
-  bool bossActive = false;
-  bool wreckFell = false;
-  bool bossFreed = false;
-  bool mustKillHeldWhileBurning = true;
-  bool gateOpened = false;
-  bool gateOpenedAfterBoss = false;
-};
-StageFifteenWatch Fifteen;
-
-const Enemy* WatchStageFifteen() {
-  const Enemy* boss = nullptr;
-  bool bossThere = false;
-  for (Enemy& e : EnemyPool.records) {
-    if (e.state == ENEMY_FREE) continue;
-    if (e.type == kWireArmBoss && e.slot >= kBandFirstSlot[BAND_NORMAL_A] &&
-        e.slot < kBand3FirstSlot) {
-      bossThere = true;
-      boss = &e;
-      if (e.state == ENEMY_ACTIVE && !Fifteen.bossActive) {
-        Fifteen.bossActive = true;
-        e.hp = kWornDownHp;
-      }
-      if (e.state == ENEMY_WRECK_FALLING) {
-        Fifteen.wreckFell = true;
-        if (MustKillCount < 1) Fifteen.mustKillHeldWhileBurning = false;
-      }
-    }
-    if (e.type == kGate && GatePhase(e) >= 1 && !Fifteen.gateOpened) {
-      Fifteen.gateOpened = true;
-      Fifteen.gateOpenedAfterBoss = Fifteen.wreckFell && !bossThere;
-    }
-  }
-  if (Fifteen.wreckFell && !bossThere) Fifteen.bossFreed = true;
-  return boss;
-}
+// Stage 15, on NORMAL: the mech holds its ground at the last fight and
+// shoots the wire-arm boss down (met worn down); its wreck falls and burns
+// out, the gate behind it opens and the mech walks on to the goal.
 void SteerStageFifteen(StageClearSteer& steer) {
-  const Enemy* boss = WatchStageFifteen();
-  if (steer.stageFrame % kShotInterval == 0) ShootNearest();
-  if (boss != nullptr && std::fabs(boss->x - PlayerX) < kHoldDistance) {
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-    steer.jumpDown = false;
-    return;
-  }
-  stage_clear_run::WalkRightAndHop(steer);
+  area2_steering::SteerThroughStageFifteen(steer, Area2.fifteen);
 }
-bool StageFifteenSign() { return Fifteen.bossFreed; }
+bool StageFifteenSign() { return Area2.fifteen.bossFreed; }
 void CheckStageFifteen(const StageClearResult&) {
-  EXPECT_TRUE(Fifteen.bossActive);
-  EXPECT_TRUE(Fifteen.wreckFell) << "the boss dies through its own death sequence";
-  EXPECT_TRUE(Fifteen.mustKillHeldWhileBurning);
-  EXPECT_TRUE(Fifteen.gateOpenedAfterBoss);
+  const area2_steering::StageFifteenProgress& seen = Area2.fifteen;
+  EXPECT_TRUE(seen.bossActive);
+  EXPECT_TRUE(seen.wreckFell) << "the boss dies through its own death sequence";
+  EXPECT_TRUE(seen.mustKillHeldWhileBurning);
+  EXPECT_TRUE(seen.gateOpenedAfterBoss);
 }
 
-// Stage 17: the mech walks right and hops down to the bridge and
-// holds its ground on the near bank while the four-legged walker keeps its
-// distance beyond the far end, the marksman's handgun shooting the nearest
-// enemy in view. The walker is met worn down (its hit points cut to 640 when
-// it first shows); it falls and lies as a wreck, the gate opens, and the
-// mech stands on the bridge until it gives way, drops into the pit and hops
-// out and on to the goal.
-constexpr int32_t kFourLeggedWalker = 24;
-constexpr int32_t kStage17Bridge = 25;
-// How far short of the bridge's near end the mech holds during the fight.
-constexpr double kBridgeHold = 48;
-// And how far short of its stop it stops hopping.
-constexpr double kApproachWalk = 240;
-
-struct StageSeventeenWatch {
-  bool bossActive = false;
-  bool wreckFell = false;
-  bool wreckLay = false;
-  bool mustKillHeldWhileFalling = true;
-  bool bossStayedOffTheBridge = true;
-  bool gateOpenedAfterWreck = false;
-  bool bridgeDropped = false;
-};
-StageSeventeenWatch Seventeen;
-
-void WatchStageSeventeen() {
-  const Enemy* boss = FindLive(kFourLeggedWalker, kFirstBodySlot, kBand3FirstSlot);
-  if (boss != nullptr) {
-    Enemy& e = EnemyPool[boss->slot];
-    if (e.state == ENEMY_ACTIVE && !Seventeen.bossActive) {
-      Seventeen.bossActive = true;
-      e.hp = kWornDownHp;
-    }
-    if (e.state == ENEMY_ACTIVE && FindLive(kStage17Bridge, kBand3FirstSlot) != nullptr &&
-        e.x > StageScratch[0] - 8 && e.x < StageScratch[1] + 8) {
-      Seventeen.bossStayedOffTheBridge = false;
-    }
-    if (e.state == ENEMY_WRECK_FALLING) {
-      Seventeen.wreckFell = true;
-      if (MustKillCount < 1) Seventeen.mustKillHeldWhileFalling = false;
-    }
-    if (e.state == ENEMY_WRECK) Seventeen.wreckLay = true;
-  }
-  if (StageEventFlags[0] == 1) Seventeen.bridgeDropped = true;
-  for (Enemy& e : EnemyPool.records) {
-    if (e.state != ENEMY_FREE && e.type == kGate && GatePhase(e) >= 1 &&
-        !Seventeen.gateOpenedAfterWreck) {
-      Seventeen.gateOpenedAfterWreck = Seventeen.wreckLay;
-    }
-  }
-}
-void SteerStageSeventeen(StageClearSteer& steer) {
-  WatchStageSeventeen();
-  if (steer.stageFrame % kShotInterval == 0) ShootNearest();
-  const bool bridgeThere = FindLive(kStage17Bridge, kBand3FirstSlot) != nullptr;
-  // Near the bridge the mech walks without hopping: to the near bank until
-  // the walker's wreck lies, then onto the middle of the bridge until it
-  // gives way; from the pit it hops out and on.
-  double stopAt = -1;
-  if (bridgeThere && !Seventeen.wreckLay) stopAt = StageScratch[0] - kBridgeHold;
-  if (bridgeThere && Seventeen.wreckLay && !Seventeen.bridgeDropped) {
-    stopAt = (StageScratch[0] + StageScratch[1]) / 2;
-  }
-  if (stopAt >= 0 && PlayerX >= stopAt - kApproachWalk && PlayerX <= StageScratch[1]) {
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, PlayerX < stopAt);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-    steer.jumpDown = false;
-    return;
-  }
-  stage_clear_run::WalkRightAndHop(steer);
-}
-bool StageSeventeenSign() { return Seventeen.wreckLay; }
-void CheckStageSeventeen(const StageClearResult&) {
-  EXPECT_TRUE(Seventeen.bossActive);
-  EXPECT_TRUE(Seventeen.wreckFell) << "the walker dies through its own death sequence";
-  EXPECT_TRUE(Seventeen.mustKillHeldWhileFalling);
-  EXPECT_TRUE(Seventeen.bossStayedOffTheBridge);
-  EXPECT_TRUE(Seventeen.gateOpenedAfterWreck);
-  EXPECT_TRUE(Seventeen.bridgeDropped) << "the mech crossed a bridge that gave way";
-}
-
-// Stage 18: the mech walks and hops to each gap, steps onto a hanging
-// platform without hopping and jumps on as it gives way; on the last
-// stretch it walks on without hopping, is made to jump at the escape, lands
-// on the lifts and stands still while they carry it through the goal and
-// out of the view. The saw drops behind them and rolls after them, and
-// the clear runs to its end only once lifts and saw have gone.
-constexpr int32_t kHangingPlatform = 24, kStage18Lift = 25, kGiantSaw = 26;
-// From here on the mech walks to the escape without hopping.
-constexpr double kEscapeWalkX = kStage18EscapeStartX - 320;
-
-struct StageEighteenWatch {
-  bool gaveWayUnderMech = false;
-  bool jumped = false;
-  bool rodeLift = false;
-  double liftTopSpeed = 0;
-  bool sawSeen = false;
-  bool sawLanded = false;
-  double sawTopSpeed = 0;
-  bool countHeld = true;  // at 157 at most while a lift or the saw was there
-  bool goneBeforeEnd = false;
-  bool jetOverGap = false;  // the steering's: a jump over a gap under way
-};
-StageEighteenWatch Eighteen;
-
-const Enemy* Ridden() { return RiddenEnemy >= 0 ? &EnemyPool[RiddenEnemy] : nullptr; }
-
-void WatchStageEighteen() {
-  int held = 0;
-  for (const Enemy& e : EnemyPool.records) {
-    if (e.state == ENEMY_FREE) continue;
-    if (e.type == kStage18Lift && e.slot >= kBand3FirstSlot) {
-      ++held;
-      Eighteen.liftTopSpeed = std::max(Eighteen.liftTopSpeed, e.vx);
-    }
-    if (e.type == kGiantSaw && e.slot >= kBand3FirstSlot) {
-      ++held;
-      Eighteen.sawSeen = true;
-      if (SawRolling(e) == 1) Eighteen.sawLanded = true;
-      Eighteen.sawTopSpeed = std::max(Eighteen.sawTopSpeed, e.vx);
-    }
-  }
-  if (held > 0 && StageClearCounter > 157) Eighteen.countHeld = false;
-  if (Eighteen.sawSeen && held == 0 && StageClearCounter <= 160) Eighteen.goneBeforeEnd = true;
-  const Enemy* ridden = Ridden();
-  if (ridden != nullptr && ridden->type == kHangingPlatform && HangingPlatformFalling(*ridden) == 1) {
-    Eighteen.gaveWayUnderMech = true;
-  }
-  if (StageEventFlags[0] >= 1) Eighteen.jumped = true;
-  if (ridden != nullptr && ridden->type == kStage18Lift) Eighteen.rodeLift = true;
-}
-
-// A hanging platform still hanging ahead of the mech, nearer than a jet
-// flight's reach: the mech goes on without hopping or burning the jet.
-constexpr double kPlatformApproach = 480;
-bool HangingPlatformAhead() {
-  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
-    const Enemy& e = EnemyPool[i];
-    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && HangingPlatformFalling(e) == 0 &&
-        e.x - PlayerX > 0 && e.x - PlayerX < kPlatformApproach) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Something to stand on just ahead of the mech's feet: the ground, or a
-// platform still hanging level with them.
-bool FootingAhead(double dx) {
-  const double x = PlayerX + dx;
-  const double feet = PlayerY + 32;
-  const int16_t col = static_cast<int16_t>(x / 32);
-  const int16_t row = static_cast<int16_t>((feet + 8) / 32);
-  if (GetTile(col, row) != 0) return true;
-  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
-    const Enemy& e = EnemyPool[i];
-    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && std::fabs(e.x - x) < 48 &&
-        std::fabs(e.y - 16 - feet) < 8) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// A block in the mech's way, above the floor it stands on.
-bool WallAhead(double dx) {
-  const int16_t col = static_cast<int16_t>((PlayerX + dx) / 32);
-  return GetTile(col, static_cast<int16_t>((PlayerY + 16) / 32)) != 0;
-}
-
-// Nothing under the mech down to the map's foot: no ground and no platform
-// still hanging.
-bool OverGap() {
-  const int16_t col = static_cast<int16_t>(PlayerX / 32);
-  for (int16_t row = static_cast<int16_t>((PlayerY + 32) / 32); row < MapHeight; ++row) {
-    if (GetTile(col, row) != 0) return false;
-  }
-  for (int i = kFirstBodySlot; i < kBand2FirstSlot; ++i) {
-    const Enemy& e = EnemyPool[i];
-    if (e.state == ENEMY_ACTIVE && e.type == kHangingPlatform && HangingPlatformFalling(e) == 0 &&
-        std::fabs(e.x - PlayerX) < 48) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void SteerStageEighteen(StageClearSteer& steer) {
-  const Enemy* ridden = Ridden();
-  const bool onLift = ridden != nullptr && ridden->type == kStage18Lift;
-  const bool onFallingPlatform = ridden != nullptr && ridden->type == kHangingPlatform &&
-                                 HangingPlatformFalling(*ridden) == 1;
-  if (onLift) {
-    // Stand still and be carried.
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-    steer.jumpDown = false;
-    return;
-  }
-  if (onFallingPlatform) {
-    stage_clear_run::WalkRightAndHop(steer);
-    return;
-  }
-  // A walker may have ridden a platform down before the mech came: at the
-  // brink, or at a block in its way, the mech jumps and the jet carries it
-  // over.
-  if (PlayerAirState == 0) Eighteen.jetOverGap = !FootingAhead(24) || WallAhead(24);
-  if (Eighteen.jetOverGap || (PlayerAirState != 0 && OverGap())) {
-    stage_clear_run::WalkRightAndHop(steer);
-    return;
-  }
-  if (PlayerX > kEscapeWalkX || HangingPlatformAhead()) {
-    // No new hop; a jump under way is held to its top, the jet left cold.
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, true);
-    steer.jumpDown = steer.jumpDown && PlayerAirState != 0 && PlayerVY < 0;
-    platform::SetScriptedKey(stage_clear_run::kSpace, steer.jumpDown);
-    return;
-  }
-  stage_clear_run::WalkRightAndHop(steer);
-}
-bool StageEighteenSign() { return Eighteen.gaveWayUnderMech && Eighteen.rodeLift; }
-void CheckStageEighteen(const StageClearResult&) {
-  EXPECT_TRUE(Eighteen.gaveWayUnderMech) << "no platform gave way under the mech";
-  EXPECT_TRUE(Eighteen.jumped) << "the escape never made the mech jump";
-  EXPECT_TRUE(Eighteen.rodeLift);
-  EXPECT_DOUBLE_EQ(Eighteen.liftTopSpeed, kStage18LiftTopSpeed);
-  EXPECT_TRUE(Eighteen.sawSeen) << "the lead car never let the saw loose";
-  EXPECT_TRUE(Eighteen.sawLanded);
-  EXPECT_GT(Eighteen.sawTopSpeed, 4.8) << "it rolled after the lifts";
-  EXPECT_TRUE(Eighteen.countHeld) << "the clear ran on while a lift or the saw was there";
-  EXPECT_TRUE(Eighteen.goneBeforeEnd);
-}
-
-// Stage 20, on NORMAL (its easier map): the mech walks and hops to the
-// pit, waits on the near bank's last column for a platform to slide under
-// it, rides it across and steps off onto the far bank as the deck meets
-// it. Its gun takes the nearest enemy in view, the first sensor among
-// them: the sensor's end raises the alarm, and the sensors left draw back
-// into their mounts. It walks on past the car parked on its wheels to the
+// Stage 17: the mech holds on the near bank while the four-legged walker
+// (met worn down) keeps beyond the bridge's far end, shoots it down, then
+// stands on the bridge until it gives way and hops out of the pit on to the
 // goal.
-constexpr double kStage20PitLeft = 96 * 32;
-constexpr double kStage20PitRight = 156 * 32;
-constexpr int32_t kSlidingPlatform = 24, kAlarmSensor = 26, kParkedCar = 27;
-
-struct StageTwentyWatch {
-  bool rodePlatform = false;
-  bool crossed = false;  // stepped off a platform onto the far bank
-  int sensorsBefore = 0;
-  int16_t alarmBefore = 0;
-  bool sensorEndRaisedAlarm = false;  // a sensor went in the frame the alarm rose
-  bool sensorsDrawnBack = false;      // another stood in its mount, out of reach
-  bool carOnWheels = false;
-};
-StageTwentyWatch Twenty;
-
-void WatchStageTwenty() {
-  int sensors = 0;
-  for (const Enemy& e : EnemyPool.records) {
-    if (e.state == ENEMY_FREE) continue;
-    if (e.type == kAlarmSensor) {
-      ++sensors;
-      if (AlarmFlag > 0 && e.contactMode == 0 && e.x == e.point1X && e.y == e.point1Y) {
-        Twenty.sensorsDrawnBack = true;
-      }
-    }
-    if (e.type == kParkedCar && e.state == ENEMY_ACTIVE) {
-      int wheels = 0;
-      for (int slot = 0; slot < 8; ++slot) {
-        const EnemyPart* wheel = GetOwnedPart(e, PartList::kBack, slot);
-        wheels += wheel != nullptr && wheel->state == PART_ACTIVE ? 1 : 0;
-      }
-      if (wheels == 8) Twenty.carOnWheels = true;
-    }
-  }
-  if (sensors < Twenty.sensorsBefore && Twenty.alarmBefore == 0 && AlarmFlag > 0) {
-    Twenty.sensorEndRaisedAlarm = true;
-  }
-  Twenty.sensorsBefore = sensors;
-  Twenty.alarmBefore = AlarmFlag;
+void SteerStageSeventeen(StageClearSteer& steer) {
+  area2_steering::SteerThroughStageSeventeen(steer, Area2.seventeen);
+}
+bool StageSeventeenSign() { return Area2.seventeen.wreckLay; }
+void CheckStageSeventeen(const StageClearResult&) {
+  const area2_steering::StageSeventeenProgress& seen = Area2.seventeen;
+  EXPECT_TRUE(seen.bossActive);
+  EXPECT_TRUE(seen.wreckFell) << "the walker dies through its own death sequence";
+  EXPECT_TRUE(seen.mustKillHeldWhileFalling);
+  EXPECT_TRUE(seen.bossStayedOffTheBridge);
+  EXPECT_TRUE(seen.gateOpenedAfterWreck);
+  EXPECT_TRUE(seen.bridgeDropped) << "the mech crossed a bridge that gave way";
 }
 
+// Stage 18: the mech crosses the gaps on hanging platforms that give way
+// under it, jumps at the escape onto the lifts and is carried through the
+// goal with the saw rolling after them; the clear runs to its end only once
+// lifts and saw have gone.
+void SteerStageEighteen(StageClearSteer& steer) {
+  area2_steering::SteerThroughStageEighteen(steer, Area2.eighteen);
+}
+void WatchStageEighteen() { area2_steering::WatchStageEighteen(Area2.eighteen); }
+bool StageEighteenSign() { return Area2.eighteen.gaveWayUnderMech && Area2.eighteen.rodeLift; }
+void CheckStageEighteen(const StageClearResult&) {
+  const area2_steering::StageEighteenProgress& seen = Area2.eighteen;
+  EXPECT_TRUE(seen.gaveWayUnderMech) << "no platform gave way under the mech";
+  EXPECT_TRUE(seen.jumped) << "the escape never made the mech jump";
+  EXPECT_TRUE(seen.rodeLift);
+  EXPECT_DOUBLE_EQ(seen.liftTopSpeed, kStage18LiftTopSpeed);
+  EXPECT_TRUE(seen.sawSeen) << "the lead car never let the saw loose";
+  EXPECT_TRUE(seen.sawLanded);
+  EXPECT_GT(seen.sawTopSpeed, 4.8) << "it rolled after the lifts";
+  EXPECT_TRUE(seen.countHeld) << "the clear ran on while a lift or the saw was there";
+  EXPECT_TRUE(seen.goneBeforeEnd);
+}
+
+// Stage 20, on NORMAL: the mech rides a sliding platform across the pit,
+// its gun ending a sensor, which raises the alarm, and walks on past the
+// car parked on its wheels to the goal.
 void SteerStageTwenty(StageClearSteer& steer) {
-  WatchStageTwenty();
-  auto hold = [](bool right) {
-    platform::SetScriptedKey(stage_clear_run::kArrowRight, right);
-    platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
-  };
-  area1_steering::AimAndFireAtTheNearest();
-  const Enemy* ridden =
-      RiddenEnemy >= 0 && RiddenEnemy < kEnemyPoolSize ? &EnemyPool[RiddenEnemy] : nullptr;
-  const bool onPlatform = ridden != nullptr && ridden->type == kSlidingPlatform;
-  if (onPlatform) Twenty.rodePlatform = true;
-  if (Twenty.rodePlatform && !onPlatform && PlayerAirState == 0 && PlayerX > kStage20PitRight) {
-    Twenty.crossed = true;
-  }
-  if (PlayerX >= kStage20PitLeft - 200 && PlayerX < kStage20PitRight) {
-    steer.jumpDown = false;
-    hold(onPlatform ? ridden->x + 48 >= kStage20PitRight + 4 : PlayerX < kStage20PitLeft - 18);
-    return;
-  }
-  area1_steering::WalkRightJumpingGaps(steer);
-  area1_steering::WalkOverRepairKitsAhead(steer);
+  area2_steering::SteerThroughStageTwenty(steer, Area2.twenty);
 }
-bool StageTwentySign() { return Twenty.crossed && Twenty.sensorEndRaisedAlarm; }
+bool StageTwentySign() { return Area2.twenty.crossed && Area2.twenty.sensorEndRaisedAlarm; }
 void CheckStageTwenty(const StageClearResult& result) {
-  EXPECT_TRUE(Twenty.rodePlatform) << "furthest x " << result.furthestX;
-  EXPECT_TRUE(Twenty.crossed);
-  EXPECT_TRUE(Twenty.sensorEndRaisedAlarm);
-  EXPECT_TRUE(Twenty.sensorsDrawnBack);
-  EXPECT_TRUE(Twenty.carOnWheels);
+  const area2_steering::StageTwentyProgress& seen = Area2.twenty;
+  EXPECT_TRUE(seen.rodePlatform) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.crossed);
+  EXPECT_TRUE(seen.sensorEndRaisedAlarm);
+  EXPECT_TRUE(seen.sensorsDrawnBack);
+  EXPECT_TRUE(seen.carOnWheels);
 }
 
 // ---- the table -----------------------------------------------------------------------
@@ -857,12 +531,9 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   const StageSetRun& c = GetParam();
   Memory = SignMemory{};
   Area1 = area1_steering::AreaOneSteering{};
+  Area2 = area2_steering::AreaTwoSteering{};
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
-  Fifteen = StageFifteenWatch{};
-  Eighteen = StageEighteenWatch{};
-  Twenty = StageTwentyWatch{};
-  Seventeen = StageSeventeenWatch{};
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;
