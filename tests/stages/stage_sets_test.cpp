@@ -34,6 +34,7 @@
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage20_sliding_platforms.h"
+#include "stages/stage22_tentacles.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -226,6 +227,14 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 26, STAGES(20), UpdateStage20Sensor),
     ROUTE(kEnemy, 27, STAGES(20), UpdateStage20TrainCar),
     ROUTE(kPart, 24, STAGES(20), UpdateStage18TrainWheelPart),
+    // Stage 22: the boss's tentacles and their shells.
+    ROUTE(kEnemy, 26, STAGES(22), UpdateStage22Tentacle),
+    ROUTE(kPart, 24, STAGES(22), UpdateStage22TentacleSegmentPart),
+    ROUTE(kPart, 25, STAGES(22), UpdateStage22TentacleGunPart),
+    ROUTE(kPart, 26, STAGES(22), UpdateStage22TentacleJointPart),
+    ROUTE(kPart, 27, STAGES(22), UpdateStage22TentacleTipPart),
+    ROUTE(kPart, 28, STAGES(22), UpdateStage22TentaclePincerPart),
+    ROUTE(kBullet, 16, STAGES(22), UpdateStage22LobbedShellBullet),
     // Stage 17: the four-legged walker and the bridge.
     ROUTE(kEnemy, 24, STAGES(17), UpdateStage17Boss),
     ROUTE(kEnemy, 25, STAGES(17), UpdateStage17BridgeSpan),
