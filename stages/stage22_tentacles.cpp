@@ -1,6 +1,8 @@
 // Stage 22: the boss's tentacles, their parts and their lobbed shells.
 #include "stages/stage22_tentacles.h"
 
+#include <iterator>
+
 #include "core/angles.h"
 #include "core/difficulty.h"
 #include "core/game_random.h"
@@ -86,7 +88,7 @@ void SetUpTentacle(Enemy& e) {
   const int16_t hole = e.frame;
   // A tentacle placed without a hole of the arena would talk through a
   // request that is not there: it is let go.
-  if (hole < 0 || hole >= kStage22HoleCount) {
+  if (hole < 0 || hole >= static_cast<int>(std::size(StageEventFlags))) {
     e.state = ENEMY_FREE;
     return;
   }

@@ -29,8 +29,8 @@ inline constexpr int32_t kTentacleShellKind = 16;  // bullet kind
 // The arena's holes, left to right, and what the boss and the tentacles say
 // to each other through them: the attack requested of a hole's tentacle
 // (0 idle; the tentacle clears it when it is back down or ends), and the
-// hole's x, written by its tentacle when it is placed.
-inline constexpr int kStage22HoleCount = 6;
+// hole's x, written by its tentacle when it is placed. The requests hold
+// one entry per hole.
 inline int16_t& Stage22HoleRequest(int hole) { return StageEventFlags[hole]; }
 inline double& Stage22HoleX(int hole) { return StageScratch[hole]; }
 

@@ -16,12 +16,14 @@
 #include "core/game_random.h"
 #include "core/sound.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/enemy_locomotion.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "support/sound_spy.h"
 #include "world/enemy_hits.h"
 #include "world/map_fixture.h"
 #include "world/player.h"
+#include "world/shots.h"
 
 namespace {
 
@@ -510,6 +512,36 @@ TEST_F(Stage22TentacleTest, TheMechRunningPastMakesItSinkAtOnce) {
     for (int f = 0; f < 80; ++f) Step();
     EXPECT_EQ(Bullets(BULLET_PLAIN).size(), fired);
     EXPECT_GT(e.y, 1000);
+  }
+}
+
+// Shots on its segments and tip wear the tentacle itself down, only while
+// it is out on an attack; its pincers have nothing a shot can meet.
+TEST_F(Stage22TentacleTest, ShotsOnItsSegmentsAndTipWearTheTentacleDown) {
+  struct Case {
+    const char* where;
+    int slot;
+    bool attacking;
+    int32_t hpLost;
+  };
+  const Case cases[] = {
+      {"segment", kTentacleRootSlot + 4, true, 100},
+      {"tip", kTentacleTipSlot, true, 100},
+      {"pincer", kTentaclePincerSlot, true, 0},
+      {"segment of a waiting tentacle", kTentacleRootSlot + 4, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ResetAllEnemies();
+    ResetAllEnemyParts();
+    Stage22HoleRequest(kHole) = 0;
+    Enemy& e = Place();
+    if (c.attacking) RiseInto(e, TENTACLE_GUN_RIPPLE);
+    const EnemyPart& p = Part(e, c.slot);
+    PlaceShot(0, p.x, GetPartVisualY(p), 100, 2);
+    Step();
+    EXPECT_EQ(e.hp, 4400 - c.hpLost);
+    EXPECT_EQ(Shots.state[0] == SHOT_ACTIVE, c.hpLost == 0);
   }
 }
 
