@@ -188,6 +188,8 @@ bool HitsWall(EnemyBullet& b, double prevX, double prevY) {
   return true;
 }
 
+}  // namespace
+
 // ---- shared steps of the standard kinds --------------------------------------------
 
 void SetUpBullet(EnemyBullet& b, const BulletSpec& spec) {
@@ -204,13 +206,28 @@ void FlyStraight(EnemyBullet& b) {
   b.y += b.vy;
 }
 
-// Falls with gravity; the sprite points along the velocity.
 void FlyLobbed(EnemyBullet& b, double gravity) {
   b.vy += gravity;
   b.x += b.vx;
   b.y += b.vy;
   b.drawAngle = GetAngleTo(0, 0, b.vx, b.vy);
 }
+
+void VanishWithBlast(EnemyBullet& b, double scale, int32_t blastKind) {
+  if (VanishBlastMade(b) == 0) {
+    SpawnHostileShot(blastKind, b.x, b.y, 0, scale);
+    VanishBlastMade(b) = 1;
+  }
+  AnimateEnemyBulletVanish(b);
+}
+
+void TrailSmokeBehind(const EnemyBullet& b, double behind) {
+  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(b.x, -behind, 0, b.drawAngle),
+              GetRotatedY(b.y, -behind, 0, b.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
+}
+
+namespace {
 
 void SetVelocityFromMoveAngle(EnemyBullet& b) {
   const int16_t a = WrapAngleInt(b.moveAngle);
@@ -225,15 +242,6 @@ double LaunchFactor() { return (GetDifficulty() + 6) / 9.0; }
 
 void PuffWithRandomAngles(const EnemyBullet& b, int16_t layer) {
   SpawnBulletPuff(b, EFFECT_PUFF, layer);
-}
-
-// The vanish pictures, with one blast (scale above 0) or fireball made first.
-void VanishWithBlast(EnemyBullet& b, double scale) {
-  if (VanishBlastMade(b) == 0) {
-    SpawnHostileShot(BLAST, b.x, b.y, 0, scale);
-    VanishBlastMade(b) = 1;
-  }
-  AnimateEnemyBulletVanish(b);
 }
 
 void VanishWithFireball(EnemyBullet& b) {
@@ -278,7 +286,7 @@ void GrenadeKind(EnemyBullet& b, double blastScale) {
       AnimateEnemyBulletFlight(b);
       return;
     case BULLET_VANISHING:
-      VanishWithBlast(b, blastScale);
+      VanishWithBlast(b, blastScale, BLAST);
       return;
     default:
       return;
@@ -302,7 +310,7 @@ void MortarKind(EnemyBullet& b, const BulletSpec& spec, int puffEvery, double bl
       return;
     case BULLET_VANISHING:
       if (blastScale > 0) {
-        VanishWithBlast(b, blastScale);
+        VanishWithBlast(b, blastScale, BLAST);
       } else {
         AnimateEnemyBulletVanish(b);
       }
@@ -602,15 +610,11 @@ void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {
       return;
     case BULLET_FLYING:
       FlyStraight(b);
-      if (b.frameCount % 3 == 0) {
-        const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-        SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(b.x, -15, 0, b.drawAngle),
-                    GetRotatedY(b.y, -15, 0, b.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
-      }
+      if (b.frameCount % 3 == 0) TrailSmokeBehind(b, 15);
       AnimateEnemyBulletFlight(b);
       return;
     case BULLET_VANISHING:
-      VanishWithBlast(b, 1.5);
+      VanishWithBlast(b, 1.5, BLAST);
       return;
     default:
       return;

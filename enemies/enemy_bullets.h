@@ -119,6 +119,19 @@ struct BulletSpec {
 };
 void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec);
 
+// The steps the standard kinds share with the stage sets' bullets.
+// First update: flying, its sound played, its circle, damage and margins.
+void SetUpBullet(EnemyBullet& b, const BulletSpec& spec);
+void FlyStraight(EnemyBullet& b);
+// Falls with gravity; the sprite points along the velocity.
+void FlyLobbed(EnemyBullet& b, double gravity);
+// The vanish pictures, with one blast of `blastKind` (a hostile shot) and
+// `scale` made first.
+void VanishWithBlast(EnemyBullet& b, double scale, int32_t blastKind);
+// A smoke-trail puff `behind` px back along the bullet's picture, at a
+// random turn (one draw).
+void TrailSmokeBehind(const EnemyBullet& b, double behind);
+
 // Updates (and first draws) the bullets of slots [first, end).
 void UpdateEnemyBulletRange(int16_t first, int16_t end);
 

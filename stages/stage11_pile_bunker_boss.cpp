@@ -82,9 +82,6 @@ constexpr double kHighGroundY = 480;
 
 constexpr int32_t kPileHp = 20000;
 constexpr int32_t kPileBreaksAt = 15600;
-constexpr int16_t kPileStrikeDamage = 64;
-constexpr int32_t kPileCoolDown = 128;
-constexpr int32_t kPileReachedStep = 6;
 constexpr HitCircleRow kPileRestCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 27}, {10, 18, 27}, {10, 28, 27}};
 constexpr HitCircleRow kPileShieldCircles[] = {{10, -16, 27}, {10, -4, 27}, {10, 8, 27}, {10, 20, 27}, {10, 32, 27}};
 // The reach of the strike, in front of the pile at rest.
@@ -309,32 +306,6 @@ void SetUpArmourPiece(EnemyPart& part, double viewMargin) {
 
 bool IsPileBroken(const EnemyPart& part) { return part.damageMode == 1; }
 
-void RunPileStrike(EnemyPart& part) {
-  part.shotTestMode = 0;
-  part.contactDamage = 0;
-  int32_t& out = BunkerStrikeOut(part);
-  int32_t& extension = BunkerExtension(part);
-  ++BunkerStrikeFrames(part);
-  if (BunkerStrikeFrames(part) == ScaleByDifficulty(8, 2, false) && out == 0) out = 1;
-  if (out > 0) {
-    if (extension < kPileReachedStep) {
-      if (part.frameCount % 3 == 0) ++extension;
-    }
-    if (extension >= kPileReachedStep) ++out;
-  }
-  if (out == 2) {
-    part.shotTestMode = 1;  // it touches the mech, shots pass
-    part.contactDamage = kPileStrikeDamage;
-    DamageCrushablesTouchedBy(part, kPileStrikeDamage);
-  }
-  if (out > 32) {
-    BunkerStrikeFrames(part) = 0;
-    part.trigger = 0;
-    BunkerCoolDown(part) = kPileCoolDown;
-    part.shotTestMode = 0;
-  }
-}
-
 }  // namespace
 
 // ---- handlers ---------------------------------------------------------------------------------
@@ -454,7 +425,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     SpawnMediumExplosion(part.x, part.y, true);
   }
   if (IsPileBroken(part) && part.trigger > 0) part.trigger = 0;
-  if (BunkerCoolDown(part) > 0) --BunkerCoolDown(part);
+  if (HeavyArmCoolDown(part) > 0) --HeavyArmCoolDown(part);
   part.facing = owner.facing;
   PlacePartOnOwner(part);
   ApplyPartRecoilAndOffsets(2, part, 0);
@@ -465,7 +436,7 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     part.aimAngle = TurnAngleTowards(left ? 496 : 16, part.aimAngle, 16);
     part.shotTestMode = 0;
     part.contactDamage = 0;
-    BunkerStrikeFrames(part) = 0;
+    HeavyArmStrikeFrames(part) = 0;
     int32_t& extension = BunkerExtension(part);
     if (extension > 1 && part.frameCount % 4 == 0) --extension;
     if (extension == 0) extension = 1;
@@ -475,9 +446,9 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     part.shotTestMode = 2;
     ReplacePartHitCircles(part, kPileShieldCircles);
     part.contactDamage = 0;
-    BunkerStrikeFrames(part) = 0;
+    HeavyArmStrikeFrames(part) = 0;
   } else {
-    RunPileStrike(part);
+    DriveHeavyArmStrike(part, BunkerExtension(part));
   }
 
   part.attachX = ApproachDouble(part.attachX, 4, part.trigger > 0 ? -20 : 8);
@@ -494,10 +465,10 @@ void UpdateStage11BossPileBunkerPart(EnemyPart& part) {
     }
   }
   if (owner.awareness == kAwarenessAlerted && part.fireTimer == 1 && owner.airborne == 0 &&
-      StageClearFlag == 0 && BunkerStrikeFrames(part) == 0 && BunkerCoolDown(part) == 0 &&
+      StageClearFlag == 0 && HeavyArmStrikeFrames(part) == 0 && HeavyArmCoolDown(part) == 0 &&
       BunkerExtension(part) == 1) {
-    BunkerStrikeFrames(part) = 1;
-    BunkerStrikeOut(part) = 0;
+    HeavyArmStrikeFrames(part) = 1;
+    HeavyArmStrikeOut(part) = 0;
     part.trigger = -1;
     PlaySoundEffect(SE_STAGE_3);
     part.fireTimer = 0;

@@ -33,13 +33,9 @@ inline int32_t& GunArmBurstCount(EnemyPart& arm) { return arm.work0; }
 inline int32_t& PodSalvoLaunched(EnemyPart& pod) { return pod.work0; }
 inline int32_t& PodSalvoFrames(EnemyPart& pod) { return pod.work1; }
 inline int32_t& PodSalvoSpread(EnemyPart& pod) { return pod.work2; }
-// The pile bunker: frames of its strike; 0 before the pile drives out, 1
-// while it does, then the frames it has stood out (it hits at 2, draws back
-// after 32); the cool-down after a strike (from 128); and how far it is
-// out: 0 raised, 1 at rest, up to 6 at full reach (its picture).
-inline int32_t& BunkerStrikeFrames(EnemyPart& pile) { return pile.work0; }
-inline int32_t& BunkerStrikeOut(EnemyPart& pile) { return pile.work1; }
-inline int32_t& BunkerCoolDown(EnemyPart& pile) { return pile.work2; }
+// The pile bunker strikes as the walkers' heavy arms do (walker_mech.h:
+// HeavyArmStrikeFrames, HeavyArmStrikeOut, HeavyArmCoolDown) and keeps how
+// far it is out: 0 raised, 1 at rest, up to 6 at full reach (its picture).
 inline int32_t& BunkerExtension(EnemyPart& pile) { return pile.work3; }
 
 void UpdateStage11Boss(Enemy& boss);                         // enemy type 24

@@ -23,6 +23,7 @@
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage20_sliding_platforms.h"
+#include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacles.h"
 
 void RegisterStageSets() {
@@ -48,5 +49,6 @@ void RegisterStageSets() {
   RegisterStage19TrainAndWheel();
   RegisterStage19GunWalkerBoss();
   RegisterStage20SlidingPlatforms();
+  RegisterStage21LeapingBoss();
   RegisterStage22Tentacles();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/angles.h"
+#include "core/difficulty.h"
 #include "core/game_random.h"
 #include "core/game_state.h"
 #include "core/sound.h"
@@ -89,16 +90,16 @@ void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style) {
   Enemy& owner = *leg.owner;
   if (leg.state == PART_CREATED) {
     // The stride starts at the angle the leg was hung at (256 back, 768 front).
-    leg.viewMargin = 64;
+    leg.viewMargin = style.viewMargin;
     leg.phase = static_cast<int16_t>(TruncateToInt(leg.aimAngle));
   }
-  AnimateLegPart(owner, leg, 7, 14, 2);
+  AnimateLegPart(owner, leg, style.radius, style.stride, style.lift);
   const bool front = leg.brightness == kFrontLegBrightness;
   if (leg.state == PART_ACTIVE) {
     if (!front) {
       const int32_t bob =
           IsTurning(owner) ? 0 : TruncateToInt(std::fabs(style.bob * CosTable[WrapAngleInt(leg.phase)]));
-      const int32_t stun = IsTurning(owner) && !style.stunWhileTurning ? 0 : owner.landingStun / 2;
+      const int32_t stun = IsTurning(owner) && !style.stunWhileTurning ? 0 : owner.landingStun / style.stunDivisor;
       owner.visualOffsetY = static_cast<int16_t>(bob + stun);
     }
     const double slope = (owner.boxDown / 2) * SinTable[WrapAngleInt(owner.targetAngle)];
@@ -119,6 +120,31 @@ void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style) {
   // The front leg burns on the wreck until the wreck is gone.
   if (leg.state == PART_DESTROYED && front && leg.frameCount % 6 == 0) {
     SpawnFireballNear(style.fireballKind, leg.x, leg.y, 16);
+  }
+}
+
+void DriveHeavyArmStrike(EnemyPart& arm, int32_t& extension) {
+  arm.shotTestMode = 0;
+  arm.contactDamage = 0;
+  int32_t& out = HeavyArmStrikeOut(arm);
+  ++HeavyArmStrikeFrames(arm);
+  if (HeavyArmStrikeFrames(arm) == ScaleByDifficulty(8, 2, false) && out == 0) out = 1;
+  if (out > 0) {
+    if (extension < kHeavyArmFullReach) {
+      if (arm.frameCount % 3 == 0) ++extension;
+    }
+    if (extension >= kHeavyArmFullReach) ++out;
+  }
+  if (out == 2) {
+    arm.shotTestMode = 1;  // it touches the mech, shots pass
+    arm.contactDamage = kHeavyArmStrikeDamage;
+    DamageCrushablesTouchedBy(arm, kHeavyArmStrikeDamage);
+  }
+  if (out > 32) {
+    HeavyArmStrikeFrames(arm) = 0;
+    arm.trigger = 0;
+    HeavyArmCoolDown(arm) = kHeavyArmCoolDown;
+    arm.shotTestMode = 0;
   }
 }
 

@@ -69,12 +69,36 @@ struct WalkerLegStyle {
   bool stunWhileTurning;  // the landing crouch still shows while it turns
   bool slideCrouch;       // the body sinks while the mech slides
   int16_t fireballKind;   // what burns on the front leg of the wreck
+  // The stride (AnimateLegPart: wheel radius, stride, lift per step), how
+  // far off screen the leg is still drawn, and the share of the landing
+  // crouch the body shows (2: half, 1: all of it).
+  int16_t radius = 7;
+  int16_t stride = 14;
+  int16_t lift = 2;
+  int16_t viewMargin = 64;
+  int16_t stunDivisor = 2;
 };
 
 // One frame of a leg: set up on its first, then the stride (AnimateLegPart); the
 // back leg (brightness below 255) bobs the body and hands it its phase, both
 // legs lean with the slope; on the wreck the front leg burns every 6th frame.
 void RunWalkerLeg(EnemyPart& leg, const WalkerLegStyle& style);
+
+// A heavy arm's punch (the pile bunker and the punching arms after it):
+// frames of its strike; 0 before the arm drives out, 1 while it does, then
+// the frames it has stood out; and the cool-down after a strike.
+inline int32_t& HeavyArmStrikeFrames(EnemyPart& arm) { return arm.work0; }
+inline int32_t& HeavyArmStrikeOut(EnemyPart& arm) { return arm.work1; }
+inline int32_t& HeavyArmCoolDown(EnemyPart& arm) { return arm.work2; }
+inline constexpr int16_t kHeavyArmStrikeDamage = 64;
+inline constexpr int32_t kHeavyArmCoolDown = 128;
+inline constexpr int32_t kHeavyArmFullReach = 6;
+// One frame of a punch under way: after the wind-up (8 frames, scaled by
+// the difficulty) the arm drives out one step every third frame to full
+// reach (`extension` 6), hurts what it touches (64) on its second frame
+// there only, and after 32 frames out the punch is over and the cool-down
+// (128) starts.
+void DriveHeavyArmStrike(EnemyPart& arm, int32_t& extension);
 
 // How one mech's wreck burns.
 struct WreckBurnStyle {

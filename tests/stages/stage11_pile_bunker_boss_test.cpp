@@ -14,6 +14,7 @@
 #include "core/sound.h"
 #include "stage_harness.h"
 #include "stages/stage11_pile_bunker_boss.h"
+#include "stages/walker_mech.h"
 #include "support/sound_spy.h"
 #include "world/player.h"
 #include "world/shots.h"
@@ -396,7 +397,7 @@ TEST_F(Stage11Test, PileStrikesOnceInReachHurtingOnOneFrameThenCoolsDown) {
         start = frame;
         EXPECT_TRUE(sounds.Took(52));
       }
-      if (armed < 0 && pile.trigger < 0 && BunkerStrikeOut(pile) >= 1) armed = frame;
+      if (armed < 0 && pile.trigger < 0 && HeavyArmStrikeOut(pile) >= 1) armed = frame;
       if (pile.contactDamage == 64) {
         hurtFrames.push_back(frame);
         EXPECT_EQ(pile.shotTestMode, 1);
@@ -408,7 +409,7 @@ TEST_F(Stage11Test, PileStrikesOnceInReachHurtingOnOneFrameThenCoolsDown) {
     ASSERT_GE(start, 0);
     EXPECT_EQ(armed - start, ScaleByDifficulty(8, 2, false) - 1);
     ASSERT_EQ(hurtFrames.size(), 1u);
-    EXPECT_EQ(BunkerCoolDown(pile), 128);
+    EXPECT_EQ(HeavyArmCoolDown(pile), 128);
     // No new strike until the cool-down has run out.
     int next = -1;
     for (int f = 1; f < 300 && next < 0; ++f) {

@@ -34,6 +34,7 @@
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage20_sliding_platforms.h"
+#include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacles.h"
 #include "stages/wheel_parts.h"
 
@@ -227,6 +228,16 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 26, STAGES(20), UpdateStage20Sensor),
     ROUTE(kEnemy, 27, STAGES(20), UpdateStage20TrainCar),
     ROUTE(kPart, 24, STAGES(20), UpdateStage18TrainWheelPart),
+    // Stage 21: the leaping boss, its parts, rockets and bombs.
+    ROUTE(kEnemy, 24, STAGES(21), UpdateStage21Boss),
+    ROUTE(kPart, 24, STAGES(21), UpdateStage21BossLegPart),
+    ROUTE(kPart, 25, STAGES(21), UpdateStage21BossArmPart),
+    ROUTE(kPart, 26, STAGES(21), UpdateStage21BossHeavyArmPart),
+    ROUTE(kPart, 27, STAGES(21), UpdateStage21BossLauncherPart),
+    ROUTE(kPart, 28, STAGES(21), UpdateStage21BossTurretPart),
+    ROUTE(kBullet, 16, STAGES(21), UpdateStage21MissileBullet),
+    ROUTE(kBullet, 17, STAGES(21), UpdateStage21SplitBombBullet),
+    ROUTE(kBullet, 18, STAGES(21), UpdateStage21BombBullet),
     // Stage 22: the boss's tentacles and their shells.
     ROUTE(kEnemy, 26, STAGES(22), UpdateStage22Tentacle),
     ROUTE(kPart, 24, STAGES(22), UpdateStage22TentacleSegmentPart),
