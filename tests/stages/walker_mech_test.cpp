@@ -61,11 +61,12 @@ class WalkerWreckTest : public stage_harness::StageSetTest {
 };
 
 TEST_F(WalkerWreckTest, EachBossWreckBurnsItsStagesFireballsFallingAndOnTheGround) {
-  // Stage 11's wreck burns kind 1 on the way down and on the ground; stage
-  // 15's kind 2 on the way down and kind 1 on the ground.
+  // Stage 11's wreck burns kind 1 on the way down and on the ground; stages
+  // 15 and 21 kind 2 on the way down and kind 1 on the ground.
   struct Case { int16_t stage; int32_t falling, onGround; };
   const Case cases[] = {{11, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_MEDIUM},
-                        {15, EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM}};
+                        {15, EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM},
+                        {21, EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     SetUp();
