@@ -420,7 +420,13 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 26), 176, 0, 0, 11, false},
         {Band(1, 26), 185, 3, 0, 9, false},
         {Band(1, 27), 198, 0, 0, -1, false}}},
-      {21, "____=_A__V_ _#__/=_\\_b__G_#__p_/__\\______", 0, StageTypes({24})},
+      // Stage 21: the leaping boss (must-kill) waits on the long flat ground
+      // at the end, entering with the last scene; a gate 9 columns right of
+      // it holds the camera and the way to the goal shut until its wreck has
+      // burnt out. A repair kit lies on the way, before the fight.
+      {21, "____=_A__V_ _#__/=_\\_b__G_#__p___________", 0,
+       {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false},
+        RepairKit(-34)}},
       {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
       {23, "____/_=_\\_ __#_b_A=__V_G__#_p__/_\\________", 0, StageTypes({24, 25})},
       {24, "___=_ _A_#_V__/_=\\__b_G__#_=__^_v_________", 0,
@@ -513,7 +519,7 @@ int NearGirdersFirstRow(int chipRows) {
   const int first = NearSkylineFirstRow(chipRows) + 3;
   return first + kNearGirderRows <= chipRows ? first : -1;
 }
-bool NearSceneryFillsTheView(int stage) { return stage == 20; }
+bool NearSceneryFillsTheView(int stage) { return stage == 20 || stage == 21; }
 
 // ---- building a course ------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "enemies/standard/gates_and_placers.h"
 #include "game/walk_steering.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/stage21_leaping_boss.h"
 #include "world/stage_flow.h"
 
 namespace area2_steering {
@@ -79,7 +80,7 @@ inline void ShootNearest() {
   if (target != nullptr) DamageEnemy(*target, kShotDamage);
 }
 
-// ---- stage 15 ------------------------------------------------------------------------
+// ---- stages 15 and 21: a boss before a gate ---------------------------------------------
 
 // On NORMAL: the mech walks right and hops to the last fight, then holds its
 // ground while the boss comes at it, its marksman's handgun shooting the
@@ -87,10 +88,13 @@ inline void ShootNearest() {
 // fight is short; its wreck falls and burns out, the gate behind it opens
 // and the mech walks on to the goal.
 inline constexpr int32_t kWireArmBoss = 24;
+// The leaping boss of stage 21 comes at the mech faster and punches: it is
+// met more worn down still.
+inline constexpr int32_t kStageTwentyOneWornDownHp = 160;
 // The mech stops this far from a boss in the view.
 inline constexpr double kHoldDistance = 560;
 
-struct StageFifteenProgress {
+struct BossBeforeGateProgress {
   bool bossActive = false;
   bool wreckFell = false;
   bool bossFreed = false;
@@ -98,19 +102,22 @@ struct StageFifteenProgress {
   bool gateOpened = false;
   bool gateOpenedAfterBoss = false;
 };
+using StageFifteenProgress = BossBeforeGateProgress;
+using StageTwentyOneProgress = BossBeforeGateProgress;
 
-inline const Enemy* WatchStageFifteen(StageFifteenProgress& seen) {
+inline const Enemy* WatchBossBeforeGate(BossBeforeGateProgress& seen, int32_t bossType,
+                                        int32_t wornDownHp) {
   const Enemy* boss = nullptr;
   bool bossThere = false;
   for (Enemy& e : EnemyPool.records) {
     if (e.state == ENEMY_FREE) continue;
-    if (e.type == kWireArmBoss && e.slot >= kBandFirstSlot[BAND_NORMAL_A] &&
+    if (e.type == bossType && e.slot >= kBandFirstSlot[BAND_NORMAL_A] &&
         e.slot < kBand3FirstSlot) {
       bossThere = true;
       boss = &e;
       if (e.state == ENEMY_ACTIVE && !seen.bossActive) {
         seen.bossActive = true;
-        e.hp = kWornDownBossHp;
+        e.hp = wornDownHp;
       }
       if (e.state == ENEMY_WRECK_FALLING) {
         seen.wreckFell = true;
@@ -126,8 +133,9 @@ inline const Enemy* WatchStageFifteen(StageFifteenProgress& seen) {
   return boss;
 }
 
-inline void SteerThroughStageFifteen(StageClearSteer& steer, StageFifteenProgress& seen) {
-  const Enemy* boss = WatchStageFifteen(seen);
+inline void HoldAndShootBossBeforeGate(StageClearSteer& steer, BossBeforeGateProgress& seen,
+                                       int32_t bossType, int32_t wornDownHp) {
+  const Enemy* boss = WatchBossBeforeGate(seen, bossType, wornDownHp);
   if (steer.stageFrame % kShotInterval == 0) ShootNearest();
   if (boss != nullptr && std::fabs(boss->x - PlayerX) < kHoldDistance) {
     platform::SetScriptedKey(kArrowRight, false);
@@ -136,6 +144,16 @@ inline void SteerThroughStageFifteen(StageClearSteer& steer, StageFifteenProgres
     return;
   }
   WalkRightAndHop(steer);
+}
+
+inline void SteerThroughStageFifteen(StageClearSteer& steer, StageFifteenProgress& seen) {
+  HoldAndShootBossBeforeGate(steer, seen, kWireArmBoss, kWornDownBossHp);
+}
+
+// Stage 21: the leaping boss waits on the flat ground at the end before its
+// gate; a damaged mech walks over the repair kit lying before the fight.
+inline void SteerThroughStageTwentyOne(StageClearSteer& steer, StageTwentyOneProgress& seen) {
+  HoldAndShootBossBeforeGate(steer, seen, kStage21BossType, kStageTwentyOneWornDownHp);
 }
 
 // ---- stage 17 ------------------------------------------------------------------------
@@ -499,6 +517,7 @@ struct AreaTwoSteering {
   StageEighteenProgress eighteen;
   StageNineteenProgress nineteen;
   StageTwentyProgress twenty;
+  StageTwentyOneProgress twentyOne;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -510,6 +529,7 @@ struct AreaTwoSteering {
       case 18: SteerThroughStageEighteen(steer, eighteen); break;
       case 19: SteerThroughStageNineteen(steer, nineteen); break;
       case 20: SteerThroughStageTwenty(steer, twenty); break;
+      case 21: SteerThroughStageTwentyOne(steer, twentyOne); break;
       default:  // 13, 14 and 16
         WalkRightAndHop(steer);
         break;

@@ -452,6 +452,21 @@ void CheckStageTwenty(const StageClearResult& result) {
   EXPECT_TRUE(seen.carOnWheels);
 }
 
+// Stage 21: the leaping boss met worn down and shot; its wreck burns out and
+// the gate behind it opens.
+void SteerStageTwentyOne(StageClearSteer& steer) {
+  area2_steering::SteerThroughStageTwentyOne(steer, Area2.twentyOne);
+  area1_steering::WalkOverRepairKitsAhead(steer);
+}
+bool StageTwentyOneSign() { return Area2.twentyOne.bossFreed; }
+void CheckStageTwentyOne(const StageClearResult&) {
+  const area2_steering::StageTwentyOneProgress& seen = Area2.twentyOne;
+  EXPECT_TRUE(seen.bossActive);
+  EXPECT_TRUE(seen.wreckFell) << "the boss dies through its own death sequence";
+  EXPECT_TRUE(seen.mustKillHeldWhileBurning);
+  EXPECT_TRUE(seen.gateOpenedAfterBoss);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -522,6 +537,8 @@ const StageSetRun kRuns[] = {
     {20, "Stage20SlidingPlatformsAndSensors", StageTwentySign,
      "the mech crossed on a platform and a sensor's end raised the alarm", Ending::GOAL, 0, false,
      5000, SteerStageTwenty, CheckStageTwenty},
+    {21, "Stage21LeapingBoss", StageTwentyOneSign, "the wreck burns out and is gone",
+     Ending::GOAL, 0, false, 4000, SteerStageTwentyOne, CheckStageTwentyOne},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

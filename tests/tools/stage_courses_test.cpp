@@ -607,25 +607,30 @@ TEST(StageCoursesTest, StageTwentysPitSpansThePlatformsStretchFromBankToBank) {
 }
 
 // A near layer that fills the view: every cell of its grid drawn from the
-// sheet's backdrop rows, plain sky at the top and the skyline at the bottom.
-TEST(StageCoursesTest, StageTwentysNearSceneryCoversEveryCell) {
-  const StageCourse course = BuildStageCourse(20, false);
-  ASSERT_EQ(course.error, "");
-  ASSERT_EQ(course.scenery.height, 9u);
-  for (uint32_t row = 0; row < course.scenery.height; ++row) {
-    for (uint32_t col = 0; col < course.scenery.width; ++col) {
-      const uint16_t cell = GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row);
-      ASSERT_NE(cell, kFmfEmptyCell) << "row " << row << ", column " << col;
-      const int chip = cell;  // the scenery grids hold plain chip numbers
-      EXPECT_EQ(chip % 16, static_cast<int>(col));
-      EXPECT_GE(chip / 16, tools::kNearBackdropFirstRow);
-      EXPECT_LT(chip / 16, tools::kNearBackdropFirstRow + tools::kNearBackdropRows);
+// sheet's backdrop rows, plain sky at the top and the skyline at the bottom:
+// the stages that leave their far layer and backdrop off and have no set of
+// their own behind the play.
+TEST(StageCoursesTest, TheNearSceneryOfStagesWithoutAFarLayerCoversEveryCell) {
+  for (const int stage : {20, 21}) {
+    SCOPED_TRACE(stage);
+    const StageCourse course = BuildStageCourse(stage, false);
+    ASSERT_EQ(course.error, "");
+    ASSERT_EQ(course.scenery.height, 9u);
+    for (uint32_t row = 0; row < course.scenery.height; ++row) {
+      for (uint32_t col = 0; col < course.scenery.width; ++col) {
+        const uint16_t cell = GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row);
+        ASSERT_NE(cell, kFmfEmptyCell) << "row " << row << ", column " << col;
+        const int chip = cell;  // the scenery grids hold plain chip numbers
+        EXPECT_EQ(chip % 16, static_cast<int>(col));
+        EXPECT_GE(chip / 16, tools::kNearBackdropFirstRow);
+        EXPECT_LT(chip / 16, tools::kNearBackdropFirstRow + tools::kNearBackdropRows);
+      }
     }
+    EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 0) / 16,
+              tools::kNearBackdropFirstRow);
+    EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 8) / 16,
+              tools::kNearBackdropFirstRow + tools::kNearBackdropRows - 1);
   }
-  EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 0) / 16,
-            tools::kNearBackdropFirstRow);
-  EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 8) / 16,
-            tools::kNearBackdropFirstRow + tools::kNearBackdropRows - 1);
 }
 
 TEST(StageCoursesTest, AShortMapKeepsGroundUnderItsFloorAndAScriptedOpeningKeepsItsSceneFree) {
