@@ -25,6 +25,7 @@
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacles.h"
+#include "stages/stage23_fire_climb.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -51,4 +52,5 @@ void RegisterStageSets() {
   RegisterStage20SlidingPlatforms();
   RegisterStage21LeapingBoss();
   RegisterStage22Tentacles();
+  RegisterStage23FireClimb();
 }

@@ -222,6 +222,10 @@ struct Enemy {
   uint8_t mustKillHeld;
 };
 
+// Objects spawned by code have no map cell (-1): they write no tiles and no
+// walker hints, so nothing lands in the cells around (0, 0).
+inline bool HasMapCell(const Enemy& enemy) { return enemy.mapCol >= 0 && enemy.mapRow >= 0; }
+
 inline bool HasFullPushOut(const Enemy& enemy) {
   return enemy.pushOutDir == kPushOutFull || enemy.pushOutDir == -kPushOutFull;
 }

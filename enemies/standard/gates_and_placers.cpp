@@ -34,10 +34,6 @@ constexpr int16_t kHintClearedAlso = 45;
 // The stages with the second set of gate and wall pictures.
 bool UsesSecondFurniturePictures() { return StageNumber == 26 || StageNumber == 27; }
 
-// Objects spawned by code have no map cell (-1): they write no tiles and no
-// walker hints, so nothing lands in the cells around (0, 0).
-bool HasMapCell(const Enemy& enemy) { return enemy.mapCol >= 0 && enemy.mapRow >= 0; }
-
 void WriteTile(const Enemy& owner, int32_t col, int32_t row, int16_t value) {
   if (HasMapCell(owner)) SetTileNear(col, row, value);
 }

@@ -36,6 +36,7 @@
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacles.h"
+#include "stages/stage23_fire_climb.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -258,6 +259,9 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(17), UpdateStage17MissileBullet),
     ROUTE(kBullet, 17, STAGES(17), UpdateStage17ClusterBombBullet),
     ROUTE(kBullet, 18, STAGES(17), UpdateStage17BombletBullet),
+    // Stage 23: the rising fire and the wall flamethrowers.
+    ROUTE(kEnemy, 24, STAGES(23), UpdateStage23RisingFire),
+    ROUTE(kEnemy, 25, STAGES(23), UpdateStage23WallFlamethrower),
 };
 
 #undef ROUTE
