@@ -74,6 +74,7 @@ constexpr int kMarkCheckpoint = 148;    // + checkpoint - 1
 constexpr int kMarkGoalBottomRight = 159;
 constexpr int kMarkParam = 160;           // + parameter 0-15
 constexpr int kMarkParamUpper = 192;      // + parameter 0-3 in the upper sub-range
+constexpr int kMarkWakeTrigger = 196;     // + 2 x rectangle, + 1 for the bottom-right corner
 
 // Layer-4 codes.
 constexpr int kHintVerticalScene = 8;  // scene + 8: the enemy spawns in its vertical variant
@@ -428,7 +429,20 @@ const std::vector<StageLayout>& StageLayouts() {
        {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false},
         RepairKit(-34)}},
       {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
-      {23, "____/_=_\\_ __#_b_A=__V_G__#_p__/_\\________", 0, StageTypes({24, 25})},
+      // Stage 23: the climb up a shaft ahead of the rising fire (see
+      // BuildFireClimb): the fire waits in the deep ground six rows under the
+      // start floor; nozzles in the walls fire right (parameters 0 and 4)
+      // and left (2 and 6), two hang from the walls firing down without the
+      // start delay (3 and 5). Heights count from the start floor.
+      {23, "", 0,
+       {{Band(1, 24), 12, -6, 1, -1, false},
+        {Band(1, 25), 1, 5, 1, 0, false},
+        {Band(1, 25), 22, 13, 1, 2, false},
+        {Band(1, 25), 20, 28, 1, 3, false},
+        {Band(1, 25), 1, 21, 1, 4, false},
+        {Band(1, 25), 22, 37, 1, 6, false},
+        {Band(1, 25), 3, 44, 1, 5, false}},
+       kClimbRows, kClimbStartFloor},
       {24, "___=_ _A_#_V__/_=\\__b_G__#_=__^_v_________", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30})},
       // AREA 3: sky routes and factories, with overhangs for the ceiling walkers.
@@ -536,6 +550,20 @@ struct Builder {
   std::vector<int> ceilingRow;  // per column: row of the overhang's lowest cell, -1 none
   // Per column of a lift shaft: the floor row of its lower landing, -1 none.
   std::vector<int> shaftLanding = {};
+
+  // Empty layers for the course's width and height.
+  void Allocate() {
+    const size_t cells = static_cast<size_t>(course.width) * course.height;
+    shape.assign(cells, kEmptyTile);
+    marker.assign(cells, -1);
+    terrain.assign(cells, -1);
+    back.assign(cells, -1);
+    enemy.assign(cells, -1);
+    hint.assign(cells, -1);
+    ceilingRow.assign(static_cast<size_t>(course.width), -1);
+    shaftLanding.assign(static_cast<size_t>(course.width), -1);
+    course.floorRow.assign(static_cast<size_t>(course.width), -1);
+  }
 
   int W() const { return course.width; }
   int H() const { return course.height; }
@@ -890,6 +918,28 @@ struct Builder {
   }
 };
 
+// The map's layers from the builder's.
+void WriteCourseLayers(Builder& b) {
+  StageCourse& course = b.course;
+  course.map = MakeFmfImage(static_cast<uint32_t>(course.width),
+                            static_cast<uint32_t>(course.height), kStageMapLayers);
+  for (int row = 0; row < course.height; ++row) {
+    for (int col = 0; col < course.width; ++col) {
+      const size_t i = b.At(col, row);
+      if (b.back[i] >= 0) SetFmfImageCell(course.map, kStageLayerBack, col, row, EncodeFmfChip(b.back[i]));
+      if (b.terrain[i] >= 0) {
+        SetFmfImageCell(course.map, kStageLayerTerrain, col, row, EncodeFmfChip(b.terrain[i]));
+      }
+      if (b.enemy[i] >= 0) {
+        SetFmfImageCell(course.map, kStageLayerEnemy, col, row, EncodeFmfChip(b.enemy[i] + 1));
+      }
+      const int code = b.marker[i] >= 0 ? b.marker[i] : b.shape[i];
+      if (code > 0) SetFmfImageCell(course.map, kStageLayerMarker, col, row, EncodeFmfChip(code));
+      if (b.hint[i] >= 0) SetFmfImageCell(course.map, kStageLayerHint, col, row, EncodeFmfChip(b.hint[i]));
+    }
+  }
+}
+
 // A near layer that fills the view: 9 rows of 64 px, so that a view 400 px
 // tall scrolled at half speed over a map up to 23 rows tall never sees the
 // grid wrap: five rows of the plain sky, then the sky's two rows of fall to
@@ -923,9 +973,10 @@ FmfImage BuildScenery(int stage) {
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
-  // Stage 18 draws no far layer and no backdrop: its near layer alone stands
-  // behind the play, the girders of the building site over the whole grid.
-  const int girders = stage == 18 ? NearGirdersFirstRow(nearRows) : -1;
+  // Stages 18 and 23 draw no far layer and no backdrop: their near layer
+  // alone stands behind the play, the girders of the building site (of the
+  // shaft's walls) over the whole grid.
+  const int girders = stage == 18 || stage == kFireClimbStage ? NearGirdersFirstRow(nearRows) : -1;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const int far = farChips >= width * height ? r * 16 + c : (r * farChips) / height;
@@ -940,6 +991,106 @@ FmfImage BuildScenery(int stage) {
     }
   }
   return map;
+}
+
+}  // namespace
+
+std::vector<ClimbLedge> FireClimbLedges() {
+  constexpr int kWall = 2;
+  constexpr int kLedgeCols = 11;  // two columns of overlap in the shaft's middle
+  std::vector<ClimbLedge> ledges;
+  for (int i = 0; i < kClimbLedges; ++i) {
+    const int row = kClimbStartFloor - kClimbLedgeStep * (i + 1);
+    const int first = i % 2 == 0 ? kWall : kClimbShaftCols - kWall - kLedgeCols;
+    ledges.push_back({static_cast<int16_t>(row), static_cast<int16_t>(first),
+                      static_cast<int16_t>(first + kLedgeCols - 1)});
+  }
+  return ledges;
+}
+
+namespace {
+
+// Stage 23's climb. Its set pieces stand at their column, `height` rows
+// above the start floor; a wall or ground cell is opened for one (a nozzle
+// builds its wall back as it enters). Its items lie on every fourth ledge
+// from the fourth (along the right wall), each a little further right than
+// the one before, so that they lie left to right in their order.
+StageCourse BuildFireClimb(const StageLayout& line, bool easy) {
+  StageCourse course;
+  course.stage = line.stage;
+  course.easy = easy;
+  course.end = kClimbShaftCols;
+  course.width = kClimbShaftCols + kCourseRunoutCols;
+  course.height = kClimbRows;
+  course.exitDirection = 0;
+  Builder b{course, {}, {}, {}, {}, {}, {}, {}};
+  b.Allocate();
+  const int W = course.end, H = course.height;
+  constexpr int kWall = 2;
+
+  // The walls, the shaft's floor, the ledges and the top floor, which runs
+  // out through the right wall.
+  for (int col = 0; col < kWall; ++col) {
+    b.FloorColumn(col, 0);
+    b.GapColumn(col);  // no footing on the wall's top
+  }
+  for (int col = kWall; col < W - kWall; ++col) {
+    b.FloorColumn(col, kClimbStartFloor);
+    b.SetShape(col, kClimbTopFloor, kOneWay);
+  }
+  for (int col = W - kWall; col < course.width; ++col) b.FloorColumn(col, kClimbTopFloor);
+  const std::vector<ClimbLedge> ledges = FireClimbLedges();
+  for (const ClimbLedge& ledge : ledges) {
+    for (int col = ledge.firstCol; col <= ledge.lastCol; ++col) b.SetShape(col, ledge.row, kOneWay);
+  }
+
+  b.Mark(0, 0, kMarkBoundsTopLeft);
+  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, H * 32};
+  // One scene, the whole shaft, from the first frame.
+  b.Mark(kWall, 0, kMarkSceneTrigger);
+  b.Mark(W - kWall - 1, kClimbStartFloor - 1, kMarkSceneTrigger + 1);
+  course.triggers[0] = {kWall * 32, 0, (W - kWall) * 32, kClimbStartFloor * 32};
+  b.Mark(kWall, kClimbWakeTopRow, kMarkWakeTrigger);
+  b.Mark(W - kWall - 1, kClimbWakeBottomRow, kMarkWakeTrigger + 1);
+
+  course.start = {kCourseStartCol, static_cast<int16_t>(kClimbStartFloor - 1)};
+  b.Mark(course.start.col, course.start.row, kMarkStart);
+  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+
+  // The goal: the top floor's right part, where it leaves the shaft.
+  const int goalLeft = W - 10;
+  b.Mark(goalLeft, 0, kMarkGoalTopLeft);
+  b.Mark(W - 1, kClimbTopFloor - 1, kMarkGoalBottomRight);
+  course.goal = {goalLeft * 32, 0, W * 32, kClimbTopFloor * 32};
+
+  // Checkpoints on the third and seventh ledges, along the left wall.
+  for (int i : {2, 6}) {
+    const ClimbLedge& ledge = ledges[static_cast<size_t>(i)];
+    const int col = ledge.firstCol + 5, row = ledge.row - 1;
+    b.Mark(col, row, kMarkCheckpoint + static_cast<int>(course.checkpoints.size()));
+    course.checkpoints.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row)});
+  }
+
+  for (const SetPiece& piece : line.setPieces) {
+    const int row = kClimbStartFloor - 1 - piece.height;
+    b.SetShape(piece.col, row, kEmptyTile);
+    b.PlaceEnemy(piece.col, row, piece.spawnCode, piece.scene, piece.param, piece.mustKill);
+  }
+  for (size_t i = 0; i < line.items.size(); ++i) {
+    const size_t at = 3 + 4 * i;
+    if (at >= ledges.size()) {
+      b.Fail("more items than ledges");
+      break;
+    }
+    const ClimbLedge& ledge = ledges[at];
+    const SetPiece& item = line.items[i];
+    const int col = ledge.firstCol + 2 + 4 * static_cast<int>(i);
+    b.PlaceEnemy(col, ledge.row - 1, item.spawnCode, 1, item.param, false, item.verticalVariant);
+  }
+  WriteCourseLayers(b);
+  course.scenery = BuildScenery(course.stage);
+  return course;
 }
 
 }  // namespace
@@ -961,6 +1112,7 @@ StageCourse BuildStageCourse(int stage, bool easy) {
 }
 
 StageCourse BuildCourse(const StageLayout& line, bool easy) {
+  if (line.stage == kFireClimbStage) return BuildFireClimb(line, easy);
   StageCourse course;
   const int stage = line.stage;
   course.stage = stage;
@@ -987,16 +1139,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   }
 
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
-  const size_t cells = static_cast<size_t>(course.width) * course.height;
-  b.shape.assign(cells, kEmptyTile);
-  b.marker.assign(cells, -1);
-  b.terrain.assign(cells, -1);
-  b.back.assign(cells, -1);
-  b.enemy.assign(cells, -1);
-  b.hint.assign(cells, -1);
-  b.ceilingRow.assign(static_cast<size_t>(course.width), -1);
-  b.shaftLanding.assign(static_cast<size_t>(course.width), -1);
-  course.floorRow.assign(static_cast<size_t>(course.width), -1);
+  b.Allocate();
   const std::string terrain =
       std::string(layout->terrain) + std::string(kCourseRunoutCols / kCourseSegmentWidth, '_');
   b.BuildTerrain(terrain.c_str(), layout->startFloor, layout->lowestFloor);
@@ -1123,24 +1266,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   // The items last, so that no standard enemy gives up its place to one.
   for (const SetPiece& item : layout->items) b.PlaceSetPiece(item);
 
-  // Write the layers.
-  course.map = MakeFmfImage(static_cast<uint32_t>(course.width), static_cast<uint32_t>(H),
-                            kStageMapLayers);
-  for (int row = 0; row < H; ++row) {
-    for (int col = 0; col < course.width; ++col) {
-      const size_t i = b.At(col, row);
-      if (b.back[i] >= 0) SetFmfImageCell(course.map, kStageLayerBack, col, row, EncodeFmfChip(b.back[i]));
-      if (b.terrain[i] >= 0) {
-        SetFmfImageCell(course.map, kStageLayerTerrain, col, row, EncodeFmfChip(b.terrain[i]));
-      }
-      if (b.enemy[i] >= 0) {
-        SetFmfImageCell(course.map, kStageLayerEnemy, col, row, EncodeFmfChip(b.enemy[i] + 1));
-      }
-      const int code = b.marker[i] >= 0 ? b.marker[i] : b.shape[i];
-      if (code > 0) SetFmfImageCell(course.map, kStageLayerMarker, col, row, EncodeFmfChip(code));
-      if (b.hint[i] >= 0) SetFmfImageCell(course.map, kStageLayerHint, col, row, EncodeFmfChip(b.hint[i]));
-    }
-  }
+  WriteCourseLayers(b);
   course.scenery = BuildScenery(stage);
   return course;
 }

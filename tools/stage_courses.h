@@ -95,6 +95,32 @@ inline constexpr int kCourseLiftLandingRow = 13;
 // the top 288 px higher.
 inline constexpr int kCourseHoistRise = 9;
 
+// Stage 23 is a climb, not a course: a shaft between walls two columns
+// thick, its floor (the start) near the map's foot, one-way ledges rising
+// kClimbLedgeStep rows apart, alternately along the left and the right wall
+// and overlapping in the middle, so that the mech jumps up through each from
+// below; the last ledge leads to a top floor (one-way across the shaft) that
+// runs out right through the right wall, where the goal is. The run-out
+// beyond the camera's right bound is the horizontal courses' own.
+inline constexpr int kFireClimbStage = 23;
+inline constexpr int kClimbRows = 64;
+inline constexpr int kClimbShaftCols = 24;  // walls included: the camera's right bound
+inline constexpr int kClimbStartFloor = 58;
+inline constexpr int kClimbLedgeStep = 4;
+inline constexpr int kClimbLedges = 12;
+inline constexpr int kClimbTopFloor = kClimbStartFloor - kClimbLedgeStep * (kClimbLedges + 1);
+// The wake trigger spans the shaft from this row to that: the mech enters
+// it on the second ledge.
+inline constexpr int kClimbWakeTopRow = 43;
+inline constexpr int kClimbWakeBottomRow = 49;
+
+struct ClimbLedge {
+  int16_t row;  // its one-way cells' row
+  int16_t firstCol, lastCol;
+};
+// The ledges from the lowest up.
+std::vector<ClimbLedge> FireClimbLedges();
+
 // Where an enemy of a list stands.
 enum class CoursePlacement : uint8_t {
   Ground,   // in the cell just above the floor

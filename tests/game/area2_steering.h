@@ -24,6 +24,9 @@
 #include "game/walk_steering.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage21_leaping_boss.h"
+#include "tools/stage_courses.h"
+#include "world/player.h"
+#include "world/shots.h"
 #include "world/stage_flow.h"
 
 namespace area2_steering {
@@ -511,6 +514,117 @@ inline void SteerThroughStageTwenty(StageClearSteer& steer, StageTwentyProgress&
 // ---- the AREA ------------------------------------------------------------------------
 
 // Every stage's progress for one run through the AREA.
+// ---- stage 23 ---------------------------------------------------------------
+
+// The climb: from the shaft's floor the mech takes the ledges one by one,
+// walking under the next one up where its own footing lies beneath it,
+// jumping up through it and burning the jet until its feet are above it,
+// then drifting over its middle and dropping onto it; from the top floor it
+// walks right into the goal. The fire is left behind, the flame bursts
+// taken as they come.
+inline constexpr int32_t kStageTwentyThreeNozzle = 25;
+
+// What the climb has seen so far.
+struct StageTwentyThreeProgress {
+  double fireStartY = -1;   // the edge the fire first wrote
+  double fireEdgeY = -1;    // and its latest
+  double highestFeet = 1e9;
+  bool fireStartedBelowView = false;
+  bool fireAlwaysBelowMech = true;
+  bool nozzlesWoke = false;  // every nozzle awake
+  bool flameFired = false;   // a flame shot flew
+  int ledgesTaken = 0;       // the highest ledge stood on, counted from 1
+};
+
+inline double MechFeetY() { return PlayerY + PlayerBoxDown; }
+
+// Looks at the stage: the fire's edge, the nozzles and their flames.
+inline void WatchTheClimb(StageTwentyThreeProgress& progress) {
+  if (HazardWallEdgeY >= 0) {
+    if (progress.fireStartY < 0) {
+      progress.fireStartY = HazardWallEdgeY;
+      progress.fireStartedBelowView = HazardWallEdgeY + CameraY > 400;
+    }
+    progress.fireEdgeY = HazardWallEdgeY;
+    if (PlayerHp > 0 && HazardWallEdgeY <= MechFeetY()) progress.fireAlwaysBelowMech = false;
+  }
+  int nozzles = 0, awake = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE || e.type != kStageTwentyThreeNozzle) continue;
+    ++nozzles;
+    awake += e.subState == 1 ? 1 : 0;
+  }
+  if (nozzles > 0 && awake == nozzles) progress.nozzlesWoke = true;
+  for (int slot = kHostileShotSlotsFirst; slot < kShotPoolSize; ++slot) {
+    if (Shots.state[slot] != SHOT_FREE && Shots.kind[slot] == HOSTILE_SHOT) progress.flameFired = true;
+  }
+  progress.highestFeet = std::min(progress.highestFeet, MechFeetY());
+}
+
+inline void SteerThroughStageTwentyThree(StageClearSteer& steer, StageTwentyThreeProgress& progress) {
+  WatchTheClimb(progress);
+  const std::vector<tools::ClimbLedge> ledges = tools::FireClimbLedges();
+  constexpr int kWall = 2;
+  const double feet = MechFeetY();
+  const int standingRow = static_cast<int>(std::lround(feet / 32));
+  // The footing the mech stands on: a ledge, the shaft's floor or the top.
+  double footLeft = PlayerX - 8, footRight = PlayerX + 8;
+  for (size_t i = 0; i < ledges.size(); ++i) {
+    if (PlayerAirState == 0 && ledges[i].row == standingRow) {
+      footLeft = ledges[i].firstCol * 32;
+      footRight = (ledges[i].lastCol + 1) * 32;
+      progress.ledgesTaken = std::max(progress.ledgesTaken, static_cast<int>(i) + 1);
+    }
+  }
+  if (standingRow == tools::kClimbStartFloor) {
+    footLeft = kWall * 32;
+    footRight = (tools::kClimbShaftCols - kWall) * 32;
+  }
+  // The next ledge up: the lowest above the feet; past the last, the top.
+  double aimLeft = kWall * 32, aimRight = tools::kClimbShaftCols * 32;
+  int aimRow = tools::kClimbTopFloor;
+  for (const tools::ClimbLedge& ledge : ledges) {
+    if (ledge.row * 32 < feet - 16) {
+      aimLeft = ledge.firstCol * 32;
+      aimRight = (ledge.lastCol + 1) * 32;
+      aimRow = ledge.row;
+      break;
+    }
+  }
+  const auto walkTo = [](double x, double slack) {
+    platform::SetScriptedKey(kArrowRight, PlayerX < x - slack);
+    platform::SetScriptedKey(kArrowLeft, PlayerX > x + slack);
+  };
+  if (feet <= tools::kClimbTopFloor * 32 + 4) {
+    // On the top floor: on into the goal.
+    walkTo(tools::kClimbShaftCols * 32 - 96, 8);
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kSpace, false);
+    return;
+  }
+  const double middle = (aimLeft + aimRight) / 2;
+  if (PlayerAirState == 0) {
+    // Walk under the next ledge where the footing still holds, then jump.
+    const double lo = std::max(footLeft, aimLeft) + 24;
+    const double hi = std::min(footRight, aimRight) - 24;
+    const double jumpX = lo <= hi ? std::clamp(middle, lo, hi) : PlayerX;
+    const bool there = std::fabs(PlayerX - jumpX) < 12;
+    walkTo(jumpX, 6);
+    steer.jumpDown = there ? !steer.jumpDown : false;
+  } else {
+    // Rise through the ledge, then over its middle and down onto it.
+    const bool above = feet < aimRow * 32 - 20;
+    steer.jumpDown = !above;
+    if (feet < aimRow * 32 + 8) {
+      walkTo(middle, 16);
+    } else {
+      platform::SetScriptedKey(kArrowRight, false);
+      platform::SetScriptedKey(kArrowLeft, false);
+    }
+  }
+  platform::SetScriptedKey(kSpace, steer.jumpDown);
+}
+
 struct AreaTwoSteering {
   StageFifteenProgress fifteen;
   StageSeventeenProgress seventeen;
@@ -518,6 +632,7 @@ struct AreaTwoSteering {
   StageNineteenProgress nineteen;
   StageTwentyProgress twenty;
   StageTwentyOneProgress twentyOne;
+  StageTwentyThreeProgress twentyThree;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -530,6 +645,7 @@ struct AreaTwoSteering {
       case 19: SteerThroughStageNineteen(steer, nineteen); break;
       case 20: SteerThroughStageTwenty(steer, twenty); break;
       case 21: SteerThroughStageTwentyOne(steer, twentyOne); break;
+      case 23: SteerThroughStageTwentyThree(steer, twentyThree); break;
       default:  // 13, 14 and 16
         WalkRightAndHop(steer);
         break;

@@ -80,6 +80,8 @@ struct StageClearRun {
   // Looks at every frame of the stage under test, the frames of its clear
   // included (the sign and the steering stop at the clear).
   std::function<void()> watch;
+  // The difficulty played (0-3); -1 keeps the title menu's first row, EASY.
+  int16_t difficulty = -1;
 };
 
 // The first live object of an enemy type in the pool, null when none.
@@ -153,6 +155,7 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
     // is the one under test.
     if (!jumped && StageNumber == 1 && StageResourcesLoaded == 0) {
       StageNumber = static_cast<int16_t>(run.stage);
+      if (run.difficulty >= 0) CurrentDifficulty = run.difficulty;
       jumped = true;
     }
     if (run.watch && jumped && InStage() && StageNumber == run.stage) run.watch();

@@ -23,6 +23,7 @@
 #include "enemies/part_tree.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
+#include "game/golden_frames.h"
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
@@ -475,6 +476,50 @@ enum class Ending {
   BY_ROW,        // the row's own checks say how the stage ended
 };
 
+// Stage 23, on NORMAL (its easier map): the mech climbs the shaft ledge by
+// ledge ahead of the fire (area2_steering.h). The fire first writes its
+// edge below the view and below the mech and climbs 0.41 px a frame, never
+// reaching the mech's feet; the wake trigger on the second ledge wakes every
+// nozzle and they fire their flames. A frame at the start, one mid-climb and
+// the first with a flame in the view are written as stage23_start.png,
+// stage23_climb.png and stage23_flame.png into the build's golden_frames
+// folder, to look at.
+bool TwentyThreeMidClimbWritten = false;
+
+void SteerStageTwentyThree(StageClearSteer& steer) {
+  area2_steering::SteerThroughStageTwentyThree(steer, Area2.twentyThree);
+}
+bool StageTwentyThreeSign() { return Area2.twentyThree.nozzlesWoke && Area2.twentyThree.flameFired; }
+int32_t TwentyThreeFlameFrame = 0;  // the frame the first flame was seen in the view
+void WatchStageTwentyThree() {
+  if (FrameCounter == 40) golden_frames::WriteNewFrame("stage23_start", golden_frames::TakeFrame());
+  for (int slot = kHostileShotSlotsFirst; slot < kShotPoolSize && TwentyThreeFlameFrame == 0; ++slot) {
+    if (Shots.state[slot] != SHOT_FREE && Shots.kind[slot] == HOSTILE_SHOT &&
+        !IsOffScreen(Shots.x[slot], Shots.y[slot], 0, 1)) {
+      TwentyThreeFlameFrame = FrameCounter;
+    }
+  }
+  // A few frames into the burst.
+  if (TwentyThreeFlameFrame > 0 && FrameCounter == TwentyThreeFlameFrame + 12) {
+    golden_frames::WriteNewFrame("stage23_flame", golden_frames::TakeFrame());
+  }
+  if (!TwentyThreeMidClimbWritten && Area2.twentyThree.ledgesTaken == 5) {
+    golden_frames::WriteNewFrame("stage23_climb", golden_frames::TakeFrame());
+    TwentyThreeMidClimbWritten = true;
+  }
+}
+void CheckStageTwentyThree(const StageClearResult& result) {
+  const area2_steering::StageTwentyThreeProgress& seen = Area2.twentyThree;
+  EXPECT_TRUE(seen.fireStartedBelowView);
+  EXPECT_TRUE(seen.fireAlwaysBelowMech);
+  // The fire climbed at NORMAL's 0.41 px a frame for every frame it played,
+  // give or take the frames around the load and the clear.
+  const double climbed = seen.fireStartY - seen.fireEdgeY;
+  EXPECT_NEAR(climbed, 0.41 * result.stageFrames, 0.41 * 4) << "over " << result.stageFrames;
+  EXPECT_EQ(seen.ledgesTaken, tools::kClimbLedges) << "every ledge on the way up";
+  EXPECT_LE(seen.highestFeet, tools::kClimbTopFloor * 32);
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -487,6 +532,7 @@ struct StageSetRun {
   void (*steer)(StageClearSteer&) = nullptr;  // null: walk right and hop
   void (*check)(const StageClearResult&) = nullptr;
   void (*watch)() = nullptr;  // every frame of the stage, its clear included
+  int16_t difficulty = -1;    // -1: the title menu's first row, EASY
 };
 
 void PrintTo(const StageSetRun& run, std::ostream* out) { *out << "stage " << run.stage; }
@@ -539,6 +585,9 @@ const StageSetRun kRuns[] = {
      5000, SteerStageTwenty, CheckStageTwenty},
     {21, "Stage21LeapingBoss", StageTwentyOneSign, "the wreck burns out and is gone",
      Ending::GOAL, 0, false, 4000, SteerStageTwentyOne, CheckStageTwentyOne},
+    {23, "Stage23FireClimb", StageTwentyThreeSign,
+     "every nozzle woke and a flame flew", Ending::GOAL, 0, false, 3000, SteerStageTwentyThree,
+     CheckStageTwentyThree, WatchStageTwentyThree, kNormal},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -551,6 +600,8 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Area2 = area2_steering::AreaTwoSteering{};
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
+  TwentyThreeMidClimbWritten = false;
+  TwentyThreeFlameFrame = 0;
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;
@@ -558,6 +609,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   if (c.steer != nullptr) run.steer = c.steer;
   if (c.watch != nullptr) run.watch = c.watch;
   run.areaResultFollows = c.areaResultFollows;
+  run.difficulty = c.difficulty;
   const StageClearResult seen = PlayStageToItsClear(run);
   area1_steering::ReleaseKeysAndMouse();
 

@@ -60,6 +60,8 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
   for (const StageCourse& course : AllCourses()) {
     SCOPED_TRACE(testing::Message() << "stage " << course.stage << (course.easy ? " easy" : ""));
     ASSERT_EQ(course.error, "");
+    // Stage 23 climbs a shaft instead (its own test below).
+    if (course.stage == tools::kFireClimbStage) continue;
     EXPECT_LE(course.width, 400);
     EXPECT_LE(course.height, 100);
     EXPECT_EQ(course.map.width, static_cast<uint32_t>(course.width));
@@ -140,7 +142,9 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
       const int shape = Cell(course, kStageLayerMarker, enemy.col, enemy.row);
       EXPECT_TRUE(shape < 1 || shape >= 48) << "shape " << shape;
     }
+    // The climb holds its own objects and no standard enemy.
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
+      if (stage == tools::kFireClimbStage) break;
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
     }
     for (const tools::SetPiece& piece : tools::FindStageLayout(stage)->setPieces) {
@@ -1156,12 +1160,21 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
       ASSERT_EQ(course.error, "");
       const tools::SetPiece wanted = tools::ItemPlacer(item.itemType, item.col);
       const int col = item.col < 0 ? course.end + item.col : item.col;
+      // The climb lays its items on its ledges instead.
+      const auto onALedge = [](const tools::PlacedEnemy& e) {
+        for (const tools::ClimbLedge& ledge : tools::FireClimbLedges()) {
+          if (e.row == ledge.row - 1 && e.col >= ledge.firstCol && e.col <= ledge.lastCol) return true;
+        }
+        return false;
+      };
       bool found = false;
       for (const tools::PlacedEnemy& e : course.enemies) {
+        const bool where = item.stage == tools::kFireClimbStage
+                               ? onALedge(e)
+                               : std::abs(e.col - col) <= 8 &&
+                                     e.row == course.floorRow[static_cast<size_t>(e.col)] - 1;
         found = found || (e.spawnCode == wanted.spawnCode && e.param == wanted.param &&
-                          e.verticalVariant == wanted.verticalVariant &&
-                          std::abs(e.col - col) <= 8 &&
-                          e.row == course.floorRow[static_cast<size_t>(e.col)] - 1);
+                          e.verticalVariant == wanted.verticalVariant && where);
       }
       EXPECT_TRUE(found) << (easy ? "easy map" : "map");
     }
