@@ -1182,3 +1182,83 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
 }
 
 }  // namespace
+
+// Stage 23's climb: the mech starts on the shaft's floor with the fire's
+// object in the ground below it, out of the view; every ledge lies a jump
+// above the one before (the jump alone rises 96 px) and overlaps it, the top
+// floor one step above the last; the wake trigger spans the shaft over the
+// second ledge; the goal stands on the top floor where it leaves the shaft,
+// and the floor runs on past the camera's bound for the walk out. The
+// nozzles stand in their cells with their parameters: right from the left
+// wall, left from the right wall, down from cells hanging in the air.
+TEST(StageCoursesTest, StageTwentyThreeIsAClimbAheadOfTheFire) {
+  for (bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy map" : "map");
+    const StageCourse course = BuildStageCourse(tools::kFireClimbStage, easy);
+    ASSERT_EQ(course.error, "");
+    const int startFloor = course.start.row + 1;
+    EXPECT_EQ(Cell(course, kStageLayerMarker, course.start.col, startFloor), 1);
+    EXPECT_EQ(course.bounds.y2, course.height * 32);
+
+    const std::vector<tools::ClimbLedge> ledges = tools::FireClimbLedges();
+    ASSERT_EQ(ledges.size(), static_cast<size_t>(tools::kClimbLedges));
+    int below = startFloor, belowFirst = 2, belowLast = course.end - 3;
+    for (const tools::ClimbLedge& ledge : ledges) {
+      SCOPED_TRACE(testing::Message() << "ledge in row " << ledge.row);
+      EXPECT_GE(below - ledge.row, 3);
+      EXPECT_LE((below - ledge.row) * 32, 128) << "within a jump and the jet";
+      EXPECT_LE(ledge.firstCol, belowLast - 1) << "overlapping the footing below";
+      EXPECT_GE(ledge.lastCol, belowFirst + 1);
+      for (int col = ledge.firstCol; col <= ledge.lastCol; ++col) {
+        EXPECT_EQ(Cell(course, kStageLayerMarker, col, ledge.row), 33) << "a one-way floor";
+        const int above = Cell(course, kStageLayerMarker, col, ledge.row - 1);
+        EXPECT_TRUE(above < 1 || above >= 48) << "room above, a marker at most";
+      }
+      below = ledge.row;
+      belowFirst = ledge.firstCol;
+      belowLast = ledge.lastCol;
+    }
+    EXPECT_EQ(below - tools::kClimbTopFloor, tools::kClimbLedgeStep);
+
+    // The goal on the top floor, its floor running on to the map's edge.
+    EXPECT_EQ(course.goal.y2, tools::kClimbTopFloor * 32);
+    EXPECT_EQ(course.goal.x2, course.end * 32);
+    EXPECT_EQ(course.exitDirection, 0);
+    EXPECT_GE((course.width - course.end) * 32, 160 * 3);
+    for (int col = course.goal.x1 / 32; col < course.width; ++col) {
+      const int shape = Cell(course, kStageLayerMarker, col, tools::kClimbTopFloor);
+      EXPECT_TRUE(shape == 1 || shape == 33) << "column " << col;
+    }
+
+    // The fire below the start and below the view's foot, the nozzles in
+    // their cells.
+    struct Piece {
+      int code, col, row, param;
+    };
+    const Piece pieces[] = {
+        {64 + 24, 12, 63, -1}, {64 + 25, 1, 52, 0},  {64 + 25, 22, 44, 2}, {64 + 25, 20, 29, 3},
+        {64 + 25, 1, 36, 4},   {64 + 25, 22, 20, 6}, {64 + 25, 3, 13, 5},
+    };
+    for (const Piece& p : pieces) {
+      SCOPED_TRACE(testing::Message() << "piece " << p.code << " at " << p.col << ", " << p.row);
+      const auto found = std::find_if(course.enemies.begin(), course.enemies.end(),
+                                      [&](const tools::PlacedEnemy& e) {
+                                        return e.col == p.col && e.row == p.row;
+                                      });
+      ASSERT_NE(found, course.enemies.end());
+      EXPECT_EQ(found->spawnCode, p.code);
+      EXPECT_EQ(found->param, p.param);
+      EXPECT_EQ(found->scene, 1) << "every piece enters with the stage";
+      EXPECT_EQ(Cell(course, kStageLayerEnemy, p.col, p.row), p.code + 1);
+    }
+    const int fireY = 63 * 32 + 16 + 64;
+    EXPECT_GT(fireY, course.height * 32) << "the fire starts below the lowest view";
+    EXPECT_GT(fireY - 200, startFloor * 32) << "and well below the mech";
+
+    // The wake trigger over the second ledge.
+    EXPECT_EQ(Cell(course, kStageLayerMarker, 2, tools::kClimbWakeTopRow), 196);
+    EXPECT_EQ(Cell(course, kStageLayerMarker, course.end - 3, tools::kClimbWakeBottomRow), 197);
+    EXPECT_GT(ledges[1].row * 32 - 32, tools::kClimbWakeTopRow * 32);
+    EXPECT_LT(ledges[1].row * 32 - 32, (tools::kClimbWakeBottomRow + 1) * 32);
+  }
+}
