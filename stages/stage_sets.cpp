@@ -24,6 +24,7 @@
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/stage21_leaping_boss.h"
+#include "stages/stage22_tentacle_boss.h"
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
 
@@ -51,6 +52,7 @@ void RegisterStageSets() {
   RegisterStage19GunWalkerBoss();
   RegisterStage20SlidingPlatforms();
   RegisterStage21LeapingBoss();
+  RegisterStage22TentacleBoss();
   RegisterStage22Tentacles();
   RegisterStage23FireClimb();
 }

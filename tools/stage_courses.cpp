@@ -126,6 +126,28 @@ std::vector<SetPiece> Stage19Train() {
   return pieces;
 }
 
+// Stage 22's arena (see its line in the table): six holes three columns
+// wide, four columns apart (their centres columns 74 to 94, x 2384 to 3024),
+// in the floor of row 19. A breakable block covers each hole, its cell in
+// the floor's row over the hole's centre (its picture fills the hole's
+// three columns down to the map's foot), and one tentacle waits below each,
+// its parameter the hole's number. The boss hangs in the wall over the
+// third hole (column 80, its core at y 400); all of them enter with the
+// stage, the fight begins with scene 2. A gate at the arena's way out
+// (column 98) holds the camera and the way shut while the boss lives; it
+// stands in the last band, after the tentacles, so they see the boss's end
+// before the gate takes it for its own opening.
+std::vector<SetPiece> Stage22Arena() {
+  std::vector<SetPiece> pieces = {{Band(1, 25), 80, 4, 1, -1, true}};
+  for (int8_t hole = 0; hole < 6; ++hole) {
+    const auto col = static_cast<int16_t>(74 + 4 * hole);
+    pieces.push_back({Band(3, 24), col, -1, 1, -1, false});
+    pieces.push_back({Band(2, 26), col, -2, 1, hole, false});
+  }
+  pieces.push_back({Band(3, 12), 98, 1, 0, -1, false});
+  return pieces;
+}
+
 }  // namespace
 
 // ---- the campaign's items -------------------------------------------------------
@@ -160,7 +182,7 @@ const std::vector<CourseItem>& CourseItems() {
         {19, 2, 60}, {19, 3, 110},
         {20, 16, 60}, {20, 4, 164},    // the handgun at LEVEL3; a refill past the pit
         {21, 5, 60}, {21, 6, 110},
-        {22, 7, 60}, {22, 1, 110},
+        {22, 7, 20}, {22, 1, 110},     // the railgun before the boss, a refill past it
         {23, 2, 60}, {23, 3, 110},
         {24, 4, 60}, {24, 5, 110},
         // AREA 3: every gun at LEVEL3, and refills.
@@ -428,7 +450,15 @@ const std::vector<StageLayout>& StageLayouts() {
       {21, "____=_A__V_ _#__/=_\\_b__G_#__p___________", 0,
        {{Band(1, 24), -16, 0, 0, -1, true}, {Band(1, 12), -7, 1, 0, -1, false},
         RepairKit(-34)}},
-      {22, "___#__ _/_=\\__b_A__V_=_G_#__=_^_v_________", 0, StageTypes({24, 25, 26, 27, 28})},
+      // Stage 22: the AREA's enemies on the way down to the boss's arena,
+      // whose floor lies in row 19 (top y 608): the fire the dead boss leaves
+      // rises to y 544 and kills a mech still standing there, so past the
+      // gate the way out climbs two steep steps to row 15 (see Stage22Arena).
+      // Scene 2, the fight, begins as the mech enters the arena (column 70)
+      // and lasts until the climb is behind it; the scenes after it are too
+      // short for the AREA's enemies, whose share the first scene takes.
+      {22, "___=_/_\\_bA_V_VVV_FFFFFF_^_^______", 0, Stage22Arena(), kCourseRows,
+       kCourseStartFloor, 1, kCourseLowestFloor, {}, 1, {70, 120, 123, 126, 129}},
       // Stage 23: the climb up a shaft ahead of the rising fire (see
       // BuildFireClimb): the fire waits in the deep ground six rows under the
       // start floor; nozzles in the walls fire right (parameters 0 and 4)
@@ -533,7 +563,7 @@ int NearGirdersFirstRow(int chipRows) {
   const int first = NearSkylineFirstRow(chipRows) + 3;
   return first + kNearGirderRows <= chipRows ? first : -1;
 }
-bool NearSceneryFillsTheView(int stage) { return stage == 20 || stage == 21; }
+bool NearSceneryFillsTheView(int stage) { return stage == 20 || stage == 21 || stage == 22; }
 
 // ---- building a course ------------------------------------------------------------
 
@@ -1156,8 +1186,15 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   // stops one column short of the map's corner, which holds the bounds.
   int edges[7];
   for (int i = 0; i <= 6; ++i) edges[i] = W * i / 6;
+  if (!layout->sceneStarts.empty()) {
+    if (layout->sceneStarts.size() != 5) b.Fail("scene starts for scenes 2 to 6");
+    for (size_t i = 0; i < layout->sceneStarts.size() && i < 5; ++i) edges[i + 1] = layout->sceneStarts[i];
+  }
   edges[0] = 1;
   edges[6] = W - 1;
+  for (int i = 0; i < 6; ++i) {
+    if (edges[i + 1] <= edges[i]) b.Fail("scenes out of order");
+  }
   for (int i = 0; i < 6; ++i) {
     b.Mark(edges[i], 0, kMarkSceneTrigger + 2 * i);
     b.Mark(edges[i + 1] - 1, H - 1, kMarkSceneTrigger + 2 * i + 1);
@@ -1202,6 +1239,21 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
       if (car.spawnCode != Band(3, 24) || (car.param != 1 && car.param != 2)) continue;
       const int last = car.param == 2 ? 9 : 3;
       for (int c = car.col - 2; c <= car.col + last; ++c) course.floorRow[static_cast<size_t>(c)] = -1;
+    }
+  }
+
+  // Stage 22's blocks are pictured by the terrain: ground chips over the
+  // three columns of their hole, down three rows from the floor's (the cells
+  // stay open; the block makes its top row solid and takes the pictures
+  // away when it is smashed).
+  if (stage == 22) {
+    for (const PlacedEnemy& block : course.enemies) {
+      if (block.spawnCode != Band(3, 24)) continue;
+      for (int col = block.col - 1; col <= block.col + 1; ++col) {
+        for (int row = block.row; row <= block.row + 2; ++row) {
+          if (b.Inside(col, row)) b.terrain[b.At(col, row)] = row == block.row ? kFullBlock : kDeepGroundChip;
+        }
+      }
     }
   }
 

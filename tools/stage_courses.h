@@ -173,6 +173,9 @@ struct StageLayout {
   // A stage that ends with a set piece of its own keeps the scenes after
   // this one free of the AREA's standard enemies: their share goes to it.
   int8_t lastEnemyScene = 6;
+  // The columns where scenes 2 to 6 begin, rising (a fight that begins as
+  // the mech enters its arena); empty: six scenes of equal width.
+  std::vector<int16_t> sceneStarts = {};
 };
 
 // One item the item placer lays on the floor of a stage, entering with the

@@ -148,10 +148,17 @@ void RunStage19Script() {
   DriftWreckWithTheGround();
 }
 
+// Stage 22: the fire the dead boss leaves (stage type 27) rises from below
+// and kills below its edge once it has written it.
 void RunStage22Script() {
   if (HazardWallEdgeY < 0) {
     HazardWallDirection = kAngleDown;
     HazardWallState = kHazardWallMargin;
+    return;
+  }
+  if (IsBelowHazardEdge()) {
+    DamagePlayer(kLethalDamage, false);
+    PlayerAirState = 0;
   }
 }
 

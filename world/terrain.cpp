@@ -352,6 +352,10 @@ void SetHintNear(int32_t col, int32_t row, int16_t hint) {
   if (IsGridCell(col, row)) MapHintGrid[row][col] = hint;
 }
 
+void SetTerrainChipNear(int32_t col, int32_t row, int32_t chip) {
+  if (IsGridCell(col, row)) MapTerrainLayer[row][col] = chip;
+}
+
 int16_t GetTileShape(int16_t cell) {
   return cell >= kPlacedTile ? static_cast<int16_t>(cell - kPlacedTile) : cell;
 }

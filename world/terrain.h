@@ -58,6 +58,8 @@ int16_t GetTileNear(int32_t col, int32_t row);
 void SetTileNear(int32_t col, int32_t row, int16_t value);
 int16_t GetHintNear(int32_t col, int32_t row);
 void SetHintNear(int32_t col, int32_t row, int16_t hint);
+// The terrain picture of such a cell (-1 empty), by the same rule.
+void SetTerrainChipNear(int32_t col, int32_t row, int32_t chip);
 // The shape without the placed mark.
 int16_t GetTileShape(int16_t cell);
 // The shape, or 0 for a placed cell.

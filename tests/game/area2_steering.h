@@ -27,6 +27,7 @@
 #include "tools/stage_courses.h"
 #include "world/player.h"
 #include "world/shots.h"
+#include "stages/stage22_tentacle_boss.h"
 #include "world/stage_flow.h"
 
 namespace area2_steering {
@@ -511,6 +512,90 @@ inline void SteerThroughStageTwenty(StageClearSteer& steer, StageTwentyProgress&
   area1_steering::WalkOverRepairKitsAhead(steer);
 }
 
+// ---- stage 22 ------------------------------------------------------------------------
+
+// The mech walks and hops down to the boss's arena, the marksman's handgun
+// shooting the nearest enemy in view, and stands on the arena's floor short
+// of the first hole, where the boss sends its tentacles out of the first
+// holes and not under the mech. Once the core has opened it is met worn
+// down and shot with the mech's own gun. While the boss burns out the mech
+// holds its ground; then the gate opens and the fire starts to rise: the
+// mech walks on over the blocks, jumping any hole a tentacle opened, and
+// climbs out of the arena ahead of the fire to the goal.
+inline constexpr int32_t kTentacleBoss = 25;
+inline constexpr int32_t kStage22Fire = 27;
+// On the arena's floor (its top at y 608), left of the first hole (x 2384).
+inline constexpr double kStage22HoldX = 2290;
+inline constexpr double kStage22ArenaFloorY = 608;
+inline constexpr double kStage22ArenaRightX = 96 * 32;
+inline constexpr int32_t kWornDownCoreHp = 400;
+
+struct StageTwentyTwoProgress {
+  bool coreOpened = false;  // the core took shots, and was worn down then
+  bool coreShotDown = false;
+  bool burntOut = false;    // the boss stood as its burnt-out wreck
+  bool fireRose = false;
+  bool fireMovedEarly = false;  // the fire's edge moved while a must-kill enemy was left
+  double fireTop = 1e9;         // the highest the fire's edge came
+  double lastFireEdge = -1;
+};
+
+inline void WatchStageTwentyTwo(StageTwentyTwoProgress& seen) {
+  const Enemy* found = FindLive(kTentacleBoss, kFirstBodySlot, kBand2FirstSlot);
+  if (found != nullptr) {
+    Enemy& boss = EnemyPool[found->slot];
+    EnemyPart* core = GetOwnedPart(boss, PartList::kFront, kStage22CoreSlot);
+    if (core != nullptr && core->state == PART_ACTIVE && core->shotTestMode == 2 &&
+        !seen.coreOpened) {
+      seen.coreOpened = true;
+      core->hp = kWornDownCoreHp;
+    }
+    if (boss.forceDestroy == 1) seen.coreShotDown = true;
+    if (boss.state == ENEMY_WRECK) seen.burntOut = true;
+  }
+  if (HazardSwitch == kStage22FireType && HazardWallEdgeY >= 0) {
+    if (seen.lastFireEdge >= 0 && HazardWallEdgeY != seen.lastFireEdge) {
+      seen.fireRose = true;
+      if (MustKillCount != 0) seen.fireMovedEarly = true;
+    }
+    seen.lastFireEdge = HazardWallEdgeY;
+    seen.fireTop = std::min(seen.fireTop, HazardWallEdgeY);
+  }
+}
+
+inline void SteerThroughStageTwentyTwo(StageClearSteer& steer, StageTwentyTwoProgress& seen) {
+  WatchStageTwentyTwo(seen);
+  if (steer.stageFrame % kShotInterval == 0) ShootNearest();
+  const Enemy* boss = FindLive(kTentacleBoss, kFirstBodySlot, kBand2FirstSlot);
+  if (boss != nullptr && !seen.burntOut && PlayerX >= kStage22HoldX - kApproachWalk) {
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kArrowLeft, false);
+    platform::SetScriptedKey(kArrowRight, PlayerX < kStage22HoldX);
+    const EnemyPart* core = GetOwnedPart(*boss, PartList::kFront, kStage22CoreSlot);
+    if (core != nullptr && core->shotTestMode == 2) {
+      area1_steering::FireAt(core->x, GetPartVisualY(*core));
+    } else {
+      platform::SetScriptedMouse(400, 240, 0);
+    }
+    return;
+  }
+  platform::SetScriptedMouse(400, 240, 0);
+  if (seen.burntOut) {
+    area1_steering::WalkRightJumpingGaps(steer);
+    // Over the arena, where tentacles broke blocks, the mech comes down on
+    // the ground between two holes when it passes over it, and hops on.
+    const double middle = std::floor(PlayerX / 32) * 32 + 16;
+    if (PlayerAirState != 0 && PlayerVY > 0 && PlayerX < kStage22ArenaRightX &&
+        std::fabs(PlayerX - middle) < 8 &&
+        area1_steering::IsFilledTile(PlayerX, kStage22ArenaFloorY + 1)) {
+      platform::SetScriptedKey(kArrowRight, false);
+    }
+  } else {
+    WalkRightAndHop(steer);
+  }
+}
+
 // ---- the AREA ------------------------------------------------------------------------
 
 // Every stage's progress for one run through the AREA.
@@ -633,6 +718,7 @@ struct AreaTwoSteering {
   StageTwentyProgress twenty;
   StageTwentyOneProgress twentyOne;
   StageTwentyThreeProgress twentyThree;
+  StageTwentyTwoProgress twentyTwo;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -646,6 +732,7 @@ struct AreaTwoSteering {
       case 20: SteerThroughStageTwenty(steer, twenty); break;
       case 21: SteerThroughStageTwentyOne(steer, twentyOne); break;
       case 23: SteerThroughStageTwentyThree(steer, twentyThree); break;
+      case 22: SteerThroughStageTwentyTwo(steer, twentyTwo); break;
       default:  // 13, 14 and 16
         WalkRightAndHop(steer);
         break;

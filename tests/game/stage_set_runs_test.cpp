@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
+#include "stages/stage22_tentacle_boss.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
@@ -468,6 +470,35 @@ void CheckStageTwentyOne(const StageClearResult&) {
   EXPECT_TRUE(seen.gateOpenedAfterBoss);
 }
 
+// Stage 22: down to the arena, the boss's core shot down once it opened
+// (worn down), the boss burnt out and the fire rising behind the mech as it
+// climbs out to the goal.
+// With KELVARIN_KEEP_FRAMES set it writes two frames to look at: the fight
+// as the core opens, and the fire rising over the arena.
+void SteerStageTwentyTwo(StageClearSteer& steer) {
+  const bool wasOpen = Area2.twentyTwo.coreOpened;
+  const bool wasOverFloor = Area2.twentyTwo.fireTop < area2_steering::kStage22ArenaFloorY;
+  area2_steering::SteerThroughStageTwentyTwo(steer, Area2.twentyTwo);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!wasOpen && Area2.twentyTwo.coreOpened) {
+    golden_frames::WriteNewFrame("stage22_core_open", golden_frames::TakeFrame());
+  }
+  if (!wasOverFloor && Area2.twentyTwo.fireTop < area2_steering::kStage22ArenaFloorY) {
+    golden_frames::WriteNewFrame("stage22_fire_rising", golden_frames::TakeFrame());
+  }
+}
+bool StageTwentyTwoSign() { return Area2.twentyTwo.burntOut && Area2.twentyTwo.fireRose; }
+void CheckStageTwentyTwo(const StageClearResult& result) {
+  const area2_steering::StageTwentyTwoProgress& seen = Area2.twentyTwo;
+  EXPECT_TRUE(seen.coreOpened) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.coreShotDown);
+  EXPECT_TRUE(seen.burntOut);
+  EXPECT_TRUE(seen.fireRose);
+  EXPECT_FALSE(seen.fireMovedEarly) << "the fire rose while the boss still burnt";
+  // It had risen over the arena's floor (y 608) to its top behind the mech.
+  EXPECT_DOUBLE_EQ(seen.fireTop, kStage22FireTopY);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -588,6 +619,9 @@ const StageSetRun kRuns[] = {
     {23, "Stage23FireClimb", StageTwentyThreeSign,
      "every nozzle woke and a flame flew", Ending::GOAL, 0, false, 3000, SteerStageTwentyThree,
      CheckStageTwentyThree, WatchStageTwentyThree, kNormal},
+    {22, "Stage22TentacleBossAndRisingFire", StageTwentyTwoSign,
+     "the boss burnt out and its fire rose", Ending::GOAL, 0, false, 4000, SteerStageTwentyTwo,
+     CheckStageTwentyTwo},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

@@ -35,6 +35,7 @@
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/stage21_leaping_boss.h"
+#include "stages/stage22_tentacle_boss.h"
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
 #include "stages/wheel_parts.h"
@@ -239,6 +240,15 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(21), UpdateStage21MissileBullet),
     ROUTE(kBullet, 17, STAGES(21), UpdateStage21SplitBombBullet),
     ROUTE(kBullet, 18, STAGES(21), UpdateStage21BombBullet),
+    // Stage 22: the blocks over the holes, the boss in the wall with its core,
+    // glow and burnt-out picture, its body's picture and the rising fire.
+    ROUTE(kEnemy, 24, STAGES(22), UpdateStage22BreakableBlock),
+    ROUTE(kEnemy, 25, STAGES(22), UpdateStage22TentacleBoss),
+    ROUTE(kEnemy, 27, STAGES(22), UpdateStage22RisingFire),
+    ROUTE(kEnemy, 28, STAGES(22), UpdateStage22BossAnchor),
+    ROUTE(kPart, 29, STAGES(22), UpdateStage22BossCorePart),
+    ROUTE(kPart, 30, STAGES(22), UpdateStage22BossGlowPart),
+    ROUTE(kPart, 31, STAGES(22), UpdateStage22BossFlashPart),
     // Stage 22: the boss's tentacles and their shells.
     ROUTE(kEnemy, 26, STAGES(22), UpdateStage22Tentacle),
     ROUTE(kPart, 24, STAGES(22), UpdateStage22TentacleSegmentPart),

@@ -615,7 +615,7 @@ TEST(StageCoursesTest, StageTwentysPitSpansThePlatformsStretchFromBankToBank) {
 // the stages that leave their far layer and backdrop off and have no set of
 // their own behind the play.
 TEST(StageCoursesTest, TheNearSceneryOfStagesWithoutAFarLayerCoversEveryCell) {
-  for (const int stage : {20, 21}) {
+  for (const int stage : {20, 21, 22}) {
     SCOPED_TRACE(stage);
     const StageCourse course = BuildStageCourse(stage, false);
     ASSERT_EQ(course.error, "");
@@ -634,6 +634,68 @@ TEST(StageCoursesTest, TheNearSceneryOfStagesWithoutAFarLayerCoversEveryCell) {
               tools::kNearBackdropFirstRow);
     EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, 0, 8) / 16,
               tools::kNearBackdropFirstRow + tools::kNearBackdropRows - 1);
+  }
+}
+
+// Stage 22: six holes in the arena's floor (row 19), a block over each in
+// the floor's row, pictured as ground over the hole's three columns and
+// three rows, a tentacle below it with the hole's number; the must-kill
+// boss over the arena; scene 2 begins at the arena; past the gate the way
+// climbs above the fire's top (the fire stops at y 544 and kills a mech
+// whose centre, 32 px over its floor, lies more than 2 px below its edge).
+TEST(StageCoursesTest, StageTwentyTwosArenaHoldsSixHolesWithABlockAboveAndATentacleBelow) {
+  const StageCourse course = BuildStageCourse(22, false);
+  ASSERT_EQ(course.error, "");
+  constexpr int kFloor = 19;
+  constexpr int kBlock = 3 * 64 + 24, kTentacle = 2 * 64 + 26, kBoss = 1 * 64 + 25;
+  const std::vector<int> holes = {74, 78, 82, 86, 90, 94};
+  std::vector<int> blockCols, tentacleCols, tentacleParams;
+  int bosses = 0;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode != kBlock && e.spawnCode != kTentacle && e.spawnCode != kBoss) continue;
+    EXPECT_EQ(e.scene, 1);  // all there before the fight
+    if (e.spawnCode == kBlock) {
+      EXPECT_EQ(e.row, kFloor);
+      blockCols.push_back(e.col);
+    } else if (e.spawnCode == kTentacle) {
+      EXPECT_GT(e.row, kFloor);
+      tentacleCols.push_back(e.col);
+      tentacleParams.push_back(std::max<int>(e.param, 0));
+    } else {
+      ++bosses;
+      EXPECT_TRUE(e.mustKill);
+      EXPECT_GT(e.col, holes.front());
+      EXPECT_LT(e.col, holes.back());
+    }
+  }
+  EXPECT_EQ(bosses, 1);
+  EXPECT_EQ(blockCols, holes);
+  EXPECT_EQ(tentacleCols, holes);
+  EXPECT_EQ(tentacleParams, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  for (int hole : holes) {
+    SCOPED_TRACE(hole);
+    for (int col = hole - 1; col <= hole + 1; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1);
+      for (int row = 0; row < course.height; ++row) {
+        // Open all the way down; the block's pictures over its top three rows.
+        const int shape = Cell(course, kStageLayerMarker, col, row);
+        EXPECT_TRUE(shape < 1 || shape >= 48) << col << ", " << row;
+        const bool pictured = row >= kFloor && row <= kFloor + 2;
+        EXPECT_EQ(Cell(course, kStageLayerTerrain, col, row) >= 0, pictured) << col << ", " << row;
+      }
+    }
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(hole - 2)], kFloor);
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(hole + 2)], kFloor);
+  }
+  EXPECT_EQ(course.triggers[1].x1, 70 * 32);
+  EXPECT_LT(course.triggers[1].x1, holes.front() * 32 - 32);
+  EXPECT_GT(course.triggers[2].x1, 104 * 32);  // the fight lasts past the climb
+  // Past the arena every floor keeps a mech standing on it above the fire.
+  for (int col = holes.back() + 2; col < course.width; ++col) {
+    const int row = course.floorRow[static_cast<size_t>(col)];
+    if (row >= 0 && col >= 104) {
+      EXPECT_LE(row * 32 - 32, 544 - 2) << col;
+    }
   }
 }
 

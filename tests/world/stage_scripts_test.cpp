@@ -244,8 +244,10 @@ TEST_F(StageScriptsTest, HazardEdgesKillOnlyWhereTheStageHasOne) {
       {"27 while stage objects steer", 27, 300, -1, 100, 416, 1, true},
       {"27 while the mech is hidden", 27, 300, -1, 100, 416, 2, false},
       {"27 before the wall has an edge", 27, -1, -1, 100, 416, 0, false},
-      // The fires of stages 22 and 24 kill through their own objects only.
-      {"22 far below the fire", 22, -1, 300, 100, 416, 0, false},
+      {"22 at 2 px above the edge", 22, -1, 544, 100, 542, 0, false},
+      {"22 just past", 22, -1, 544, 100, 542.5, 0, true},
+      {"22 before the fire has an edge", 22, -1, -1, 100, 416, 0, false},
+      // The fire of stage 24 kills through its own object only.
       {"24 far below the fire", 24, -1, 300, 100, 416, 0, false},
   };
   for (const Case& c : cases) {
@@ -260,8 +262,8 @@ TEST_F(StageScriptsTest, HazardEdgesKillOnlyWhereTheStageHasOne) {
     PlayerAirState = 3;
     Frame();
     EXPECT_EQ(PlayerHp, c.dies ? 0 : 200);
-    // Stages 23 and 27 also drop the dead mech out of the air.
-    if (c.dies && (c.stage == 23 || c.stage == 27)) {
+    // Stages 22, 23 and 27 also drop the dead mech out of the air.
+    if (c.dies && (c.stage == 22 || c.stage == 23 || c.stage == 27)) {
       EXPECT_EQ(PlayerAirState, 0);
     }
   }

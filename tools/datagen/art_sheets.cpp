@@ -609,6 +609,9 @@ void ChooseWholeSize(const std::string& path, PictureTarget target, int* w, int*
   if (name == "train3") return set(384, 162);
   if (name == "train_wheel") return set(20, 20);
   if (NameHas(path, "stage18/asiba")) return set(96, 32);
+  // The stage-22 boss is a wall over its arena: its body stands 448 px
+  // tall about the controller, up past the core 184 px above it.
+  if (NameHas(path, "stage22/boss.bmp")) return set(448, 448);
   // Stage and AREA objects loaded whole: sized by what they are.
   struct Rule {
     const char* word;

@@ -110,12 +110,12 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0xfafb93ce8fd9b971ull},
+       0xb802114c8b096baeull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",
        [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
-       714, 0xf3e85fad1a982b56ull},
+       714, 0x2dc78d1df2d46380ull},
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
