@@ -15,6 +15,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
+#include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/view.h"
 
@@ -27,6 +28,8 @@ constexpr int16_t kLandingShakeFrames = 5;
 // in band 1.
 constexpr int32_t kLiftCode = 192 + 27;
 constexpr int32_t kTruckCode = 64 + 26;
+// The lift the carriers of stages 13 and 24 send down, in the foreground band.
+constexpr int32_t kCarrierLiftCode = 192 + 26;
 constexpr double kTruckTopSpeed = 6.4;
 // The truck is gone once it is this far outside the view.
 constexpr double kTruckGoneMargin = 288.0;
@@ -113,6 +116,52 @@ bool RideLift(Enemy& lift, double speed, double stopY) {
   if (lift.vy == 0) PlaySoundEffect(SE_STAGE_1);
   lift.vy = speed;
   return speed > 0 ? lift.y >= stopY : lift.y < stopY;
+}
+
+void ShareCarrierSpeeds() {
+  StageScratch[0] = 2.4;   // cruise speed
+  StageScratch[1] = 0.06;  // acceleration
+  StageScratch[2] = 0.12;  // drift speed
+}
+
+void RunDriftingDropContainer(Enemy& e, int16_t controlMode) {
+  if (e.state == ENEMY_SPAWNED) {
+    ShareCarrierSpeeds();
+    SetUpDropContainer(e, controlMode, -496);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  // The lift moves with it: with its speed after the brake while braking,
+  // with its speed at the frame's start from then on, not at all while it
+  // falls.
+  const int32_t step = CarrierSceneStep(e);
+  const double speed = e.vy;
+  const CarrierScene carrier = {56, false, StageScratch[1], -StageScratch[2], 0.06, -2.4,
+                                kNeverClears};
+  if (RunCarrierScene(e, carrier)) SpawnEnemyBasic(kCarrierLiftCode, e.x, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  StageScratch[3] = step == 1 ? e.vy : step == 2 ? speed : 0;
+}
+
+void RunExitContainer(Enemy& e, double clearAboveY) {
+  if (e.state == ENEMY_SPAWNED) {
+    ShareCarrierSpeeds();
+    SetUpCarrierPod(e, StageScratch[0] * 2 / 3);
+    return;
+  }
+  if (e.state != ENEMY_ACTIVE) return;
+  const double step = StageScratch[1] * 2 / 3;
+  const CarrierScene exit = {192, false, step, StageScratch[2] * -2 / 3, step,
+                             StageScratch[0] * -2 / 3, clearAboveY};
+  RunCarrierScene(e, exit);
+}
+
+void WalkMechOnBoard(Enemy& lift) {
+  lift.vy = 0;
+  PlayerVX = 3;
+  if (PlayerX < kLiftBoardingX) return;
+  CarrierLiftStep(lift) = 2;
+  PlayerX = kLiftBoardingX;
+  PlayerVX = 0;
 }
 
 void UpdateStage01DropContainer(Enemy& e) {

@@ -75,6 +75,27 @@ bool RunCarrierScene(Enemy& carrier, const CarrierScene& scene);
 // stand; true once its y has come to stopY (at or below it going down,
 // above it going up).
 bool RideLift(Enemy& lift, double speed, double stopY);
+// The carriers of stages 13 and 24, which share their speeds through
+// StageScratch: [0] cruise 2.4, [1] acceleration 0.06, [2] drift 0.12, and
+// [3] the drop container's vertical speed of this frame, which the lift
+// adds to its own. Both carriers write the first three at their set-up.
+void ShareCarrierSpeeds();
+// The drop container that brakes into an upward drift: it comes from y -496
+// at the cruise speed holding the mech in `controlMode`, brakes from y 56
+// by the acceleration until it drifts up at the drift speed, and on that
+// very frame sends the lift down from y 128; after the ride it climbs away
+// at up to the cruise speed.
+void RunDriftingDropContainer(Enemy& container, int16_t controlMode);
+// The exit carrier, at two thirds of those speeds: from y -128 it comes down
+// to 192, brakes into a drift and, after the ride, climbs out; passing above
+// clearAboveY clears the stage.
+void RunExitContainer(Enemy& container, double clearAboveY);
+// The lift's wait at the bottom: the held mech is walked right at 3 px per
+// frame and stopped on board at x 416, the lift then setting off up (its
+// step 2).
+inline constexpr double kLiftBoardingX = 416;
+void WalkMechOnBoard(Enemy& lift);
+
 // The lift platform's own step, shared by the stage-1 and stage-12 lifts: its
 // set-up as a solid block on the first update, then each frame it notes
 // where it stood, publishes LiftLevel and moves by its vy. False when the

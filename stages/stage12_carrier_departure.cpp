@@ -15,8 +15,6 @@ namespace {
 
 constexpr int16_t kShakeFrames = 5;
 constexpr int32_t kDepartureLiftCode = 192 + 26;  // foreground band, type 26
-// The lift walks the mech on until it stands here.
-constexpr double kBoardingX = 416;
 // Stages that run this set: 12 ends AREA 1, 36 ends AREA 3.
 constexpr int16_t kDepartureStages[2] = {12, 36};
 
@@ -57,13 +55,7 @@ void UpdateStage12Lift(Enemy& e) {
       }
       break;
     case 1:  // waiting while the mech walks on
-      e.vy = 0;
-      PlayerVX = 3;
-      if (PlayerX >= kBoardingX) {
-        CarrierLiftStep(e) = 2;
-        PlayerX = kBoardingX;
-        PlayerVX = 0;
-      }
+      WalkMechOnBoard(e);
       break;
     case 2:  // up with the mech
       if (RideLift(e, -1.6, 128)) {

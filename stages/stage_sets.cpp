@@ -27,6 +27,7 @@
 #include "stages/stage22_tentacle_boss.h"
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
+#include "stages/stage24_fortress_escape.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -55,4 +56,5 @@ void RegisterStageSets() {
   RegisterStage22TentacleBoss();
   RegisterStage22Tentacles();
   RegisterStage23FireClimb();
+  RegisterStage24FortressEscape();
 }

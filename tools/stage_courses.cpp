@@ -473,8 +473,24 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 25), 22, 37, 1, 6, false},
         {Band(1, 25), 3, 44, 1, 5, false}},
        kClimbRows, kClimbStartFloor},
-      {24, "___=_ _A_#_V__/_=\\__b_G__#_=__^_v_________", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      // Stage 24: the escape, on a ledge (its top at y 352) that ends at
+      // x 256 over a pit 12 columns wide, with the camera seeing no lower
+      // than y 448 and the map going on four rows deeper, where the fire
+      // burns at the pit's bottom below the view (from y 560 it climbs to
+      // 512 once the fortress falls). The carrier lowers the lift under
+      // x 416 into the pit, its top 16 px below the ledge at y 384; the
+      // mech, starting at x 112, is walked right, jumps past x 128, steps
+      // down onto the lift and is stopped at x 416. The exit carrier comes
+      // down left of it; the fortress stands in the pit behind the lift.
+      {24,
+       "__OOO_________/_=_ _A_b_^_p_\\_G_V__#_v__"
+       "__/_c__=_\\_#__A_b_V_ _^__p_v_/_ _=_A_#_\\__b_V__",
+       0,
+       {{Band(1, 24), 12, 0, 1, -1, false},
+        {Band(1, 25), 6, 0, 1, -1, false},
+        {Band(1, 27), 10, -6, 1, -1, false},
+        {Band(0, 28), 18, 3, 1, -1, false}},
+       18, 11, 2, kCourseLowestFloor, {}, 6, {}, 14},
       // AREA 3: sky routes and factories, with overhangs for the ceiling walkers.
       {25, "____c__/_=_\\_ _#_b_c_A_V__=_G_c__#_p______", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30})},
@@ -1178,8 +1194,9 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
 
   // Camera bounds: the whole course, the run-out beyond them.
   b.Mark(0, 0, kMarkBoundsTopLeft);
-  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, H * 32};
+  const int viewRows = layout->viewRows > 0 ? std::min<int>(layout->viewRows, H) : H;
+  b.Mark(W - 1, viewRows - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, viewRows * 32};
 
   // Scene triggers: six rectangles side by side over the whole height; the
   // first holds the start, so scene 1 begins on the first frame. The last

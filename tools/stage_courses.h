@@ -176,6 +176,9 @@ struct StageLayout {
   // The columns where scenes 2 to 6 begin, rising (a fight that begins as
   // the mech enters its arena); empty: six scenes of equal width.
   std::vector<int16_t> sceneStarts = {};
+  // A stage with something burning or lying below the view the camera
+  // keeps gives the rows the camera sees down to (0: the whole map).
+  int16_t viewRows = 0;
 };
 
 // One item the item placer lays on the floor of a stage, entering with the

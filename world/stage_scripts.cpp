@@ -101,12 +101,15 @@ void RunStage13Script() {
 
 void RunStage24Script() {
   RunCarrierHopScript();
-  // The fire wall (stage type 27) burns from the start until it first
-  // writes its edge.
+  // The fire wall (stage type 27) burns below the mech from the start until
+  // it first writes its edge, and rises from there; below it the mech dies.
   if (HazardWallEdgeY < 0) {
     HazardSwitch = 27;
+    HazardWallDirection = kAngleDown;
     HazardWallState = kHazardWallMargin;
+    return;
   }
+  if (IsBelowHazardEdge()) DamagePlayer(kLethalDamage, false);
 }
 
 // Stage 14: once the trapped message has been typed out, the scenes advance

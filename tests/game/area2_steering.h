@@ -22,13 +22,16 @@
 #include "enemies/part_tree.h"
 #include "enemies/standard/gates_and_placers.h"
 #include "game/walk_steering.h"
+#include "stages/stage01_lift_and_truck.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage21_leaping_boss.h"
 #include "tools/stage_courses.h"
 #include "world/player.h"
 #include "world/shots.h"
 #include "stages/stage22_tentacle_boss.h"
+#include "stages/stage24_fortress_escape.h"
 #include "world/stage_flow.h"
+#include "world/status_panel.h"
 
 namespace area2_steering {
 
@@ -596,9 +599,49 @@ inline void SteerThroughStageTwentyTwo(StageClearSteer& steer, StageTwentyTwoPro
   }
 }
 
-// ---- the AREA ------------------------------------------------------------------------
+// ---- stage 24 ------------------------------------------------------------------------
 
-// Every stage's progress for one run through the AREA.
+// The script holds the mech from the carrier's arrival to the clear: the
+// lift walks it on board, the stage events make it jump, and the lift
+// carries it up while the fortress falls. The steering keeps its hands off
+// the keys and notes what the stage showed.
+struct StageTwentyFourProgress {
+  bool jumped = false;        // the stage events made the mech jump off at the cue
+  bool boarded = false;       // the lift stopped the held mech on board at x 416
+  double lowestFire = 1e9;    // the highest the fire's edge came (its lowest y)
+  int largeDebris = 0;        // the most pieces of debris seen at once
+  int smallDebris = 0;
+  bool carriedUp = false;     // the mech rode the lift above y 128, held
+  int16_t fullestWhite = 0;   // the white-out's highest value
+};
+
+// Looks at the stage every frame, the frames of its clear included.
+inline void WatchStageTwentyFour(StageTwentyFourProgress& seen) {
+  constexpr int32_t kLiftType = 26;
+  constexpr int32_t kLargeDebrisType = 29;
+  constexpr int32_t kSmallDebrisType = 30;
+  if (StageEventFlags[0] == 1) seen.jumped = true;
+  Enemy* lift = FindLiveEnemy(kLiftType);
+  if (lift != nullptr && CarrierLiftStep(*lift) == 2 && PlayerX == kLiftBoardingX) {
+    seen.boarded = true;
+    if (ControlMode == 1 && lift->y < kEscapeLiftTopY && PlayerY <= lift->y) seen.carriedUp = true;
+  }
+  if (HazardSwitch == kFireRainSwitch && HazardWallEdgeY >= 0) {
+    seen.lowestFire = std::min(seen.lowestFire, HazardWallEdgeY);
+  }
+  seen.largeDebris = std::max(seen.largeDebris, CountLive(kLargeDebrisType));
+  seen.smallDebris = std::max(seen.smallDebris, CountLive(kSmallDebrisType));
+  seen.fullestWhite = std::max(seen.fullestWhite, OverlayAlpha);
+}
+
+inline void SteerThroughStageTwentyFour(StageClearSteer& steer, StageTwentyFourProgress& seen) {
+  WatchStageTwentyFour(seen);
+  steer.jumpDown = false;
+  platform::SetScriptedKey(kArrowRight, false);
+  platform::SetScriptedKey(kArrowLeft, false);
+  platform::SetScriptedKey(kSpace, false);
+}
+
 // ---- stage 23 ---------------------------------------------------------------
 
 // The climb: from the shaft's floor the mech takes the ledges one by one,
@@ -710,6 +753,9 @@ inline void SteerThroughStageTwentyThree(StageClearSteer& steer, StageTwentyThre
   platform::SetScriptedKey(kSpace, steer.jumpDown);
 }
 
+// ---- the AREA ------------------------------------------------------------------------
+
+// Every stage's progress for one run through the AREA.
 struct AreaTwoSteering {
   StageFifteenProgress fifteen;
   StageSeventeenProgress seventeen;
@@ -719,6 +765,7 @@ struct AreaTwoSteering {
   StageTwentyOneProgress twentyOne;
   StageTwentyThreeProgress twentyThree;
   StageTwentyTwoProgress twentyTwo;
+  StageTwentyFourProgress twentyFour;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -733,6 +780,7 @@ struct AreaTwoSteering {
       case 21: SteerThroughStageTwentyOne(steer, twentyOne); break;
       case 23: SteerThroughStageTwentyThree(steer, twentyThree); break;
       case 22: SteerThroughStageTwentyTwo(steer, twentyTwo); break;
+      case 24: SteerThroughStageTwentyFour(steer, twentyFour); break;
       default:  // 13, 14 and 16
         WalkRightAndHop(steer);
         break;

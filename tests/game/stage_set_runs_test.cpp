@@ -13,6 +13,7 @@
 // (game/area1_steering.h, game/area2_steering.h).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "game/area2_steering.h"
 #include "game/golden_frames.h"
 #include "game/stage_clear_run.h"
+#include "game/golden_frames.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
@@ -499,6 +501,47 @@ void CheckStageTwentyTwo(const StageClearResult& result) {
   EXPECT_DOUBLE_EQ(seen.fireTop, kStage22FireTopY);
 }
 
+// ---- stage 24 ------------------------------------------------------------------------
+
+// The script holds the mech from the carrier's arrival to the clear.
+void SteerStageTwentyFour(StageClearSteer& steer) {
+  area2_steering::SteerThroughStageTwentyFour(steer, Area2.twentyFour);
+}
+
+// Watches on through the clear; with KELVARIN_KEEP_FRAMES set, the frames
+// of the burst and the white-out are written out to be looked at.
+void WatchStageTwentyFour() {
+  area2_steering::StageTwentyFourProgress& seen = Area2.twentyFour;
+  const bool burst = seen.largeDebris > 0;
+  const bool white = seen.fullestWhite >= 160;
+  area2_steering::WatchStageTwentyFour(seen);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!burst && seen.largeDebris > 0) {
+    golden_frames::WriteNewFrame("stage24_burst", golden_frames::TakeFrame());
+  }
+  if (!white && seen.fullestWhite >= 160) {
+    golden_frames::WriteNewFrame("stage24_white_out", golden_frames::TakeFrame());
+  }
+}
+
+// The mech jumped at the cue, was walked on board and carried up above
+// y 128 while the fortress burst into its twenty pieces.
+bool StageTwentyFourSign() {
+  const area2_steering::StageTwentyFourProgress& seen = Area2.twentyFour;
+  return seen.jumped && seen.carriedUp && seen.largeDebris == 12 && seen.smallDebris == 8;
+}
+
+// The fire rose from below the view to y 512 behind the mech, the screen
+// turned white, and the held mech was cleared by the exit carrier.
+void CheckStageTwentyFour(const StageClearResult& result) {
+  const area2_steering::StageTwentyFourProgress& seen = Area2.twentyFour;
+  EXPECT_EQ(seen.lowestFire, kFireRainTopY);
+  EXPECT_GT(seen.fullestWhite, 128);
+  EXPECT_EQ(result.clearCount, 159);
+  EXPECT_EQ(result.clearControlMode, 1);
+  EXPECT_DOUBLE_EQ(result.clearX, kLiftX);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -622,6 +665,9 @@ const StageSetRun kRuns[] = {
     {22, "Stage22TentacleBossAndRisingFire", StageTwentyTwoSign,
      "the boss burnt out and its fire rose", Ending::GOAL, 0, false, 4000, SteerStageTwentyTwo,
      CheckStageTwentyTwo},
+    {24, "Stage24FortressEscape", StageTwentyFourSign,
+     "the lift carried the mech up while the fortress burst into twenty pieces", Ending::BY_ROW, 1,
+     true, 3000, SteerStageTwentyFour, CheckStageTwentyFour, WatchStageTwentyFour},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

@@ -38,6 +38,7 @@
 #include "stages/stage22_tentacle_boss.h"
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
+#include "stages/stage24_fortress_escape.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -257,6 +258,14 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 27, STAGES(22), UpdateStage22TentacleTipPart),
     ROUTE(kPart, 28, STAGES(22), UpdateStage22TentaclePincerPart),
     ROUTE(kBullet, 16, STAGES(22), UpdateStage22LobbedShellBullet),
+    // Stage 24: the escape by carrier and lift from the fortress's collapse.
+    ROUTE(kEnemy, 24, STAGES(24), UpdateStage24DropContainer),
+    ROUTE(kEnemy, 25, STAGES(24), UpdateStage24ExitContainer),
+    ROUTE(kEnemy, 26, STAGES(24), UpdateStage24Lift),
+    ROUTE(kEnemy, 27, STAGES(24), UpdateStage24FireRain),
+    ROUTE(kEnemy, 28, STAGES(24), UpdateStage24Fortress),
+    ROUTE(kEnemy, 29, STAGES(24), UpdateStage24LargeDebris),
+    ROUTE(kEnemy, 30, STAGES(24), UpdateStage24SmallDebris),
     // Stage 17: the four-legged walker and the bridge.
     ROUTE(kEnemy, 24, STAGES(17), UpdateStage17Boss),
     ROUTE(kEnemy, 25, STAGES(17), UpdateStage17BridgeSpan),

@@ -74,7 +74,10 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     EXPECT_EQ(course.bounds.x1, 0);
     EXPECT_EQ(course.bounds.x2, course.end * 32);
     EXPECT_EQ(course.width, course.end + tools::kCourseRunoutCols);
-    EXPECT_EQ(course.bounds.y2, course.height * 32);
+    // The camera sees the whole map's height, or down to the rows its line
+    // gives when something lies below the view.
+    const int viewRows = tools::FindStageLayout(course.stage)->viewRows;
+    EXPECT_EQ(course.bounds.y2, (viewRows > 0 ? viewRows : course.height) * 32);
     // The triggers follow one another over the whole course and height.
     for (int i = 0; i < 6; ++i) {
       SCOPED_TRACE(testing::Message() << "trigger " << i);
@@ -803,6 +806,58 @@ TEST(StageCoursesTest, StageThirteensHeldMechWalksOnFlatGroundWithinSceneOne) {
   }
   EXPECT_GT(course.triggers[1].x1 + 16, walkEnd);
   EXPECT_GT(course.goal.x1, walkEnd);
+}
+
+TEST(StageCoursesTest, StageTwentyFoursLiftComesDownIntoAPitWhereTheFireBurnsBelowTheView) {
+  const StageCourse course = BuildStageCourse(24, false);
+  ASSERT_EQ(course.error, "");
+  const tools::PlacedEnemy* container = FindPlaced(course, 64 + 24);
+  const tools::PlacedEnemy* exitCarrier = FindPlaced(course, 64 + 25);
+  const tools::PlacedEnemy* fire = FindPlaced(course, 64 + 27);
+  const tools::PlacedEnemy* fortress = FindPlaced(course, 28);
+  ASSERT_NE(container, nullptr);
+  ASSERT_NE(exitCarrier, nullptr);
+  ASSERT_NE(fire, nullptr);
+  ASSERT_NE(fortress, nullptr);
+  for (const tools::PlacedEnemy* piece : {container, exitCarrier, fire, fortress}) {
+    EXPECT_EQ(piece->scene, 1) << piece->spawnCode;
+  }
+  // The container's set-up puts it, and so the lift, 16 px right of its
+  // cell's centre: at x 416, where the mech is stopped on board.
+  const int liftX = container->col * 32 + 16 + 16;
+  EXPECT_EQ(liftX, 416);
+  // The mech starts at x 112 on a ledge whose top (y 352) stands 16 px above
+  // the lift's top at its stop (y 384, its top 16 px higher), and walks past
+  // the jump cue at x 128; the ledge ends over the lift's deck, beyond it the
+  // pit is open down to the map's bottom.
+  constexpr int kLedgeEnd = 256;
+  for (int x = 112; x < kLedgeEnd; x += 4) {
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(x / 32)] * 32, 352) << "x " << x;
+  }
+  EXPECT_GT(kLedgeEnd, liftX - 196);
+  for (int x = kLedgeEnd; x <= liftX + 196; x += 4) {
+    const int col = x / 32;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1) << "x " << x;
+    for (int row = 0; row < course.height - 1; ++row) {
+      EXPECT_LE(Cell(course, kStageLayerMarker, col, row), 0) << "x " << x << " row " << row;
+    }
+  }
+  // The camera sees down to y 448, the map goes on deeper: the fire (32 px
+  // below its cell's centre after its set-up) burns in the pit below the
+  // view and below the line it rises to.
+  EXPECT_EQ(course.bounds.y2, 448);
+  EXPECT_GT(course.height * 32, 512 + 32);
+  const int fireY = fire->row * 32 + 16 + 32;
+  EXPECT_GT(fireY, 512);
+  EXPECT_LT(fireY, course.height * 32);
+  EXPECT_GE(fire->col * 32, kLedgeEnd);
+  EXPECT_LT(fire->col * 32 + 32, liftX + 196);
+  // The held mech never leaves scene 1, where no standard enemy stands.
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (IsStandardCode(course, e)) {
+      EXPECT_GE(e.scene, 2) << e.spawnCode;
+    }
+  }
 }
 
 TEST(StageCoursesTest, StageTwosTruckRidesFlatGroundIntoTheWallBeforeTheFirstGap) {

@@ -247,8 +247,8 @@ TEST_F(StageScriptsTest, HazardEdgesKillOnlyWhereTheStageHasOne) {
       {"22 at 2 px above the edge", 22, -1, 544, 100, 542, 0, false},
       {"22 just past", 22, -1, 544, 100, 542.5, 0, true},
       {"22 before the fire has an edge", 22, -1, -1, 100, 416, 0, false},
-      // The fire of stage 24 kills through its own object only.
-      {"24 far below the fire", 24, -1, 300, 100, 416, 0, false},
+      {"24 at 2 px above the edge", 24, -1, 300, 100, 298, 0, false},
+      {"24 just past", 24, -1, 300, 100, 298.5, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,7 +274,7 @@ TEST_F(StageScriptsTest, HazardWallsStartUntilTheirObjectWritesAnEdge) {
     int16_t stage;
     int16_t wantSwitch, wantDirection;
   };
-  const Case cases[] = {{22, -1, 256}, {23, 24, 256}, {24, 27, 0}, {27, 25, 512}};
+  const Case cases[] = {{22, -1, 256}, {23, 24, 256}, {24, 27, 256}, {27, 25, 512}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     LoadStageNumber(c.stage);
