@@ -4,11 +4,11 @@
 # they are listed, leaving a whole-game run that starts last to run alone at
 # the end. Later runs in the same folder go by the times CTest recorded.
 #
-# The slowest first: the run through a whole area, then the generator's own
+# The slowest first: the runs through a whole area, then the generator's own
 # runs and every other whole-stage run, the soak and the tests that read the
 # whole generated game folder.
 set(kelvarin_cost_tiers
-  "1000|^AreaOneRunTest\\."
+  "1000|^Area(One|Two)RunTest\\."
   "100|^(DatagenTest|WholeRunTest)\\."
   "10|(Run|Clear|Soak)Test\\.|^(GameDataTest|GoldenFrameTest|PicturesTest|MenuFramesTest|GameLoopsTest)\\.")
 foreach(kelvarin_area platform core world enemies stages game tools)
