@@ -20,8 +20,7 @@ namespace {
 using AreaTwoRunTest = stage_clear_run::StageClearRunTest;
 
 constexpr int kFirstStageOfTheRun = 11;
-// The run goes as far as the stages built so far lead.
-constexpr int kLastStageOfTheRun = 20;
+constexpr int kLastStageOfTheRun = 24;
 
 // The automatic save file 0 as a NEW GAME played from the title on EASY
 // leaves it on entering stage 11: the date, EASY, stage 11, the score and
