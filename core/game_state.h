@@ -114,8 +114,10 @@ inline int16_t HudFade = 255;
 
 // ---- frame present and pacing ----------------------------------------------
 
-// Frame period in milliseconds, 17.
-inline int16_t FramePeriodMs = 17;
+// Frame period in milliseconds the present waits for; every return to the
+// title and every stage end sets it back to 17.
+inline constexpr int16_t kFramePeriodMs = 17;
+inline int16_t FramePeriodMs = kFramePeriodMs;
 // Clock time taken right after the previous frame's wait.
 inline int32_t LastFrameTime = 0;
 // Frames presented since FpsLastTime, the time of the last count, and the
@@ -128,3 +130,55 @@ inline int32_t FpsValue = 0;
 inline int32_t OffscreenHandle = 0;
 // 1 = the current frame is drawn into OffscreenHandle and stretched at present.
 inline uint8_t FrameDrawnOffscreen = 0;
+
+// ---- resets ------------------------------------------------------------------
+
+// The program starts running with no display restart asked for.
+inline void ResetGameStateForProgram() {
+  RunningFlag = 1;
+  RestartRequest = 0;
+}
+
+// Each pass of the outer loop: no stage, NORMAL difficulty, no score and no
+// best records yet (the score files are read next), the frame counters and
+// pacing at rest, no pause, no offscreen picture, and no restart, reload or
+// continue pending. The AREA picture set is forgotten with the pictures.
+inline void ResetGameStateForPass() {
+  StageNumber = 0;
+  CurrentDifficulty = kNormal;
+  Score = 0;
+  for (auto& scores : ScoreTable) {
+    for (int32_t& score : scores) score = 0;
+  }
+  for (int32_t& time : BestTimes) time = 0;
+  FrameCounter = 0;
+  LeaveStageLoop = 0;
+  StageClearFlag = 0;
+  StageClearCounter = 0;
+  PlayerDeathCounter = 0;
+  Paused = 0;
+  PauseCursor = 0;
+  SwallowFireUntilRelease = 0;
+  ReloadSameStage = 0;
+  RestartFromStageSnapshot = 0;
+  AreaRestartFlag = 0;
+  ContinueUsed = 0;
+  FramePeriodMs = kFramePeriodMs;
+  LastFrameTime = 0;
+  FpsFrameCount = 0;
+  FpsLastTime = 0;
+  FpsValue = 0;
+  OffscreenHandle = 0;
+  FrameDrawnOffscreen = 0;
+}
+
+// Each stage start: frame 0, normal control on foot, the panel faded out,
+// no clear counting and no way of ending chosen.
+inline void ResetGameStateForStage() {
+  FrameCounter = 0;
+  StageEndState = EndState::NONE;
+  StageClearCounter = 0;
+  ControlMode = 0;
+  FlightMode = 0;
+  HudFade = 255;
+}

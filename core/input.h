@@ -61,6 +61,16 @@ inline int32_t LastPointerY = 0;
 // Every key and mouse counter to 0.
 void ClearKeyCounters();
 
+// Each pass of the outer loop: no key held, the cursor at the top left, the
+// menus on the cursor keys and the aim on the pad or keys.
+inline void ResetInputForPass() {
+  ClearKeyCounters();
+  CursorX = 0;
+  CursorY = 0;
+  MouseMenuMode = 0;
+  PadAimMode = 1;
+}
+
 // Reads the keyboard, mouse buttons and joypad 1 and updates every counter.
 // inGame false is the menu form: only the arrow keys move the pad directions
 // (the KEY CONFIG page, where the bound keys are being changed).

@@ -64,7 +64,7 @@ enum class PictureTarget : uint8_t {
   TerrainTilePictures,
   FarSceneryPictures,
   NearSceneryPictures,
-  SmokePicture,
+  SmokePicture,  // the last: the tables run from CursorPictures to here
 };
 
 // Rows of a target and entries per row (flat arrays and single handles have

@@ -176,6 +176,24 @@ void FreePictureEntries(int32_t* entries, int count) {
   }
 }
 
+void ForgetPictureHandles() {
+  // Every table the picture loads can fill, row by row.
+  for (int t = static_cast<int>(PictureTarget::None) + 1;
+       t <= static_cast<int>(PictureTarget::SmokePicture); ++t) {
+    const PictureTarget target = static_cast<PictureTarget>(t);
+    const PictureTargetShape shape = GetPictureTargetShape(target);
+    for (int row = 0; row < shape.rows; ++row) {
+      int32_t* entries = GetPictureTargetEntries(target, row);
+      for (int k = 0; k < shape.rowLength; ++k) entries[k] = 0;
+    }
+  }
+  AreaIndex = -1;
+  StagePicturesLoaded = 0;
+  SceneryLoaded = 0;
+  ScenerySet = -1;
+  TrappedTextHeight = 0;
+}
+
 // ---- the common set -------------------------------------------------------------
 
 void LoadCommonGraphics() {

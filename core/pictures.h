@@ -97,6 +97,11 @@ inline int32_t TrappedTextHeight = 0;
 
 // ---- the sets -----------------------------------------------------------------
 
+// Forgets every picture handle without deleting it (each pass of the outer
+// loop, and whatever started a fresh platform, begins so): every entry 0, no
+// AREA, stage or scenery set loaded, no trapped-message lines.
+void ForgetPictureHandles();
+
 // Loads the common set and reads the pause-help and trapped-message texts.
 void LoadCommonGraphics();
 // Frees the common set (every entry back to 0), then the AREA set.

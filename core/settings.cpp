@@ -139,17 +139,18 @@ int32_t EncodeScreenSetting(int16_t aspect, uint8_t hiRes, uint8_t windowed) {
   return aspect * 100 + (hiRes != 0 ? 10 : 0) + (windowed != 0 ? 1 : 0);
 }
 
-void LoadOptions() {
-  MouseSensitivity = 5;
+void SetDefaultOptions() {
+  MouseSensitivity = kDefaultMouseSensitivity;
   for (int i = 0; i < kKeyBindingCount; ++i) KeyBindings[i] = kDefaultKeyBindings[i];
   for (int i = 0; i < kPadBindingCount; ++i) PadBindings[i] = kDefaultPadBindings[i];
-  DirectionIndices[0] = 1;  // LEFT
-  DirectionIndices[1] = 3;  // UP
-  DirectionIndices[2] = 2;  // RIGHT
-  DirectionIndices[3] = 0;  // DOWN
+  for (int i = 0; i < 4; ++i) DirectionIndices[i] = kDirectionIndices[i];
   AspectSetting = 0;
   HiRes = 0;
   Windowed = 0;
+}
+
+void LoadOptions() {
+  SetDefaultOptions();
 
   ReadSetting("Option/volumese.dat", SeVolume, 0, 100);
   ReadSetting("Option/volumemusic.dat", MusicVolume, 0, 100);

@@ -77,17 +77,22 @@ inline int32_t KeyBindings[kKeyBindingCount] = {30, 17, 32, 31, 57, 18, 16, 2, 3
 // VirtualPad index (0-15) of each pad action.
 inline int32_t PadBindings[kPadBindingCount] = {5, 4, 6, 9, 8, 10, 7};
 // VirtualPad index of LEFT, UP, RIGHT, DOWN; never changes.
-inline int32_t DirectionIndices[4] = {1, 3, 2, 0};
+inline constexpr int32_t kDirectionIndices[4] = {1, 3, 2, 0};
+inline int32_t DirectionIndices[4] = {kDirectionIndices[0], kDirectionIndices[1],
+                                      kDirectionIndices[2], kDirectionIndices[3]};
 // The directions' entries in DirectionIndices.
 inline constexpr int kDirectionLeft = 0;
 inline constexpr int kDirectionUp = 1;
 inline constexpr int kDirectionRight = 2;
 inline constexpr int kDirectionDown = 3;
 // 1-10; 5 puts the cursor on the pointer, lower trails it, higher speeds it up.
-inline int32_t MouseSensitivity = 5;
+inline constexpr int32_t kDefaultMouseSensitivity = 5;
+inline int32_t MouseSensitivity = kDefaultMouseSensitivity;
 
 // ---- files -------------------------------------------------------------------
 
+// Every setting but the volumes to its default, as declared above.
+void SetDefaultOptions();
 // Every default first (volumes excepted), then each settings file on its own.
 void LoadOptions();
 // Writes every settings file; false when any could not be written (each such

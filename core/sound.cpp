@@ -256,7 +256,7 @@ void StopAndDeleteSound(int32_t& handle) {
 }
 
 // MusicVolume x 255 / 100 x MusicFade / 1000, in integers in that order.
-int MusicBaseVolume() { return MusicVolume * 255 / 100 * MusicFade / 1000; }
+int MusicBaseVolume() { return MusicVolume * 255 / 100 * MusicFade / kMusicFadeFull; }
 
 void EmptyMusicSlots() {
   for (int slot = 0; slot < kMusicSlots; ++slot) {
@@ -349,13 +349,13 @@ void StopAllSoundEffects() {
 // ---- music ------------------------------------------------------------------------
 
 void LoadMusicTrack(int track) {
-  std::fill(std::begin(MusicSlotVolume), std::end(MusicSlotVolume), 255);
+  std::fill(std::begin(MusicSlotVolume), std::end(MusicSlotVolume), kMusicSlotFullVolume);
   // No music is loaded at volume 0: raising the volume later takes effect
   // at the next track load.
   if (MusicVolume == 0 || track >= kMusicTracks || track == LoadedTrack) return;
   EmptyMusicSlots();
   LoadedTrack = -1;
-  MusicFade = 1000;
+  MusicFade = kMusicFadeFull;
   if (const MusicSlotFile* files = GetMusicTrackFiles(track)) {
     for (int slot = 0; slot < kMusicSlots; ++slot) {
       if (files[slot].path == nullptr) continue;
@@ -408,9 +408,9 @@ void UpdateMusicSlotFade(int slot) {
     if (MusicSlotVolume[slot] > 0) --MusicSlotVolume[slot];
     if (MusicSlotVolume[slot] < 0) ++MusicSlotVolume[slot];
   } else {
-    MusicSlotVolume[slot] = 255;
+    MusicSlotVolume[slot] = kMusicSlotFullVolume;
   }
-  platform::SetSoundVolume(MusicHandles[slot], MusicBaseVolume() * MusicSlotVolume[slot] / 255);
+  platform::SetSoundVolume(MusicHandles[slot], MusicBaseVolume() * MusicSlotVolume[slot] / kMusicSlotFullVolume);
 }
 
 void ReleaseAllSounds() {

@@ -117,10 +117,13 @@ inline uint8_t SeRequested[kSoundEffectSlots] = {};
 inline int32_t MusicHandles[kMusicSlots] = {};
 // kMusicPlayOnce, kMusicPlayLoop, or kMusicSlotEmpty.
 inline int32_t MusicPlayType[kMusicSlots] = {kMusicSlotEmpty, kMusicSlotEmpty, kMusicSlotEmpty};
-// Per-slot volume 0-255 (fades).
-inline int16_t MusicSlotVolume[kMusicSlots] = {255, 255, 255};
-// Per-mille master factor of the music; every track load sets 1000.
-inline int16_t MusicFade = 1000;
+// Per-slot volume 0-255 (fades); full while a slot is not fading.
+inline constexpr int16_t kMusicSlotFullVolume = 255;
+inline int16_t MusicSlotVolume[kMusicSlots] = {kMusicSlotFullVolume, kMusicSlotFullVolume,
+                                               kMusicSlotFullVolume};
+// Per-mille master factor of the music; every track load sets it full.
+inline constexpr int16_t kMusicFadeFull = 1000;
+inline int16_t MusicFade = kMusicFadeFull;
 // The track in the slots, -1 none.
 inline int16_t LoadedTrack = -1;
 // The slot playing, -1 none.
@@ -131,6 +134,34 @@ inline int16_t RequestedSlot = -1;
 inline int16_t FadingSlot = -1;
 // The stage's track, set by the stage load.
 inline int16_t StageTrack = -1;
+
+// Each pass of the outer loop starts holding no sound: the handles of the
+// effects and of the music slots are forgotten, no track loaded or playing.
+inline void ForgetSoundHandles() {
+  for (int32_t& handle : SeHandles) handle = 0;
+  for (int32_t& handle : MusicHandles) handle = 0;
+  LoadedTrack = -1;
+  PlayingSlot = -1;
+  RequestedSlot = -1;
+}
+
+// Every sound global as declared: no handles, no volumes, cooldowns or
+// requests, empty music slots at full volume, nothing fading, no stage track.
+inline void ResetSoundGlobals() {
+  ForgetSoundHandles();
+  for (int id = 0; id < kSoundEffectSlots; ++id) {
+    SeVolumePercent[id] = 0;
+    SeCooldown[id] = 0;
+    SeRequested[id] = 0;
+  }
+  for (int slot = 0; slot < kMusicSlots; ++slot) {
+    MusicPlayType[slot] = kMusicSlotEmpty;
+    MusicSlotVolume[slot] = kMusicSlotFullVolume;
+  }
+  MusicFade = kMusicFadeFull;
+  FadingSlot = -1;
+  StageTrack = -1;
+}
 
 // ---- sound effects ----------------------------------------------------------------
 

@@ -268,7 +268,7 @@ void FinishStage(int16_t stageAtStart, int16_t& pendingAreaRestartStage) {
   platform::SetCursorConfined(false);
   Paused = 0;
   SwallowFireUntilRelease = 0;
-  FramePeriodMs = 17;
+  FramePeriodMs = kFramePeriodMs;
   LimitDrawingToScreen();
 
   if (StageEndState == EndState::GAME_OVER && RunningFlag == 1) {
@@ -332,7 +332,7 @@ void RunTitleLoop() {
     Paused = 0;
     SwallowFireUntilRelease = 0;
     PauseCursor = 0;
-    FramePeriodMs = 17;
+    FramePeriodMs = kFramePeriodMs;
     LimitDrawingToScreen();
     StageEndState = EndState::NONE;
 
@@ -357,7 +357,7 @@ void RunTitleLoop() {
 
     LeaveStageLoop = 0;
     StopAllSoundEffects();
-    FramePeriodMs = 17;
+    FramePeriodMs = kFramePeriodMs;
     if (RunningFlag == 0) break;
     if (StageEndState == EndState::ENDING) RunningFlag = RunEndingSequence() ? 1 : 0;
   }
@@ -388,13 +388,8 @@ void RunStageLoop(int16_t& pendingAreaRestartStage) {
     }
 
     ResetStageObjects();
-    FrameCounter = 0;
-    ControlMode = 0;
-    FlightMode = 0;
-    HudFade = 255;
-    StageClearCounter = 0;
-    StageEndState = EndState::NONE;
-    TimeOverFlash = 0;
+    // The stage load puts the mech (and its time-over flash) back.
+    ResetGameStateForStage();
 
     if (!LoadStage(StageNumber)) {
       // A stage whose maps cannot be read ends the program in order.

@@ -50,7 +50,6 @@ constexpr int kMouseLeftArrowX = 363;
 constexpr int kMouseRightArrowX = 423;
 constexpr int kSensitivityMin = 1;
 constexpr int kSensitivityMax = 10;
-constexpr int kSensitivityDefault = 5;
 
 constexpr const char* kConfigRows[6] = {"KEY CONFIG", "MOUSE CONFIG", "PAD CONFIG",
                                         "SOUND",      "DISPLAY",      "RETURN"};
@@ -219,7 +218,7 @@ void UpdateMousePage(TitleMenuState& menu) {
   }
   if (!IsMenuConfirmPressed()) return;
   if (menu.cursor == 1) {
-    MouseSensitivity = kSensitivityDefault;
+    MouseSensitivity = kDefaultMouseSensitivity;
     PlaySoundEffect(SE_MENU_OK);
   } else if (menu.cursor == 2) {
     GoToPage(menu, PAGE_CONFIG);

@@ -2,7 +2,6 @@
 #include "game/startup.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/angles.h"
 #include "core/area_pictures.h"
@@ -103,57 +102,21 @@ void ClearDataFileFailure() {
 
 void InitGameState() {
   BuildSinCosTables();
-  AreaIndex = -1;
-  CurrentDifficulty = 1;
+  ResetGameStateForPass();
   static const char* const kNames[5] = {"  EASY", "NORMAL", "  HARD", "INSANE", ""};
   for (int i = 0; i < 5; ++i) {
     std::snprintf(DifficultyNames[i], sizeof DifficultyNames[i], "%s", kNames[i]);
   }
-  Score = 0;
-  std::memset(ScoreTable, 0, sizeof ScoreTable);
-  std::memset(BestTimes, 0, sizeof BestTimes);
-  LeaveStageLoop = 0;
-  FrameCounter = 0;
-  PlayerDeathCounter = 0;
-  TimeOverFlash = 0;
-  StageClearFlag = 0;
-  for (int32_t& handle : SeHandles) handle = 0;
-  LoadedTrack = -1;
-  PlayingSlot = -1;
-  RequestedSlot = -1;
-  for (int32_t& handle : MusicHandles) handle = 0;
-  StageNumber = 0;
-  CursorX = 0;
-  CursorY = 0;
-  MouseMenuMode = 0;
-  PadAimMode = 1;
-  StageClearCounter = 0;
-  LastFrameTime = 0;
-  FpsFrameCount = 0;
-  FpsLastTime = 0;
-  FpsValue = 0;
-  FramePeriodMs = 17;
-  Paused = 0;
-  SwallowFireUntilRelease = 0;
-  PauseCursor = 0;
-  ClearKeyCounters();
+  ForgetSoundHandles();
+  ForgetPictureHandles();
+  ResetInputForPass();
   ScreenFade = 0;
-  OffscreenHandle = 0;
-  FrameDrawnOffscreen = 0;
-  ContinueUsed = 0;
-  ReloadSameStage = 0;
-  RestartFromStageSnapshot = 0;
-  AreaRestartFlag = 0;
-  ScenerySet = -1;
   StageResourcesLoaded = 0;
-  SceneryLoaded = 0;
-  StagePicturesLoaded = 0;
 }
 
 int WinMain() {
   // 1 before start-up; set again so the program can run more than once in one process.
-  RunningFlag = 1;
-  RestartRequest = 0;
+  ResetGameStateForProgram();
   ClearDataFileFailure();
   LoadOptions();
   SetDisplayMode();

@@ -19,6 +19,76 @@ constexpr int16_t kHitInvulnerableFrames = 32;
 
 }  // namespace
 
+void ResetPlayerForNewGame() {
+  PlayerViewMargin = 32;
+  for (int i = 0; i < 3; ++i) {
+    PlayerHitRadius[i] = kPlayerHitRadiusStart[i];
+    PlayerHitOffsetX[i] = 0;
+    PlayerHitOffsetY[i] = kPlayerHitOffsetYStart[i];
+    PlayerHitBob[i] = kPlayerHitBobStart[i];
+  }
+  PlayerBodyFlag = 0;
+  PlayerBoxHalfWidth = 2;
+  PlayerBoxUp = 24;
+  PlayerBoxDown = 32;
+  PlayerInvulnerable = 0;
+  PlayerAimAngle = 0;
+  PlayerAimTarget = 0;
+  PlayerBodyTilt = 0;
+  PlayerStateAux = 0;
+  PlayerDeathX = 0.0;
+  PlayerDeathY = 0.0;
+  PlayerWalkSpeed = 3.0;
+  PlayerAimAnim = 3;
+  PlayerAimAnimStep = 0;
+  PlayerHp = kFullHp;
+  StageTimer = kStageTimerStart;
+}
+
+void ResetPlayerMechForStage() {
+  PlayerX = PlayerY = 0.0;
+  PlayerLagX8 = PlayerLagX32 = 0.0;
+  PlayerVX = PlayerVY = 0.0;
+  PlayerAirState = 0;
+  PlayerAirAux = 0;
+  PlayerBulletHitOverride = 0;
+  PlayerMoveFlag = 0;
+  PlayerJetTime = 0;
+  PlayerJetFlame = 0;
+  PlayerRecoilTimer = 0;
+  RiddenEnemy = -1;
+
+  PlayerBoxDown = 32;
+  PlayerInvulnerable = 0;
+  PlayerAimAngle = 0;
+  PlayerAimTarget = 0;
+  PlayerMouseAngle = -1;
+  PlayerBodyTilt = 0;
+  PlayerPushSpeed = 0.0;
+  PlayerPushAngle = 0;
+  PlayerPushExtraX = 0.0;
+
+  PlayerStateAux = 0;
+  PlayerDeathX = PlayerDeathY = 0.0;
+  StageTimer = kStageTimerStart;
+  TimeOverFlash = 0;
+  PlayerWalkSpeed = 3.0;
+  PlayerAimAnim = 3;
+  PlayerAimAnimStep = 0;
+
+  PlayerJointAngleA = 256;
+  PlayerJointAngleB = 768;
+  PlayerLegLiftA = PlayerLegLiftB = 0;
+  PlayerLegFrameA = 6;
+  PlayerLegFrameB = 7;
+  PlayerHipHeight = 0.0;
+  PlayerFacingLean = 48;
+  PlayerPose = kPoseFacingRight;
+  PlayerRecoil = 0.0;
+  PlayerMoveMode = 0;
+  PlayerBob = 0;
+}
+
 int16_t GetPlayerBodyBob() {
   const double bob =
       PlayerBob / 2 + (PlayerBodyFlag > 0 ? static_cast<double>(PlayerBodyFlag) : PlayerHipHeight);

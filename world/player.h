@@ -26,31 +26,59 @@ inline int16_t PlayerAirAux = 0;
 inline uint8_t PlayerBulletHitOverride = 0;
 // 1 makes the mech crouch during a scripted scene.
 inline uint8_t PlayerMoveFlag = 0;
+// Frames the jet has burned in this jump; it gives no more lift once past
+// its budget, until the next take-off.
 inline int16_t PlayerJetTime = 0;
+// Twice the picture of the jet flame: it rises while the jet burns (looping
+// through 4-7) and falls back to 0 after.
 inline int16_t PlayerJetFlame = 0;
+// Not a recoil: the take-off flame's count, 1 at a jump and up to 12, its
+// picture (count - 1) / 4.
 inline int16_t PlayerRecoilTimer = 0;
 // Slot of the solid enemy the mech stands on, -1 none.
 inline int16_t RiddenEnemy = -1;
 
 // ---- body ------------------------------------------------------------------
 
+// How far outside the view the mech still counts as in view: it is drawn
+// and shots can hit it; a scripted scene that carries it beyond hands the
+// stage its own control.
 inline int16_t PlayerViewMargin = 32;
-inline int16_t PlayerHitRadius[3] = {10, 12, 10};
+// The three hit circles, top to bottom: radius, offset from the mech's
+// centre, and how far each follows the body bob.
+inline constexpr int16_t kPlayerHitRadiusStart[3] = {10, 12, 10};
+inline constexpr int16_t kPlayerHitOffsetYStart[3] = {-16, 2, 21};
+inline constexpr int16_t kPlayerHitBobStart[3] = {2, 1, 0};
+inline int16_t PlayerHitRadius[3] = {kPlayerHitRadiusStart[0], kPlayerHitRadiusStart[1],
+                                     kPlayerHitRadiusStart[2]};
 inline int16_t PlayerHitOffsetX[3] = {0, 0, 0};
-inline int16_t PlayerHitOffsetY[3] = {-16, 2, 21};
-inline int16_t PlayerHitBob[3] = {2, 1, 0};
+inline int16_t PlayerHitOffsetY[3] = {kPlayerHitOffsetYStart[0], kPlayerHitOffsetYStart[1],
+                                      kPlayerHitOffsetYStart[2]};
+inline int16_t PlayerHitBob[3] = {kPlayerHitBobStart[0], kPlayerHitBobStart[1],
+                                  kPlayerHitBobStart[2]};
 // Not a flag: the crouch depth 0-21.
 inline int16_t PlayerBodyFlag = 0;
 inline int16_t PlayerBoxHalfWidth = 2;
 inline int16_t PlayerBoxUp = 24;
 inline int16_t PlayerBoxDown = 32;
+// Frames left without damage after a hit; the mech blinks meanwhile.
 inline int16_t PlayerInvulnerable = 0;
 inline int16_t PlayerAimAngle = 0;
+// The aim the gun holds while the pad's fire is held down (so the mech can
+// walk backward firing): the last free aim, kept off the ground below.
 inline int16_t PlayerAimTarget = 0;
+// Angle from the mech to the cursor under mouse aim; -1 until the first
+// mouse aim (the panel's aim marker waits for it).
 inline int16_t PlayerMouseAngle = -1;
+// Angle the body is drawn turned by (leaning into the aim on foot, the
+// booster's tilt in flight).
 inline int16_t PlayerBodyTilt = 0;
+// The knock-back: its speed (slowing by 0.5 a frame down to 0.8, then by
+// 0.05) and its direction.
 inline double PlayerPushSpeed = 0.0;
 inline int16_t PlayerPushAngle = 0;
+// The sideways carry of the ridden solid enemy, added to this frame's
+// knock-back and cleared after it.
 inline double PlayerPushExtraX = 0.0;
 
 // ---- life and death --------------------------------------------------------
@@ -59,12 +87,15 @@ inline double PlayerPushExtraX = 0.0;
 inline int32_t PlayerStateAux = 0;
 inline double PlayerDeathX = 0.0;
 inline double PlayerDeathY = 0.0;
-// Frames left on the stage clock, 18000 at each stage start.
-inline int16_t StageTimer = 18000;
+// Frames left on the stage clock, full at each stage start.
+inline constexpr int16_t kStageTimerStart = 18000;
+inline int16_t StageTimer = kStageTimerStart;
 // Panel flash while the time-over drain runs, 0-63.
 inline int32_t TimeOverFlash = 0;
 inline double PlayerWalkSpeed = 3.0;
+// Never changed from 3 in play: the aim guide is drawn only while it is 3.
 inline int16_t PlayerAimAnim = 3;
+// Reset with PlayerAimAnim and read nowhere.
 inline int16_t PlayerAimAnimStep = 0;
 // Hit points 0-200.
 inline constexpr int32_t kFullHp = 200;
@@ -76,21 +107,29 @@ inline constexpr int32_t kControlStartFrame = 30;
 
 // ---- legs and pose ---------------------------------------------------------
 
+// Leg A is drawn in front, leg B behind it: the angle of each leg's upper
+// joint, how far its foot sits lower (the legs spread on a slope), and its
+// picture among the leg pictures.
 inline int16_t PlayerJointAngleA = 256;
 inline int16_t PlayerJointAngleB = 768;
 inline int16_t PlayerLegLiftA = 0;
 inline int16_t PlayerLegLiftB = 0;
 inline int16_t PlayerLegFrameA = 6;
 inline int16_t PlayerLegFrameB = 7;
+// How high the hips ride over the feet, from leg B's joint and the slope.
 inline double PlayerHipHeight = 0.0;
+// -48 facing left to 48 facing right, moving one a frame after a turn; a
+// walker ahead of the mech reads it to tell whether the mech looks its way.
 inline int16_t PlayerFacingLean = 48;
 // 0 facing left, 1 and 2 turning, 3 facing right, 100 exploded wreck.
-inline int16_t PlayerPose = 3;
 inline constexpr int16_t kPoseFacingLeft = 0;
 inline constexpr int16_t kPoseFacingRight = 3;
 inline constexpr int16_t kPoseExploded = 100;
+inline int16_t PlayerPose = kPoseFacingRight;
 // 0-16; the pose is (counter - 4) / 2 held in 0-3.
 inline int16_t PlayerTurnCounter = 16;
+// How far a shot pushed the gun back along the aim, easing off by 0.5 a
+// frame.
 inline double PlayerRecoil = 0.0;
 // Not a mode: a leg-animation counter stepping toward each pose's target; the
 // body is drawn 5 px lower while it is above 0.
@@ -106,7 +145,7 @@ inline int32_t StageStartScore = 0;
 inline int32_t StageStartTotalTime = 0;
 inline int32_t StageStartAreaScore = 0;
 inline int32_t StageStartAreaTime = 0;
-inline int32_t StageStartHp = 200;
+inline int32_t StageStartHp = kFullHp;
 inline int16_t StageStartWeapon = 0;
 inline int16_t StageStartAmmo[kWeaponIdCount] = {};
 inline int16_t StageStartLevel[kWeaponIdCount] = {};
@@ -114,10 +153,23 @@ inline int16_t StageStartLevel[kWeaponIdCount] = {};
 // Taken when an AREA begins; restored by AREA RESTART, part of every save slot.
 inline int32_t AreaStartScore = 0;
 inline int32_t AreaStartTotalTime = 0;
-inline int32_t AreaStartHp = 200;
+inline int32_t AreaStartHp = kFullHp;
 inline int16_t AreaStartWeapon = 0;
 inline int16_t AreaStartAmmo[kWeaponIdCount] = {};
 inline int16_t AreaStartLevel[kWeaponIdCount] = {};
+
+// ---- resets ----------------------------------------------------------------------
+
+// A new game's mech: its body (hit circles, box, view margin, aim), its
+// wreck's books, walk speed, full hit points and a full stage clock, each as
+// declared above.
+void ResetPlayerForNewGame();
+// The mech as each stage load puts it back: motion, the scripted-scene
+// inputs, the box's foot, aim and knock-back, the wreck's books, walk speed,
+// the stage clock and its time-over flash, and the legs and pose, each as
+// declared above. The crouch depth, the hit circles, the turn counter and
+// the hit points carry over.
+void ResetPlayerMechForStage();
 
 // ---- geometry, damage and death -----------------------------------------------
 

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int32_t kScoreCap = 99999999;
-constexpr int16_t kStageTimerStart = 18000;
 
 int16_t StageOrCurrent(int16_t stage) { return stage < 0 ? StageNumber : stage; }
 
@@ -385,33 +384,7 @@ void InitNewGameState() {
   // Par time of the first AREA: nine minutes.
   EstimatedAreaTime[0] = 32400;
 
-  PlayerViewMargin = 32;
-  static constexpr int16_t kRadius[3] = {10, 12, 10};
-  static constexpr int16_t kOffsetY[3] = {-16, 2, 21};
-  static constexpr int16_t kBob[3] = {2, 1, 0};
-  for (int i = 0; i < 3; ++i) {
-    PlayerHitRadius[i] = kRadius[i];
-    PlayerHitOffsetX[i] = 0;
-    PlayerHitOffsetY[i] = kOffsetY[i];
-    PlayerHitBob[i] = kBob[i];
-  }
-  PlayerBodyFlag = 0;
-  PlayerBoxHalfWidth = 2;
-  PlayerBoxUp = 24;
-  PlayerBoxDown = 32;
-  PlayerInvulnerable = 0;
-  PlayerAimAngle = 0;
-  PlayerAimTarget = 0;
-  PlayerBodyTilt = 0;
-  PlayerStateAux = 0;
-  PlayerDeathX = 0.0;
-  PlayerDeathY = 0.0;
-  PlayerWalkSpeed = 3.0;
-  PlayerAimAnim = 3;
-  PlayerAimAnimStep = 0;
-  PlayerHp = 200;
-  StageTimer = kStageTimerStart;
-
+  ResetPlayerForNewGame();
   ResetWeaponsForNewGame();
   // Both snapshots hold the new game until the first stage start takes its own.
   TakeStageSnapshot();
@@ -475,34 +448,8 @@ void ResetWeaponTimers() {
 
 void ResetPlayerForStage(int16_t stage) {
   PlayerDeathCounter = 0;
-  PlayerX = PlayerY = 0.0;
-  PlayerLagX8 = PlayerLagX32 = 0.0;
-  PlayerVX = PlayerVY = 0.0;
-  PlayerWalkSpeed = 3.0;
-  PlayerAirState = 0;
-  PlayerAirAux = 0;
-  PlayerJetTime = 0;
-  PlayerJetFlame = 0;
-  PlayerRecoilTimer = 0;
-  PlayerBulletHitOverride = 0;
-  PlayerMoveFlag = 0;
-  RiddenEnemy = -1;
-  PlayerBoxDown = 32;
-  PlayerInvulnerable = 0;
-  PlayerAimAngle = 0;
-  PlayerMouseAngle = -1;
-  PlayerAimTarget = 0;
-  PlayerBodyTilt = 0;
-  PlayerPushSpeed = 0.0;
-  PlayerPushAngle = 0;
-  PlayerPushExtraX = 0.0;
-  PlayerStateAux = 0;
-  PlayerDeathX = PlayerDeathY = 0.0;
-  PlayerAimAnim = 3;
-  PlayerAimAnimStep = 0;
-  MuzzleClear = 1;
-  AimGuideEndX = 0.0;
-  AimGuideEndY = 0.0;
+  ResetPlayerMechForStage();
+  ResetWorldDrawForStage();
 
   // The first two stages of AREAs 1 and 2 and the first of the others
   // forgive earlier continues.
@@ -522,18 +469,6 @@ void ResetPlayerForStage(int16_t stage) {
     if (stage % 12 == 1) TakeAreaSnapshot();
   }
 
-  StageTimer = kStageTimerStart;
-  PlayerJointAngleA = 256;
-  PlayerJointAngleB = 768;
-  PlayerLegLiftA = PlayerLegLiftB = 0;
-  PlayerLegFrameA = 6;
-  PlayerLegFrameB = 7;
-  PlayerHipHeight = 0.0;
-  PlayerPose = 3;
-  PlayerFacingLean = 48;
-  PlayerRecoil = 0.0;
-  PlayerMoveMode = 0;
-  PlayerBob = 0;
   ResetWeaponTimers();
 }
 

@@ -45,6 +45,13 @@ inline uint8_t MuzzleClear = 1;
 inline double AimGuideEndX = 0.0;
 inline double AimGuideEndY = 0.0;
 
+// Each stage starts with the muzzle clear and no aim guide ray found yet.
+inline void ResetWorldDrawForStage() {
+  MuzzleClear = 1;
+  AimGuideEndX = 0.0;
+  AimGuideEndY = 0.0;
+}
+
 // One enemy with its parts (back list behind, front list in front), at the
 // start of its update; nothing before its set-up.
 void DrawEnemy(Enemy& enemy);

@@ -207,26 +207,8 @@ bool AllZero(const int32_t (&table)[Rows][Cols]) {
 // Every picture and sound global back to its start value (the platform has
 // just been reset, so the handles they held mean nothing any more).
 inline void ResetPictureAndSoundGlobals() {
-  AreaIndex = 0;
-  FreeCommonGraphics();  // with the AREA set: AreaIndex -1
-  StagePicturesLoaded = 1;
-  FreeStageEnemyGraphics();
-  SceneryLoaded = 1;
-  FreeSceneryGraphics();
-  ReleaseAllSounds();
-  for (int id = 0; id < kSoundEffectSlots; ++id) {
-    SeVolumePercent[id] = 0;
-    SeCooldown[id] = 0;
-    SeRequested[id] = 0;
-  }
-  for (int slot = 0; slot < kMusicSlots; ++slot) MusicSlotVolume[slot] = 255;
-  MusicFade = 1000;
-  LoadedTrack = -1;
-  PlayingSlot = -1;
-  RequestedSlot = -1;
-  FadingSlot = -1;
-  StageTrack = -1;
-  TrappedTextHeight = 0;
+  ForgetPictureHandles();
+  ResetSoundGlobals();
 }
 
 // Runs each test in a fresh temporary game folder with a fresh headless

@@ -23,25 +23,15 @@ class PresentTest : public CoreFilesTest {
     platform::UseHeadless(config);
     ASSERT_TRUE(platform::StartPlatform());
     ASSERT_TRUE(platform::SetScreenMode(640, 480));
-    RestartRequest = 0;
-    HiRes = 0;
-    AspectSetting = 0;
-    FramePeriodMs = 17;
-    LastFrameTime = 0;
-    FpsFrameCount = 0;
-    FpsLastTime = 0;
-    FpsValue = 0;
-    OffscreenHandle = 0;
-    FrameDrawnOffscreen = 0;
-    PlayerDeathCounter = 0;
+    ResetGameStateForProgram();
+    ResetGameStateForPass();
+    SetDefaultOptions();
     ScreenshotCounter = -1;
   }
   void TearDown() override {
     platform::StopPlatform();
-    HiRes = 0;
-    AspectSetting = 0;
-    OffscreenHandle = 0;
-    FrameDrawnOffscreen = 0;
+    SetDefaultOptions();
+    ResetGameStateForPass();
     ScreenshotCounter = 0;
     for (int32_t& count : VirtualPad) count = 0;
     CoreFilesTest::TearDown();

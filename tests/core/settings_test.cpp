@@ -24,24 +24,16 @@ class SettingsTest : public CoreFilesTest {
     CoreFilesTest::SetUp();
     SeVolume = 0;
     MusicVolume = 0;
-    for (auto& row : ScoreTable)
-      for (int32_t& v : row) v = 0;
-    for (int32_t& v : BestTimes) v = 0;
+    ResetGameStateForPass();
     ScreenshotCounter = 0;
-    CurrentDifficulty = 1;
   }
   void TearDown() override {
     // Leave the defaults behind for the other tests.
-    for (int i = 0; i < kKeyBindingCount; ++i) KeyBindings[i] = kDefaultKeyBindings[i];
-    for (int i = 0; i < kPadBindingCount; ++i) PadBindings[i] = kDefaultPadBindings[i];
-    MouseSensitivity = 5;
-    AspectSetting = 0;
-    HiRes = 0;
-    Windowed = 0;
+    SetDefaultOptions();
     SeVolume = 0;
     MusicVolume = 0;
+    ResetGameStateForPass();
     ScreenshotCounter = 0;
-    CurrentDifficulty = 1;
     ControlConfigOpen = 0;
     CoreFilesTest::TearDown();
   }

@@ -134,7 +134,8 @@ class ScreenTest : public test_support::ScratchFolderTest {
   void TearDown() override {
     platform::StopPlatform();
     platform::UseWindowed();
-    ClearPictureGlobals();
+    ForgetPictureHandles();
+    ForgetSoundHandles();
     ScratchFolderTest::TearDown();
   }
 
@@ -146,13 +147,11 @@ class ScreenTest : public test_support::ScratchFolderTest {
     config.recordDraws = true;
     config.onFrame = [this](int flips) { script_.OnFlip(flips); };
     ASSERT_NO_FATAL_FAILURE(test_support::StartHeadless(config));
-    ClearPictureGlobals();
     InitGameState();
     LoadOptions();
     SeVolume = 0;
     MusicVolume = 0;
-    RunningFlag = 1;
-    RestartRequest = 0;
+    ResetGameStateForProgram();
     ControlConfigOpen = 0;
     LastPointerX = 0;
     LastPointerY = 0;
@@ -223,21 +222,6 @@ class ScreenTest : public test_support::ScratchFolderTest {
   InputScript script_;
 
  private:
-  // Handles left in the picture globals would point at pictures of a later
-  // platform start.
-  static void ClearPictureGlobals() {
-    for (int c = 0; c < 96; ++c) {
-      BigFontPictures[c] = 0;
-      BigFont2Pictures[c] = 0;
-      SmallFontPictures[c] = 0;
-      SmallFont2Pictures[c] = 0;
-      MiniFontPictures[c] = 0;
-    }
-    for (int32_t& h : CursorPictures) h = 0;
-    MenuHighlightPicture = 0;
-    for (int32_t& h : SeHandles) h = 0;
-  }
-
   std::map<int, Glyph> glyphs_;
 };
 

@@ -52,47 +52,10 @@ void Fill(T (&table)[R][C], T value) {
   for (auto& row : table) std::fill(std::begin(row), std::end(row), value);
 }
 
-// Every picture table the world and the panel draw from, emptied.
-inline void ClearPictureTables() {
-  Zero(CursorPictures);
-  CrosshairPicture = 0;
-  Zero(PlayerBodyPictures);
-  Zero(PlayerHeadPictures);
-  Zero(PlayerJetPictures);
-  Zero(BoosterJetPictures);
-  Zero(ArmWeaponPictures);
-  Zero(ArmPictures);
-  Zero(PlayerLegPictures);
-  Zero(PlayerLegFlyPictures);
-  BoosterPicture = AimGuidePicture = 0;
-  Zero(BigFontPictures);
-  Zero(SmallFontPictures);
-  Zero(BigFont2Pictures);
-  Zero(SmallFont2Pictures);
-  Zero(MiniFontPictures);
-  LaserPicture = RailTrailPicture = 0;
-  HudPanelPicture = HudPanelTopPicture = HudCursorPicture = 0;
-  Zero(WeaponStatusPictures);
-  Zero(WeaponLabelPictures);
-  BossGaugePicture = BossGaugeFramePicture = MessageWindowPicture = 0;
-  Zero(EnemySpriteTable);
-  Zero(PartSpriteTable);
-  Zero(BulletSpriteTable);
-  Zero(MissileSpriteTable);
-  Zero(EffectSpriteTable);
-  Zero(ShotSpriteTable);
-  Zero(InfoMarkerSpriteTable);
-  Zero(ItemSpriteTable);
-  Zero(EnemyBeamPicture);
-  Zero(BackTilePictures);
-  Zero(TerrainTilePictures);
-  Zero(FarSceneryPictures);
-  Zero(NearSceneryPictures);
-  SmokePicture = 0;
-}
-
 // A world with nothing in it, seen from the origin.
 inline void ResetQuietWorld() {
+  // Every picture table the world and the panel draw from, emptied.
+  ForgetPictureHandles();
   CameraX = CameraY = 0.0;
   ShakeX = ShakeY = 0;
   StageClearCounter = 0;
@@ -124,7 +87,6 @@ inline void ResetQuietWorld() {
   for (Effect& effect : EffectTable) effect = Effect{};
   for (InfoMarker& marker : InfoMarkerPool) marker = InfoMarker{};
   for (ItemPickup& item : ItemPickupPool) item = ItemPickup{};
-  ClearPictureTables();
 }
 
 class DrawTest : public ::testing::Test {

@@ -8,10 +8,90 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "support/declared_values.h"
 #include "world/stage_flow.h"
 #include "world/weapons.h"
+#include "world/world_draw.h"
 
 namespace {
+
+using test_support::DeclaredValue;
+
+// What a new game puts back: the body and the life of the mech.
+const std::vector<DeclaredValue> kNewGameGlobals = {
+    DECLARED(PlayerViewMargin), DECLARED(PlayerHitRadius),   DECLARED(PlayerHitOffsetX),
+    DECLARED(PlayerHitOffsetY), DECLARED(PlayerHitBob),      DECLARED(PlayerBodyFlag),
+    DECLARED(PlayerBoxHalfWidth), DECLARED(PlayerBoxUp),     DECLARED(PlayerBoxDown),
+    DECLARED(PlayerInvulnerable), DECLARED(PlayerAimAngle),  DECLARED(PlayerAimTarget),
+    DECLARED(PlayerBodyTilt),   DECLARED(PlayerStateAux),    DECLARED(PlayerDeathX),
+    DECLARED(PlayerDeathY),     DECLARED(PlayerWalkSpeed),   DECLARED(PlayerAimAnim),
+    DECLARED(PlayerAimAnimStep), DECLARED(PlayerHp),         DECLARED(StageTimer),
+};
+// What a new game leaves to the stage load.
+const std::vector<DeclaredValue> kNewGameKeeps = {
+    DECLARED(PlayerX), DECLARED(PlayerMouseAngle), DECLARED(PlayerPushSpeed),
+    DECLARED(PlayerPose), DECLARED(PlayerTurnCounter), DECLARED(TimeOverFlash),
+};
+
+// What each stage load puts back.
+const std::vector<DeclaredValue> kStageGlobals = {
+    DECLARED(PlayerX),          DECLARED(PlayerY),           DECLARED(PlayerLagX8),
+    DECLARED(PlayerLagX32),     DECLARED(PlayerVX),          DECLARED(PlayerVY),
+    DECLARED(PlayerAirState),   DECLARED(PlayerAirAux),      DECLARED(PlayerBulletHitOverride),
+    DECLARED(PlayerMoveFlag),   DECLARED(PlayerJetTime),     DECLARED(PlayerJetFlame),
+    DECLARED(PlayerRecoilTimer), DECLARED(RiddenEnemy),      DECLARED(PlayerBoxDown),
+    DECLARED(PlayerInvulnerable), DECLARED(PlayerAimAngle),  DECLARED(PlayerAimTarget),
+    DECLARED(PlayerMouseAngle), DECLARED(PlayerBodyTilt),    DECLARED(PlayerPushSpeed),
+    DECLARED(PlayerPushAngle),  DECLARED(PlayerPushExtraX),  DECLARED(PlayerStateAux),
+    DECLARED(PlayerDeathX),     DECLARED(PlayerDeathY),      DECLARED(StageTimer),
+    DECLARED(TimeOverFlash),    DECLARED(PlayerWalkSpeed),   DECLARED(PlayerAimAnim),
+    DECLARED(PlayerAimAnimStep), DECLARED(PlayerJointAngleA), DECLARED(PlayerJointAngleB),
+    DECLARED(PlayerLegLiftA),   DECLARED(PlayerLegLiftB),    DECLARED(PlayerLegFrameA),
+    DECLARED(PlayerLegFrameB),  DECLARED(PlayerHipHeight),   DECLARED(PlayerFacingLean),
+    DECLARED(PlayerPose),       DECLARED(PlayerRecoil),      DECLARED(PlayerMoveMode),
+    DECLARED(PlayerBob),
+};
+// What carries from one stage into the next: the crouch, the hit circles,
+// the turn and the hit points.
+const std::vector<DeclaredValue> kStageKeeps = {
+    DECLARED(PlayerBodyFlag), DECLARED(PlayerHitRadius), DECLARED(PlayerBoxUp),
+    DECLARED(PlayerTurnCounter), DECLARED(PlayerHp), DECLARED(PlayerViewMargin),
+};
+
+const std::vector<DeclaredValue> kWorldDrawGlobals = {
+    DECLARED(MuzzleClear), DECLARED(AimGuideEndX), DECLARED(AimGuideEndY)};
+
+// A new game and a stage load each put their globals back to the values the
+// headers declare, and leave alone what the game carries past them.
+TEST(PlayerResetTest, ANewGameAndAStageLoadPutBackWhatTheyOwnAndKeepTheRest) {
+  struct Case {
+    const char* name;
+    void (*reset)();
+    const std::vector<DeclaredValue>& resets;
+    const std::vector<DeclaredValue>& keeps;
+  };
+  const Case cases[] = {
+      {"new game", ResetPlayerForNewGame, kNewGameGlobals, kNewGameKeeps},
+      {"stage load", ResetPlayerMechForStage, kStageGlobals, kStageKeeps},
+      {"stage load's aim guide", ResetWorldDrawForStage, kWorldDrawGlobals, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScribbleOver(c.resets);
+    test_support::ScribbleOver(c.keeps);
+    c.reset();
+    test_support::ExpectDeclaredValues(c.resets);
+    test_support::ExpectStillScribbled(c.keeps);
+    test_support::RestoreDeclaredValues(c.keeps);
+    test_support::RestoreDeclaredValues(c.resets);
+  }
+  // A new game's mech, as the game's own figures give it.
+  ResetPlayerForNewGame();
+  EXPECT_EQ(PlayerHp, 200);
+  EXPECT_EQ(StageTimer, 18000);
+  EXPECT_EQ(PlayerHitOffsetY[0], -16);
+  EXPECT_EQ(PlayerHitRadius[1], 12);
+}
 
 class PlayerTest : public testing::Test {
  protected:
