@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/game_state.h"
 #include "core/settings.h"
@@ -64,9 +65,20 @@ inline constexpr int16_t kBladeRingDistanceStart[kBladeRings] = {-7, 21, 49, 74,
 inline constexpr int16_t kBladeRingSideStart[kBladeRings] = {55, 54, 45, 31, 16, 0, 34, 16};
 
 inline int16_t CurrentWeapon = 0;
-inline int16_t WeaponMaxAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
+// Each gun's maximum and ammunition, from its row of the table until a new
+// game sets them again (the save checks read them before any game starts).
+// A gun added to the table must add its entry here: the length is checked.
+inline int16_t WeaponMaxAmmo[] = {
+    kWeaponTable[0].maxAmmo, kWeaponTable[1].maxAmmo, kWeaponTable[2].maxAmmo,
+    kWeaponTable[3].maxAmmo, kWeaponTable[4].maxAmmo, kWeaponTable[5].maxAmmo,
+    kWeaponTable[6].maxAmmo, kWeaponTable[7].maxAmmo};
+static_assert(std::size(WeaponMaxAmmo) == kWeaponIdCount, "one maximum per gun of the table");
 // Ammunition per weapon, -1 = not owned; the handgun's is never used up.
-inline int16_t WeaponAmmo[kWeaponIdCount] = {10, -1, -1, -1, -1, -1, -1, -1};
+inline int16_t WeaponAmmo[] = {
+    kWeaponTable[0].startAmmo, kWeaponTable[1].startAmmo, kWeaponTable[2].startAmmo,
+    kWeaponTable[3].startAmmo, kWeaponTable[4].startAmmo, kWeaponTable[5].startAmmo,
+    kWeaponTable[6].startAmmo, kWeaponTable[7].startAmmo};
+static_assert(std::size(WeaponAmmo) == kWeaponIdCount, "one ammunition count per gun of the table");
 // Level 0-2 (shown as LEVEL1-3).
 inline int16_t WeaponLevel[kWeaponIdCount] = {};
 
@@ -102,6 +114,8 @@ inline int16_t MissileLaunchIndex = 0;
 
 inline double ShoulderX = 0.0;
 inline double ShoulderY = 0.0;
+// The shoulder's place on the body before the body's tilt turns it: 3 px
+// toward the side the mech faces, 12 px above its centre.
 inline int16_t ShoulderOffset[2] = {3, -12};
 inline double GunPivotX = 0.0;
 inline double GunPivotY = 0.0;
@@ -119,10 +133,23 @@ inline int16_t BladeArcAngle[2] = {};
 // Where the slash sits: the mech's first hit circle, 8 px lower.
 inline double BladeOriginX = 0.0;
 inline double BladeOriginY = 0.0;
-// The slash's eight hit rings (sides take the facing's sign).
-inline int16_t BladeRingRadius[kBladeRings] = {16, 16, 16, 16, 16, 16, 38, 30};
-inline int16_t BladeRingDistance[kBladeRings] = {-7, 21, 49, 74, 81, 79, 20, 48};
-inline int16_t BladeRingSide[kBladeRings] = {55, 54, 45, 31, 16, 0, 34, 16};
+// The slash's eight hit rings (sides take the facing's sign), as a new mech
+// has them until a new game sets them again.
+inline int16_t BladeRingRadius[] = {
+    kBladeRingRadiusStart[0], kBladeRingRadiusStart[1], kBladeRingRadiusStart[2],
+    kBladeRingRadiusStart[3], kBladeRingRadiusStart[4], kBladeRingRadiusStart[5],
+    kBladeRingRadiusStart[6], kBladeRingRadiusStart[7]};
+inline int16_t BladeRingDistance[] = {
+    kBladeRingDistanceStart[0], kBladeRingDistanceStart[1], kBladeRingDistanceStart[2],
+    kBladeRingDistanceStart[3], kBladeRingDistanceStart[4], kBladeRingDistanceStart[5],
+    kBladeRingDistanceStart[6], kBladeRingDistanceStart[7]};
+inline int16_t BladeRingSide[] = {
+    kBladeRingSideStart[0], kBladeRingSideStart[1], kBladeRingSideStart[2],
+    kBladeRingSideStart[3], kBladeRingSideStart[4], kBladeRingSideStart[5],
+    kBladeRingSideStart[6], kBladeRingSideStart[7]};
+static_assert(std::size(BladeRingRadius) == kBladeRings && std::size(BladeRingDistance) == kBladeRings &&
+                  std::size(BladeRingSide) == kBladeRings,
+              "one entry per blade ring");
 
 // The guns and blade of a new game: the handgun in hand, every gun's
 // ammunition, maximum and level from the weapon table, the blade's rings.
