@@ -59,6 +59,9 @@ inline int16_t ExitDirection = -1;
 inline uint8_t ScrollUnlockArmed = 0;
 // While set, the stage-clear count waits for the last enemy bullets.
 inline uint8_t ExitBulletWait = 0;
+// 1 once the exit is armed, until the next stage: enemy bullets are dropped
+// as soon as they leave the view, and once the goal is reached the enemies
+// still in play are destroyed rather than left to walk out.
 inline uint8_t ExitArmedFlag = 0;
 
 // ---- checkpoints -----------------------------------------------------------
@@ -70,7 +73,13 @@ inline int16_t CheckpointIndex = 0;
 
 // ---- shared stage-script values --------------------------------------------
 
+// Six event values the stage scripts and stage objects share, -1 at each
+// stage start; what each holds is the stage's own (on stage 17 entry 1
+// rises when a lethal hit strikes; the carrier hop of stages 13 and 24
+// marks its landing in entry 0).
 inline int16_t StageEventFlags[6] = {};
+// Six working values of the stage scripts, 0 at each stage start (the
+// flight section's view speed and how far the view has flown, for one).
 inline double StageScratch[6] = {};
 // Living must-kill enemies, and a flag raised when one ends.
 inline int16_t MustKillCount = 0;
@@ -79,11 +88,18 @@ inline uint8_t MustKillEnded = 0;
 inline int16_t ProjectileClearTimer = 0;
 // A boss that goes down clears the air of its projectiles for this long.
 constexpr int16_t kProjectileClearFrames = 16;
+// The hazard wall (a fire wall rising from below, a wall of explosions
+// advancing from the left): the stage enemy type whose pictures it draws,
+// -1 while there is none; its edge (-1 until the wall's own enemy first
+// writes it); the way it advances; and the margin within which its edge
+// picture is drawn and enemies are burnt past its edge.
 inline int16_t HazardSwitch = -1;
 inline double HazardWallEdgeX = -1.0;
 inline double HazardWallEdgeY = -1.0;
 inline int16_t HazardWallDirection = 0;
 inline int16_t HazardWallState = 0;
+// The y of the deck of the stage's lift (stages 1, 4 and 9), which the
+// riders and the boss's flames follow; a crash sends it to a set level.
 inline double LiftLevel = 0.0;
 inline double AutoScrollMagnitude = 0.0;
 inline int16_t AutoScrollAngle = 0;
@@ -100,6 +116,8 @@ inline int32_t LiveBulletCount = 0;
 
 // ---- screen shake ----------------------------------------------------------
 
+// A quake: on while it runs, its frame, the frames it lasts and how far it
+// throws the view.
 inline int32_t ShakeOn = 0;
 inline int32_t ShakeFrame = 0;
 inline int32_t ShakeDuration = 0;
