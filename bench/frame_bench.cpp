@@ -75,8 +75,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kProbeFrames = 300;
 constexpr int kFrames = 1000;
-constexpr int kKeyRight = 205;
-constexpr int kKeySpace = 57;  // JUMP
 // The pointer the mech aims and fires at, ahead of it in the play view.
 constexpr int kPointerX = 560, kPointerY = 220;
 
@@ -167,9 +165,9 @@ bool StartStage(int16_t stage) {
 // Walk right, let go of JUMP on landing and press it again, hold it in the
 // air to burn the jet; fire at the pointer all along.
 void ScriptInput(bool& jumpDown) {
-  platform::SetScriptedKey(kKeyRight, true);
+  platform::SetScriptedKey(kKeyArrowRight, true);
   jumpDown = PlayerAirState == 0 ? !jumpDown : true;
-  platform::SetScriptedKey(kKeySpace, jumpDown);
+  platform::SetScriptedKey(kDefaultKeyBindings[KEY_JUMP], jumpDown);
   platform::SetScriptedMouse(kPointerX, kPointerY, platform::kMouseLeft);
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/walk_steering.h"
 #include "stages/stage08_footholds_and_cliffs.h"
+#include "support/key_codes.h"
 
 namespace area1_steering {
 
@@ -98,8 +99,8 @@ inline void SteerThroughStageSeven(StageClearSteer& steer, StageSevenProgress& s
     if (PlayerX > kStageSevenWalkwayLeft && PlayerX < kStageSevenWalkwayRight &&
         PlayerAirState == 0) {
       steer.jumpDown = false;
-      platform::SetScriptedKey(kSpace, false);
-      platform::SetScriptedKey(kArrowRight, true);
+      platform::SetScriptedKey(kKeySpace, false);
+      platform::SetScriptedKey(kKeyArrowRight, true);
       return;
     }
     WalkRightAndHop(steer);
@@ -107,8 +108,8 @@ inline void SteerThroughStageSeven(StageClearSteer& steer, StageSevenProgress& s
   }
   // The fight: stand still and shoot at the core, which is in the view and
   // above the gun (a shot downward would hit the walkway's spans).
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeySpace, false);
   steer.jumpDown = false;
   if (!seen.weakened) {
     seen.weakened = true;
@@ -175,13 +176,13 @@ inline void SteerThroughStageEight(StageClearSteer& steer, StageEightProgress& s
   // The foothold that starts the scene hangs over x 5280-5376.
   constexpr double kSceneFootholdLeft = 5280;
   WatchStageEight(seen);
-  platform::SetScriptedKey(kArrowLeft, false);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
   // Walk (no hop) onto the foothold that starts the scene.
   if (!seen.sceneStarted && PlayerX > kSceneFootholdLeft - 160 &&
       PlayerX < kSceneFootholdLeft + 48) {
     steer.jumpDown = false;
-    platform::SetScriptedKey(kSpace, false);
-    platform::SetScriptedKey(kArrowRight, true);
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, true);
     platform::SetScriptedMouse(400, 240, 0);
     return;
   }
@@ -232,14 +233,14 @@ inline void SteerThroughStageEleven(StageClearSteer& steer, StageElevenProgress&
     seen.bossMet = true;
   }
   if (!seen.bossMet) {
-    platform::SetScriptedKey(kArrowLeft, false);
+    platform::SetScriptedKey(kKeyArrowLeft, false);
     WalkRightAndHop(steer);
     return;
   }
   // The fight: stand and fire at the body's lower circles.
-  platform::SetScriptedKey(kArrowLeft, false);
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeySpace, false);
   if (boss != nullptr && boss->state == ENEMY_ACTIVE) {
     boss->hp = std::min(boss->hp, 1);
     FireAt(boss->x, boss->y + boss->visualOffsetY + 40);

@@ -28,6 +28,7 @@
 #include "platform/system.h"
 #include "game/screen_fixture.h"
 #include "support/core_files_fixture.h"
+#include "support/key_codes.h"
 #include "tools/bmp_writer.h"
 #include "tools/fmf_writer.h"
 #include "world/player.h"
@@ -38,14 +39,6 @@
 #include "world/weapons.h"
 
 namespace {
-
-constexpr int kKeyEsc = 1;
-constexpr int kKeyReturn = 28;
-constexpr int kKeySpace = 57;   // JUMP: ends a story at once
-constexpr int kKeyDown = 208;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyLeftControl = 29;  // PAUSE
-constexpr int kKeyM = 50;            // RESET
 
 // The title menu takes input once the logo (160 frames without a key) and
 // the title intro (about 85 frames) are over.
@@ -120,7 +113,7 @@ class GameLoopsTest : public CoreFilesTest {
   // NEW GAME, the difficulty row, confirm.
   static std::vector<int> NewGameKeys(int difficulty) {
     std::vector<int> keys = {kKeyReturn};
-    for (int i = 0; i < difficulty; ++i) keys.push_back(kKeyDown);
+    for (int i = 0; i < difficulty; ++i) keys.push_back(kKeyArrowDown);
     keys.push_back(kKeyReturn);
     return keys;
   }
@@ -234,7 +227,7 @@ std::function<bool(GameLoopsTest&, int)> OpenPauseRowThenClose(int row) {
       t.Tap(kKeyLeftControl);
       step = 1;
     } else if (step >= 1 && step <= row && GameLoopsTest::InStage() && Paused == 1 && PauseCursor == step - 1) {
-      t.Tap(kKeyDown);
+      t.Tap(kKeyArrowDown);
       ++step;
     } else if (step == row + 1 && GameLoopsTest::InStage() && Paused == 1 && PauseCursor == row) {
       t.Tap(kKeyReturn);
@@ -349,7 +342,7 @@ TEST_F(GameLoopsTest, PauseMenuHasSixRowsWhereSavingIsAllowedAndTwoElsewhere) {
       if (InStage() && Paused == 1) {
         ++paused;
         // One DOWN every other paused frame, then read the cursor.
-        if (paused % 2 == 0 && paused / 2 <= c.downs) Tap(kKeyDown);
+        if (paused % 2 == 0 && paused / 2 <= c.downs) Tap(kKeyArrowDown);
         if (paused == 2 * c.downs + 3) {
           cursor = PauseCursor;
           platform::RequestClose();
@@ -375,7 +368,7 @@ TEST_F(GameLoopsTest, ReturnOnTheShortPauseMenuGoesBackToTheTitle) {
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step == 1 && Paused == 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 2;
     } else if (step == 2 && PauseCursor == 1) {
       Tap(kKeyReturn);
@@ -448,7 +441,7 @@ TEST_F(GameLoopsTest, PauseRestartReloadsTheStageFromItsSnapshotWithoutTheStory)
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step == 1 && Paused == 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 2;
     } else if (step == 2 && PauseCursor == 1) {
       Tap(kKeyReturn);
@@ -486,10 +479,10 @@ TEST_F(GameLoopsTest, PauseAreaRestartGoesBackToTheAreasFirstStage) {
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step == 1 && Paused == 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 2;
     } else if (step == 2 && PauseCursor == 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 3;
     } else if (step == 3 && PauseCursor == 2) {
       Tap(kKeyReturn);
@@ -535,7 +528,7 @@ TEST_F(GameLoopsTest, SaveAndRestartAfterAreaRestartKeepTheAreasStart) {
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step >= 1 && step <= 2 && Paused == 1 && PauseCursor == step - 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       ++step;
     } else if (step == 3 && PauseCursor == 2) {
       Tap(kKeyReturn);  // AREA RESTART
@@ -548,7 +541,7 @@ TEST_F(GameLoopsTest, SaveAndRestartAfterAreaRestartKeepTheAreasStart) {
       Tap(kKeyLeftControl);
       step = 5;
     } else if (step == 5 && Paused == 1 && PauseCursor == 0) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 6;
     } else if (step == 6 && PauseCursor == 1) {
       Tap(kKeyReturn);  // RESTART
@@ -610,7 +603,7 @@ TEST_F(GameLoopsTest, GameOverRetryRestartsTheStageAndQuitReturnsToTheTitle) {
     if (StageEndState == EndState::GAME_OVER) {
       ++overFrames;
       if (deaths == 1 && overFrames == 30) Tap(kKeyReturn);  // RETRY
-      if (deaths == 2 && overFrames == 30) Tap(kKeyDown);
+      if (deaths == 2 && overFrames == 30) Tap(kKeyArrowDown);
       if (deaths == 2 && overFrames == 36) Tap(kKeyReturn);  // QUIT
     }
     if (deaths == 2 && AtTitle()) {
@@ -649,7 +642,7 @@ TEST_F(GameLoopsTest, HeldResetKeyLeavesTheStageForTheTitle) {
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step == 1 && Paused == 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       step = 2;
     } else if (step == 2 && PauseCursor == 1) {
       Tap(kKeyReturn);  // RESTART
@@ -875,7 +868,7 @@ TEST_F(GameLoopsTest, PauseLoadOfTheStageBeingPlayedReloadsItWithTheSavedValues)
       Tap(kKeyLeftControl);
       step = 1;
     } else if (step >= 1 && step <= 4 && Paused == 1 && PauseCursor == step - 1) {
-      Tap(kKeyDown);
+      Tap(kKeyArrowDown);
       ++step;
     } else if (step == 5 && PauseCursor == 4) {
       Tap(kKeyReturn);  // LOAD
@@ -883,7 +876,7 @@ TEST_F(GameLoopsTest, PauseLoadOfTheStageBeingPlayedReloadsItWithTheSavedValues)
     } else if (step >= 6 && step < 40) {
       // On the LOAD screen: entry 1 is the slot written above.
       ++step;
-      if (step == 20) Tap(kKeyDown);
+      if (step == 20) Tap(kKeyArrowDown);
       if (step == 30) Tap(kKeyReturn);
     } else if (starts_.size() == 2) {
       platform::RequestClose();
@@ -930,8 +923,8 @@ TEST_F(GameLoopsTest, DisplayChangeRunsTheOuterLoopAgain) {
     if (frame == kTitleReadyFrame - 1) ContinueUsed = 7;  // InitGameState clears it
     // CONFIG, DISPLAY, then LEFT on WINDOW MODE.
     TapSequence(frame, kTitleReadyFrame,
-                {kKeyDown, kKeyDown, kKeyReturn, kKeyDown, kKeyDown, kKeyDown, kKeyDown,
-                 kKeyReturn, kKeyLeft});
+                {kKeyArrowDown, kKeyArrowDown, kKeyReturn, kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyArrowDown,
+                 kKeyReturn, kKeyArrowLeft});
     if (Windowed == 1 && ++framesAfterRestart == 10) {
       windowedAfter = Windowed;
       sentinelAfter = ContinueUsed;
@@ -948,7 +941,7 @@ TEST_F(GameLoopsTest, QuitOnTheTitleMenuEndsTheProgram) {
   int lastFrame = 0;
   script_ = [&](int frame) {
     lastFrame = frame;
-    TapSequence(frame, kTitleReadyFrame, {kKeyDown, kKeyDown, kKeyDown, kKeyReturn});
+    TapSequence(frame, kTitleReadyFrame, {kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyReturn});
   };
   EXPECT_EQ(Run(3000), 0);
   EXPECT_LT(lastFrame, kTitleReadyFrame + 60);
@@ -970,12 +963,12 @@ TEST_F(GameLoopsTest, LeavingTheAreaResultGoesToTheTitleNotToANextStage) {
     if (starts_.size() == 1 && StageFrame() == 3) StageClearFlag = 1;
     if (StageNumber == 12 && StageClearCounter > 9999 && LeaveStageLoop == 0 &&
         ++resultFrames == 40) {
-      Hold(kKeyEsc, true);
+      Hold(kKeyEscape, true);
     }
     // From the result screen only the title may follow (stage 0).
     if (resultFrames >= 40 && StageNumber != 12 && StageNumber != 0) wrongStage = true;
     if (resultFrames >= 40 && LeaveStageLoop == 0 && StageNumber == 0) {
-      if (titleFrames == 0) Hold(kKeyEsc, false);
+      if (titleFrames == 0) Hold(kKeyEscape, false);
       // Long enough for a wrongly started stage to show up.
       if (++titleFrames == 200) platform::RequestClose();
     }
@@ -1098,8 +1091,8 @@ TEST_F(GameOverScreenTest, RetryAndQuitAppearAfter16FramesAndWaitForAChoice) {
   constexpr int kFrames = 1100;
   Open(kFrames);
   LogFrames(kFrames);
-  script_.At(10, [] { platform::SetScriptedKey(screen_test::kKeyEnter, true); });
-  script_.At(11, [] { platform::SetScriptedKey(screen_test::kKeyEnter, false); });
+  script_.At(10, [] { platform::SetScriptedKey(kKeyReturn, true); });
+  script_.At(11, [] { platform::SetScriptedKey(kKeyReturn, false); });
   // Only the frame limit, closing the window, ends the wait.
   EXPECT_FALSE(RunGameOverScreen());
   EXPECT_GE(platform::FlipCount(), kFrames);
@@ -1143,20 +1136,20 @@ TEST_F(GameOverScreenTest, AChoiceEndsTheScreenEightFramesLater) {
     }
     LogFrames(c.choiceFrame + 9);
     if (c.downFrame >= 0) {
-      script_.At(c.downFrame, [] { platform::SetScriptedKey(screen_test::kKeyDown, true); });
-      script_.At(c.downFrame + 1, [] { platform::SetScriptedKey(screen_test::kKeyDown, false); });
+      script_.At(c.downFrame, [] { platform::SetScriptedKey(kKeyArrowDown, true); });
+      script_.At(c.downFrame + 1, [] { platform::SetScriptedKey(kKeyArrowDown, false); });
     }
     const uint32_t shot = screen_test::PadButtonBit(PadBindings[1]);
     script_.At(c.choiceFrame, [&c, shot] {
       if (c.pad) {
         platform::SetScriptedPad(shot);
       } else {
-        platform::SetScriptedKey(screen_test::kKeyEnter, true);
+        platform::SetScriptedKey(kKeyReturn, true);
       }
     });
     script_.At(c.choiceFrame + 1, [] {
       platform::SetScriptedPad(0);
-      platform::SetScriptedKey(screen_test::kKeyEnter, false);
+      platform::SetScriptedKey(kKeyReturn, false);
     });
     EXPECT_TRUE(RunGameOverScreen());
     EXPECT_EQ(platform::FlipCount(), c.choiceFrame + 1 + 8);
@@ -1194,7 +1187,7 @@ TEST_F(GameOverScreenTest, AHeldEscOrResetKeyLeavesForTheTitleAtOnce) {
     } else {
       ReopenForNextCase(2000);
     }
-    const int key = c.reset ? KeyBindings[16] : screen_test::kKeyEsc;
+    const int key = c.reset ? KeyBindings[16] : kKeyEscape;
     if (c.downFrame < 0) {
       HoldBeforeTheScreen(key, 5);
       ASSERT_EQ(GetKeyHoldCount(static_cast<int16_t>(key)), 5);
@@ -1413,12 +1406,12 @@ TEST_F(EndingTest, ConfirmSkipsToTheRollsLastEightFramesOnceTPasses16) {
       if (c.pad) {
         platform::SetScriptedPad(shot);
       } else {
-        platform::SetScriptedKey(screen_test::kKeyEnter, true);
+        platform::SetScriptedKey(kKeyReturn, true);
       }
     });
     script_.At(c.pressFrame + 1, [] {
       platform::SetScriptedPad(0);
-      platform::SetScriptedKey(screen_test::kKeyEnter, false);
+      platform::SetScriptedKey(kKeyReturn, false);
     });
     EXPECT_TRUE(RunEnding(StaffWithPartTwo(), 1100));
     EXPECT_EQ(platform::FlipCount(), c.wantFrames);
@@ -1451,7 +1444,7 @@ TEST_F(EndingTest, AHeldEscOrResetKeyLeavesForTheTitle) {
     } else {
       Restart(1100);
     }
-    const int key = c.reset ? KeyBindings[16] : screen_test::kKeyEsc;
+    const int key = c.reset ? KeyBindings[16] : kKeyEscape;
     if (c.downFrame < 0) {
       HoldBeforeTheScreen(key, 5);
     } else {

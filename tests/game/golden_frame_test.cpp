@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/key_codes.h"
 #include "support/scratch_folder.h"
 #include "world/stage_load.h"
 
@@ -33,8 +34,6 @@ using golden_frames::Frame;
 using golden_frames::TakeFrame;
 
 constexpr int kEscape = 1;
-constexpr int kReturn = 28;
-constexpr int kArrowRight = 205;
 
 // The stage frame is taken when stage 3's frame counter reaches this, the
 // mech having walked right since it could; the pause menu opens on the next
@@ -66,7 +65,7 @@ bool InTheStage() {
 // reads its input.
 void PlayUntilPaused(int frame) {
   if (Seen.tapped) {
-    platform::SetScriptedKey(kReturn, false);
+    platform::SetScriptedKey(kKeyReturn, false);
     Seen.tapped = false;
   }
   // NEW GAME has set stage 1 and its story is on: the stage loaded next is
@@ -79,16 +78,16 @@ void PlayUntilPaused(int frame) {
     // Through the title menu (NEW GAME, then the first difficulty, EASY)
     // and the story.
     if (frame >= 250 && frame % 40 == 0) {
-      platform::SetScriptedKey(kReturn, true);
+      platform::SetScriptedKey(kKeyReturn, true);
       Seen.tapped = true;
     }
     return;
   }
   if (Paused == 0) {
-    platform::SetScriptedKey(kArrowRight, true);
+    platform::SetScriptedKey(kKeyArrowRight, true);
     if (FrameCounter == kStageFrame && Seen.pauseTap == 0) {
       Seen.stage = TakeFrame();
-      platform::SetScriptedKey(kArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
       platform::SetScriptedKey(kEscape, true);
       Seen.pauseTap = 1;
     }

@@ -13,6 +13,7 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/key_codes.h"
 #include "world/info_markers.h"
 #include "world/player.h"
 #include "world/terrain.h"
@@ -64,7 +65,7 @@ void WalkRightOverItems(StageClearSteer& steer) {
     }
     if (!unbroken) continue;
     steer.jumpDown = false;
-    platform::SetScriptedKey(stage_clear_run::kSpace, false);
+    platform::SetScriptedKey(kKeySpace, false);
     return;
   }
 }

@@ -11,6 +11,7 @@
 #include "game/walk_steering.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
+#include "support/key_codes.h"
 
 namespace area1_steering {
 
@@ -115,14 +116,14 @@ inline void SteerThroughStageFive(StageClearSteer& steer, StageFiveProgress& see
   if (generators > 0) seen.fightStarted = true;
   if (seen.fightStarted && (generators > 0 || MustKillCount > 0)) hold = true;
   if (hold) {
-    platform::SetScriptedKey(kArrowRight, false);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, false);
+    platform::SetScriptedKey(kKeySpace, false);
     steer.jumpDown = false;
     return;
   }
   if (walkFlat) {
-    platform::SetScriptedKey(kArrowRight, true);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, true);
+    platform::SetScriptedKey(kKeySpace, false);
     steer.jumpDown = false;
     return;
   }
@@ -206,9 +207,9 @@ struct StageTenProgress {
 
 inline void SteerThroughStageTen(StageClearSteer& steer, StageTenProgress& seen) {
   auto hold = [](bool right) {
-    platform::SetScriptedKey(kArrowRight, right);
-    platform::SetScriptedKey(kArrowLeft, false);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, right);
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    platform::SetScriptedKey(kKeySpace, false);
   };
   AimAndFireAtTheNearest();
   const double x = PlayerX;

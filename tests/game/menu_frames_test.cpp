@@ -19,6 +19,7 @@
 #include "game/save_screens.h"
 #include "golden_frames.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 #include "world/player.h"
 #include "world/save_slots.h"
 #include "world/weapons.h"
@@ -177,13 +178,13 @@ TEST_F(MenuFramesTest, DifficultyPageKeepsTheBestTimeAndHighScoreClearOfTheRowBa
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
     script_ = InputScript{};
-    script_.Tap(kKeyEnter);
-    script_.Taps(kKeyDown, c.difficulty);
+    script_.Tap(kKeyReturn);
+    script_.Taps(kKeyArrowDown, c.difficulty);
     script_.Wait(4);
     Seen seen;
     LookAt(script_.NextFrame(), &seen, IsTitleRowBar);
     script_.Wait(2);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     StartWithTheGeneratedPictures(200);
     BestTimes[c.difficulty] = c.bestTime;
     ScoreTable[c.difficulty][4] = 98765432;
@@ -227,13 +228,13 @@ TEST_F(MenuFramesTest, LoadScreenRowBarHoldsTheAutomaticSaveAndTheScoreColumn) {
     SCOPED_TRACE(testing::Message() << "row " << c.row);
     script_ = InputScript{};
     script_.SetNextFrame(4);
-    script_.Taps(kKeyDown, c.row);
+    script_.Taps(kKeyArrowDown, c.row);
     script_.Wait(4);
     Seen seen;
     LookAt(script_.NextFrame(), &seen,
            [](const platform::DrawRecord& d) { return d.handle == MenuHighlightPicture; });
     script_.Wait(2);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     StartWithTheGeneratedPictures(200);
     bool cancelled = false;
     EXPECT_TRUE(RunLoadGameScreen(cancelled));
@@ -248,17 +249,16 @@ TEST_F(MenuFramesTest, LoadScreenRowBarHoldsTheAutomaticSaveAndTheScoreColumn) {
 }
 
 TEST_F(MenuFramesTest, KeyConfigListStaysOnTheScreen) {
-  constexpr int kKeyConfigRow = 0;
-  script_.Taps(kKeyDown, 2);
-  script_.Tap(kKeyEnter);
-  script_.Taps(kKeyDown, kKeyConfigRow);
-  script_.Tap(kKeyEnter);
-  script_.Taps(kKeyUp, 1);  // the cursor on RETURN, the last row
+  script_.Taps(kKeyArrowDown, 2);
+  script_.Tap(kKeyReturn);
+  script_.Taps(kKeyArrowDown, kKeyConfigRow);
+  script_.Tap(kKeyReturn);
+  script_.Taps(kKeyArrowUp, 1);  // the cursor on RETURN, the last row
   script_.Wait(4);
   Seen seen;
   LookAt(script_.NextFrame(), &seen, [](const platform::DrawRecord&) { return false; });
   script_.Wait(2);
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   StartWithTheGeneratedPictures(300);
   EXPECT_FALSE(RunTitleMenu());
   EXPECT_GT(seen.glyphs, 200);

@@ -14,27 +14,21 @@
 #include "game/startup.h"
 #include "game/title_menu.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 
 namespace {
 
 using namespace screen_test;
 
-// CONFIG rows.
-constexpr int kKeyConfigRow = 0;
-constexpr int kMouseConfigRow = 1;
-constexpr int kPadConfigRow = 2;
-constexpr int kSoundRow = 3;
-constexpr int kDisplayRow = 4;
-
 class OptionMenusTest : public ScreenTest {
  protected:
   // TOP -> CONFIG -> the option page on `configRow`, cursor on `row`.
   void OpenOptionPage(int configRow, int row) {
-    script_.Taps(kKeyDown, 2);
-    script_.Tap(kKeyEnter);
-    script_.Taps(kKeyDown, configRow);
-    script_.Tap(kKeyEnter);
-    script_.Taps(kKeyDown, row);
+    script_.Taps(kKeyArrowDown, 2);
+    script_.Tap(kKeyReturn);
+    script_.Taps(kKeyArrowDown, configRow);
+    script_.Tap(kKeyReturn);
+    script_.Taps(kKeyArrowDown, row);
   }
 };
 
@@ -59,7 +53,7 @@ TEST_F(OptionMenusTest, KeyCaptureBindsThePressedKeyAndSwapsWithItsHolder) {
     script_ = InputScript{};
     OpenOptionPage(kKeyConfigRow, c.row);
     script_.Tap(c.key);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     EXPECT_FALSE(RunTitleMenu());
     int32_t want[kKeyBindingCount];
@@ -77,13 +71,13 @@ TEST_F(OptionMenusTest, KeyConfigHoldsOffScreenshotsAndDefaultRestoresTheKeys) {
   std::vector<std::pair<int, bool>> seen;  // frame, configuration page open
   OpenOptionPage(kKeyConfigRow, 0);
   const int onPage = script_.NextFrame();
-  script_.Taps(kKeyUp, 2);  // wraps from LEFT to RETURN, then DEFAULT
-  script_.Tap(kKeyEnter);   // DEFAULT
-  script_.Tap(kKeyDown);    // RETURN
-  script_.Tap(kKeyEnter);
+  script_.Taps(kKeyArrowUp, 2);  // wraps from LEFT to RETURN, then DEFAULT
+  script_.Tap(kKeyReturn);   // DEFAULT
+  script_.Tap(kKeyArrowDown);    // RETURN
+  script_.Tap(kKeyReturn);
   const int backOnConfig = script_.NextFrame();
   script_.Wait(2);
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   for (int f : {onPage, backOnConfig}) {
     script_.At(f, [&seen, f] { seen.emplace_back(f, IsControlConfigOpen()); });
   }
@@ -117,7 +111,7 @@ TEST_F(OptionMenusTest, PadCaptureBindsTheHeldButtonAndSwapsWithItsHolder) {
     script_ = InputScript{};
     OpenOptionPage(kPadConfigRow, c.row);
     script_.TapPad(c.bits);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     EXPECT_FALSE(RunTitleMenu());
     int32_t want[kPadBindingCount];
@@ -130,8 +124,8 @@ TEST_F(OptionMenusTest, PadCaptureBindsTheHeldButtonAndSwapsWithItsHolder) {
 
 TEST_F(OptionMenusTest, PadConfigDefaultRestoresTheButtons) {
   OpenOptionPage(kPadConfigRow, 7);
-  script_.Tap(kKeyEnter);
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyReturn);
+  script_.Tap(kKeyEscape);
   Start(300);
   PadBindings[PAD_SHOT] = 11;
   PadBindings[PAD_PAUSE] = 4;
@@ -150,18 +144,18 @@ TEST_F(OptionMenusTest, SoundVolumesStepOnRepeatAndStayWithin0To100) {
     int16_t wantSe, wantMusic;
   };
   const Case cases[] = {
-      {"one tap raises the effect volume by 1", 0, 50, kKeyRight, 1, 51, 50},
-      {"20 frames held: frame 1 and frames 17-20", 0, 50, kKeyRight, 20, 55, 50},
-      {"the effect volume stops at 100", 0, 99, kKeyRight, 20, 100, 99},
-      {"the music volume stops at 0", 1, 2, kKeyLeft, 20, 2, 0},
-      {"one tap lowers the music volume by 1", 1, 30, kKeyLeft, 1, 30, 29},
+      {"one tap raises the effect volume by 1", 0, 50, kKeyArrowRight, 1, 51, 50},
+      {"20 frames held: frame 1 and frames 17-20", 0, 50, kKeyArrowRight, 20, 55, 50},
+      {"the effect volume stops at 100", 0, 99, kKeyArrowRight, 20, 100, 99},
+      {"the music volume stops at 0", 1, 2, kKeyArrowLeft, 20, 2, 0},
+      {"one tap lowers the music volume by 1", 1, 30, kKeyArrowLeft, 1, 30, 29},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     script_ = InputScript{};
     OpenOptionPage(kSoundRow, c.row);
     script_.Hold(c.key, c.frames);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     SeVolume = c.start;
     MusicVolume = c.start;
@@ -183,7 +177,7 @@ TEST_F(OptionMenusTest, SoundArrowsFollowTheMouse) {
   script_.Click(290, 200);
   script_.Click(360, 236);  // right arrow of MUSIC VOLUME
   script_.Click(330, 200);  // between the arrows: nothing
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   Start(300);
   SeVolume = 40;
   MusicVolume = 40;
@@ -201,17 +195,17 @@ TEST_F(OptionMenusTest, MouseSensitivityStaysWithin1To10AndDefaultIs5) {
     int32_t start, want;
   };
   const Case cases[] = {
-      {"held RIGHT stops at 10", 0, kKeyRight, 30, 5, 10},
-      {"held LEFT stops at 1", 0, kKeyLeft, 30, 5, 1},
-      {"one tap", 0, kKeyLeft, 1, 7, 6},
-      {"DEFAULT", 1, kKeyEnter, 1, 9, 5},
+      {"held RIGHT stops at 10", 0, kKeyArrowRight, 30, 5, 10},
+      {"held LEFT stops at 1", 0, kKeyArrowLeft, 30, 5, 1},
+      {"one tap", 0, kKeyArrowLeft, 1, 7, 6},
+      {"DEFAULT", 1, kKeyReturn, 1, 9, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     script_ = InputScript{};
     OpenOptionPage(kMouseConfigRow, c.row);
     script_.Hold(c.key, c.frames);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     MouseSensitivity = c.start;
     EXPECT_FALSE(RunTitleMenu());
@@ -233,16 +227,16 @@ TEST_F(OptionMenusTest, DisplayChangesAskTheOuterLoopToRestartTheDisplay) {
     int16_t wantAspect;
   };
   const Case cases[] = {
-      {"window mode on", 0, 0, 0, 0, kKeyRight, true, 1, 0, 0},
-      {"window mode off", 1, 0, 0, 0, kKeyLeft, true, 0, 0, 0},
-      {"resolution up", 0, 0, 0, 1, kKeyLeft, true, 0, 1, 0},
-      {"resolution down takes 4:3", 0, 1, 2, 1, kKeyRight, true, 0, 0, 0},
-      {"16:9 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyLeft, true, 0, 1, 2},
-      {"16:10 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyRight, true, 0, 1, 1},
+      {"window mode on", 0, 0, 0, 0, kKeyArrowRight, true, 1, 0, 0},
+      {"window mode off", 1, 0, 0, 0, kKeyArrowLeft, true, 0, 0, 0},
+      {"resolution up", 0, 0, 0, 1, kKeyArrowLeft, true, 0, 1, 0},
+      {"resolution down takes 4:3", 0, 1, 2, 1, kKeyArrowRight, true, 0, 0, 0},
+      {"16:9 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyArrowLeft, true, 0, 1, 2},
+      {"16:10 at 640*480 turns 1024*768 on", 0, 0, 0, 2, kKeyArrowRight, true, 0, 1, 1},
       // Without a restart both steps are seen: 16:10, 4:3, 16:9.
-      {"4:3 at 1024*768 keeps 1024*768", 0, 1, 1, 2, kKeyLeft, false, 0, 1, 2},
+      {"4:3 at 1024*768 keeps 1024*768", 0, 1, 1, 2, kKeyArrowLeft, false, 0, 1, 2},
       // 16:9, 4:3, 16:10.
-      {"16:9 wraps to 4:3", 1, 1, 2, 2, kKeyRight, false, 1, 1, 1},
+      {"16:9 wraps to 4:3", 1, 1, 2, 2, kKeyArrowRight, false, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +245,7 @@ TEST_F(OptionMenusTest, DisplayChangesAskTheOuterLoopToRestartTheDisplay) {
     script_.Tap(c.key);
     // A second change would undo the first; it is never seen after a restart.
     script_.Tap(c.key);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     Windowed = c.windowed;
     HiRes = c.hiRes;
@@ -285,7 +279,7 @@ TEST_F(OptionMenusTest, DisplayArrowsAnswerTheMouse) {
     script_ = InputScript{};
     OpenOptionPage(kDisplayRow, 0);
     script_.Click(c.x, c.y);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(300);
     EXPECT_FALSE(RunTitleMenu());
     EXPECT_EQ(RestartRequest, c.restart ? 1 : 0);
@@ -298,7 +292,7 @@ TEST_F(OptionMenusTest, DisplayArrowsAnswerTheMouse) {
 TEST_F(OptionMenusTest, MenuReopensOnDisplayAfterARestartWithTheNewEntryValues) {
   // First pass: WINDOW MODE on.
   OpenOptionPage(kDisplayRow, 0);
-  script_.Tap(kKeyRight);
+  script_.Tap(kKeyArrowRight);
   Start(300);
   EXPECT_FALSE(RunTitleMenu());
   ASSERT_EQ(RestartRequest, 1);
@@ -308,7 +302,7 @@ TEST_F(OptionMenusTest, MenuReopensOnDisplayAfterARestartWithTheNewEntryValues) 
   // The outer loop runs again (RestartRequest 2): the menu opens on DISPLAY,
   // where the first RIGHT toggles the window mode back.
   script_ = InputScript{};
-  script_.Tap(kKeyRight);
+  script_.Tap(kKeyArrowRight);
   Start(300);
   Windowed = 1;
   RestartRequest = 2;
@@ -319,7 +313,7 @@ TEST_F(OptionMenusTest, MenuReopensOnDisplayAfterARestartWithTheNewEntryValues) 
 
   // Reopened with unchanged values, leaving by ESC asks for no restart.
   script_ = InputScript{};
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   Start(300);
   RestartRequest = 2;
   EXPECT_FALSE(RunTitleMenu());
@@ -331,12 +325,12 @@ TEST_F(OptionMenusTest, MenuReopensOnDisplayAfterARestartWithTheNewEntryValues) 
 // where the mode is switched back (another pass), and ESC then ends the run.
 TEST_F(OptionMenusTest, DisplayChangeRunsTheOuterLoopAgainOnTheDisplayPage) {
   script_.SetNextFrame(0);
-  script_.Tap(kKeyEnter);  // skips the logo: 32 frames
+  script_.Tap(kKeyReturn);  // skips the logo: 32 frames
   // The menu opens at frame 32 after the logo; its pages react from its
   // frame 80, when the intro has cleared.
   script_.SetNextFrame(32 + 80);
   OpenOptionPage(kDisplayRow, 0);
-  script_.Tap(kKeyRight);
+  script_.Tap(kKeyArrowRight);
 
   int phase = 0;  // 1 once the first pass switched the window mode on, 2 once the second switched it off
   platform::HeadlessConfig config;
@@ -346,10 +340,10 @@ TEST_F(OptionMenusTest, DisplayChangeRunsTheOuterLoopAgainOnTheDisplayPage) {
     if (phase == 0 && Windowed == 1) phase = 1;
     if (phase == 1 && Windowed == 0) phase = 2;
     const bool down = flips % 4 == 0;
-    if (phase == 1) platform::SetScriptedKey(kKeyRight, down);
+    if (phase == 1) platform::SetScriptedKey(kKeyArrowRight, down);
     if (phase == 2) {
-      platform::SetScriptedKey(kKeyRight, false);
-      platform::SetScriptedKey(kKeyEsc, down);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeyEscape, down);
     }
   };
   platform::UseHeadless(config);
@@ -367,7 +361,7 @@ TEST_F(OptionMenusTest, KeyConfigPageShowsKeyNamesAndTheArrowKeyNotes) {
   const int shown = script_.NextFrame();
   script_.CaptureDraws(shown);
   script_.Wait(2);
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   Start(300);
   InstallGlyphs();
   EXPECT_FALSE(RunTitleMenu());

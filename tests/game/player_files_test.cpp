@@ -27,6 +27,7 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 #include "tools/wav_writer.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
        {{"Option/sav/SAVE01.DAT", SlotLine(111)}},
        false,
        Step::SAVE_SCREEN,
-       {kKeyEnter, kKeyDown, kKeyEnter, kKeyEsc},  // file 1, the dialog's NO, leave
+       {kKeyReturn, kKeyArrowDown, kKeyReturn, kKeyEscape},  // file 1, the dialog's NO, leave
        {},
        {},
        {1},
@@ -262,7 +263,7 @@ TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
        {{"Option/sav/save01.dat", SlotLine(111)}, {"Option/sav/save02.dat", SlotLine(222)}},
        true,
        Step::SAVE_SCREEN,
-       {kKeyDown, kKeyDown, kKeyEnter, kKeyEsc},  // file 3, empty
+       {kKeyArrowDown, kKeyArrowDown, kKeyReturn, kKeyEscape},  // file 3, empty
        {},
        {},
        {1, 2},
@@ -273,7 +274,7 @@ TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
                     "Option/sav/save02.dat"),
        false,
        Step::SAVE_SCREEN,
-       {kKeyDown, kKeyEnter, kKeyEsc},  // file 2
+       {kKeyArrowDown, kKeyReturn, kKeyEscape},  // file 2
        {},
        {},
        {1},
@@ -284,7 +285,7 @@ TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
                     "Option/sav/.save01.dat.tmp"),
        false,
        Step::SAVE_SCREEN,
-       {kKeyEnter, kKeyEnter, kKeyEsc},  // file 1, the dialog's YES, leave
+       {kKeyReturn, kKeyReturn, kKeyEscape},  // file 1, the dialog's YES, leave
        {},
        {},
        {1},

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 #include "world/player.h"
 #include "world/save_slots.h"
 #include "world/weapons.h"
@@ -22,7 +23,6 @@ namespace {
 
 using namespace screen_test;
 
-constexpr int kKeyReset = 50;  // M, the default RESET key
 
 // The run as it stands: the stage, difficulty and score, and the same values
 // as the stage's and the AREA's start snapshots.
@@ -116,7 +116,7 @@ TEST_F(SaveScreensTest, MenuCursorFollowsKeysWithRepeatAndWrapOrThePointerRow) {
 }
 
 TEST_F(SaveScreensTest, GameSavedToASlotLoadsBackThroughTheScreens) {
-  script_.Tap(kKeyEnter);  // file 1, empty: written at once
+  script_.Tap(kKeyReturn);  // file 1, empty: written at once
   Start(400);
   SetRunState(15, 2, 12345);
   Score = 99999;  // the slot stores the score at the stage's start
@@ -140,8 +140,8 @@ TEST_F(SaveScreensTest, GameSavedToASlotLoadsBackThroughTheScreens) {
   // whose entry 0 is the automatic save.
   SetRunState(3, 0, 5);
   script_.SetNextFrame(platform::FlipCount() + 2);
-  script_.Tap(kKeyDown);
-  script_.Tap(kKeyEnter);
+  script_.Tap(kKeyArrowDown);
+  script_.Tap(kKeyReturn);
   bool cancelled = true;
   EXPECT_TRUE(RunLoadGameScreen(cancelled));
   EXPECT_FALSE(cancelled);
@@ -159,14 +159,14 @@ TEST_F(SaveScreensTest, SavingOverAUsedSlotAsksFirst) {
     int32_t wantStored;
   };
   const Case cases[] = {
-      {"YES overwrites", {kKeyEnter}, 222},
-      {"NO keeps the old save", {kKeyDown, kKeyEnter, kKeyEsc}, 111},
-      {"ESC keeps the old save", {kKeyEsc, kKeyEsc}, 111},
+      {"YES overwrites", {kKeyReturn}, 222},
+      {"NO keeps the old save", {kKeyArrowDown, kKeyReturn, kKeyEscape}, 111},
+      {"ESC keeps the old save", {kKeyEscape, kKeyEscape}, 111},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     script_ = InputScript{};
-    script_.Tap(kKeyEnter);  // file 1, used: the dialog opens on YES
+    script_.Tap(kKeyReturn);  // file 1, used: the dialog opens on YES
     for (int key : c.dialogTaps) script_.Tap(key);
     Start(400);
     SetRunState(20, 1, 111);
@@ -187,14 +187,14 @@ TEST_F(SaveScreensTest, BackingOutOfTheScreens) {
     bool wantRunning;  // false: nothing closed the screen before the frame limit
   };
   const Case cases[] = {
-      {"ESC cancels LOAD", false, kKeyEsc, 0, true},
-      {"RESET cancels LOAD", false, kKeyReset, 0, true},
+      {"ESC cancels LOAD", false, kKeyEscape, 0, true},
+      {"RESET cancels LOAD", false, kKeyM, 0, true},
       {"pad BLADE cancels LOAD", false, 0, PadButtonBit(6), true},
       {"pad JUMP cancels LOAD", false, 0, PadButtonBit(5), true},
-      {"confirm on an empty entry does nothing", false, kKeyEnter, 0, false},
-      {"ESC cancels SAVE", true, kKeyEsc, 0, true},
+      {"confirm on an empty entry does nothing", false, kKeyReturn, 0, false},
+      {"ESC cancels SAVE", true, kKeyEscape, 0, true},
       {"pad BLADE cancels SAVE", true, 0, PadButtonBit(6), true},
-      {"RESET does not cancel SAVE", true, kKeyReset, 0, false},
+      {"RESET does not cancel SAVE", true, kKeyM, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,8 +239,8 @@ TEST_F(SaveScreensTest, CancelButtonUnderThePointerWinsOverTheCursorRow) {
     SCOPED_TRACE(c.pointerX);
     script_ = InputScript{};
     script_.MoveMouse(c.pointerX, 450);  // below the list's rows: no entry
-    script_.Taps(kKeyDown, 3);           // the keys take over: entry 1
-    script_.Tap(kKeyEnter);
+    script_.Taps(kKeyArrowDown, 3);           // the keys take over: entry 1
+    script_.Tap(kKeyReturn);
     Start(200);
     SetRunState(9, 1, 4242);
     ASSERT_TRUE(WriteSaveSlot(1));
@@ -271,8 +271,8 @@ TEST_F(SaveScreensTest, WheelUpFromTheTopOfTheLoadListShowsTheLastEntries) {
 }
 
 TEST_F(SaveScreensTest, CursorKeysWrapFromTheFirstSaveFileToTheSixtieth) {
-  script_.Tap(kKeyUp);
-  script_.Tap(kKeyEnter);
+  script_.Tap(kKeyArrowUp);
+  script_.Tap(kKeyReturn);
   Start(200);
   SetRunState(5, 0, 60);
   EXPECT_TRUE(RunSaveGameScreen());
@@ -350,7 +350,7 @@ TEST_F(SaveScreensTest, LoadListNamesTheAutomaticSaveAndNumbersTheFiles) {
   const int shown = 4;
   script_.CaptureDraws(shown);
   script_.SetNextFrame(6);
-  script_.Tap(kKeyEsc);
+  script_.Tap(kKeyEscape);
   Start(100);
   InstallGlyphs();
   bool cancelled = false;

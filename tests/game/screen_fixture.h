@@ -28,17 +28,18 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "support/headless_start.h"
+#include "support/key_codes.h"
 #include "support/scratch_folder.h"
 #include "world/status_panel.h"
 
 namespace screen_test {
 
-inline constexpr int kKeyEsc = 1;
-inline constexpr int kKeyEnter = 28;
-inline constexpr int kKeyUp = 200;
-inline constexpr int kKeyLeft = 203;
-inline constexpr int kKeyRight = 205;
-inline constexpr int kKeyDown = 208;
+// The rows of the CONFIG page, top to bottom.
+inline constexpr int kKeyConfigRow = 0;
+inline constexpr int kMouseConfigRow = 1;
+inline constexpr int kPadConfigRow = 2;
+inline constexpr int kSoundRow = 3;
+inline constexpr int kDisplayRow = 4;
 
 // Pad bits: bit 4 + n is button n + 1.
 inline constexpr uint32_t PadButtonBit(int virtualPadIndex) { return 1u << virtualPadIndex; }

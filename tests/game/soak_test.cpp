@@ -20,6 +20,7 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/key_codes.h"
 #include "support/scratch_folder.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
@@ -33,9 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kReturn = 28;
-constexpr int kSpace = 57;  // JUMP
-constexpr int kArrowRight = 205;
 constexpr int kFirstWeaponKey = 2;  // keys 1-8 pick HANDGUN..RAILGUN
 constexpr int kSoakFrames = 3600;
 // The title menu, the story and the stage load before the soak begins.
@@ -165,8 +163,8 @@ void ArmEveryGun() {
 }
 
 void ReleaseControls() {
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeySpace, false);
   for (int w = 0; w < kWeaponIdCount; ++w) platform::SetScriptedKey(kFirstWeaponKey + w, false);
   // The pointer is left alone outside the stage: the menus follow it.
   if (Seen.mouseDown) platform::SetScriptedMouse(400, 240, 0);
@@ -178,7 +176,7 @@ void ReleaseControls() {
 void SoakTheStage(int frame) {
   if (Seen.done) return;
   if (Seen.tapped) {
-    platform::SetScriptedKey(kReturn, false);
+    platform::SetScriptedKey(kKeyReturn, false);
     Seen.tapped = false;
   }
   // NEW GAME has set stage 1 and its story is on: the stage loaded next is
@@ -204,7 +202,7 @@ void SoakTheStage(int frame) {
       return;
     }
     if (frame >= 250 && frame % 40 == 0) {
-      platform::SetScriptedKey(kReturn, true);
+      platform::SetScriptedKey(kKeyReturn, true);
       Seen.tapped = true;
     }
     return;
@@ -239,9 +237,9 @@ void SoakTheStage(int frame) {
   ArmEveryGun();
 
   const int t = Seen.stageFrames;
-  platform::SetScriptedKey(kArrowRight, StageClearFlag == 0 && PlayerX < Seen.walkUntilX);
+  platform::SetScriptedKey(kKeyArrowRight, StageClearFlag == 0 && PlayerX < Seen.walkUntilX);
   Seen.jumpDown = PlayerAirState == 0 ? !Seen.jumpDown : true;
-  platform::SetScriptedKey(kSpace, Seen.jumpDown && StageClearFlag == 0);
+  platform::SetScriptedKey(kKeySpace, Seen.jumpDown && StageClearFlag == 0);
   // Each gun in turn for kWeaponPeriod frames, picked by its number key.
   const int weapon = (t / kWeaponPeriod) % kWeaponIdCount;
   for (int w = 0; w < kWeaponIdCount; ++w) {

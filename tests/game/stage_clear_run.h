@@ -24,6 +24,7 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/key_codes.h"
 #include "support/scratch_folder.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
@@ -32,10 +33,11 @@
 
 namespace stage_clear_run {
 
-inline constexpr int kReturn = 28;
-inline constexpr int kSpace = 57;  // JUMP
-inline constexpr int kArrowRight = 205;
-inline constexpr int kArrowLeft = 203;
+// The keys the runs press, under the short names their steering uses.
+inline constexpr int kReturn = kKeyReturn;
+inline constexpr int kSpace = kKeySpace;
+inline constexpr int kArrowRight = kKeyArrowRight;
+inline constexpr int kArrowLeft = kKeyArrowLeft;
 
 struct StageClearResult {
   bool started = false;      // the stage under test ran at least one frame

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 #include "world/player.h"
 #include "world/status_panel.h"
 #include "world/weapons.h"
@@ -78,7 +79,7 @@ TEST_F(StoryScreensTest, AreaResultBonusesFollowTimeHpContinuesAndDifficulty) {
 TEST_F(StoryScreensTest, AreaResultWorkedExampleAddsItsTotalAndRefillsForTheNextArea) {
   const int skipped = 40;
   script_.SetNextFrame(skipped);
-  script_.Tap(kKeyEnter);  // skips to the last 8 frames
+  script_.Tap(kKeyReturn);  // skips to the last 8 frames
   const int shown = skipped + 2;
   script_.CaptureDraws(shown);
   Start(200);
@@ -146,7 +147,7 @@ TEST_F(StoryScreensTest, AreaResultLinesForLowHpLaterAreasAndAnUnbeatenBest) {
     SCOPED_TRACE(c.area);
     script_ = InputScript{};
     script_.CaptureDraws(0);
-    script_.At(1, [] { platform::SetScriptedKey(kKeyEsc, true); });
+    script_.At(1, [] { platform::SetScriptedKey(kKeyEscape, true); });
     Start(100);
     InstallGlyphs();
     CurrentDifficulty = 0;
@@ -246,7 +247,7 @@ TEST_F(StoryScreensTest, LeavingTheStory) {
   };
   const Case cases[] = {
       {"RESET held goes back to the title", 50, 0, false, true, true},
-      {"ESC held goes back to the title", kKeyEsc, 0, false, true, true},
+      {"ESC held goes back to the title", kKeyEscape, 0, false, true, true},
       {"BLADE ends the story", 0, PadButtonBit(6), false, true, false},
       {"JUMP ends the story", 0, PadButtonBit(5), false, true, false},
       {"a closed window ends everything", 0, 0, true, false, true},
@@ -281,11 +282,11 @@ TEST_F(StoryScreensTest, LogoFadesInStandsAndFadesOutOrSkipsToTheFade) {
   const Case cases[] = {
       {"untouched: 32 in, stand to 128, 32 out", 0, 0, -1, 160},
       // Frames 0-4, then 128-159.
-      {"RETURN at frame 5 skips to the fade", kKeyEnter, 0, 5, 5 + 32},
-      {"ESC at frame 0", kKeyEsc, 0, 0, 32},
+      {"RETURN at frame 5 skips to the fade", kKeyReturn, 0, 5, 5 + 32},
+      {"ESC at frame 0", kKeyEscape, 0, 0, 32},
       {"pad SHOT", 0, PadButtonBit(4), 100, 100 + 32},
       {"pad BLADE", 0, PadButtonBit(6), 10, 10 + 32},
-      {"a press during the fade changes nothing", kKeyEnter, 0, 130, 160},
+      {"a press during the fade changes nothing", kKeyReturn, 0, 130, 160},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "screen_fixture.h"
+#include "support/key_codes.h"
 #include "world/player.h"
 #include "world/save_slots.h"
 #include "world/status_panel.h"
@@ -25,9 +26,9 @@ TEST_F(TitleMenuTest, NewGameStartsStageOneOnTheChosenDifficulty) {
   for (int16_t d = 0; d < 4; ++d) {
     SCOPED_TRACE(d);
     script_ = InputScript{};
-    script_.Tap(kKeyEnter);  // NEW GAME
-    script_.Taps(kKeyDown, d);
-    script_.Tap(kKeyEnter);
+    script_.Tap(kKeyReturn);  // NEW GAME
+    script_.Taps(kKeyArrowDown, d);
+    script_.Tap(kKeyReturn);
     Start(200);
     EXPECT_TRUE(RunTitleMenu());
     EXPECT_EQ(StageNumber, 1);
@@ -40,12 +41,12 @@ TEST_F(TitleMenuTest, NewGameStartsStageOneOnTheChosenDifficulty) {
 }
 
 TEST_F(TitleMenuTest, ReturnOnTheDifficultyPageGoesBackToTop) {
-  script_.Tap(kKeyEnter);     // NEW GAME
-  script_.Taps(kKeyDown, 4);  // RETURN
-  script_.Tap(kKeyEnter);
-  script_.Tap(kKeyEnter);     // TOP again: NEW GAME (cursor back on row 0)
-  script_.Tap(kKeyDown);      // NORMAL
-  script_.Tap(kKeyEnter);
+  script_.Tap(kKeyReturn);     // NEW GAME
+  script_.Taps(kKeyArrowDown, 4);  // RETURN
+  script_.Tap(kKeyReturn);
+  script_.Tap(kKeyReturn);     // TOP again: NEW GAME (cursor back on row 0)
+  script_.Tap(kKeyArrowDown);      // NORMAL
+  script_.Tap(kKeyReturn);
   Start(200);
   EXPECT_TRUE(RunTitleMenu());
   EXPECT_EQ(StageNumber, 1);
@@ -53,10 +54,10 @@ TEST_F(TitleMenuTest, ReturnOnTheDifficultyPageGoesBackToTop) {
 }
 
 TEST_F(TitleMenuTest, LoadFromTheTitleResumesTheSavedGame) {
-  script_.Tap(kKeyDown);   // LOAD
-  script_.Tap(kKeyEnter);  // the LOAD screen opens at frame 6 and reacts from its frame 2
-  script_.Tap(kKeyDown);   // file 1
-  script_.Tap(kKeyEnter);
+  script_.Tap(kKeyArrowDown);   // LOAD
+  script_.Tap(kKeyReturn);  // the LOAD screen opens at frame 6 and reacts from its frame 2
+  script_.Tap(kKeyArrowDown);   // file 1
+  script_.Tap(kKeyReturn);
   Start(200);
   // A save of stage 20 on INSANE in file 1.
   StageNumber = 20;
@@ -98,15 +99,15 @@ TEST_F(TitleMenuTest, EscMeantForAnotherScreenDoesNotEndTheMenu) {
   };
   const Case cases[] = {
       {"ESC backing out of LOAD", false,
-       {kKeyDown, kKeyEnter, kKeyEsc, kKeyUp, kKeyEnter, kKeyEnter}},
-      {"ESC held from the logo", true, {kKeyEnter, kKeyEnter}},
+       {kKeyArrowDown, kKeyReturn, kKeyEscape, kKeyArrowUp, kKeyReturn, kKeyReturn}},
+      {"ESC held from the logo", true, {kKeyReturn, kKeyReturn}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     script_ = InputScript{};
     if (c.heldAtEntry) {
       script_.SetNextFrame(0);
-      script_.Hold(kKeyEsc, 10);
+      script_.Hold(kKeyEscape, 10);
     }
     for (int key : c.taps) script_.Tap(key);
     Start(200);
@@ -123,10 +124,10 @@ TEST_F(TitleMenuTest, QuitEscAndAClosedWindowLeaveWithoutAGame) {
     std::vector<int> taps;
   };
   const Case cases[] = {
-      {"QUIT row", {kKeyDown, kKeyDown, kKeyDown, kKeyEnter}},
-      {"QUIT reached by wrapping up from NEW GAME", {kKeyUp, kKeyEnter}},
-      {"ESC", {kKeyEsc}},
-      {"ESC on an option page", {kKeyDown, kKeyDown, kKeyEnter, kKeyEsc}},
+      {"QUIT row", {kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyReturn}},
+      {"QUIT reached by wrapping up from NEW GAME", {kKeyArrowUp, kKeyReturn}},
+      {"ESC", {kKeyEscape}},
+      {"ESC on an option page", {kKeyArrowDown, kKeyArrowDown, kKeyReturn, kKeyEscape}},
       {"window closed", {}},
   };
   for (const Case& c : cases) {
@@ -161,8 +162,8 @@ TEST_F(TitleMenuTest, PagesReactOnlyOnceTheIntroHasCleared) {
     // first press opened the difficulty page.
     script_ = InputScript{};
     script_.SetNextFrame(c.firstPress);
-    script_.Tap(kKeyEnter);
-    script_.Tap(kKeyEnter);
+    script_.Tap(kKeyReturn);
+    script_.Tap(kKeyReturn);
     Start(c.firstPress + 40);
     ScreenFade = c.fade;
     EXPECT_EQ(RunTitleMenu(), c.reacts);
@@ -187,11 +188,11 @@ TEST_F(TitleMenuTest, DifficultyPageShowsBestTimeOnlyWhenOneIsRecorded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.difficulty);
     script_ = InputScript{};
-    script_.Tap(kKeyEnter);
-    script_.Taps(kKeyDown, c.difficulty);
+    script_.Tap(kKeyReturn);
+    script_.Taps(kKeyArrowDown, c.difficulty);
     const int shown = script_.NextFrame();
     script_.CaptureDraws(shown);
-    script_.Tap(kKeyEsc);
+    script_.Tap(kKeyEscape);
     Start(200);
     InstallGlyphs();
     BestTimes[c.difficulty] = c.bestTime;

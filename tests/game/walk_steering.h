@@ -17,6 +17,7 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/key_codes.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_pools.h"
 #include "world/info_markers.h"
@@ -27,12 +28,9 @@
 
 namespace area1_steering {
 
-// The runs' own keys and steering, by their short names here and in the
-// lift and boss steering.
+// The runs' own steering, by its short names here and in the lift and boss
+// steering.
 using stage_clear_run::FindLiveEnemy;
-using stage_clear_run::kArrowLeft;
-using stage_clear_run::kArrowRight;
-using stage_clear_run::kSpace;
 using stage_clear_run::StageClearSteer;
 using stage_clear_run::StandAndFireAt;
 using stage_clear_run::WalkOntoLift;
@@ -40,9 +38,9 @@ using stage_clear_run::WalkRightAndHop;
 
 // Lets go of every key and the mouse button.
 inline void ReleaseKeysAndMouse() {
-  platform::SetScriptedKey(kArrowLeft, false);
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeySpace, false);
   platform::SetScriptedMouse(400, 240, 0);
 }
 
@@ -131,8 +129,8 @@ inline bool HasFloorBelow(double x) {
 // rising, over a gap or against a wall (let go, the mech drops onto the
 // ground below).
 inline void WalkRightJumpingGaps(StageClearSteer& steer) {
-  platform::SetScriptedKey(kArrowRight, true);
-  platform::SetScriptedKey(kArrowLeft, false);
+  platform::SetScriptedKey(kKeyArrowRight, true);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
   bool obstacle = false;
   for (double d = 8; d <= 40; d += 8) {
     if (!HasFloorBelow(PlayerX + d)) obstacle = true;
@@ -145,7 +143,7 @@ inline void WalkRightJumpingGaps(StageClearSteer& steer) {
   } else {
     steer.jumpDown = PlayerVY < 0 || obstacle || !HasFloorBelow(PlayerX);
   }
-  platform::SetScriptedKey(kSpace, steer.jumpDown);
+  platform::SetScriptedKey(kKeySpace, steer.jumpDown);
 }
 
 
@@ -181,9 +179,9 @@ inline void WalkOverRepairKitsAhead(StageClearSteer& steer) {
     }
     if (!clear) continue;
     steer.jumpDown = false;
-    platform::SetScriptedKey(kSpace, false);
-    platform::SetScriptedKey(kArrowRight, ahead > kClose);
-    platform::SetScriptedKey(kArrowLeft, ahead < -kClose);
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, ahead > kClose);
+    platform::SetScriptedKey(kKeyArrowLeft, ahead < -kClose);
     return;
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/headless.h"
 #include "platform/internal.h"
 #include "platform/system.h"
+#include "support/key_codes.h"
 
 namespace {
 
@@ -457,7 +458,6 @@ TEST(WindowedInputTest, TapsBetweenTwoFramesReadAsHeldForOneFrame) {
        {true, true, true, false}},
       {"nothing pressed", {"", ""}, {false, false}},
   };
-  constexpr int kSpace = 57;
   platform::UseWindowed();
   platform::SetWindowed(true);
   if (!platform::StartPlatform()) GTEST_SKIP() << "no video driver for a window here";
@@ -467,13 +467,13 @@ TEST(WindowedInputTest, TapsBetweenTwoFramesReadAsHeldForOneFrame) {
       SCOPED_TRACE(testing::Message() << "frame " << pass + 1);
       ASSERT_TRUE(platform::ProcessWindowMessages());
       for (const char change : c.passes[pass]) {
-        platform::internal::KeyChanged(kSpace, change == 'D');
+        platform::internal::KeyChanged(kKeySpace, change == 'D');
         platform::internal::ButtonChanged(platform::kMouseLeft, change == 'D');
       }
       uint8_t keys[platform::kKeyCount] = {};
       platform::GetKeyboardState(keys);
-      EXPECT_EQ(keys[kSpace] != 0, c.held[pass]);
-      EXPECT_EQ(platform::IsKeyDown(kSpace), c.held[pass]);
+      EXPECT_EQ(keys[kKeySpace] != 0, c.held[pass]);
+      EXPECT_EQ(platform::IsKeyDown(kKeySpace), c.held[pass]);
       EXPECT_EQ((platform::GetMouseButtons() & platform::kMouseLeft) != 0, c.held[pass]);
       EXPECT_EQ(platform::GetMouseButtons() & ~platform::kMouseLeft, 0);
     }

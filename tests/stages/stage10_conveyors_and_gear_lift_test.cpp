@@ -38,7 +38,7 @@ constexpr double kRise = 0.9;
 // (top y 512) except over the pit of columns 100-139.
 constexpr int kMapCols = 240;
 constexpr int kMapRows = 22;
-constexpr int kFloorRow = 16;
+using map_test::kFloorRow;
 constexpr double kDeckY = kFloorRow * 32 + 16;  // a deck level with the floor: 528
 
 class Stage10Test : public stage_harness::StageSetTest {

@@ -39,8 +39,8 @@ constexpr int kSoundPlatformFalls = 50, kSoundSawRolls = 51, kSoundLeadLiftStart
 // (its top at y 512); the camera's right bound at x 5120 as on the stage.
 constexpr int kMapCols = 170;
 constexpr int kMapRows = 22;
-constexpr int kFloorRow = 16;
-constexpr double kFloorTop = kFloorRow * 32;
+using map_test::kFloorRow;
+using map_test::kFloorTop;
 constexpr int32_t kRightBound = 5120;
 // A lift standing on that floor is spawned in the cell above it; it sets
 // itself 16 px higher, its deck's top 32 px above the cell's centre.

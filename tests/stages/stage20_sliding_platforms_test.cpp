@@ -31,8 +31,8 @@ constexpr double kFast = 2.4;  // HARD and INSANE
 // The map: 180 columns (5760 px) by 22 rows, a floor in row 16 (top y 512).
 constexpr int kMapCols = 180;
 constexpr int kMapRows = 22;
-constexpr int kFloorRow = 16;
-constexpr double kFloorTop = kFloorRow * 32;
+using map_test::kFloorRow;
+using map_test::kFloorTop;
 
 class Stage20Test : public stage_harness::StageSetTest {
  protected:

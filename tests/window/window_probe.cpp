@@ -15,13 +15,11 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/key_codes.h"
 #include "world/player.h"
 #include "world/stage_load.h"
 
 namespace {
-
-// SPACE, the JUMP key out of the box.
-constexpr int16_t kKeySpace = 57;
 
 struct Presses {
   int escape = 0, space = 0, mouseLeft = 0;

@@ -20,6 +20,14 @@
 
 namespace enemy_test {
 
+// The world the standard enemies' tests stand them in: a floor whose top is
+// row 11 (y 352), the row above it where walkers spawn, and the spawn code of
+// type 0 in band 1 (codes 64-127).
+inline constexpr int16_t kFloorRow = 11;
+inline constexpr double kFloorY = kFloorRow * 32;  // 352
+inline constexpr int16_t kSpawnRow = 10;
+inline constexpr int32_t kBand1 = 64;
+
 // The band marks and the solid list as the stage load leaves them.
 inline void ResetBandLimits() {
   ResetLayerBands();

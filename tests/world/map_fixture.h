@@ -13,6 +13,11 @@
 
 namespace map_test {
 
+// The floor row of the tall test maps (22 rows and more) that stand the mech
+// and the stage objects on one floor: its top at y 512.
+inline constexpr int kFloorRow = 16;
+inline constexpr double kFloorTop = kFloorRow * 32;
+
 // A width x height map (32-pixel cells): every tile empty, no walker hints
 // and no solid enemies.
 inline void UseEmptyMap(int16_t width, int16_t height) {

@@ -34,8 +34,8 @@ const double kHeldBrake = 0.24f;
 const double kReleasedBrake = 1.2f;
 const double kGravity = 0.24f;
 
-constexpr int kFloorRow = 16;
-constexpr double kFloorTop = kFloorRow * 32;
+using map_test::kFloorRow;
+using map_test::kFloorTop;
 // The mech's centre when it stands on the floor (its box reaches 32 down).
 constexpr double kStandY = kFloorTop - 32;
 constexpr double kStartX = 200;

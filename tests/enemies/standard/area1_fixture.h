@@ -23,10 +23,10 @@
 
 namespace area1_test {
 
-inline constexpr int16_t kFloorRow = 11;
-inline constexpr double kFloorY = kFloorRow * 32;  // 352
-inline constexpr int16_t kSpawnRow = 10;
-inline constexpr int32_t kBand1 = 64;  // spawn code of band 1, type 0
+using enemy_test::kFloorRow;
+using enemy_test::kFloorY;
+using enemy_test::kSpawnRow;
+using enemy_test::kBand1;
 
 // The gameplay generator's own sequence from seed 1, worked out here from
 // its published formula (state x 214013 + 2531011, bits 16-30).

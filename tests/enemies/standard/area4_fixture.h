@@ -28,10 +28,10 @@
 
 namespace area4_test {
 
-inline constexpr int16_t kFloorRow = 11;
-inline constexpr double kFloorY = kFloorRow * 32;  // 352
-inline constexpr int16_t kSpawnRow = 10;
-inline constexpr int32_t kBand1 = 64;  // spawn code of band 1, type 0
+using enemy_test::kFloorRow;
+using enemy_test::kFloorY;
+using enemy_test::kSpawnRow;
+using enemy_test::kBand1;
 
 // The gameplay generator's sequence from seed 1, from its published
 // formula (state x 214013 + 2531011, bits 16-30).
