@@ -41,6 +41,7 @@ class EnemyWorldTest : public ::testing::Test {
     SeedGameRandom(1);
     map_test::UseEmptyMap(40, 20);
     InitNewGameState();
+    ResetPlayerMechForStage();
     ResetStageFlowForStage();
     ResetBandLimits();
     ResetAllEnemies();
@@ -63,15 +64,7 @@ class EnemyWorldTest : public ::testing::Test {
     AreaScore = 0;
     PlayerX = 320;
     PlayerY = 200;
-    PlayerHp = 200;
     PlayerDeathCounter = 0;
-    PlayerInvulnerable = 0;
-    PlayerPushSpeed = 0;
-    PlayerPushAngle = 0;
-    PlayerPushExtraX = 0;
-    PlayerBodyFlag = 0;
-    PlayerBob = 0;
-    PlayerHipHeight = 0;
   }
 
   // An ACTIVE enemy in `slot` at (x, y) with one circle of radius r at its
