@@ -91,15 +91,8 @@ const std::vector<DeclaredValue> kInputKeeps = {
 // Each reset puts its globals back to the values their headers declare and
 // leaves alone what the game carries past that moment.
 TEST(ResetRoutinesTest, EachResetPutsBackWhatItOwnsAndKeepsTheRest) {
-  struct Case {
-    const char* name;
-    void (*reset)();
-    const std::vector<DeclaredValue>& resets;
-    const std::vector<DeclaredValue>& keeps;
-  };
-  const std::vector<DeclaredValue> none;
-  const Case cases[] = {
-      {"program start", ResetGameStateForProgram, kProgramGlobals, none},
+  const test_support::ResetCase cases[] = {
+      {"program start", ResetGameStateForProgram, kProgramGlobals, {}},
       {"pass start", ResetGameStateForPass, kPassGlobals, kPassKeeps},
       {"stage start", ResetGameStateForStage, kStageGlobals, kStageKeeps},
       {"sound handles", ForgetSoundHandles, kSoundHandleGlobals, kSoundHandleKeeps},
@@ -108,16 +101,7 @@ TEST(ResetRoutinesTest, EachResetPutsBackWhatItOwnsAndKeepsTheRest) {
       {"default settings", SetDefaultOptions, kOptionGlobals, kVolumes},
       {"input", ResetInputForPass, kInputGlobals, kInputKeeps},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test_support::ScribbleOver(c.resets);
-    test_support::ScribbleOver(c.keeps);
-    c.reset();
-    test_support::ExpectDeclaredValues(c.resets);
-    test_support::ExpectStillScribbled(c.keeps);
-    test_support::RestoreDeclaredValues(c.keeps);
-    test_support::RestoreDeclaredValues(c.resets);
-  }
+  test_support::ExpectResetsPutBackWhatTheyOwn(cases);
 }
 
 }  // namespace

@@ -61,6 +61,29 @@ inline void RestoreDeclaredValues(std::span<const DeclaredValue> values) {
   }
 }
 
+// One reset routine, the globals it puts back and those it must leave alone.
+struct ResetCase {
+  const char* name;
+  void (*reset)();
+  std::span<const DeclaredValue> resets;
+  std::span<const DeclaredValue> keeps;
+};
+
+// For each case: scribbles over both lists, runs the reset, checks that it
+// put back what it owns and left the rest, then puts every value back.
+inline void ExpectResetsPutBackWhatTheyOwn(std::span<const ResetCase> cases) {
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScribbleOver(c.resets);
+    ScribbleOver(c.keeps);
+    c.reset();
+    ExpectDeclaredValues(c.resets);
+    ExpectStillScribbled(c.keeps);
+    RestoreDeclaredValues(c.keeps);
+    RestoreDeclaredValues(c.resets);
+  }
+}
+
 }  // namespace test_support
 
 #define DECLARED(global) ::test_support::Declared(#global, global)

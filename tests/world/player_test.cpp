@@ -64,27 +64,12 @@ const std::vector<DeclaredValue> kWorldDrawGlobals = {
 // A new game and a stage load each put their globals back to the values the
 // headers declare, and leave alone what the game carries past them.
 TEST(PlayerResetTest, ANewGameAndAStageLoadPutBackWhatTheyOwnAndKeepTheRest) {
-  struct Case {
-    const char* name;
-    void (*reset)();
-    const std::vector<DeclaredValue>& resets;
-    const std::vector<DeclaredValue>& keeps;
-  };
-  const Case cases[] = {
+  const test_support::ResetCase cases[] = {
       {"new game", ResetPlayerForNewGame, kNewGameGlobals, kNewGameKeeps},
       {"stage load", ResetPlayerMechForStage, kStageGlobals, kStageKeeps},
       {"stage load's aim guide", ResetWorldDrawForStage, kWorldDrawGlobals, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test_support::ScribbleOver(c.resets);
-    test_support::ScribbleOver(c.keeps);
-    c.reset();
-    test_support::ExpectDeclaredValues(c.resets);
-    test_support::ExpectStillScribbled(c.keeps);
-    test_support::RestoreDeclaredValues(c.keeps);
-    test_support::RestoreDeclaredValues(c.resets);
-  }
+  test_support::ExpectResetsPutBackWhatTheyOwn(cases);
   // A new game's mech, as the game's own figures give it.
   ResetPlayerForNewGame();
   EXPECT_EQ(PlayerHp, 200);
