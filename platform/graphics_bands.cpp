@@ -6,9 +6,14 @@
 // they came, ends exactly as the screen drawn in one go would; the bands
 // share no pixel, and each thread keeps its own scratch rows.
 //
-// Recording and replaying never overlap: whoever needs the screen's pixels
-// (the present, a screenshot), draws into a picture or frees one, replays
-// first and waits for the bands to finish.
+// A busy frame need not wait for its end: once it has recorded enough, what
+// it has recorded so far goes to the worker threads, which draw it in bands
+// while the frame goes on; the next part goes when they are done with that
+// one, and the rest when the frame is finished. The calling thread keeps
+// recording meanwhile and joins the bands of the last part. Whoever needs
+// the screen's pixels (the present, a screenshot), draws into a picture or
+// frees one, replays the rest first and waits for every band to finish; so
+// no picture a recorded draw reads changes or goes while it is drawn.
 //
 // The clear of the screen waits for what comes after it. A frame starts with
 // its far scenery, 64-pixel chips that often hide every pixel of the view:
@@ -42,6 +47,9 @@ constexpr int64_t kBandWorkThreshold = int64_t{640} * 480 * 5;
 // Bands per thread: more bands than threads lets a thread that finishes
 // early take another.
 constexpr int kBandsPerThread = 2;
+// Once a frame is drawn in bands, its recorded draws go to the workers in
+// parts of at least this much to draw (a screen of 640x480).
+constexpr int64_t kPartWork = int64_t{640} * 480;
 constexpr int kMaxThreads = 8;
 
 // The rows a command may touch, [top, bottom), and the pixels of each row
@@ -172,11 +180,18 @@ bool HidesWhatLiesBeneath(const DrawCommand& cmd, Extent* rect, int* left) {
 
 // The recorded frame and the pool that replays it.
 struct Bands {
+  // Recorded and not yet handed to the bands.
   std::vector<DrawCommand> commands;
   std::vector<Extent> extents;
   int64_t work = 0;
+  // The part of the frame the bands draw (or drew last), cut into bands.
+  std::vector<DrawCommand> drawn;
+  std::vector<Extent> drawnExtents;
+  int64_t drawnWork = 0;
   std::vector<int64_t> rowWork;
   std::vector<int> cuts;  // band b covers rows [cuts[b], cuts[b + 1])
+  bool inFlight = false;   // the workers draw a part on their own
+  bool handedOff = false;  // a part of this frame went to the workers
 
   // A clear of the screen waiting for the draws after it (see the top of the
   // file): it goes before every recorded command.
@@ -191,7 +206,7 @@ struct Bands {
   std::mutex mutex;
   std::condition_variable wake, finished;
   uint64_t generation = 0;  // bumped for every replay the workers join
-  int busy = 0;             // workers still replaying the current frame
+  std::atomic<int> busy{0};  // workers still drawing the current part
   bool stopping = false;
   std::atomic<int> nextBand{0};
 
@@ -219,9 +234,9 @@ struct Bands {
     const int bandCount = static_cast<int>(cuts.size()) - 1;
     for (int b = nextBand.fetch_add(1); b < bandCount; b = nextBand.fetch_add(1)) {
       const int from = cuts[static_cast<size_t>(b)], to = cuts[static_cast<size_t>(b) + 1];
-      for (size_t k = 0; k < commands.size(); ++k) {
-        const Extent& e = extents[k];
-        if (e.bottom > from && e.top < to) RunCommand(commands[k], from, to);
+      for (size_t k = 0; k < drawn.size(); ++k) {
+        const Extent& e = drawnExtents[k];
+        if (e.bottom > from && e.top < to) RunCommand(drawn[k], from, to);
       }
     }
   }
@@ -245,7 +260,7 @@ struct Bands {
   // Cuts the rows into bands of about equal work.
   void CutBands(int rowCount) {
     rowWork.assign(static_cast<size_t>(rowCount) + 1, 0);
-    for (const Extent& e : extents) {
+    for (const Extent& e : drawnExtents) {
       rowWork[static_cast<size_t>(e.top)] += e.width;
       rowWork[static_cast<size_t>(e.bottom)] -= e.width;
     }
@@ -255,15 +270,56 @@ struct Bands {
     for (int y = 0; y < rowCount && static_cast<int>(cuts.size()) < bandCount; ++y) {
       running += rowWork[static_cast<size_t>(y)];
       done += running;
-      if (done * bandCount >= work * static_cast<int64_t>(cuts.size())) cuts.push_back(y + 1);
+      if (done * bandCount >= drawnWork * static_cast<int64_t>(cuts.size())) cuts.push_back(y + 1);
     }
     if (cuts.back() != rowCount) cuts.push_back(rowCount);
+  }
+
+  // Moves what is recorded to the bands and wakes the workers on it.
+  void StartBands() {
+    drawn.swap(commands);
+    drawnExtents.swap(extents);
+    drawnWork = work;
+    commands.clear();
+    extents.clear();
+    work = 0;
+    int rowCount = 0;
+    for (const DrawCommand& cmd : drawn) rowCount = std::max(rowCount, cmd.canvas.y2);
+    CutBands(rowCount);
+    nextBand.store(0);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      busy = static_cast<int>(workers.size());
+      ++generation;
+    }
+    wake.notify_all();
+  }
+
+  void WaitForBands() {
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [&] { return busy == 0; });
+    inFlight = false;
+  }
+
+  // A busy frame's recorded part goes to the workers once they are free.
+  void HandOffPart() {
+    if (clearPending || workers.empty() || work < kPartWork || (!always && !handedOff && work < kBandWorkThreshold)) {
+      return;
+    }
+    if (inFlight) {
+      if (busy.load(std::memory_order_acquire) != 0) return;
+      WaitForBands();
+    }
+    StartBands();
+    inFlight = true;
+    handedOff = true;
   }
 
   void Record(const DrawCommand& cmd, const Extent& e) {
     commands.push_back(cmd);
     extents.push_back(e);
     work += int64_t{e.bottom - e.top} * e.width;
+    HandOffPart();
   }
 
   // A clear of the whole screen: what was recorded before it is never seen.
@@ -294,27 +350,18 @@ struct Bands {
 
   void Replay() {
     SettleClear();
-    if (commands.empty()) return;
-    int rowCount = 0;
-    for (const DrawCommand& cmd : commands) rowCount = std::max(rowCount, cmd.canvas.y2);
-    if (threads <= 1 || (!always && work < kBandWorkThreshold)) {
+    if (inFlight) WaitForBands();
+    if (threads <= 1 || (!always && !handedOff && work < kBandWorkThreshold)) {
       for (const DrawCommand& cmd : commands) RunCommand(cmd, cmd.canvas.y1, cmd.canvas.y2);
-    } else {
-      CutBands(rowCount);
-      nextBand.store(0);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        busy = static_cast<int>(workers.size());
-        ++generation;
-      }
-      wake.notify_all();
+      commands.clear();
+      extents.clear();
+      work = 0;
+    } else if (!commands.empty()) {
+      StartBands();
       TakeBands();
-      std::unique_lock<std::mutex> lock(mutex);
-      finished.wait(lock, [&] { return busy == 0; });
+      WaitForBands();
     }
-    commands.clear();
-    extents.clear();
-    work = 0;
+    handedOff = false;
   }
 };
 
