@@ -10,10 +10,15 @@
 // it has recorded so far goes to the worker threads, which draw it in bands
 // while the frame goes on; the next part goes when they are done with that
 // one, and the rest when the frame is finished. The calling thread keeps
-// recording meanwhile and joins the bands of the last part. Whoever needs
-// the screen's pixels (the present, a screenshot), draws into a picture or
-// frees one, replays the rest first and waits for every band to finish; so
-// no picture a recorded draw reads changes or goes while it is drawn.
+// recording meanwhile and joins the bands of the last part. Waking a thread
+// from its sleep can take longer than drawing a part on a busy machine, so
+// from a frame's first part to its end the workers look for the next part,
+// and the calling thread for the end of the bands, in a bounded loop of
+// yields before they sleep; the calling thread wakes only threads that do
+// sleep. Whoever needs the screen's pixels (the present, a screenshot), draws
+// into a picture or frees one, replays the rest first and waits for every
+// band to finish; so no picture a recorded draw reads changes or goes while
+// it is drawn.
 //
 // The clear of the screen waits for what comes after it. A frame starts with
 // its far scenery, 64-pixel chips that often hide every pixel of the view:
@@ -51,6 +56,11 @@ constexpr int kBandsPerThread = 2;
 // parts of at least this much to draw (a screen of 640x480).
 constexpr int64_t kPartWork = int64_t{640} * 480;
 constexpr int kMaxThreads = 8;
+// Yields a thread makes while it looks for the next part of a frame, or the
+// calling thread for the end of the bands, before it sleeps: well beyond a
+// frame's recording on any machine, so a frame handed to the bands ends
+// before the looking does.
+constexpr int kYieldsBeforeSleep = 20000;
 
 // The rows a command may touch, [top, bottom), and the pixels of each row
 // it may draw, for balancing the bands.
@@ -205,8 +215,13 @@ struct Bands {
   std::vector<std::thread> workers;
   std::mutex mutex;
   std::condition_variable wake, finished;
-  uint64_t generation = 0;  // bumped for every replay the workers join
+  std::atomic<uint64_t> generation{0};  // bumped for every part the workers join
   std::atomic<int> busy{0};  // workers still drawing the current part
+  // A part of the frame went to the workers and the frame is not finished:
+  // more parts follow soon, so the workers look for them before they sleep.
+  std::atomic<bool> frameOpen{false};
+  int sleepers = 0;           // workers asleep on `wake` (under the mutex)
+  bool callerWaiting = false;  // the calling thread asleep on `finished`
   bool stopping = false;
   std::atomic<int> nextBand{0};
 
@@ -226,7 +241,7 @@ struct Bands {
   // New workers wait for the next replay, not one that went before them.
   void StartWorkers() {
     std::lock_guard<std::mutex> lock(mutex);
-    for (int i = 1; i < threads; ++i) workers.emplace_back([this, seen = generation] { WorkerLoop(seen); });
+    for (int i = 1; i < threads; ++i) workers.emplace_back([this, seen = generation.load()] { WorkerLoop(seen); });
   }
 
   // Replays the bands not yet taken, one after another.
@@ -243,16 +258,24 @@ struct Bands {
 
   void WorkerLoop(uint64_t seen) {
     for (;;) {
+      // Within a frame that goes on, the next part comes soon.
+      for (int i = 0; i < kYieldsBeforeSleep && frameOpen.load() && generation.load() == seen; ++i) {
+        std::this_thread::yield();
+      }
       {
         std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return stopping || generation != seen; });
+        if (!stopping && generation.load() == seen) {
+          ++sleepers;
+          wake.wait(lock, [&] { return stopping || generation.load() != seen; });
+          --sleepers;
+        }
         if (stopping) return;
-        seen = generation;
+        seen = generation.load();
       }
       TakeBands();
       {
         std::lock_guard<std::mutex> lock(mutex);
-        if (--busy == 0) finished.notify_one();
+        if (--busy == 0 && callerWaiting) finished.notify_one();
       }
     }
   }
@@ -287,17 +310,22 @@ struct Bands {
     for (const DrawCommand& cmd : drawn) rowCount = std::max(rowCount, cmd.canvas.y2);
     CutBands(rowCount);
     nextBand.store(0);
+    bool anyAsleep = false;
     {
       std::lock_guard<std::mutex> lock(mutex);
       busy = static_cast<int>(workers.size());
       ++generation;
+      anyAsleep = sleepers > 0;
     }
-    wake.notify_all();
+    if (anyAsleep) wake.notify_all();
   }
 
   void WaitForBands() {
+    for (int i = 0; i < kYieldsBeforeSleep && busy.load() != 0; ++i) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(mutex);
+    callerWaiting = true;
     finished.wait(lock, [&] { return busy == 0; });
+    callerWaiting = false;
     inFlight = false;
   }
 
@@ -310,6 +338,7 @@ struct Bands {
       if (busy.load(std::memory_order_acquire) != 0) return;
       WaitForBands();
     }
+    frameOpen = true;
     StartBands();
     inFlight = true;
     handedOff = true;
@@ -362,6 +391,7 @@ struct Bands {
       WaitForBands();
     }
     handedOff = false;
+    frameOpen = false;
   }
 };
 
