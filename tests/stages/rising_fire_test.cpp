@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "core/game_random.h"
 #include "core/sound.h"
@@ -98,7 +99,12 @@ TEST_P(RisingFireNearTest, QuakesAndFireballsFollowHowNearTheEdgeIs) {
   EXPECT_EQ(CountFireballs(), c.fireballs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, RisingFireNearTest, ::testing::ValuesIn(kNearCases));
+INSTANTIATE_TEST_SUITE_P(Bands, RisingFireNearTest, ::testing::ValuesIn(kNearCases),
+                         [](const ::testing::TestParamInfo<NearCase>& info) {
+                           const int row = static_cast<int>(info.param.edgeScreenY);
+                           return (row < 0 ? "Above" + std::to_string(-row) : "Row" + std::to_string(row)) +
+                                  "Frame" + std::to_string(info.param.frame);
+                         });
 
 TEST_F(RisingFireTest, CrackleSoundsOnTwelfthFramesTwoTimesInThree) {
   test_support::SoundSpy spy;
