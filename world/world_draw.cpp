@@ -320,6 +320,9 @@ void DrawHazardWall() {
   const int32_t edge = GetEnemySprite(HazardSwitch, 0);
   const int32_t flame = HazardFlamePicture();
   if (HazardWallDirection == kWallRisesFromBelow) {
+    // A fire switched on before its object has written its edge (the edge
+    // still -1) has no place yet: drawn, it would fill the whole view.
+    if (HazardWallEdgeY < 0) return;
     const int sy = ConvertWorldToScreenY(HazardWallEdgeY, 1);
     const int off = -(TruncateToInt(-CameraX) % kWallFlameBand);
     if (sy < kViewHeight) platform::DrawBox(0, sy, kViewWidth, kViewHeight, wallColor, true);

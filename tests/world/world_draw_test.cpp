@@ -263,6 +263,27 @@ TEST_F(DrawTest, HazardWallRisingFromBelowFillsUnderItsEdgeWithFlamesAndTheEdge)
   EXPECT_EQ(Placements({draws[4]}), (std::vector<Placed>{{6000, 320, 300}}));
 }
 
+// The stage scripts switch a rising fire on while its edge is still unset
+// (-1); until its object writes the edge nothing is drawn, not a view
+// filled with the wall's red.
+TEST_F(DrawTest, HazardWallRisingFromBelowDrawsNothingBeforeItsEdgeIsSet) {
+  HazardSwitch = 5;
+  EnemySpriteTable[5][0] = 6000;
+  for (int f = 1; f <= 5; ++f) EnemySpriteTable[5][f] = 6000 + f;
+  HazardWallDirection = 256;
+  HazardWallState = 96;
+  CameraX = 0.0;
+  HazardWallEdgeY = -1.0;
+  size_t mark = Mark();
+  DrawHazardWall();
+  EXPECT_TRUE(DrawsSince(mark).empty());
+  // Once set, even at the map's top row, it draws.
+  HazardWallEdgeY = 0.0;
+  mark = Mark();
+  DrawHazardWall();
+  EXPECT_FALSE(DrawsSince(mark).empty());
+}
+
 // ---- the mech --------------------------------------------------------------------------
 
 class PlayerDrawTest : public DrawTest {
