@@ -47,7 +47,7 @@ TEST_F(AreaTwoRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughStagesThirteenT
   plan.lastStage = kLastStageOfTheRun;
   // LOAD on the title's menu, then RETURN on the LOAD screen's first file,
   // the automatic save.
-  plan.menuKeys = {area_run::kArrowDown, stage_clear_run::kReturn, stage_clear_run::kReturn};
+  plan.menuKeys = {kKeyArrowDown, kKeyReturn, kKeyReturn};
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     if (stage <= 12) {
       areaOne.Steer(stage, steer);

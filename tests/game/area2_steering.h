@@ -36,9 +36,6 @@
 namespace area2_steering {
 
 using stage_clear_run::FindLiveEnemy;
-using stage_clear_run::kArrowLeft;
-using stage_clear_run::kArrowRight;
-using stage_clear_run::kSpace;
 using stage_clear_run::StageClearSteer;
 using stage_clear_run::WalkRightAndHop;
 
@@ -145,8 +142,8 @@ inline void HoldAndShootBossBeforeGate(StageClearSteer& steer, BossBeforeGatePro
   const Enemy* boss = WatchBossBeforeGate(seen, bossType, wornDownHp);
   if (steer.stageFrame % kShotInterval == 0) ShootNearest();
   if (boss != nullptr && std::fabs(boss->x - PlayerX) < kHoldDistance) {
-    platform::SetScriptedKey(kArrowRight, false);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, false);
+    platform::SetScriptedKey(kKeySpace, false);
     steer.jumpDown = false;
     return;
   }
@@ -228,8 +225,8 @@ inline void SteerThroughStageSeventeen(StageClearSteer& steer, StageSeventeenPro
     stopAt = (StageScratch[0] + StageScratch[1]) / 2;
   }
   if (stopAt >= 0 && PlayerX >= stopAt - kApproachWalk && PlayerX <= StageScratch[1]) {
-    platform::SetScriptedKey(kArrowRight, PlayerX < stopAt);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < stopAt);
+    platform::SetScriptedKey(kKeySpace, false);
     steer.jumpDown = false;
     return;
   }
@@ -351,8 +348,8 @@ inline void SteerThroughStageEighteen(StageClearSteer& steer, StageEighteenProgr
                                  HangingPlatformFalling(*ridden) == 1;
   if (onLift) {
     // Stand still and be carried.
-    platform::SetScriptedKey(kArrowRight, false);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, false);
+    platform::SetScriptedKey(kKeySpace, false);
     steer.jumpDown = false;
     return;
   }
@@ -370,9 +367,9 @@ inline void SteerThroughStageEighteen(StageClearSteer& steer, StageEighteenProgr
   }
   if (PlayerX > kEscapeWalkX || HangingPlatformAhead()) {
     // No new hop; a jump under way is held to its top, the jet left cold.
-    platform::SetScriptedKey(kArrowRight, true);
+    platform::SetScriptedKey(kKeyArrowRight, true);
     steer.jumpDown = steer.jumpDown && PlayerAirState != 0 && PlayerVY < 0;
-    platform::SetScriptedKey(kSpace, steer.jumpDown);
+    platform::SetScriptedKey(kKeySpace, steer.jumpDown);
     return;
   }
   WalkRightAndHop(steer);
@@ -494,9 +491,9 @@ inline void WatchStageTwenty(StageTwentyProgress& seen) {
 inline void SteerThroughStageTwenty(StageClearSteer& steer, StageTwentyProgress& seen) {
   WatchStageTwenty(seen);
   auto hold = [](bool right) {
-    platform::SetScriptedKey(kArrowRight, right);
-    platform::SetScriptedKey(kArrowLeft, false);
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, right);
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    platform::SetScriptedKey(kKeySpace, false);
   };
   area1_steering::AimAndFireAtTheNearest();
   const Enemy* ridden =
@@ -572,9 +569,9 @@ inline void SteerThroughStageTwentyTwo(StageClearSteer& steer, StageTwentyTwoPro
   const Enemy* boss = FindLive(kTentacleBoss, kFirstBodySlot, kBand2FirstSlot);
   if (boss != nullptr && !seen.burntOut && PlayerX >= kStage22HoldX - kApproachWalk) {
     steer.jumpDown = false;
-    platform::SetScriptedKey(kSpace, false);
-    platform::SetScriptedKey(kArrowLeft, false);
-    platform::SetScriptedKey(kArrowRight, PlayerX < kStage22HoldX);
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < kStage22HoldX);
     const EnemyPart* core = GetOwnedPart(*boss, PartList::kFront, kStage22CoreSlot);
     if (core != nullptr && core->shotTestMode == 2) {
       area1_steering::FireAt(core->x, GetPartVisualY(*core));
@@ -592,7 +589,7 @@ inline void SteerThroughStageTwentyTwo(StageClearSteer& steer, StageTwentyTwoPro
     if (PlayerAirState != 0 && PlayerVY > 0 && PlayerX < kStage22ArenaRightX &&
         std::fabs(PlayerX - middle) < 8 &&
         area1_steering::IsFilledTile(PlayerX, kStage22ArenaFloorY + 1)) {
-      platform::SetScriptedKey(kArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
     }
   } else {
     WalkRightAndHop(steer);
@@ -637,9 +634,9 @@ inline void WatchStageTwentyFour(StageTwentyFourProgress& seen) {
 inline void SteerThroughStageTwentyFour(StageClearSteer& steer, StageTwentyFourProgress& seen) {
   WatchStageTwentyFour(seen);
   steer.jumpDown = false;
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kArrowLeft, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  platform::SetScriptedKey(kKeySpace, false);
 }
 
 // ---- stage 23 ---------------------------------------------------------------
@@ -720,14 +717,14 @@ inline void SteerThroughStageTwentyThree(StageClearSteer& steer, StageTwentyThre
     }
   }
   const auto walkTo = [](double x, double slack) {
-    platform::SetScriptedKey(kArrowRight, PlayerX < x - slack);
-    platform::SetScriptedKey(kArrowLeft, PlayerX > x + slack);
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < x - slack);
+    platform::SetScriptedKey(kKeyArrowLeft, PlayerX > x + slack);
   };
   if (feet <= tools::kClimbTopFloor * 32 + 4) {
     // On the top floor: on into the goal.
     walkTo(tools::kClimbShaftCols * 32 - 96, 8);
     steer.jumpDown = false;
-    platform::SetScriptedKey(kSpace, false);
+    platform::SetScriptedKey(kKeySpace, false);
     return;
   }
   const double middle = (aimLeft + aimRight) / 2;
@@ -746,11 +743,11 @@ inline void SteerThroughStageTwentyThree(StageClearSteer& steer, StageTwentyThre
     if (feet < aimRow * 32 + 8) {
       walkTo(middle, 16);
     } else {
-      platform::SetScriptedKey(kArrowRight, false);
-      platform::SetScriptedKey(kArrowLeft, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowLeft, false);
     }
   }
-  platform::SetScriptedKey(kSpace, steer.jumpDown);
+  platform::SetScriptedKey(kKeySpace, steer.jumpDown);
 }
 
 // ---- the AREA ------------------------------------------------------------------------

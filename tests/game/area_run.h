@@ -34,10 +34,7 @@
 namespace area_run {
 
 using stage_clear_run::InStage;
-using stage_clear_run::kReturn;
 using stage_clear_run::StageClearSteer;
-
-inline constexpr int kArrowDown = 208;
 
 // The guns the mech holds: each one's ammunition (-1 not owned) and level.
 struct Guns {
@@ -153,9 +150,9 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       // Keys only: the mouse stays where the steering left it, its button
       // let go on the frame of the clear (a mouse moved over the title's
       // menu would choose what RETURN picks).
-      platform::SetScriptedKey(stage_clear_run::kArrowLeft, false);
-      platform::SetScriptedKey(stage_clear_run::kArrowRight, false);
-      platform::SetScriptedKey(stage_clear_run::kSpace, false);
+      platform::SetScriptedKey(kKeyArrowLeft, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeySpace, false);
       if (playing) platform::SetScriptedMouse(400, 240, 0);
       // The result screen shows while the cleared stage is still the game's
       // stage, its clear count past the leave; from any other stage's clear
@@ -164,7 +161,7 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
                                 StageClearCounter > 9999 && StageNumber == current->stage;
       if (inAreaResult) ++current->areaResultFrames;
       if ((!InStage() || inAreaResult) && frame >= 250 && frame % 40 == 0) {
-        tappedKey = menuKeysTapped < plan.menuKeys.size() ? plan.menuKeys[menuKeysTapped++] : kReturn;
+        tappedKey = menuKeysTapped < plan.menuKeys.size() ? plan.menuKeys[menuKeysTapped++] : kKeyReturn;
         platform::SetScriptedKey(tappedKey, true);
       }
       return;

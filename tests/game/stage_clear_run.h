@@ -33,12 +33,6 @@
 
 namespace stage_clear_run {
 
-// The keys the runs press, under the short names their steering uses.
-inline constexpr int kReturn = kKeyReturn;
-inline constexpr int kSpace = kKeySpace;
-inline constexpr int kArrowRight = kKeyArrowRight;
-inline constexpr int kArrowLeft = kKeyArrowLeft;
-
 struct StageClearResult {
   bool started = false;      // the stage under test ran at least one frame
   bool cleared = false;      // its clear flag went up
@@ -102,9 +96,9 @@ inline bool InStage() {
 // Walk right; on the ground let go of JUMP and press it again, so every
 // landing is followed by a new jump, and hold it in the air to burn the jet.
 inline void WalkRightAndHop(StageClearSteer& steer) {
-  platform::SetScriptedKey(kArrowRight, StageClearFlag == 0);
+  platform::SetScriptedKey(kKeyArrowRight, StageClearFlag == 0);
   steer.jumpDown = PlayerAirState == 0 ? !steer.jumpDown : true;
-  platform::SetScriptedKey(kSpace, steer.jumpDown && StageClearFlag == 0);
+  platform::SetScriptedKey(kKeySpace, steer.jumpDown && StageClearFlag == 0);
 }
 
 // Walks and hops right; once on the ground within 192 px of a lift's deck
@@ -113,11 +107,11 @@ inline void WalkRightAndHop(StageClearSteer& steer) {
 inline void WalkOntoLift(StageClearSteer& steer, const Enemy* lift, double slack) {
   if (lift != nullptr && PlayerX > lift->x - 192 && PlayerAirState == 0) {
     steer.jumpDown = false;
-    platform::SetScriptedKey(kSpace, false);
-    platform::SetScriptedKey(kArrowRight, PlayerX < lift->x - slack);
-    platform::SetScriptedKey(kArrowLeft, PlayerX > lift->x + slack);
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < lift->x - slack);
+    platform::SetScriptedKey(kKeyArrowLeft, PlayerX > lift->x + slack);
   } else {
-    platform::SetScriptedKey(kArrowLeft, false);
+    platform::SetScriptedKey(kKeyArrowLeft, false);
     WalkRightAndHop(steer);
   }
 }
@@ -125,9 +119,9 @@ inline void WalkOntoLift(StageClearSteer& steer, const Enemy* lift, double slack
 // Stands still; with `fire`, aims the pointer at a world point and holds
 // the trigger, else rests the pointer ahead with the trigger released.
 inline void StandAndFireAt(bool fire, double worldX, double worldY) {
-  platform::SetScriptedKey(kArrowLeft, false);
-  platform::SetScriptedKey(kArrowRight, false);
-  platform::SetScriptedKey(kSpace, false);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  platform::SetScriptedKey(kKeyArrowRight, false);
+  platform::SetScriptedKey(kKeySpace, false);
   if (fire) {
     platform::SetScriptedMouse(static_cast<int>(worldX + CameraX),
                                static_cast<int>(worldY + CameraY), platform::kMouseLeft);
@@ -150,7 +144,7 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
     seen.lastStage = StageNumber;
     // A tap lasts one frame.
     if (tapped) {
-      platform::SetScriptedKey(kReturn, false);
+      platform::SetScriptedKey(kKeyReturn, false);
       tapped = false;
     }
     // NEW GAME has set stage 1 and its story is on: the stage loaded next
@@ -163,9 +157,9 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
     if (run.watch && jumped && InStage() && StageNumber == run.stage) run.watch();
     const bool playing = jumped && InStage() && StageNumber == run.stage && !seen.cleared;
     if (!playing) {
-      platform::SetScriptedKey(kArrowRight, false);
-      platform::SetScriptedKey(kArrowLeft, false);
-      platform::SetScriptedKey(kSpace, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowLeft, false);
+      platform::SetScriptedKey(kKeySpace, false);
       steer.jumpDown = false;
       if (seen.started && InStage() && StageNumber == next) {
         seen.nextStarted = true;
@@ -178,7 +172,7 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
       const bool inAreaResult =
           run.areaResultFollows && seen.cleared && StageClearCounter > 9999;
       if ((!InStage() || inAreaResult) && frame >= 250 && frame % 40 == 0) {
-        platform::SetScriptedKey(kReturn, true);
+        platform::SetScriptedKey(kKeyReturn, true);
         tapped = true;
       }
       return;
@@ -199,9 +193,9 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
       seen.clearX = PlayerX;
       seen.clearY = PlayerY;
       seen.clearControlMode = ControlMode;
-      platform::SetScriptedKey(kArrowRight, false);
-      platform::SetScriptedKey(kArrowLeft, false);
-      platform::SetScriptedKey(kSpace, false);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowLeft, false);
+      platform::SetScriptedKey(kKeySpace, false);
       return;
     }
     if (run.steer) {
