@@ -54,32 +54,32 @@ constexpr int16_t kLeapingBossStage = 21;
 constexpr int32_t kLeapingBossHp = 14800;
 constexpr HitCircleRow kBodyCircles[] = {{38, 2, -44}, {35, -30, -20}, {32, -9, 28}, {34, -9, 81}};
 
-constexpr double kKeepAway = 320;
+constexpr double kLeapingBossKeepAway = 320;
 constexpr double kLeapCloseIn = 48;
-constexpr double kArriveNear = 16;
-constexpr double kLeapKick = -1.6;
+constexpr double kLeapingBossArriveNear = 16;
+constexpr double kLeapingBossLeapKick = -1.6;
 constexpr double kLeapBaseSpeed = 4.8;
 constexpr double kLeapSpeedPerDifficulty = 0.1;
 constexpr double kLeapSpeedFactor = 1.5;
 constexpr double kIdleWalk = 2.8;
 constexpr double kAwareWalk = 3.2;
 // The fifth argument of the ground walk: 8 lets the boss hop, 0.1 keeps it down.
-constexpr double kWalkHop = 8.0;
-constexpr double kAttackHop = 0.1;
+constexpr double kLeapingBossWalkHop = 8.0;
+constexpr double kLeapingBossAttackHop = 0.1;
 // The attack clock: near, far, and in between.
 constexpr double kNearClock = 310;
 constexpr double kFarClock = 420;
 
 // ---- the parts ------------------------------------------------------------------------
 
-constexpr int16_t kBalanceColumn = 2;
+constexpr int16_t kLeapingBossColumn = 2;
 
 constexpr double kGunArmMuzzle = 40;
 constexpr double kGunArmBulletMargin = 16;
 constexpr double kGunArmBulletSpeed = 3.0;
 constexpr int32_t kBurstShots = 6;
-constexpr int32_t kBurstEnd = 12;
-constexpr int32_t kBurstCountStart = 8;
+constexpr int32_t kGunArmBurstEnd = 12;
+constexpr int32_t kGunArmBurstCountStart = 8;
 constexpr double kGunArmIdleLeft = 448;
 constexpr double kGunArmIdleRight = 64;
 
@@ -92,7 +92,7 @@ constexpr double kRocketAcross = 5;
 constexpr double kRocketSpeed = 2.1;
 constexpr double kRocketMargin = 192;
 constexpr int32_t kVolleyRockets = 3;
-constexpr double kBaseTurn = 2;
+constexpr double kLauncherBaseTurn = 2;
 constexpr double kVolleyTurn = 1.6;
 
 constexpr HitCircleRow kTurretCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 27},
@@ -100,12 +100,12 @@ constexpr HitCircleRow kTurretCircles[] = {{10, -12, 27}, {10, -2, 27}, {10, 8, 
 constexpr int32_t kTurretFiresAt = 25;
 constexpr int32_t kTurretDoneAt = 30;
 constexpr int16_t kHatchOpen = 3;
-constexpr double kTurretMuzzle = 43;
+constexpr double kBombTurretMuzzle = 43;
 constexpr double kSplitBombSpeed = 7.2;
 
 // ---- the rockets and bombs --------------------------------------------------------------
 
-constexpr double kBombGravity = 0.12f;
+constexpr double kSplitBombGravity = 0.12f;
 constexpr double kFanBombSpeed = 4;
 constexpr int16_t kFanFirstAngle = 528;
 constexpr int16_t kFanStepHard = 48;  // 11 bombs on HARD and INSANE
@@ -145,7 +145,7 @@ void ChooseWay(Enemy& e, const EnemyPart* barrel) {
   if (IsLeaping(e) || e.subState == 2) {
     distance = level == 0 ? kLeapCloseIn : 0;
   } else if (level == 0) {
-    distance = kKeepAway;
+    distance = kLeapingBossKeepAway;
   }
   const double targetX =
       GetApproachTargetX(e.x, distance, static_cast<int16_t>(2 * e.boxHalfWidth), 0);
@@ -154,19 +154,19 @@ void ChooseWay(Enemy& e, const EnemyPart* barrel) {
   switch (GetEnemyAlertLevel(e)) {
     case 1:
       e.moveDir = e.lastSeenX < e.x ? -1 : 1;
-      if (std::fabs(e.x - e.lastSeenX) <= kArriveNear) e.moveDir = 0;
+      if (std::fabs(e.x - e.lastSeenX) <= kLeapingBossArriveNear) e.moveDir = 0;
       break;
     case 0:
       if (e.subState < 2) {
         e.lastSeenX = PlayerX;
         e.lastSeenY = PlayerY;
         SetEnemyMoveDirTowardX(e, targetX);
-        if (std::fabs(e.x - targetX) <= kArriveNear) e.moveDir = 0;
+        if (std::fabs(e.x - targetX) <= kLeapingBossArriveNear) e.moveDir = 0;
       } else if (GetPartTrigger(barrel) == 0 && e.airborne == 0 && !IsLeaping(e) &&
                  e.landingStun == 0 && IsPlayerInFront(e, 0)) {
         // The wound-up leap waits for the mech in front and the launcher idle.
         e.lowGravity = 1;
-        e.vy = kLeapKick;
+        e.vy = kLeapingBossLeapKick;
         LeapingBossLeapFromY(e) = e.y;
         e.subState = 0;
       }
@@ -213,7 +213,7 @@ void RunBoss(Enemy& e) {
   } else if (LeapingBossArmAndTurret(e) <= 0) {
     speed = e.awareness == kAwarenessIdle ? kIdleWalk : kAwareWalk;
   }
-  const double hop = LeapingBossArmAndTurret(e) != 0 || barrelTrigger > 0 ? kAttackHop : kWalkHop;
+  const double hop = LeapingBossArmAndTurret(e) != 0 || barrelTrigger > 0 ? kLeapingBossAttackHop : kLeapingBossWalkHop;
   MoveGroundEnemy(e, {.hintMode = 1,
                       .heldDir = heldDir,
                       .speed = speed,
@@ -258,7 +258,7 @@ void RunLauncherBase(EnemyPart& base, double target) {
     base.aimAngle = 256;
   } else {
     const double aim = IsFacingLeft(owner) ? target - 256 : target + 256;
-    base.aimAngle = TurnAngleTowards(WrapAngle(aim), base.aimAngle, kBaseTurn);
+    base.aimAngle = TurnAngleTowards(WrapAngle(aim), base.aimAngle, kLauncherBaseTurn);
   }
   base.drawAngle = LauncherDrawAngle(base);
 }
@@ -268,7 +268,7 @@ void LaunchRocket(EnemyPart& barrel) {
   SpawnEnemyBullet(GetRotatedX(barrel.x, kRocketMuzzle, across, barrel.aimAngle),
                    GetRotatedY(barrel.y, kRocketMuzzle, across, barrel.aimAngle), kRocketSpeed,
                    barrel.aimAngle, kStage21RocketKind, barrel.owner->slot, kRocketMargin, 0, 0, 1,
-                   kBalanceColumn);
+                   kLeapingBossColumn);
   barrel.recoil = kGunRecoil;
   ++LeapingBossRocketsFired(barrel);
 }
@@ -281,15 +281,15 @@ void RunLauncherBarrel(EnemyPart& barrel, double target) {
   const bool blocked = IsPartLineOfSightBlocked(barrel, TruncateAngle(target));
   const bool alerted = owner.awareness == kAwarenessAlerted;
   if (alerted && !blocked) {
-    if (barrel.fireTimer % ScaleByDifficulty(90, kBalanceColumn, false) == 0 &&
+    if (barrel.fireTimer % ScaleByDifficulty(90, kLeapingBossColumn, false) == 0 &&
         IsWithinAngle(barrel.aimAngle, target, 64) &&
-        TryStartPartFireCooldown(barrel, 40, kBalanceColumn) && barrel.trigger == 0) {
+        TryStartPartFireCooldown(barrel, 40, kLeapingBossColumn) && barrel.trigger == 0) {
       barrel.trigger = 1;
     }
   }
   if (barrel.trigger > 0 && StageClearFlag == 0) {
     ++barrel.trigger;
-    if (barrel.trigger % ScaleByDifficulty(32, kBalanceColumn, false) == 0 &&
+    if (barrel.trigger % ScaleByDifficulty(32, kLeapingBossColumn, false) == 0 &&
         LeapingBossRocketsFired(barrel) < kVolleyRockets) {
       LaunchRocket(barrel);
       if (LeapingBossRocketsFired(barrel) >= kVolleyRockets) {
@@ -396,9 +396,9 @@ void UpdateStage21BossArmPart(EnemyPart& part) {
   const bool alerted = owner.awareness == kAwarenessAlerted;
   if (alerted && owner.subState == 0 && owner.airborne == 0 && owner.sliding == 0 &&
       LeapingBossArmAndTurret(owner) == 0 &&
-      part.fireTimer % ScaleByDifficulty(160, kBalanceColumn, false) ==
-          ScaleByDifficulty(80, kBalanceColumn, false) &&
-      TryStartPartFireCooldown(part, 160, kBalanceColumn) &&
+      part.fireTimer % ScaleByDifficulty(160, kLeapingBossColumn, false) ==
+          ScaleByDifficulty(80, kLeapingBossColumn, false) &&
+      TryStartPartFireCooldown(part, 160, kLeapingBossColumn) &&
       IsOnScreenAt(muzzleX, muzzleY, kGunArmBulletMargin) && part.trigger == 0) {
     LeapingBossBurstAim(part) = target;
     part.trigger = 1;
@@ -412,14 +412,14 @@ void UpdateStage21BossArmPart(EnemyPart& part) {
     part.aimAngle = TurnExactlyToward(LeapingBossBurstAim(part), part.aimAngle, 8);
     if (part.aimAngle == WrapAngle(LeapingBossBurstAim(part))) {
       ++part.trigger;
-      if (part.trigger >= kBurstCountStart && part.trigger % 4 == 0) {
+      if (part.trigger >= kGunArmBurstCountStart && part.trigger % 4 == 0) {
         const int32_t count = ++LeapingBossBurstCount(part);
         if (count <= kBurstShots) {
           SpawnEnemyBullet(muzzleX, muzzleY, kGunArmBulletSpeed, part.aimAngle, BULLET_HEAVY,
-                           owner.slot, kGunArmBulletMargin, 0, 0, 0, kBalanceColumn);
+                           owner.slot, kGunArmBulletMargin, 0, 0, 0, kLeapingBossColumn);
           part.recoil = kGunRecoil;
         }
-        if (count >= kBurstEnd) part.trigger = 0;
+        if (count >= kGunArmBurstEnd) part.trigger = 0;
       }
     }
   } else if (alerted) {
@@ -532,8 +532,8 @@ void UpdateStage21BossTurretPart(EnemyPart& part) {
     const int32_t frames = ++LeapingBossTurretFrames(part);
     if (frames % 3 == 0 && part.frame < kHatchOpen) ++part.frame;
     if (frames == kTurretFiresAt) {
-      SpawnEnemyBullet(GetRotatedX(part.x, kTurretMuzzle, 0, part.aimAngle),
-                       GetRotatedY(part.y, kTurretMuzzle, 0, part.aimAngle), kSplitBombSpeed,
+      SpawnEnemyBullet(GetRotatedX(part.x, kBombTurretMuzzle, 0, part.aimAngle),
+                       GetRotatedY(part.y, kBombTurretMuzzle, 0, part.aimAngle), kSplitBombSpeed,
                        part.aimAngle, kStage21SplitBombKind, part.owner->slot, kRocketMargin, 1, 0,
                        1, 0);
     }
@@ -571,7 +571,7 @@ void UpdateStage21SplitBombBullet(EnemyBullet& b) {
       SetUpBullet(b, kSplitBomb);
       return;
     case BULLET_FLYING:
-      b.vy += kBombGravity;
+      b.vy += kSplitBombGravity;
       // It bursts at the top of its arc.
       if (b.vy >= 0) {
         b.vy = 0;
@@ -600,7 +600,7 @@ void UpdateStage21BombBullet(EnemyBullet& b) {
       SetUpBullet(b, kBomb);
       return;
     case BULLET_FLYING:
-      FlyLobbed(b, kBombGravity);
+      FlyLobbed(b, kSplitBombGravity);
       AnimateEnemyBulletFlight(b);
       return;
     case BULLET_VANISHING:

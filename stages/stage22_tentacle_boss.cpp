@@ -31,7 +31,7 @@ const PartTreeRow kStage22BossParts[kStage22BossPartCount] = {
 namespace {
 
 constexpr int16_t kStage22 = 22;
-constexpr int16_t kBalanceColumn = 2;
+constexpr int16_t kTentacleBossColumn = 2;
 
 // ---- the controller -----------------------------------------------------------------
 
@@ -41,9 +41,9 @@ constexpr double kBossDrop = 120;
 constexpr int32_t kAnchorCode = kStage22BossAnchorType;
 // Spawn code 27: the fire, in the background band.
 constexpr int32_t kFireCode = kStage22FireType;
-constexpr int32_t kSlowInterval = 120;
+constexpr int32_t kTentacleSlowInterval = 120;
 constexpr int32_t kMiddleInterval = 95;
-constexpr int32_t kFastInterval = 70;
+constexpr int32_t kTentacleFastInterval = 70;
 constexpr int32_t kPatternSteps = 12;
 // The burning-out: explosions around the core's height every 16 frames.
 constexpr double kCoreHeight = 184;
@@ -188,13 +188,13 @@ void SmashBlock(Enemy& e) {
 }  // namespace
 
 int32_t TentacleBossIntervalFor(int32_t coreHp, int32_t coreMaxHp) {
-  int32_t frames = kSlowInterval;
+  int32_t frames = kTentacleSlowInterval;
   if (coreHp < coreMaxHp / 2) {
-    frames = kFastInterval;
+    frames = kTentacleFastInterval;
   } else if (coreHp < coreMaxHp * 3 / 4) {
     frames = kMiddleInterval;
   }
-  return ScaleByDifficulty(frames, kBalanceColumn, false);
+  return ScaleByDifficulty(frames, kTentacleBossColumn, false);
 }
 
 int16_t TentacleBossPattern(int32_t step) {

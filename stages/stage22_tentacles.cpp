@@ -68,7 +68,7 @@ constexpr int32_t kTentacleHp = 4400;
 constexpr int32_t kReplaceAfterFrames = 2;
 // Its state after its end: the frames before it is let go and replaced.
 constexpr int16_t kTentacleGoing = ENEMY_WRECK_FALLING;
-constexpr int16_t kBalanceColumn = 2;
+constexpr int16_t kTentacleColumn = 2;
 
 // Spawn code of a replacement: band 2, the tentacle's type.
 constexpr int32_t kTentacleSpawnCode = 2 * 64 + kStage22TentacleType;
@@ -186,7 +186,7 @@ void ReplaceTentacle(Enemy& e) {
 const Enemy& OwnerOf(const EnemyPart& part) { return *part.owner; }
 bool IsAttacking(const Enemy& e) { return TentacleStep(e) == TENTACLE_ATTACKING; }
 bool IsSinking(const Enemy& e) { return TentacleStep(e) == TENTACLE_SINKING; }
-int32_t Scaled(int32_t value) { return ScaleByDifficulty(value, kBalanceColumn, false); }
+int32_t Scaled(int32_t value) { return ScaleByDifficulty(value, kTentacleColumn, false); }
 
 // A segment or the tip burns out with its tentacle.
 void BurnOut(EnemyPart& part) {
@@ -283,11 +283,11 @@ void CountTheAttack(EnemyPart& segment) {
 
 // ---- the side guns ------------------------------------------------------------------
 
-constexpr double kGunTurn = 8;
+constexpr double kTentacleGunTurn = 8;
 constexpr double kGunRest = 512;  // folded back along its segment
-constexpr double kGunMuzzle = 38;
-constexpr double kGunBulletSpeed = 1.6;
-constexpr double kGunRecoil = 4;
+constexpr double kTentacleGunMuzzle = 38;
+constexpr double kTentacleGunBulletSpeed = 1.6;
+constexpr double kTentacleGunRecoil = 4;
 
 bool IsLeftGun(const EnemyPart& gun) { return gun.listSlot < kTentacleRightGunSlot; }
 
@@ -304,21 +304,21 @@ double CurlAimOf(const EnemyPart& gun, const EnemyPart& segment) {
 void AimAndFire(EnemyPart& gun, EnemyPart& segment) {
   const Enemy& owner = OwnerOf(gun);
   if (!IsAttacking(owner)) {
-    TentacleGunTurn(gun) = TurnAngleTowards(kGunRest, TentacleGunTurn(gun), kGunTurn);
+    TentacleGunTurn(gun) = TurnAngleTowards(kGunRest, TentacleGunTurn(gun), kTentacleGunTurn);
     return;
   }
   if (owner.subState == TENTACLE_GUN_RIPPLE) {
     const double square = IsLeftGun(gun) ? kAngleUp : kAngleDown;
-    TentacleGunTurn(gun) = TurnAngleTowards(square, TentacleGunTurn(gun), kGunTurn);
+    TentacleGunTurn(gun) = TurnAngleTowards(square, TentacleGunTurn(gun), kTentacleGunTurn);
   } else if (owner.subState == TENTACLE_CURL) {
-    TentacleGunTurn(gun) = TurnAngleTowards(CurlAimOf(gun, segment), TentacleGunTurn(gun), kGunTurn);
+    TentacleGunTurn(gun) = TurnAngleTowards(CurlAimOf(gun, segment), TentacleGunTurn(gun), kTentacleGunTurn);
   }
   if (segment.trigger != 1) return;
-  const double x = GetRotatedX(gun.x, kGunMuzzle, 0, gun.drawAngle);
-  const double y = GetRotatedY(GetPartVisualY(gun), kGunMuzzle, 0, gun.drawAngle);
-  SpawnEnemyBullet(x, y, kGunBulletSpeed, gun.drawAngle, BULLET_PLAIN, gun.ownerSlot, 16, 0, 0, 1, kBalanceColumn);
+  const double x = GetRotatedX(gun.x, kTentacleGunMuzzle, 0, gun.drawAngle);
+  const double y = GetRotatedY(GetPartVisualY(gun), kTentacleGunMuzzle, 0, gun.drawAngle);
+  SpawnEnemyBullet(x, y, kTentacleGunBulletSpeed, gun.drawAngle, BULLET_PLAIN, gun.ownerSlot, 16, 0, 0, 1, kTentacleColumn);
   segment.trigger = 0;
-  gun.recoil = kGunRecoil;
+  gun.recoil = kTentacleGunRecoil;
 }
 
 // ---- the tip and its shells --------------------------------------------------------
@@ -341,7 +341,7 @@ void SprayShells(EnemyPart& tip) {
   for (const double speed : kShellSpeeds) {
     const int32_t spread = GameRandom() % kShellFanWidth;
     SpawnEnemyBullet(tip.x, GetPartVisualY(tip) - kShellRise, speed, kShellFanStart + spread, kTentacleShellKind,
-                     tip.ownerSlot, kShellSpawnMargin, 1, 0, 1, kBalanceColumn);
+                     tip.ownerSlot, kShellSpawnMargin, 1, 0, 1, kTentacleColumn);
   }
 }
 
@@ -351,7 +351,7 @@ constexpr double kPincerTurn = 16;
 
 // ---- the shells ----------------------------------------------------------------------
 
-constexpr double kShellGravity = 0.12f;
+constexpr double kLobbedShellGravity = 0.12f;
 
 }  // namespace
 
@@ -496,7 +496,7 @@ void UpdateStage22LobbedShellBullet(EnemyBullet& b) {
       b.onScreenMargin = 16;
       return;
     case BULLET_FLYING:
-      b.vy += kShellGravity;
+      b.vy += kLobbedShellGravity;
       b.x += b.vx;
       b.y += b.vy;
       b.drawAngle = GetAngleTo(0, 0, b.vx, b.vy);
