@@ -93,7 +93,6 @@ constexpr double kMuzzleLength = 88;
 constexpr double kArmBulletMargin = 16;
 constexpr int32_t kArmBurstShots = 8;
 constexpr int32_t kArmBurstEnd = 15;
-constexpr int32_t kBurstCountStart = 8;
 constexpr double kArmBulletSpeed = 3.2;
 constexpr int16_t kArmColumn = 2;
 
@@ -380,16 +379,10 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
   if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
 
   if (part.trigger > 0 && StageClearFlag == 0) {
+    // Eight shots, then the wait to the burst's end at step 15.
     GunArmBurstAim(part) = ClampArmAngle(owner, GunArmBurstAim(part));
-    part.aimAngle = TurnExactlyToward(GunArmBurstAim(part), part.aimAngle, 8);
-    if (part.aimAngle == WrapAngle(GunArmBurstAim(part))) {
-      ++part.trigger;
-      if (part.trigger >= kBurstCountStart && part.trigger % 4 == 0) {
-        const int32_t count = ++GunArmBurstCount(part);
-        if (count <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
-        if (count >= kArmBurstEnd) part.trigger = 0;
-      }
-    }
+    const int32_t step = StepGunArmBurst(part, kArmBurstEnd);
+    if (step > 0 && step <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
   } else if (alerted) {
     double target = clamped;
     if (BunkerBusy(owner) != 0) {

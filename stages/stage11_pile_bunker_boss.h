@@ -24,10 +24,6 @@ inline int32_t ArmAndPodTriggers(const Enemy& boss) { return boss.work1; }
 // 1 while the pile bunker is raised, striking or not yet back at rest.
 inline int32_t& BunkerBusy(Enemy& boss) { return boss.work2; }
 inline int32_t BunkerBusy(const Enemy& boss) { return boss.work2; }
-// The gun arm: the angle its burst fires along, and the counts of its burst
-// (shots 1-8, then the wait to its end at 15).
-inline double& GunArmBurstAim(EnemyPart& arm) { return arm.value0; }
-inline int32_t& GunArmBurstCount(EnemyPart& arm) { return arm.work0; }
 // The missile pod: missiles launched in this salvo, frames of the salvo,
 // and the turn (0-5) added to the next missile's angle.
 inline int32_t& PodSalvoLaunched(EnemyPart& pod) { return pod.work0; }

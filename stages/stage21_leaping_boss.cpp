@@ -79,7 +79,6 @@ constexpr double kGunArmBulletMargin = 16;
 constexpr double kGunArmBulletSpeed = 3.0;
 constexpr int32_t kBurstShots = 6;
 constexpr int32_t kGunArmBurstEnd = 12;
-constexpr int32_t kGunArmBurstCountStart = 8;
 constexpr double kGunArmIdleLeft = 448;
 constexpr double kGunArmIdleRight = 64;
 
@@ -400,27 +399,21 @@ void UpdateStage21BossArmPart(EnemyPart& part) {
           ScaleByDifficulty(80, kLeapingBossColumn, false) &&
       TryStartPartFireCooldown(part, 160, kLeapingBossColumn) &&
       IsOnScreenAt(muzzleX, muzzleY, kGunArmBulletMargin) && part.trigger == 0) {
-    LeapingBossBurstAim(part) = target;
+    GunArmBurstAim(part) = target;
     part.trigger = 1;
-    LeapingBossBurstCount(part) = 0;
+    GunArmBurstCount(part) = 0;
   }
   // No count toward the next burst in the air or in a slide.
   if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
 
   if (part.trigger > 0 && StageClearFlag == 0) {
-    LeapingBossBurstAim(part) = ClampToForwardArc(part, LeapingBossBurstAim(part));
-    part.aimAngle = TurnExactlyToward(LeapingBossBurstAim(part), part.aimAngle, 8);
-    if (part.aimAngle == WrapAngle(LeapingBossBurstAim(part))) {
-      ++part.trigger;
-      if (part.trigger >= kGunArmBurstCountStart && part.trigger % 4 == 0) {
-        const int32_t count = ++LeapingBossBurstCount(part);
-        if (count <= kBurstShots) {
-          SpawnEnemyBullet(muzzleX, muzzleY, kGunArmBulletSpeed, part.aimAngle, BULLET_HEAVY,
-                           owner.slot, kGunArmBulletMargin, 0, 0, 0, kLeapingBossColumn);
-          part.recoil = kGunRecoil;
-        }
-        if (count >= kGunArmBurstEnd) part.trigger = 0;
-      }
+    // Six shots, then the wait to the burst's end at step 12.
+    GunArmBurstAim(part) = ClampToForwardArc(part, GunArmBurstAim(part));
+    const int32_t step = StepGunArmBurst(part, kGunArmBurstEnd);
+    if (step > 0 && step <= kBurstShots) {
+      SpawnEnemyBullet(muzzleX, muzzleY, kGunArmBulletSpeed, part.aimAngle, BULLET_HEAVY,
+                       owner.slot, kGunArmBulletMargin, 0, 0, 0, kLeapingBossColumn);
+      part.recoil = kGunRecoil;
     }
   } else if (alerted) {
     // The arm is held back while the heavy arm punches or the turret fires.

@@ -53,10 +53,6 @@ inline int32_t LeapingBossArmAndTurret(const Enemy& boss) { return boss.work1; }
 inline int32_t& LeapingBossPunchBusy(Enemy& boss) { return boss.work2; }
 inline int32_t LeapingBossPunchBusy(const Enemy& boss) { return boss.work2; }
 inline double& LeapingBossLeapFromY(Enemy& boss) { return boss.point0X; }
-// The gun arm: the angle its burst fires along, and the counts of its burst
-// (shots 1-6, then the wait to its end at 12).
-inline double& LeapingBossBurstAim(EnemyPart& arm) { return arm.value0; }
-inline int32_t& LeapingBossBurstCount(EnemyPart& arm) { return arm.work0; }
 // The heavy arm punches as the walkers' heavy arms do (walker_mech.h); its
 // picture (frame) is how far it is out, 0 at rest to 6 at full reach.
 // The launcher barrel: the frames of its volley (its trigger) and the

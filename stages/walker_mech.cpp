@@ -201,3 +201,14 @@ bool BurnWalkerWreck(Enemy& e, const WreckBurnStyle& style) {
   e.state = ENEMY_FREE;
   return true;
 }
+
+int32_t StepGunArmBurst(EnemyPart& arm, int32_t lastStep) {
+  constexpr int32_t kFirstStepCount = 8;
+  arm.aimAngle = TurnExactlyToward(GunArmBurstAim(arm), arm.aimAngle, 8);
+  if (arm.aimAngle != WrapAngle(GunArmBurstAim(arm))) return 0;
+  ++arm.trigger;
+  if (arm.trigger < kFirstStepCount || arm.trigger % 4 != 0) return 0;
+  const int32_t step = ++GunArmBurstCount(arm);
+  if (step >= lastStep) arm.trigger = 0;
+  return step;
+}

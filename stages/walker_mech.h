@@ -100,6 +100,17 @@ inline constexpr int32_t kHeavyArmFullReach = 6;
 // (128) starts.
 void DriveHeavyArmStrike(EnemyPart& arm, int32_t& extension);
 
+// The gun arms of the walking bosses of stages 11 and 21: the angle a
+// burst fires along and the steps it has taken (its `trigger` the burst's
+// clock, 0 while none runs).
+inline double& GunArmBurstAim(EnemyPart& arm) { return arm.value0; }
+inline int32_t& GunArmBurstCount(EnemyPart& arm) { return arm.work0; }
+// One frame of a burst under way, its angle already held to the arm's arc:
+// the arm turns by 8 toward it, and on frames it points there the clock
+// runs; from 8 on, every 4th count is the burst's next step. Returns that
+// step (0 on any other frame); after step `lastStep` the burst is over.
+int32_t StepGunArmBurst(EnemyPart& arm, int32_t lastStep);
+
 // How one mech's wreck burns.
 struct WreckBurnStyle {
   int16_t fallingKind;  // fireballs on the wreck while it falls, every 8th frame

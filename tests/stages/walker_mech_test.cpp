@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stage_harness.h"
+#include "stages/walker_mech.h"
 #include "world/effects.h"
 
 namespace {
@@ -101,6 +102,38 @@ TEST_F(WalkerWreckTest, TheFrontLegOfEachWreckThrowsSmallFireballs) {
     }
     EXPECT_GT(added.size(), 4u);
     EXPECT_EQ(std::set<int32_t>(added.begin(), added.end()), std::set<int32_t>{EFFECT_FIREBALL_SMALL});
+  }
+}
+
+// The gun arms of stages 11 and 21 fire their bursts on one clock: the arm
+// first turns onto the burst's angle by 8 a frame, the clock counting only
+// while it points there; from count 8 every 4th count is a step, and the
+// last step ends the burst.
+TEST(GunArmBurstTest, StepsFallOnEveryFourthCountFromEightUntilTheLastEndsTheBurst) {
+  for (const int32_t lastStep : {12, 15}) {
+    SCOPED_TRACE(lastStep);
+    EnemyPart arm{};
+    arm.aimAngle = 0;
+    GunArmBurstAim(arm) = 24;  // three frames' turn away
+    GunArmBurstCount(arm) = 0;
+    arm.trigger = 1;
+    std::vector<int> stepFrames;
+    int frame = 0;
+    for (; frame < 200 && arm.trigger != 0; ++frame) {
+      const int32_t step = StepGunArmBurst(arm, lastStep);
+      if (step != 0) {
+        EXPECT_EQ(step, static_cast<int32_t>(stepFrames.size()) + 1);
+        stepFrames.push_back(frame);
+      }
+    }
+    // Three frames turning (the clock held at 1; the third reaches the
+    // angle and counts 2), then counts 3..8: the first step on frame 8.
+    ASSERT_EQ(stepFrames.size(), static_cast<size_t>(lastStep));
+    EXPECT_EQ(stepFrames.front(), 8);
+    for (size_t i = 1; i < stepFrames.size(); ++i) EXPECT_EQ(stepFrames[i] - stepFrames[i - 1], 4);
+    EXPECT_EQ(arm.trigger, 0);
+    EXPECT_EQ(frame, stepFrames.back() + 1);
+    EXPECT_DOUBLE_EQ(arm.aimAngle, 24);
   }
 }
 
