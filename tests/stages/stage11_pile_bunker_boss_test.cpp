@@ -48,14 +48,10 @@ class Stage11Test : public stage_harness::StageSetTest {
     return *boss;
   }
   static EnemyPart* Back(const Enemy& boss, int slot) {
-    const int16_t i = boss.partListA[slot];
-    return i >= 0 && i < kEnemyPartPoolSize && EnemyPartPool[i].state != PART_FREE
-               ? &EnemyPartPool[i] : nullptr;
+    return stage_harness::ListedPart(boss, false, slot);
   }
   static EnemyPart* Front(const Enemy& boss, int slot) {
-    const int16_t i = boss.partListB[slot];
-    return i >= 0 && i < kEnemyPartPoolSize && EnemyPartPool[i].state != PART_FREE
-               ? &EnemyPartPool[i] : nullptr;
+    return stage_harness::ListedPart(boss, true, slot);
   }
   static EnemyPart& Pile(const Enemy& boss) { return *Back(boss, 2); }
   static EnemyPart& Arm(const Enemy& boss) { return *Front(boss, 1); }
@@ -92,38 +88,15 @@ TEST_F(Stage11Test, SetUpBuildsTheBodyAndItsPartTree) {
   EXPECT_EQ(boss.boxUp, 16);
   EXPECT_EQ(boss.boxDown, 79);
   EXPECT_EQ(boss.contactHalfWidth, 8);
-  const int16_t circles[4][3] = {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}};
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(boss.hitRadius[i], circles[i][0]);
-    EXPECT_EQ(boss.hitOffsetX[i], circles[i][1]);
-    EXPECT_EQ(boss.hitOffsetY[i], circles[i][2]);
-  }
+  stage_harness::ExpectHitCircles(boss, {{41, 0, -8}, {23, 0, 31}, {12, 0, 51}, {25, 0, 54}});
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 1);
   EXPECT_EQ(RequestedSlot, 0);
 
-  struct Expected {
-    bool front;
-    int slot;
-    int32_t type;
-    double x, y;
-    int parentFrontSlot;  // -1: hung on the body
-  };
-  const Expected parts[] = {
+  stage_harness::ExpectPartTree(boss, {
       {false, 0, 24, 0, 16, -1}, {false, 1, 29, 8, -32, -1}, {false, 2, 26, 8, 0, -1},
       {false, 3, 22, 28, -4, -1}, {true, 0, 24, 0, 16, -1},  {true, 1, 25, 8, -16, -1},
       {true, 2, 27, 0, 16, 1},    {true, 3, 23, 24, 78, 0},
-  };
-  for (const Expected& p : parts) {
-    SCOPED_TRACE(testing::Message() << (p.front ? "front " : "back ") << p.slot);
-    const EnemyPart* part = p.front ? Front(boss, p.slot) : Back(boss, p.slot);
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->type, p.type);
-    EXPECT_EQ(part->owner, &boss);
-    EXPECT_DOUBLE_EQ(part->attachX, p.x);
-    EXPECT_DOUBLE_EQ(part->attachY, p.y);
-    EXPECT_EQ(part->parent, p.parentFrontSlot < 0 ? nullptr : Front(boss, p.parentFrontSlot));
-  }
+  });
   EXPECT_EQ(Back(boss, 0)->phase, 256);
   EXPECT_EQ(Front(boss, 0)->phase, 768);
   const EnemyPart& pile = Pile(boss);

@@ -42,9 +42,7 @@ class Stage21Test : public stage_harness::StageSetTest {
     return *boss;
   }
   static EnemyPart* Part(const Enemy& boss, bool front, int slot) {
-    const int16_t i = front ? boss.partListB[slot] : boss.partListA[slot];
-    return i >= 0 && i < kEnemyPartPoolSize && EnemyPartPool[i].state != PART_FREE
-               ? &EnemyPartPool[i] : nullptr;
+    return stage_harness::ListedPart(boss, front, slot);
   }
   static EnemyPart& GunArm(const Enemy& boss) { return *Part(boss, true, 1); }
   static EnemyPart& HeavyArm(const Enemy& boss) { return *Part(boss, true, 2); }
@@ -92,38 +90,15 @@ TEST_F(Stage21Test, SetUpBuildsTheBodyAndItsPartTree) {
   EXPECT_EQ(boss.contactHalfWidth, 8);
   EXPECT_EQ(boss.viewMargin, 112);
   EXPECT_EQ(boss.despawnMargin, 224);
-  const int16_t circles[4][3] = {{38, 2, -44}, {35, -30, -20}, {32, -9, 28}, {34, -9, 81}};
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(boss.hitRadius[i], circles[i][0]);
-    EXPECT_EQ(boss.hitOffsetX[i], circles[i][1]);
-    EXPECT_EQ(boss.hitOffsetY[i], circles[i][2]);
-  }
+  stage_harness::ExpectHitCircles(boss, {{38, 2, -44}, {35, -30, -20}, {32, -9, 28}, {34, -9, 81}});
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 1);
   EXPECT_EQ(RequestedSlot, 0);
 
-  struct Expected {
-    bool front;
-    int slot;
-    int32_t type;
-    double x, y;
-    int parentFrontSlot;  // -1: hung on the body
-  };
-  const Expected parts[] = {
+  stage_harness::ExpectPartTree(boss, {
       {false, 0, 24, 0, 16, -1},  {false, 1, 22, 22, -40, -1}, {true, 0, 24, 0, 16, -1},
       {true, 1, 25, -68, 18, -1}, {true, 2, 26, -41, 5, -1},   {true, 4, 27, 36, -47, -1},
       {true, 5, 27, 37, 0, 4},    {true, 3, 28, 0, 0, 4},
-  };
-  for (const Expected& p : parts) {
-    SCOPED_TRACE(testing::Message() << (p.front ? "front " : "back ") << p.slot);
-    const EnemyPart* part = Part(boss, p.front, p.slot);
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->type, p.type);
-    EXPECT_EQ(part->owner, &boss);
-    EXPECT_DOUBLE_EQ(part->attachX, p.x);
-    EXPECT_DOUBLE_EQ(part->attachY, p.y);
-    EXPECT_EQ(part->parent, p.parentFrontSlot < 0 ? nullptr : Part(boss, true, p.parentFrontSlot));
-  }
+  });
   EXPECT_EQ(Part(boss, false, 0)->phase, 256);
   EXPECT_EQ(Part(boss, true, 0)->phase, 768);
   // The launcher's base and barrel show their own pictures; the heavy arm's

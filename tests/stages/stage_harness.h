@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/game_state.h"
 #include "enemies/enemy_update.h"
@@ -97,5 +99,53 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     return n;
   }
 };
+
+// A live part in the owner's back list (partListA) or front list
+// (partListB), or nullptr.
+inline EnemyPart* ListedPart(const Enemy& owner, bool front, int slot) {
+  const int16_t i = front ? owner.partListB[slot] : owner.partListA[slot];
+  return i >= 0 && i < kEnemyPartPoolSize && EnemyPartPool[i].state != PART_FREE
+             ? &EnemyPartPool[i] : nullptr;
+}
+
+// One part of a boss's tree as its figures give it: list and slot, type,
+// attach point, and the front slot of its parent (-1: hung on the body).
+struct ExpectedPart {
+  bool front;
+  int slot;
+  int32_t type;
+  double x, y;
+  int parentFrontSlot;
+};
+
+inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPart> parts) {
+  for (const ExpectedPart& p : parts) {
+    SCOPED_TRACE(testing::Message() << (p.front ? "front " : "back ") << p.slot);
+    const EnemyPart* part = ListedPart(owner, p.front, p.slot);
+    if (part == nullptr) {
+      ADD_FAILURE() << "no part";
+      continue;
+    }
+    EXPECT_EQ(part->type, p.type);
+    EXPECT_EQ(part->owner, &owner);
+    EXPECT_DOUBLE_EQ(part->attachX, p.x);
+    EXPECT_DOUBLE_EQ(part->attachY, p.y);
+    EXPECT_EQ(part->parent,
+              p.parentFrontSlot < 0 ? nullptr : ListedPart(owner, true, p.parentFrontSlot));
+  }
+}
+
+// The enemy's first hit circles as {radius, x, y}.
+inline void ExpectHitCircles(const Enemy& e,
+                             std::initializer_list<std::array<int16_t, 3>> circles) {
+  int i = 0;
+  for (const std::array<int16_t, 3>& c : circles) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e.hitRadius[i], c[0]);
+    EXPECT_EQ(e.hitOffsetX[i], c[1]);
+    EXPECT_EQ(e.hitOffsetY[i], c[2]);
+    ++i;
+  }
+}
 
 }  // namespace stage_harness
