@@ -87,6 +87,10 @@ inline int32_t StageClearCounter = 0;
 inline constexpr int32_t kClearCountFrozen = 160;
 inline constexpr int32_t kClearCountBlackout = 9920;
 inline constexpr int32_t kClearCountLeave = 9999;
+// 1 once this stage's time is booked: a stage object that sets the count
+// back below 160 (the collapsing end wall of stage 26 does) must not book
+// the stage a second time.
+inline uint8_t StageTimeBooked = 0;
 // The mech's death count: 0 alive; 1 at death; counts up once the wreck has
 // exploded, and the stage ends with game over when it passes 64. A closed
 // window sets it to 1 so the stage-clear count stops.
@@ -178,6 +182,7 @@ inline void ResetGameStateForStage() {
   FrameCounter = 0;
   StageEndState = EndState::NONE;
   StageClearCounter = 0;
+  StageTimeBooked = 0;
   ControlMode = 0;
   FlightMode = 0;
   HudFade = 255;

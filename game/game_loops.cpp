@@ -172,7 +172,8 @@ void UpdateStageClearCount() {
   } else {
     StageClearCounter = 0;
   }
-  if (StageClearCounter == kClearCountFrozen) {
+  if (StageClearCounter == kClearCountFrozen && StageTimeBooked == 0) {
+    StageTimeBooked = 1;
     TotalPlayTime += FrameCounter;
     AreaPlayTime += FrameCounter;
     StopAllSoundEffects();

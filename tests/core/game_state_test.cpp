@@ -40,6 +40,7 @@ const std::vector<DeclaredValue> kPassKeeps = {
 const std::vector<DeclaredValue> kStageGlobals = {
     DECLARED(FrameCounter), DECLARED(StageEndState), DECLARED(StageClearCounter),
     DECLARED(ControlMode),  DECLARED(FlightMode),    DECLARED(HudFade),
+    DECLARED(StageTimeBooked),
 };
 const std::vector<DeclaredValue> kStageKeeps = {
     DECLARED(StageNumber), DECLARED(Score), DECLARED(StageClearFlag), DECLARED(PlayerDeathCounter),

@@ -711,6 +711,39 @@ TEST_F(GameLoopsTest, StageClearCountStandsStillInThePauseAndLeavesTheStageAfter
   EXPECT_EQ(starts_[1].stage, 2);
 }
 
+// A stage object may set the clear count back to 159 on several frames in a
+// row (stage 26's end wall does, 159 on three frames and then 160): the
+// stage time is booked once only, on the first frame the count reaches 160.
+TEST_F(GameLoopsTest, StageTimeIsBookedOnceWhenTheCountIsSetBackBelow160) {
+  WriteStory(1, "STORY ONE");
+  WriteStageMaps(1);
+  WriteStageMaps(2);
+  int32_t frameWhenBooked = -1;
+  int32_t totalAfterStage = -1;
+  int setBacks = 0;
+  script_ = [&](int frame) {
+    NewGameAt(frame, 1);
+    if (starts_.size() != 1) {
+      if (starts_.size() == 2) {
+        if (totalAfterStage < 0) totalAfterStage = TotalPlayTime;
+        platform::RequestClose();
+      }
+      return;
+    }
+    if (StageFrame() == 2) StageClearFlag = 1;
+    if (StageClearCounter == 160 && frameWhenBooked < 0) frameWhenBooked = FrameCounter - 1;
+    // Three frames of 159 once the count has passed 120, as the wall does.
+    if (StageClearCounter > 120 && setBacks < 3) {
+      StageClearCounter = 159;
+      ++setBacks;
+    }
+  };
+  EXPECT_EQ(Run(3000), 0);
+  EXPECT_EQ(setBacks, 3);
+  ASSERT_GT(frameWhenBooked, 0);
+  EXPECT_EQ(totalAfterStage, frameWhenBooked);
+}
+
 // The last chance to pause is a count of 159.
 TEST_F(GameLoopsTest, PauseOpensBelowClearCount160Only) {
   WriteStory(1, "STORY ONE");
