@@ -10,10 +10,9 @@
 //
 // The stages with a plain walk are played with the runs' default steering:
 // the mech walks right and hops. The others steer as the AREA runs do
-// (game/area1_steering.h, game/area2_steering.h).
+// (game/area1_steering.h, game/area2_steering.h, game/area3_steering.h).
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -25,9 +24,9 @@
 #include "enemies/part_tree.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
+#include "game/area3_steering.h"
 #include "game/golden_frames.h"
 #include "game/stage_clear_run.h"
-#include "game/golden_frames.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
@@ -385,6 +384,8 @@ void CheckStageEleven(const StageClearResult& result) {
 
 // Each stage's progress, as the AREA-2 run keeps it.
 area2_steering::AreaTwoSteering Area2;
+// AREA 3 stages steer through the same routines as the run through AREA 3.
+area3_steering::AreaThreeSteering Area3;
 
 // Stage 15, on NORMAL: the mech holds its ground at the last fight and
 // shoots the wire-arm boss down (met worn down); its wreck falls and burns
@@ -678,6 +679,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Memory = SignMemory{};
   Area1 = area1_steering::AreaOneSteering{};
   Area2 = area2_steering::AreaTwoSteering{};
+  Area3 = area3_steering::AreaThreeSteering{};
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
   TwentyThreeMidClimbWritten = false;
