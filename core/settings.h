@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 // ---- display settings --------------------------------------------------------
@@ -72,10 +73,19 @@ inline constexpr int32_t kDefaultKeyBindings[kKeyBindingCount] = {
 inline constexpr int32_t kDefaultPadBindings[kPadBindingCount] = {5, 4, 6, 9, 8, 10, 7};
 
 // Key code (0-255) of each key action.
-inline int32_t KeyBindings[kKeyBindingCount] = {30, 17, 32, 31, 57, 18, 16, 2, 3,
-                                                4,  5,  6,  7,  8,  9,  25, 50, 29};
+inline int32_t KeyBindings[] = {
+    kDefaultKeyBindings[0],  kDefaultKeyBindings[1],  kDefaultKeyBindings[2],
+    kDefaultKeyBindings[3],  kDefaultKeyBindings[4],  kDefaultKeyBindings[5],
+    kDefaultKeyBindings[6],  kDefaultKeyBindings[7],  kDefaultKeyBindings[8],
+    kDefaultKeyBindings[9],  kDefaultKeyBindings[10], kDefaultKeyBindings[11],
+    kDefaultKeyBindings[12], kDefaultKeyBindings[13], kDefaultKeyBindings[14],
+    kDefaultKeyBindings[15], kDefaultKeyBindings[16], kDefaultKeyBindings[17]};
+static_assert(std::size(KeyBindings) == kKeyBindingCount, "one key per key action");
 // VirtualPad index (0-15) of each pad action.
-inline int32_t PadBindings[kPadBindingCount] = {5, 4, 6, 9, 8, 10, 7};
+inline int32_t PadBindings[] = {kDefaultPadBindings[0], kDefaultPadBindings[1], kDefaultPadBindings[2],
+                                kDefaultPadBindings[3], kDefaultPadBindings[4], kDefaultPadBindings[5],
+                                kDefaultPadBindings[6]};
+static_assert(std::size(PadBindings) == kPadBindingCount, "one pad button per pad action");
 // VirtualPad index of LEFT, UP, RIGHT, DOWN; never changes.
 inline constexpr int32_t kDirectionIndices[4] = {1, 3, 2, 0};
 inline int32_t DirectionIndices[4] = {kDirectionIndices[0], kDirectionIndices[1],
