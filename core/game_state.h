@@ -59,8 +59,10 @@ inline int32_t AreaScore = 0;
 // Play time of the run and of the current AREA in frames (added at each clear).
 inline int32_t TotalPlayTime = 0;
 inline int32_t AreaPlayTime = 0;
-// Par time of each AREA for the time bonus of the AREA result, in frames.
-inline int32_t EstimatedAreaTime[4] = {};
+// Par time of each AREA for the time bonus of the AREA result, in frames:
+// nine minutes for the first; the others are never given one.
+inline constexpr int32_t kFirstAreaParTime = 32400;
+inline int32_t EstimatedAreaTime[4] = {kFirstAreaParTime};
 // Best scores per difficulty: entries 0-3 the best AREA results, 4 the best game.
 inline int32_t ScoreTable[4][5] = {};
 // Fastest clear time per difficulty in frames.
@@ -174,6 +176,16 @@ inline void ResetGameStateForPass() {
   FpsValue = 0;
   OffscreenHandle = 0;
   FrameDrawnOffscreen = 0;
+}
+
+// Each new game: no score, no play time, and the AREAs' par times.
+inline void ResetGameStateForNewGame() {
+  Score = 0;
+  AreaScore = 0;
+  TotalPlayTime = 0;
+  AreaPlayTime = 0;
+  EstimatedAreaTime[0] = kFirstAreaParTime;
+  for (int area = 1; area < 4; ++area) EstimatedAreaTime[area] = 0;
 }
 
 // Each stage start: frame 0, normal control on foot, the panel faded out,

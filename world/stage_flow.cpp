@@ -377,13 +377,7 @@ void ResetStageFlowForStage() {
 }
 
 void InitNewGameState() {
-  Score = 0;
-  AreaScore = 0;
-  TotalPlayTime = 0;
-  AreaPlayTime = 0;
-  // Par time of the first AREA: nine minutes.
-  EstimatedAreaTime[0] = 32400;
-
+  ResetGameStateForNewGame();
   ResetPlayerForNewGame();
   ResetWeaponsForNewGame();
   // Both snapshots hold the new game until the first stage start takes its own.

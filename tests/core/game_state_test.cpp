@@ -46,6 +46,15 @@ const std::vector<DeclaredValue> kStageKeeps = {
     DECLARED(StageNumber), DECLARED(Score), DECLARED(StageClearFlag), DECLARED(PlayerDeathCounter),
 };
 
+const std::vector<DeclaredValue> kNewGameGlobals = {
+    DECLARED(Score), DECLARED(AreaScore), DECLARED(TotalPlayTime), DECLARED(AreaPlayTime),
+    DECLARED(EstimatedAreaTime),
+};
+// The records and the difficulty chosen outlive a new game.
+const std::vector<DeclaredValue> kNewGameKeeps = {
+    DECLARED(ScoreTable), DECLARED(BestTimes), DECLARED(CurrentDifficulty), DECLARED(StageNumber),
+};
+
 const std::vector<DeclaredValue> kSoundHandleGlobals = {
     DECLARED(SeHandles), DECLARED(MusicHandles), DECLARED(LoadedTrack), DECLARED(PlayingSlot),
     DECLARED(RequestedSlot),
@@ -95,6 +104,7 @@ TEST(ResetRoutinesTest, EachResetPutsBackWhatItOwnsAndKeepsTheRest) {
   const test_support::ResetCase cases[] = {
       {"program start", ResetGameStateForProgram, kProgramGlobals, {}},
       {"pass start", ResetGameStateForPass, kPassGlobals, kPassKeeps},
+      {"new game", ResetGameStateForNewGame, kNewGameGlobals, kNewGameKeeps},
       {"stage start", ResetGameStateForStage, kStageGlobals, kStageKeeps},
       {"sound handles", ForgetSoundHandles, kSoundHandleGlobals, kSoundHandleKeeps},
       {"every sound global", ResetSoundGlobals, kSoundGlobals, kVolumes},
@@ -103,6 +113,10 @@ TEST(ResetRoutinesTest, EachResetPutsBackWhatItOwnsAndKeepsTheRest) {
       {"input", ResetInputForPass, kInputGlobals, kInputKeeps},
   };
   test_support::ExpectResetsPutBackWhatTheyOwn(cases);
+  // A new game gives the first AREA its par time of nine minutes and no other.
+  ResetGameStateForNewGame();
+  EXPECT_EQ(EstimatedAreaTime[0], 9 * 60 * 60);
+  for (int area = 1; area < 4; ++area) EXPECT_EQ(EstimatedAreaTime[area], 0) << "AREA " << area + 1;
 }
 
 }  // namespace
