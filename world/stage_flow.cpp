@@ -413,31 +413,6 @@ void RestoreStageSnapshot() {
   }
 }
 
-// The guns' timers, the switch and the blade at rest; the gun mount and the
-// muzzle of a handgun.
-void ResetWeaponTimers() {
-  for (int i = 0; i < 24; ++i) {
-    WeaponCooldown[i] = 0;
-    WeaponBurstCount[i] = 0;
-  }
-  WeaponFireDelay = 0;
-  WeaponSwitchAnim = 0;
-  WeaponSwitchLock = 0;
-  TriggerHold = 0;
-  WeaponFlash = 0;
-  LightningCharge = 0;
-  MissileLaunchIndex = 0;
-  PreviousWeaponCode = -1;
-  BladeTimer = 0;
-  BladeDirection = 0;
-  BladeFrame = -1;
-  BladeArcAngle[1] = 0;
-  ShoulderOffset[0] = 3;
-  ShoulderOffset[1] = -12;
-  MuzzleFlashGraphic = 32;
-  MuzzleFlashTime = 6;
-}
-
 }  // namespace
 
 void ResetPlayerForStage(int16_t stage) {
@@ -463,7 +438,7 @@ void ResetPlayerForStage(int16_t stage) {
     if (stage % 12 == 1) TakeAreaSnapshot();
   }
 
-  ResetWeaponTimers();
+  ResetWeaponsForStage();
 }
 
 double ComputeCameraTargetX(int32_t cursorX) {

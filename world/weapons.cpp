@@ -17,7 +17,6 @@ namespace {
 // A code outside the table waits this long and has this barrel length.
 constexpr int16_t kCooldownOutsideTable = 64;
 constexpr int16_t kBarrelOutsideTable = 25;
-constexpr int16_t kMuzzleSide = 6;
 
 // A press of SHOT keeps the trigger pulled this many frames, so a tap during
 // the cooldown still fires once it ends.
@@ -206,6 +205,29 @@ void ResetWeaponsForNewGame() {
     BladeRingDistance[i] = kBladeRingDistanceStart[i];
     BladeRingSide[i] = kBladeRingSideStart[i];
   }
+}
+
+void ResetWeaponsForStage() {
+  for (int i = 0; i < kWeaponCodeCount; ++i) {
+    WeaponCooldown[i] = 0;
+    WeaponBurstCount[i] = 0;
+  }
+  WeaponFireDelay = 0;
+  WeaponSwitchAnim = 0;
+  WeaponSwitchLock = 0;
+  TriggerHold = 0;
+  WeaponFlash = 0;
+  LightningCharge = 0;
+  MissileLaunchIndex = 0;
+  PreviousWeaponCode = -1;
+  BladeTimer = 0;
+  BladeDirection = 0;
+  BladeFrame = -1;
+  BladeArcAngle[1] = 0;
+  ShoulderOffset[0] = kShoulderOffsetStart[0];
+  ShoulderOffset[1] = kShoulderOffsetStart[1];
+  MuzzleFlashGraphic = kMountBarrelLength;
+  MuzzleFlashTime = kMuzzleSide;
 }
 
 bool FindWeaponOfCode(int32_t code, int16_t* weapon, int16_t* level) {

@@ -102,9 +102,12 @@ inline int16_t PreviousWeaponCode = -1;
 // Flash of the weapon picture: 255 when the new weapon comes up, -8 a frame.
 inline int16_t WeaponFlash = 0;
 // The muzzle lies MuzzleFlashGraphic px along the aim from the gun pivot and
-// MuzzleFlashTime px to the side of the barrel line.
-inline int16_t MuzzleFlashGraphic = 32;
-inline int16_t MuzzleFlashTime = 6;
+// MuzzleFlashTime px to the side of the barrel line; a stage starts with the
+// mount's own muzzle until the gun in hand is looked up.
+inline constexpr int16_t kMountBarrelLength = 32;
+inline constexpr int16_t kMuzzleSide = 6;
+inline int16_t MuzzleFlashGraphic = kMountBarrelLength;
+inline int16_t MuzzleFlashTime = kMuzzleSide;
 // 128 after a lightning-gun shot; the beam lives while it is above 2.
 inline int16_t LightningCharge = 0;
 // Launch index 0-6 of the next missile.
@@ -116,7 +119,8 @@ inline double ShoulderX = 0.0;
 inline double ShoulderY = 0.0;
 // The shoulder's place on the body before the body's tilt turns it: 3 px
 // toward the side the mech faces, 12 px above its centre.
-inline int16_t ShoulderOffset[2] = {3, -12};
+inline constexpr int16_t kShoulderOffsetStart[2] = {3, -12};
+inline int16_t ShoulderOffset[2] = {kShoulderOffsetStart[0], kShoulderOffsetStart[1]};
 inline double GunPivotX = 0.0;
 inline double GunPivotY = 0.0;
 
@@ -154,6 +158,10 @@ static_assert(std::size(BladeRingRadius) == kBladeRings && std::size(BladeRingDi
 // The guns and blade of a new game: the handgun in hand, every gun's
 // ammunition, maximum and level from the weapon table, the blade's rings.
 void ResetWeaponsForNewGame();
+// Each stage start: the guns' timers, the switch and the blade at rest, the
+// gun mount and its muzzle as declared. The start angle of the next slash is
+// kept.
+void ResetWeaponsForStage();
 // One frame of weapon selection, firing and the blade (while the mech has
 // hit points).
 void UpdatePlayerWeapons();

@@ -23,6 +23,7 @@
 #include "world/terrain.h"
 #include "world/world_draw.h"
 #include "world/stage_fixture.h"
+#include "support/declared_values.h"
 
 namespace {
 
@@ -132,6 +133,40 @@ class WeaponsTest : public ::testing::Test {
 };
 
 // ---- tables -------------------------------------------------------------------------------
+
+// A stage start puts the guns' timers, the switch, the blade and the gun
+// mount back as declared, and leaves the guns carried and the next slash's
+// start angle.
+TEST(WeaponsResetTest, AStageStartPutsTheTimersAndTheMountAtRest) {
+  const std::vector<test_support::DeclaredValue> resets = {
+      DECLARED(WeaponCooldown),   DECLARED(WeaponBurstCount),   DECLARED(WeaponFireDelay),
+      DECLARED(WeaponSwitchAnim), DECLARED(WeaponSwitchLock),   DECLARED(TriggerHold),
+      DECLARED(WeaponFlash),      DECLARED(LightningCharge),    DECLARED(MissileLaunchIndex),
+      DECLARED(PreviousWeaponCode), DECLARED(BladeTimer),       DECLARED(BladeDirection),
+      DECLARED(BladeFrame),       DECLARED(ShoulderOffset),     DECLARED(MuzzleFlashGraphic),
+      DECLARED(MuzzleFlashTime),
+  };
+  const std::vector<test_support::DeclaredValue> keeps = {
+      DECLARED(CurrentWeapon), DECLARED(WeaponAmmo), DECLARED(WeaponMaxAmmo), DECLARED(WeaponLevel),
+      DECLARED(BladeRingRadius), DECLARED(BladeRingDistance), DECLARED(BladeRingSide),
+  };
+  const test_support::ResetCase cases[] = {{"stage start", ResetWeaponsForStage, resets, keeps}};
+  test_support::ExpectResetsPutBackWhatTheyOwn(cases);
+
+  // Only the current slash angle goes back to 0; a new slash's start stays.
+  BladeArcAngle[0] = 448;
+  BladeArcAngle[1] = 300;
+  ResetWeaponsForStage();
+  EXPECT_EQ(BladeArcAngle[0], 448);
+  EXPECT_EQ(BladeArcAngle[1], 0);
+  // The mount's muzzle: 32 px along the aim, 6 px beside the barrel; the
+  // shoulder 3 px forward and 12 px up.
+  EXPECT_EQ(MuzzleFlashGraphic, 32);
+  EXPECT_EQ(MuzzleFlashTime, 6);
+  EXPECT_EQ(ShoulderOffset[0], 3);
+  EXPECT_EQ(ShoulderOffset[1], -12);
+  BladeArcAngle[0] = 0;
+}
 
 TEST_F(WeaponsTest, CooldownAndBarrelTablesHoldTheWeaponsFigures) {
   // Rows: level 0, 1, 2; columns handgun, rifle, shotgun, grenade, rocket,
