@@ -879,15 +879,15 @@ void DebrisEmitter(EnemyBullet& b, bool afterClearKind) {
     const int32_t r = GameRandom();
     if (b.speed <= 8.6) {
       DebrisFallStep(b) = b.speed / (15 + r % 6);
-      DebrisTrailKind(b) = afterClearKind ? 3 : 12;
+      DebrisTrailKind(b) = afterClearKind ? EFFECT_FIREBALL_TINY : EFFECT_ALT_FIREBALL_SMALL;
       DebrisTrailPeriod(b) = 4;
     } else if (b.speed == 9.2) {
       DebrisFallStep(b) = b.speed / (25 + r % 8);
-      DebrisTrailKind(b) = afterClearKind ? 2 : 11;
+      DebrisTrailKind(b) = afterClearKind ? EFFECT_FIREBALL_SMALL : EFFECT_ALT_FIREBALL_MEDIUM;
       DebrisTrailPeriod(b) = 5;
     } else {
       DebrisFallStep(b) = b.speed / (35 + r % 10);
-      DebrisTrailKind(b) = afterClearKind ? 1 : 10;
+      DebrisTrailKind(b) = afterClearKind ? EFFECT_FIREBALL_MEDIUM : EFFECT_ALT_FIREBALL_LARGE;
       DebrisTrailPeriod(b) = 6;
     }
     const int16_t a = WrapAngleInt(b.moveAngle);

@@ -104,7 +104,8 @@ void DropCrusher(Enemy& e) {
   static constexpr struct {
     int16_t kind;
     double dx;
-  } kBursts[5] = {{1, -60}, {2, -30}, {1, 0}, {2, 30}, {1, 60}};
+  } kBursts[5] = {{EFFECT_FIREBALL_MEDIUM, -60}, {EFFECT_FIREBALL_SMALL, -30}, {EFFECT_FIREBALL_MEDIUM, 0},
+                   {EFFECT_FIREBALL_SMALL, 30},  {EFFECT_FIREBALL_MEDIUM, 60}};
   for (const auto& burst : kBursts) {
     const int16_t drawAngle = RandomAngle();
     const int jitterY = GameRandom() % 11;
