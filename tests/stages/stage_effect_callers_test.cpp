@@ -21,15 +21,18 @@
 #include "stages/stage19_train_and_wheel.h"
 #include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacle_boss.h"
+#include "stages/stage22_tentacles.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage05_crushers_and_cannons.h"
+#include "stages/stage07_walker_boss.h"
 #include "stages/stage19_gun_walker_boss.h"
 #include "stages/walker_mech.h"
 #include "stages/wheel_parts.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
+#include "world/enemy_spawn.h"
 #include "stage_harness.h"
 
 namespace {
@@ -59,6 +62,7 @@ const Kinds kMediumBlast = {2, 1, 5, 6, 7};
 const Kinds kLargeBlast = {1, 0, 5, 6, 7};
 const Kinds kLargeCollapse = {11, 10, 5, 6, 7};
 const Kinds kMediumCollapse = {12, 11, 5, 6, 7};
+const Kinds kSmallCollapse = {12, 6, 7};
 // The flying-debris bursts of the wheels.
 const Kinds kFlyingDebris = {5, 6, 7};
 
@@ -71,6 +75,13 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
     EnemyPart& part = PlacePart(0, StageObject(), 0, 0, 0);
     part.state = state;
     return part;
+  };
+  // A flying enemy bullet of `kind` at (300, 200) on its `frame`th frame.
+  const auto FlyingBullet = [](int32_t kind, int32_t frame) -> EnemyBullet& {
+    EnemyBullet& b = *SpawnEnemyBullet(300, 200, 1, 0, kind, 200, -1, 1, 0, 0, 0);
+    b.state = BULLET_FLYING;
+    b.frameCount = frame;
+    return b;
   };
   struct Case {
     const char* caller;
@@ -111,6 +122,21 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
          UpdateStage05SteamVent(vent);
        },
        {30}},
+      {"a bridge span giving way: its falling debris", 6,
+       [&] {
+         Enemy& span = StageObject();
+         span.state = ENEMY_DESTROYED;
+         UpdateStage06CollapsingBridge(span);
+       },
+       {30}, kSmallCollapse},
+      {"a great walker's sunk wreck blowing up", 7,
+       [&] {
+         Enemy& wreck = StageObject();
+         wreck.state = ENEMY_WRECK_FALLING;
+         wreck.y = stage_harness::kFloorY - 1;
+         SinkGreatWalkerWreck(wreck, SinkingWreckStyle{0.0, 0, 8, 0});
+       },
+       {4}, kLargeBlast},
       {"a bridge girder torn from its span", 6,
        [&] {
          EnemyPart& girder = PartOfStageObject(PART_ACTIVE);
@@ -286,6 +312,19 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
          UpdateStage17Boss(boss);
        },
        {4}, kLargeBlast},
+      {"the walker boss's salvo bomb falling, a puff every 4th frame", 7,
+       [&] {
+         EnemyBullet& bomb = FlyingBullet(16, 4);
+         SalvoBombStep(bomb) = BOMB_FALLING;
+         UpdateStage07BossShotBullet(bomb);
+       },
+       {17}},
+      {"the four-legged walker's shell, a puff every 5th frame", 17,
+       [&] { UpdateStage17MissileBullet(FlyingBullet(16, 5)); }, {16}},
+      {"the four-legged walker's cluster bomb, a puff every 5th frame", 17,
+       [&] { UpdateStage17ClusterBombBullet(FlyingBullet(17, 5)); }, {17}},
+      {"a cluster bomb's bomblet, a puff every 5th frame", 17,
+       [&] { UpdateStage17BombletBullet(FlyingBullet(18, 5)); }, {17}},
       {"a chain torn from a hanging platform", 18,
        [&] { UpdateStage18ChainPart(PartOfStageObject(PART_DESTROYED)); }, {30}},
       {"the giant saw grinding on the rails", 18,
@@ -353,6 +392,8 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
          UpdateStage22TentacleBoss(boss);
        },
        {4}, kLargeBlast + kMediumBlast},
+      {"a tentacle's segment burning out", 22,
+       [&] { UpdateStage22TentacleSegmentPart(PartOfStageObject(PART_DESTROYED)); }, {1}},
       {"the fortress bursting as it collapses", 24,
        [&] {
          Enemy& fortress = StageObject();
@@ -368,6 +409,7 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
     for (Effect& effect : EffectTable) effect = Effect{};
     ResetAllEnemies();
     ResetAllEnemyParts();
+    ResetAllEnemyBullets();
     OnStage(c.stage);
     c.run();
     std::set<int32_t> kinds = LiveEffectKinds();
