@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/difficulty.h"
 #include "world/enemy_fixture.h"
 
@@ -325,6 +327,53 @@ TEST_F(EnemyWorldTest, BulletsScaleTheirSpeedAndTakeThePoolHalfOfTheirOwner) {
 
   for (int i = 0; i < kEnemyBulletPoolSize; ++i) EnemyBulletPool[i].state = BULLET_FLYING;
   EXPECT_EQ(SpawnEnemyBullet(10, 20, 2, 0, 3, 300, -1, 1, 0, 0, 0), nullptr);
+}
+
+// How the spawners take an angle: a bullet truncates toward zero and wraps
+// into one turn (its moveAngle indexes the tables at once); a missile
+// truncates, keeps the remainder of a positive angle and aims a negative one
+// at the mech, here straight to its left (an angle that only truncates to
+// zero is not negative and is kept as 0); a part of the front list has its
+// angle wrapped, one of the back list keeps it as given.
+TEST_F(EnemyWorldTest, BulletsAndFrontPartsWrapTheirAnglesMissilesAimNegativeOnes) {
+  struct Case {
+    const char* spawner;
+    double angle;
+    int16_t want;
+  };
+  const Case cases[] = {
+      {"bullet", 0.9, 0},      {"bullet", 1030.7, 6},   {"bullet", 2047.9, 1023},
+      {"bullet", -3.7, 1021},  {"bullet", -0.9, 0},     {"missile", 0.9, 0},
+      {"missile", 1030.7, 6},  {"missile", 2047.9, 1023}, {"missile", -3.7, 512},
+      {"missile", -0.9, 0},    {"front part", 1100, 76}, {"front part", -3, 1021},
+      {"back part", 1100, 1100}, {"back part", -3, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spawner) + " at " + std::to_string(c.angle));
+    ResetAllEnemyBullets();
+    ResetAllEnemyMissiles();
+    const double x = GetPlayerHitCircleX(0) + 100;
+    const double y = GetPlayerHitCircleY(0);
+    if (std::string(c.spawner) == "bullet") {
+      EnemyBullet* b = SpawnEnemyBullet(x, y, 2, c.angle, 1, 100, -1, 1, 0, 0, 0);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->moveAngle, c.want);
+    } else if (std::string(c.spawner) == "missile") {
+      SpawnEnemyMissile(1, x, y, c.angle, 100);
+      EXPECT_EQ(EnemyMissilePool[0].heading, c.want);
+    } else {
+      ResetAllEnemyParts();
+      Enemy& owner = PlaceEnemy(200, x, y);
+      const auto angle = static_cast<int32_t>(c.angle);
+      if (std::string(c.spawner) == "front part") {
+        SpawnEnemyPartInFrontList(0, 1, 0, 0, angle, owner, nullptr, 0);
+      } else {
+        SpawnEnemyPartInBackList(0, 1, 0, 0, angle, owner, nullptr, 0);
+      }
+      EXPECT_EQ(EnemyPartPool[0].aimAngle, c.want);
+      EXPECT_EQ(EnemyPartPool[0].drawAngle, c.want);
+    }
+  }
 }
 
 }  // namespace
