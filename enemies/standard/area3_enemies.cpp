@@ -472,12 +472,6 @@ void HeadFor(Enemy& e, double x, double y) {
   e.spawnAngle = TurnAngleTowards(GetAngleTo(e.x, e.y, x, y), e.spawnAngle, 4);
 }
 
-// Heights above the mech at which flyers of neighbouring slots arrive.
-double ApproachHeight(const Enemy& e) {
-  static constexpr int16_t kHeights[3] = {-16, -48, -32};
-  return kHeights[((e.slot % 3) + 3) % 3];
-}
-
 double DrawSpeed(int base, int spread) {
   const int32_t r = GameRandom() % spread;
   return (base + r) / 10.0;
@@ -488,7 +482,7 @@ double DrawSpeed(int base, int spread) {
 void FlyerApproach(Enemy& e, double sideOffset, double hoverX, double hoverY) {
   if (!IsOffScreen(e.x, e.y, 0, 1)) FlierSeenOnScreen(e) = 1;
   if (FlierSeenOnScreen(e) == 0) {
-    HeadFor(e, PlayerCircleX() + sideOffset, PlayerCircleY() + ApproachHeight(e));
+    HeadFor(e, PlayerCircleX() + sideOffset, PlayerCircleY() + FlyerApproachHeight(e));
     e.speed = ApproachDouble(e.speed, 0.05, e.point0Y);
   } else {
     HeadFor(e, hoverX, hoverY);

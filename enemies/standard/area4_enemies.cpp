@@ -728,11 +728,6 @@ void Dodge(Enemy& e) {
   SetDodgerCircles(e, 9, 10);
 }
 
-double DodgerApproachHeight(const Enemy& e) {
-  static constexpr int16_t kHeights[3] = {-16, -48, -32};
-  return kHeights[((e.slot % 3) + 3) % 3];
-}
-
 void DodgerPhases(Enemy& e, const FlyerFrame&) {
   const double hoverX = PlayerAimX() + e.point0X;
   const double hoverY = PlayerAimY() - kArea4FlyerHoverHeight;
@@ -742,7 +737,7 @@ void DodgerPhases(Enemy& e, const FlyerFrame&) {
     case 0:
       if (IsOnScreen(e, 0)) FlierSeenOnScreen(e) = 1;
       if (FlierSeenOnScreen(e) == 0) {
-        HeadFor(e, AngleFrom(e, PlayerAimX() + e.point0X, PlayerAimY() + DodgerApproachHeight(e)));
+        HeadFor(e, AngleFrom(e, PlayerAimX() + e.point0X, PlayerAimY() + FlyerApproachHeight(e)));
         e.speed = ApproachDouble(e.speed, 0.05, e.point0Y);
       } else {
         HeadFor(e, f);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "enemies/standard/flier_frame.h"
 #include "world/enemy_pools.h"
 
 // What a flyer type changes in the shared motion.
@@ -46,3 +47,10 @@ using FlyerPhases = void (*)(Enemy& enemy, const FlyerFrame& frame);
 // the collision of the move against solid enemies and terrain. The phases
 // may be null.
 void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases);
+
+// The height above the mech (negative: up) at which a flyer closes in:
+// flyers of neighbouring slots take 16, 48 and 32 px, so a flight of them
+// arrives spread out.
+inline double FlyerApproachHeight(const Enemy& enemy) {
+  return GetFlierApproachHeight(enemy, -16, -48, -32);
+}
