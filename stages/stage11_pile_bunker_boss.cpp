@@ -258,10 +258,10 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  static constexpr WreckBurnStyle kBurn = {EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_MEDIUM, true};
+  static constexpr WreckBurnStyle kPileBunkerBossBurn = {EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_MEDIUM, true};
   // Once the wreck is gone the way on to the right opens; the stage clears
   // at the goal as usual.
-  if (BurnWalkerWreck(e, kBurn)) ArmScrollUnlock(0);
+  if (BurnWalkerWreck(e, kPileBunkerBossBurn)) ArmScrollUnlock(0);
 }
 
 // ---- the gun arm ----------------------------------------------------------------------------

@@ -226,8 +226,8 @@ void StartWreck(Enemy& e) {
 }
 
 void BurnWreck(Enemy& e) {
-  static constexpr WreckBurnStyle kBurn = {EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM, false};
-  BurnWalkerWreck(e, kBurn);
+  static constexpr WreckBurnStyle kWireArmBossBurn = {EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM, false};
+  BurnWalkerWreck(e, kWireArmBossBurn);
 }
 
 // ---- the fan gun ------------------------------------------------------------------

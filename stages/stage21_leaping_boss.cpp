@@ -346,8 +346,8 @@ void UpdateStage21Boss(Enemy& e) {
     case ENEMY_WRECK_FALLING: {
       // The death opens no way of its own: the stage goes on by its
       // must-kill rules.
-      static constexpr WreckBurnStyle kBurn = {EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM, false};
-      BurnWalkerWreck(e, kBurn);
+      static constexpr WreckBurnStyle kLeapingBossBurn = {EFFECT_FIREBALL_SMALL, EFFECT_FIREBALL_MEDIUM, false};
+      BurnWalkerWreck(e, kLeapingBossBurn);
       break;
     }
     default:
