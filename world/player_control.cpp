@@ -32,7 +32,7 @@ const double kScriptedJumpSpeed = 3.4f;
 const double kRiseBrakeHeld = 0.24f;
 const double kRiseBrakeReleased = 1.2f;
 const double kGravity = 0.24f;
-const double kWreckGravity = 0.12f;
+const double kMechWreckGravity = 0.12f;
 // The jet climbs toward this speed, for at most 48 frames per airborne phase.
 constexpr double kJetClimbSpeed = -2.4;
 constexpr double kJetClimbStep = 0.12;
@@ -339,7 +339,7 @@ void MoveVertically(int32_t jump) {
   } else if (PlayerAirState == 3) {
     if (jump < 1 || PlayerJetTime > kJetBudget) {
       if (PlayerJetFlame > 0) --PlayerJetFlame;
-      PlayerVY += PlayerDeathCounter != 0 ? kWreckGravity : kGravity;
+      PlayerVY += PlayerDeathCounter != 0 ? kMechWreckGravity : kGravity;
     } else {
       ++PlayerJetTime;
       ++PlayerJetFlame;
