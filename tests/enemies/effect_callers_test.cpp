@@ -10,11 +10,14 @@
 #include "core/angles.h"
 #include "core/game_random.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/settings.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_missiles.h"
 #include "enemies/part_motion.h"
 #include "enemies/shot_hits.h"
 #include "world/effects.h"
+#include "world/live_effects.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/map_fixture.h"
@@ -22,20 +25,12 @@
 #include "world/shots.h"
 #include "world/stage_flow.h"
 #include "world/weapons.h"
-#include "core/settings.h"
-#include "core/input.h"
 #include "world/world_draw.h"
 
 namespace {
 
-// The kinds of every live effect.
-std::set<int32_t> LiveEffectKinds() {
-  std::set<int32_t> kinds;
-  for (const Effect& effect : EffectTable) {
-    if (effect.state != 0) kinds.insert(effect.kind);
-  }
-  return kinds;
-}
+using effect_test::ClearEffects;
+using effect_test::LiveEffectKinds;
 
 // Updates the whole shot pool, player shots first, as the world step does.
 void StepShots(int frames) {
@@ -56,7 +51,7 @@ void QuietWorld() {
   ResetAllEnemyMissiles();
   ResetAllEnemyBullets();
   ResetAllShots();
-  for (Effect& effect : EffectTable) effect = Effect{};
+  ClearEffects();
   CameraX = CameraY = 0;
   CameraBoundLeft = CameraBoundTop = 0;
   CameraBoundRight = 1280;
@@ -75,11 +70,18 @@ void QuietWorld() {
 
 constexpr int16_t kSlot = 5;
 
+// One frame of the mech's move, as the world step begins it.
+void MoveMechOnce() {
+  PlayerFrame frame;
+  BeginPlayerFrame(frame);
+  MovePlayer(frame);
+}
+
 // A shot of `kind` at (200, 150) that has just hit something, updated once.
 void ImpactOf(int32_t kind) {
   SpawnShotAt(kSlot, kind, 1, 200, 150, 0, 0, 0, -1);
   StepShots(1);
-  for (Effect& effect : EffectTable) effect = Effect{};  // a missile's first smoke
+  ClearEffects();  // a missile's first smoke
   Shots.state[kSlot] = SHOT_IMPACT;
   StepShots(1);
 }
@@ -170,9 +172,7 @@ TEST(EffectCallersTest, EachCallerSpawnsTheKindOfItsFigures) {
          PlayerPose = 3;
          PlayerStateAux = 0;
          FrameCounter = 104;
-         PlayerFrame frame;
-         BeginPlayerFrame(frame);
-         MovePlayer(frame);
+         MoveMechOnce();
        },
        {2}},
       {"the mech's jet, every 4th frame it burns",
@@ -182,9 +182,7 @@ TEST(EffectCallersTest, EachCallerSpawnsTheKindOfItsFigures) {
          PlayerJetTime = 1;
          PlayerPose = 3;
          FrameCounter = 104;
-         PlayerFrame frame;
-         BeginPlayerFrame(frame);
-         MovePlayer(frame);
+         MoveMechOnce();
        },
        {21}},
       {"a spent case from the mech's handgun",

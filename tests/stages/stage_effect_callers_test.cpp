@@ -31,22 +31,17 @@
 #include "stages/walker_mech.h"
 #include "stages/wheel_parts.h"
 #include "world/effects.h"
+#include "world/live_effects.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "stage_harness.h"
 
 namespace {
 
-using stage_harness::StageSetTest;
+using effect_test::ClearEffectsAndEnemies;
+using effect_test::LiveEffectKinds;
 
-// The kinds of every effect in the table, set up or not.
-std::set<int32_t> LiveEffectKinds() {
-  std::set<int32_t> kinds;
-  for (const Effect& effect : EffectTable) {
-    if (effect.state != 0) kinds.insert(effect.kind);
-  }
-  return kinds;
-}
+using stage_harness::StageSetTest;
 
 // The kinds each explosion spawns: its two rings, its core and its debris.
 struct Kinds : std::set<int32_t> {
@@ -406,10 +401,7 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller);
-    for (Effect& effect : EffectTable) effect = Effect{};
-    ResetAllEnemies();
-    ResetAllEnemyParts();
-    ResetAllEnemyBullets();
+    ClearEffectsAndEnemies();
     OnStage(c.stage);
     c.run();
     std::set<int32_t> kinds = LiveEffectKinds();

@@ -17,20 +17,15 @@
 #include "enemies/standard/gates_and_placers.h"
 #include "standard_fixture.h"
 #include "world/effects.h"
+#include "world/live_effects.h"
 #include "world/enemy_pools.h"
 
 namespace {
 
-using StandardEffectCallersTest = standard_test::StandardEnemyTest;
+using effect_test::ClearEffectsAndEnemies;
+using effect_test::LiveEffectKinds;
 
-// The kinds of every effect in the table.
-std::set<int32_t> LiveEffectKinds() {
-  std::set<int32_t> kinds;
-  for (const Effect& effect : EffectTable) {
-    if (effect.state != 0) kinds.insert(effect.kind);
-  }
-  return kinds;
-}
+using StandardEffectCallersTest = standard_test::StandardEnemyTest;
 
 TEST_F(StandardEffectCallersTest, EachStandardCallerSpawnsTheKindsOfItsFigures) {
   // An enemy of slot 200 falling as a wreck through the empty map, on its
@@ -179,10 +174,7 @@ TEST_F(StandardEffectCallersTest, EachStandardCallerSpawnsTheKindsOfItsFigures) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller);
-    for (Effect& effect : EffectTable) effect = Effect{};
-    ResetAllEnemies();
-    ResetAllEnemyParts();
-    ResetAllEnemyBullets();
+    ClearEffectsAndEnemies();
     c.run();
     EXPECT_EQ(LiveEffectKinds(), c.kinds);
   }
