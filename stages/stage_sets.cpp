@@ -28,6 +28,7 @@
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
+#include "stages/stage25_catapult_and_flyers.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -57,4 +58,5 @@ void RegisterStageSets() {
   RegisterStage22Tentacles();
   RegisterStage23FireClimb();
   RegisterStage24FortressEscape();
+  RegisterStage25CatapultAndFlyers();
 }

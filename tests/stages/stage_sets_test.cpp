@@ -39,6 +39,7 @@
 #include "stages/stage22_tentacles.h"
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
+#include "stages/stage25_catapult_and_flyers.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -266,6 +267,21 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 28, STAGES(24), UpdateStage24Fortress),
     ROUTE(kEnemy, 29, STAGES(24), UpdateStage24LargeDebris),
     ROUTE(kEnemy, 30, STAGES(24), UpdateStage24SmallDebris),
+    // Stage 25: the catapult launch, the flyers and the gunship.
+    ROUTE(kEnemy, 24, STAGES(25), UpdateStage25FallingDebris),
+    ROUTE(kEnemy, 25, STAGES(25), UpdateStage25LaunchCatapult),
+    ROUTE(kEnemy, 26, STAGES(25), UpdateStage25CarrierDeck),
+    ROUTE(kEnemy, 27, STAGES(25), UpdateStage25SmallFlyer),
+    ROUTE(kEnemy, 28, STAGES(25), UpdateStage25JetFlyer),
+    ROUTE(kEnemy, 29, STAGES(25), UpdateStage25Drone),
+    ROUTE(kEnemy, 30, STAGES(25), UpdateStage25Gunship),
+    ROUTE(kPart, 24, STAGES(25), UpdateStage25JetFlamePart),
+    ROUTE(kPart, 25, STAGES(25), UpdateStage25MissilePodPart),
+    ROUTE(kPart, 26, STAGES(25), UpdateStage25CarrierPart),
+    ROUTE(kPart, 27, STAGES(25), UpdateStage25GunCoverPart),
+    ROUTE(kBullet, 16, STAGES(25), UpdateStage25ShotBullet),
+    ROUTE(kBullet, 17, STAGES(25), UpdateStage25LargeShotBullet),
+    ROUTE(kBullet, 18, STAGES(25), UpdateStage25BombBullet),
     // Stage 17: the four-legged walker and the bridge.
     ROUTE(kEnemy, 24, STAGES(17), UpdateStage17Boss),
     ROUTE(kEnemy, 25, STAGES(17), UpdateStage17BridgeSpan),
