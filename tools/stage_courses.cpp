@@ -186,7 +186,7 @@ const std::vector<CourseItem>& CourseItems() {
         {23, 2, 60}, {23, 3, 110},
         {24, 4, 60}, {24, 5, 110},
         // AREA 3: every gun at LEVEL3, and refills.
-        {25, 17, 60}, {25, 2, 110},    // the rifle at LEVEL3
+        {25, 17, 74}, {25, 2, 96},     // the rifle at LEVEL3, on the landing
         {26, 18, 60}, {26, 3, 110},    // the shotgun at LEVEL3
         {27, 19, 60}, {27, 4, 110},    // the grenade at LEVEL3
         {28, 20, 60}, {28, 5, 110},    // the rocket at LEVEL3
@@ -492,8 +492,31 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(0, 28), 18, 3, 1, -1, false}},
        18, 11, 2, kCourseLowestFloor, {}, 6, {}, 14},
       // AREA 3: sky routes and factories, with overhangs for the ceiling walkers.
-      {25, "____c__/_=_\\_ _#_b_c_A_V__=_G_c__#_p______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      // Stage 25: the flight (kFlightStage). The mech kneels on the
+      // catapult at x 264 over the carrier's deck; the launch carries it
+      // out over the open sky. Scene 2 brings two small flyers and the
+      // gunship (keeping to the upper half), scene 3 the jet flyers and
+      // the drones (one from above the middle, one from below). A flyer
+      // shows at its map cell until its first frame in flight places it at
+      // the view's edge, so the cells lie just beyond the view the scene
+      // begins with, in the map's top or bottom row: the small and jet
+      // flyers come up from below the view, staggered by their parameters,
+      // the gunship comes in from the right at its own height (the map's
+      // corner cells hold the scene and bound markers). Scene 4
+      // sends them away, and at scene 5 the mech lands on the ground
+      // before the goal.
+      {25, "____OOOOOOOOOOOOOO__/=\\___", 0,
+       {{Band(1, 26), 5, 0, 1, -1, false},
+        {Band(1, 25), 14, 1, 1, -1, false},
+        {Band(2, 27), 37, -6, 2, 0, false},
+        {Band(2, 27), 38, -6, 2, 4, false},
+        {Band(2, 30), 39, 10, 2, 0, false},
+        {Band(2, 28), 60, -6, 3, 1, false},
+        {Band(2, 28), 61, -6, 3, 6, false},
+        {Band(2, 29), 62, 15, 3, -1, false},
+        {Band(2, 29), 62, -6, 3, -1, false}},
+       kCourseRows, kCourseStartFloor, 1, kCourseLowestFloor, {}, 4,
+       {16, 40, 64, kFlightLandingCol, 102}},
       {26, "___=_c_ _/__\\_#_b_A_c_V_=__G_#_c_=__/_\\______", 0,
        StageTypes({24, 25, 26, 27, 28, 29})},
       {27, "____ _c__/_=\\__#_b_c_A=_V_G__#_c_p__^_v______", 0,
@@ -1233,8 +1256,9 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   b.Mark(W - 1, endFloor - 1, kMarkGoalBottomRight);
   course.goal = {goalLeft * 32, 0, W * 32, endFloor * 32};
 
-  // Checkpoints at the starts of scenes 3 and 5.
+  // Checkpoints at the starts of scenes 3 and 5 (none on the flight).
   for (int scene : {3, 5}) {
+    if (stage == kFlightStage) break;
     const int col = b.FindFooting(edges[scene - 1] + 2, 0, edges[scene - 1], edges[scene]);
     if (col < 0) {
       b.Fail("no footing for a checkpoint in scene " + std::to_string(scene));

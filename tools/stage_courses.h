@@ -114,6 +114,15 @@ inline constexpr int kClimbTopFloor = kClimbStartFloor - kClimbLedgeStep * (kCli
 inline constexpr int kClimbWakeTopRow = 43;
 inline constexpr int kClimbWakeBottomRow = 49;
 
+// Stage 25 is a flight: a carrier deck with the launch catapult on the
+// start floor, open sky over scenes 2 to 4 where the flyers come (no
+// standard enemy: nothing stands in the air, and no checkpoint), and the
+// landing zone of scene 5 on the ground the course ends on. Scene 5 is the
+// view's box once the flight ends, so it reaches on over the goal, and the
+// sixth scene is a last column within it.
+inline constexpr int kFlightStage = 25;
+inline constexpr int kFlightLandingCol = 72;  // where scene 5 and its ground begin
+
 struct ClimbLedge {
   int16_t row;  // its one-way cells' row
   int16_t firstCol, lastCol;

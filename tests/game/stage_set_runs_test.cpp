@@ -34,6 +34,7 @@
 #include "stages/stage09_spider_boss.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage22_tentacle_boss.h"
+#include "stages/stage25_catapult_and_flyers.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
@@ -543,6 +544,51 @@ void CheckStageTwentyFour(const StageClearResult& result) {
   EXPECT_DOUBLE_EQ(result.clearX, kLiftX);
 }
 
+// ---- stage 25 ------------------------------------------------------------------------
+
+// The catapult holds the mech, lifts it and launches it; in flight the
+// marksman's handgun meets the flyers of scenes 2 and 3 (the gunship worn
+// down), scene 4 sends the rest away, the booster drops at scene 5 and the
+// mech lands and walks into the goal (area3_steering.h). With
+// KELVARIN_KEEP_FRAMES set, a frame of the launch run and one of the
+// fight in the sky are written out to be looked at.
+int TwentyFiveFlyersInView = 0;  // the most flyers seen in the view at once
+void SteerStageTwentyFive(StageClearSteer& steer) {
+  const bool wasLaunched = Area3.twentyFive.launched;
+  const bool wasLanded = Area3.twentyFive.landed;
+  Area3.Steer(25, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!wasLaunched && StageEventFlags[0] == 1 && StageScratch[0] >= 4) {
+    golden_frames::WriteNewFrame("stage25_launch", golden_frames::TakeFrame());
+  }
+  int inView = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    const bool flyer = e.type >= kStage25SmallFlyerType && e.type <= kStage25GunshipType;
+    inView += e.state == ENEMY_ACTIVE && flyer && !IsOffScreen(e.x, e.y, 0, 1) ? 1 : 0;
+  }
+  if (inView > TwentyFiveFlyersInView && inView >= 3) {
+    golden_frames::WriteNewFrame("stage25_flight", golden_frames::TakeFrame());
+  }
+  TwentyFiveFlyersInView = std::max(TwentyFiveFlyersInView, inView);
+  if (!wasLanded && Area3.twentyFive.landed) {
+    golden_frames::WriteNewFrame("stage25_landing", golden_frames::TakeFrame());
+  }
+}
+bool StageTwentyFiveSign() {
+  const area3_steering::StageTwentyFiveProgress& seen = Area3.twentyFive;
+  return seen.launched && seen.controlBack && seen.boosterDropped;
+}
+void CheckStageTwentyFive(const StageClearResult&) {
+  const area3_steering::StageTwentyFiveProgress& seen = Area3.twentyFive;
+  EXPECT_TRUE(seen.held) << "the catapult never held the mech";
+  EXPECT_DOUBLE_EQ(seen.cruise, kFlightCruiseSpeed) << "control came back at the cruise";
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen.flyerTypes[i]) << "flyer type " << 27 + i;
+  EXPECT_TRUE(seen.gunshipShotDown) << "the gunship dies its own death";
+  EXPECT_TRUE(seen.missilesFlew) << "no jet flyer's pod fired";
+  EXPECT_EQ(seen.flyersLeftAtLanding, 0) << "scene 4 sent every flyer away";
+  EXPECT_TRUE(seen.landed);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -669,6 +715,9 @@ const StageSetRun kRuns[] = {
     {24, "Stage24FortressEscape", StageTwentyFourSign,
      "the lift carried the mech up while the fortress burst into twenty pieces", Ending::BY_ROW, 1,
      true, 3000, SteerStageTwentyFour, CheckStageTwentyFour, WatchStageTwentyFour},
+    {25, "Stage25CatapultLaunchAndFlight", StageTwentyFiveSign,
+     "the catapult launched the mech, handed control back and the booster dropped", Ending::GOAL,
+     0, false, 2500, SteerStageTwentyFive, CheckStageTwentyFive},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -684,6 +733,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Five = StageFiveWatch{};
   TwentyThreeMidClimbWritten = false;
   TwentyThreeFlameFrame = 0;
+  TwentyFiveFlyersInView = 0;
   StageClearRun run;
   run.stage = c.stage;
   run.frameLimit = c.frameLimit;

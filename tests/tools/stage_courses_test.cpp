@@ -102,10 +102,14 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     }
     EXPECT_EQ(course.goal.y2, floor * 32);
     EXPECT_LT(course.goal.y1, floor * 32 - 32);
-    EXPECT_LT(course.triggers[5].x1, course.goal.x1);
+    // The flight's last scene is a column inside its landing zone, which
+    // reaches over the goal (its own test below).
+    if (course.stage != tools::kFlightStage) {
+      EXPECT_LT(course.triggers[5].x1, course.goal.x1);
+    }
     EXPECT_EQ(course.exitDirection, 0);
     EXPECT_EQ(startY, (course.floorRow[3] - 1) * 32 + 16);
-    EXPECT_EQ(course.checkpoints.size(), 2u);
+    EXPECT_EQ(course.checkpoints.size(), course.stage == tools::kFlightStage ? 0u : 2u);
     // Gaps, slopes of several shapes and one-way floors on every course but
     // stage 19's, whose floor is the train's roofs.
     if (course.stage == 19) continue;
@@ -145,9 +149,9 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
       const int shape = Cell(course, kStageLayerMarker, enemy.col, enemy.row);
       EXPECT_TRUE(shape < 1 || shape >= 48) << "shape " << shape;
     }
-    // The climb holds its own objects and no standard enemy.
+    // The climb and the flight hold their own objects and no standard enemy.
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
-      if (stage == tools::kFireClimbStage) break;
+      if (stage == tools::kFireClimbStage || stage == tools::kFlightStage) break;
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
     }
     for (const tools::SetPiece& piece : tools::FindStageLayout(stage)->setPieces) {
@@ -1377,5 +1381,61 @@ TEST(StageCoursesTest, StageTwentyThreeIsAClimbAheadOfTheFire) {
     EXPECT_EQ(Cell(course, kStageLayerMarker, course.end - 3, tools::kClimbWakeBottomRow), 197);
     EXPECT_GT(ledges[1].row * 32 - 32, tools::kClimbWakeTopRow * 32);
     EXPECT_LT(ledges[1].row * 32 - 32, (tools::kClimbWakeBottomRow + 1) * 32);
+  }
+}
+
+// Whether a column holds any floor, slope or one-way cell.
+bool HasGround(const StageCourse& course, int col) {
+  for (int row = 0; row < course.height; ++row) {
+    const int shape = Cell(course, kStageLayerMarker, col, row);
+    if (shape >= 1 && shape < 48) return true;
+  }
+  return false;
+}
+
+TEST(StageCoursesTest, StageTwentyFiveLaunchesFromTheDeckFliesOverOpenSkyAndLandsBeforeTheGoal) {
+  for (bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy map" : "map");
+    const StageCourse course = BuildStageCourse(tools::kFlightStage, easy);
+    ASSERT_EQ(course.error, "");
+    const int landingX = tools::kFlightLandingCol * 32;
+    // Scene 5 is the landing zone: it starts where the ground does and
+    // reaches over the goal, so the mech can walk into it inside the view's
+    // box; from its first column to the end there is ground underfoot.
+    EXPECT_EQ(course.triggers[4].x1, landingX);
+    EXPECT_GE(course.triggers[4].x2, course.goal.x1 + 64);
+    for (int col = tools::kFlightLandingCol; col < course.end; ++col) {
+      EXPECT_TRUE(HasGround(course, col)) << "column " << col;
+    }
+    // Scenes 2 to 4 fly over open sky.
+    for (int col = course.triggers[1].x1 / 32; col < landingX / 32; ++col) {
+      EXPECT_FALSE(HasGround(course, col)) << "column " << col;
+    }
+    // The deck and the catapult stand on the start floor and enter with the
+    // stage; the flyers come in scenes 2 and 3, high over the sky's floor
+    // row; nothing else is placed but the items on the landing.
+    std::multiset<int> types;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      const int type = e.spawnCode % 64;
+      types.insert(type);
+      SCOPED_TRACE(testing::Message() << "type " << type << " at " << e.col);
+      if (type == 25 || type == 26) {
+        EXPECT_EQ(e.scene, 1);
+        EXPECT_EQ(e.spawnCode / 64, 1);
+        EXPECT_LT(e.col, course.triggers[1].x1 / 32);
+        EXPECT_TRUE(HasGround(course, e.col));
+      } else if (type >= 27 && type <= 30) {
+        EXPECT_TRUE(e.scene == 2 || e.scene == 3);
+        EXPECT_EQ(e.spawnCode / 64, 2);
+        EXPECT_FALSE(HasGround(course, e.col));
+      } else {
+        EXPECT_EQ(type, 23) << "no standard enemy in the air";
+        EXPECT_GE(e.col, tools::kFlightLandingCol);
+      }
+    }
+    EXPECT_EQ(types.count(25), 1u);
+    EXPECT_EQ(types.count(26), 1u);
+    EXPECT_EQ(types.count(24), 0u) << "the stage events drop the booster";
+    for (int flyer : {27, 28, 29, 30}) EXPECT_GE(types.count(flyer), 1u) << flyer;
   }
 }
