@@ -430,6 +430,23 @@ void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec) {
   StraightKind(b, spec, AnimateEnemyBulletVanish);
 }
 
+void UpdateFallingEnemyBullet(EnemyBullet& b, const BulletSpec& spec, double gravity) {
+  switch (b.state) {
+    case BULLET_SPAWNED:
+      SetUpBullet(b, spec);
+      return;
+    case BULLET_FLYING:
+      FlyLobbed(b, gravity);
+      AnimateEnemyBulletFlight(b);
+      return;
+    case BULLET_VANISHING:
+      AnimateEnemyBulletVanish(b);
+      return;
+    default:
+      return;
+  }
+}
+
 // ---- routing ---------------------------------------------------------------------
 
 EnemyBulletHandler FindEnemyBulletHandler(int32_t kind) {
@@ -623,24 +640,14 @@ void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {
 
 void UpdateArea3Kind04LobbedBullet(EnemyBullet& b) {
   static constexpr BulletSpec kSpec = {28, 4, 32, 160, 16};
-  switch (b.state) {
-    case BULLET_SPAWNED: {
-      SetUpBullet(b, kSpec);
-      const double factor = LaunchFactor();
-      b.vx = b.vx * 1.28 * factor;
-      b.vy = b.vy * 1.28 * factor;
-      return;
-    }
-    case BULLET_FLYING:
-      FlyLobbed(b, LobGravity(kLightGravity));
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
+  if (b.state == BULLET_SPAWNED) {
+    SetUpBullet(b, kSpec);
+    const double factor = LaunchFactor();
+    b.vx = b.vx * 1.28 * factor;
+    b.vy = b.vy * 1.28 * factor;
+    return;
   }
+  UpdateFallingEnemyBullet(b, kSpec, LobGravity(kLightGravity));
 }
 
 void UpdateKind06GrenadeBullet(EnemyBullet& b) { GrenadeKind(b, 1.2); }

@@ -118,6 +118,9 @@ struct BulletSpec {
   double cullMargin, onScreenMargin;
 };
 void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec);
+// The same, falling by `gravity` more each update, its picture turned along
+// its flight (a bomb let go from a bay).
+void UpdateFallingEnemyBullet(EnemyBullet& b, const BulletSpec& spec, double gravity);
 
 // The steps the standard kinds share with the stage sets' bullets.
 // First update: flying, its sound played, its circle, damage and margins.

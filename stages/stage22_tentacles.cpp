@@ -487,27 +487,9 @@ void UpdateStage22TentaclePincerPart(EnemyPart& part) {
 }
 
 void UpdateStage22LobbedShellBullet(EnemyBullet& b) {
-  switch (b.state) {
-    case BULLET_SPAWNED:
-      b.state = BULLET_FLYING;
-      PlaySoundEffect(SE_ENEMY_SHOT1);
-      SetEnemyBulletHitCircle(b, 0, 4, 0, 0);
-      b.cullMargin = 320;
-      b.onScreenMargin = 16;
-      return;
-    case BULLET_FLYING:
-      b.vy += kLobbedShellGravity;
-      b.x += b.vx;
-      b.y += b.vy;
-      b.drawAngle = GetAngleTo(0, 0, b.vx, b.vy);
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
-  }
+  // Its damage is a bullet's default.
+  static constexpr BulletSpec kShell = {SE_ENEMY_SHOT1, 4, 32, 320, 16};
+  UpdateFallingEnemyBullet(b, kShell, kLobbedShellGravity);
 }
 
 void RegisterStage22Tentacles() {

@@ -483,6 +483,74 @@ void FlyGunship(Enemy& e) {
   if (e.subState >= 1 && IsGoneFromView(e, 192)) e.state = ENEMY_FREE;
 }
 
+// ---- the flyers' set-ups and states ----------------------------------------------------
+
+void SetUpSmallFlyer(Enemy& e, int16_t param) {
+  SetUpFlyer(e, 96, kSmallFlyerCircles, 64, 256);
+  e.speed = 3.2;
+  DrawSpeedFactorAndStagger(e, param);
+  e.subState = -1;
+  e.frame = 0;
+}
+
+void SetUpJetFlyer(Enemy& e, int16_t param) {
+  SetUpFlyer(e, 128, kJetFlyerCircles, 48, 192);
+  e.speed = 4.8;
+  if (!BuildPartTree(e, kJetFlyerParts)) return;
+  DrawSpeedFactorAndStagger(e, param);
+  e.subState = -1;
+  e.frame = 0;
+}
+
+void SetUpDrone(Enemy& e, int16_t) {
+  SetUpFlyer(e, 64, kDroneCircles, 32, 128);
+  e.frame = 0;
+  if (!BuildPartTree(e, kDroneParts)) return;
+  e.vx = kDroneDashSpeed;
+  e.vy = 0;
+  e.subState = -1;
+}
+
+void SetUpGunship(Enemy& e, int16_t param) {
+  SetUpFlyer(e, 1280, kGunshipCircles, 192, 384);
+  e.speed = 3.2;
+  if (!BuildPartTree(e, kGunshipParts)) return;
+  FlyerSpeedFactor(e) = (GameRandom() % 61 + 70) / 100.0;
+  e.subState = -3;
+  GunshipLowerHalf(e) = param;
+  e.frame = 0;
+}
+
+// It breaks up from both ends.
+void BreakUpGunship(Enemy& e) {
+  SpawnMediumExplosion(e.x - 48, e.y, true);
+  SpawnSmallExplosion(e.x + 48, e.y, true);
+  GunshipCoverHeld(e) = 0;
+  e.state = ENEMY_FREE;
+}
+
+// The states every flyer runs: its set-up (from its map parameter) on its
+// first update, its flight while active and awake, its end once destroyed.
+void RunFlyerStates(Enemy& e, void (*setUp)(Enemy&, int16_t), void (*fly)(Enemy&),
+                    void (*end)(Enemy&) = ExplodeFlyer) {
+  switch (e.state) {
+    case ENEMY_SPAWNED: {
+      const int16_t param = e.frame;
+      e.state = ENEMY_ACTIVE;
+      setUp(e, param);
+      return;
+    }
+    case ENEMY_ACTIVE:
+      if (BeginFlyerFrame(e)) fly(e);
+      return;
+    case ENEMY_DESTROYED:
+      end(e);
+      return;
+    default:
+      return;
+  }
+}
+
 // ---- the jet flame --------------------------------------------------------------------
 
 // The flame's x on a banking owner, by the owner's picture 0-4.
@@ -602,103 +670,13 @@ void UpdateStage25FallingDebris(Enemy& e) {
 
 // ---- the flyers ---------------------------------------------------------------------
 
-void UpdateStage25SmallFlyer(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED: {
-      const int16_t param = e.frame;
-      e.state = ENEMY_ACTIVE;
-      SetUpFlyer(e, 96, kSmallFlyerCircles, 64, 256);
-      e.speed = 3.2;
-      DrawSpeedFactorAndStagger(e, param);
-      e.subState = -1;
-      e.frame = 0;
-      return;
-    }
-    case ENEMY_ACTIVE:
-      if (BeginFlyerFrame(e)) FlySmallFlyer(e);
-      return;
-    case ENEMY_DESTROYED:
-      ExplodeFlyer(e);
-      return;
-    default:
-      return;
-  }
-}
+void UpdateStage25SmallFlyer(Enemy& e) { RunFlyerStates(e, SetUpSmallFlyer, FlySmallFlyer); }
 
-void UpdateStage25JetFlyer(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED: {
-      const int16_t param = e.frame;
-      e.state = ENEMY_ACTIVE;
-      SetUpFlyer(e, 128, kJetFlyerCircles, 48, 192);
-      e.speed = 4.8;
-      if (!BuildPartTree(e, kJetFlyerParts)) return;
-      DrawSpeedFactorAndStagger(e, param);
-      e.subState = -1;
-      e.frame = 0;
-      return;
-    }
-    case ENEMY_ACTIVE:
-      if (BeginFlyerFrame(e)) FlyJetFlyer(e);
-      return;
-    case ENEMY_DESTROYED:
-      ExplodeFlyer(e);
-      return;
-    default:
-      return;
-  }
-}
+void UpdateStage25JetFlyer(Enemy& e) { RunFlyerStates(e, SetUpJetFlyer, FlyJetFlyer); }
 
-void UpdateStage25Drone(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED:
-      e.state = ENEMY_ACTIVE;
-      SetUpFlyer(e, 64, kDroneCircles, 32, 128);
-      e.frame = 0;
-      if (!BuildPartTree(e, kDroneParts)) return;
-      e.vx = kDroneDashSpeed;
-      e.vy = 0;
-      e.subState = -1;
-      return;
-    case ENEMY_ACTIVE:
-      if (BeginFlyerFrame(e)) FlyDrone(e);
-      return;
-    case ENEMY_DESTROYED:
-      ExplodeFlyer(e);
-      return;
-    default:
-      return;
-  }
-}
+void UpdateStage25Drone(Enemy& e) { RunFlyerStates(e, SetUpDrone, FlyDrone); }
 
-void UpdateStage25Gunship(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED: {
-      const int16_t param = e.frame;
-      e.state = ENEMY_ACTIVE;
-      SetUpFlyer(e, 1280, kGunshipCircles, 192, 384);
-      e.speed = 3.2;
-      if (!BuildPartTree(e, kGunshipParts)) return;
-      FlyerSpeedFactor(e) = (GameRandom() % 61 + 70) / 100.0;
-      e.subState = -3;
-      GunshipLowerHalf(e) = param;
-      e.frame = 0;
-      return;
-    }
-    case ENEMY_ACTIVE:
-      if (BeginFlyerFrame(e)) FlyGunship(e);
-      return;
-    case ENEMY_DESTROYED:
-      // It breaks up from both ends.
-      SpawnMediumExplosion(e.x - 48, e.y, true);
-      SpawnSmallExplosion(e.x + 48, e.y, true);
-      GunshipCoverHeld(e) = 0;
-      e.state = ENEMY_FREE;
-      return;
-    default:
-      return;
-  }
-}
+void UpdateStage25Gunship(Enemy& e) { RunFlyerStates(e, SetUpGunship, FlyGunship, BreakUpGunship); }
 
 // ---- the parts ------------------------------------------------------------------------
 
@@ -784,20 +762,7 @@ void UpdateStage25BombBullet(EnemyBullet& b) {
   // The bombs sink a little faster every frame.
   static constexpr double kBombGravity = 0.026666665;
   static constexpr BulletSpec kBomb = {SE_ENEMY_SHOT1, 4, 32, 512, 16};
-  switch (b.state) {
-    case BULLET_SPAWNED:
-      SetUpBullet(b, kBomb);
-      return;
-    case BULLET_FLYING:
-      FlyLobbed(b, kBombGravity);
-      AnimateEnemyBulletFlight(b);
-      return;
-    case BULLET_VANISHING:
-      AnimateEnemyBulletVanish(b);
-      return;
-    default:
-      return;
-  }
+  UpdateFallingEnemyBullet(b, kBomb, kBombGravity);
 }
 
 void RegisterStage25CatapultAndFlyers() {
