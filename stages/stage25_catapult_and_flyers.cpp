@@ -236,7 +236,7 @@ void FlySmallFlyer(Enemy& e) {
   if (FlyerPushedBackFrames(e) > 0) --FlyerPushedBackFrames(e);
   if (e.subState == 0) {
     double x = 0, y = 0;
-    HuntAimPoint(e, kSmallFlyerHunt, FlyerHalfStagger(e) / 16.0 + FlyerPushedBackFrames(e), x, y);
+    HuntAimPoint(e, kSmallFlyerHunt, FlyerHalfStagger(e) / 16 + FlyerPushedBackFrames(e), x, y);
     SteerToward(e, kSmallFlyerHunt, x, y);
     if (e.frameCount > kSmallFlyerHuntFrames || InCalmScene() || PlayerHp < 1) e.subState = 1;
     FireSmallFlyerBurst(e);
@@ -274,7 +274,7 @@ void FlyJetFlyer(Enemy& e) {
   }
   if (e.subState == 0) {
     double x = 0, y = 0;
-    HuntAimPoint(e, kJetFlyerHunt, FlyerHalfStagger(e) / 16.0, x, y);
+    HuntAimPoint(e, kJetFlyerHunt, FlyerHalfStagger(e) / 16, x, y);
     SteerToward(e, kJetFlyerHunt, x, y);
     if (e.frameCount > kJetFlyerHuntFrames || InCalmScene() || PlayerHp < 1 ||
         std::fabs(e.y - PlayerAimY()) <= kJetFlyerLevelWithMech) {
