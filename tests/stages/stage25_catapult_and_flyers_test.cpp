@@ -277,12 +277,7 @@ TEST_F(Stage25Test, FlyersSetUpWithTheirHitPointsCirclesAndMargins) {
     EXPECT_DOUBLE_EQ(e.viewMargin, c.viewMargin);
     EXPECT_DOUBLE_EQ(e.despawnMargin, c.despawnMargin);
     EXPECT_EQ(e.airborne, 1);
-    for (size_t i = 0; i < c.circles.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(e.hitRadius[i], c.circles[i][0]);
-      EXPECT_EQ(e.hitOffsetX[i], c.circles[i][1]);
-      EXPECT_EQ(e.hitOffsetY[i], c.circles[i][2]);
-    }
+    ExpectHitCircles(e, c.circles);
     EXPECT_LT(e.hitRadius[c.circles.size()], 1) << "no circle after them";
   }
 }
@@ -327,6 +322,45 @@ TEST_F(Stage25Test, SmallFlyerEntersStaggeredFromTheLeftEdgeBelowOrAboveTheView)
     EXPECT_GE(FlyerSpeedFactor(e), 0.70);
     EXPECT_LE(FlyerSpeedFactor(e), 1.30);
   }
+}
+
+// A stopped small flyer turns at once toward its hunting point: 128 px
+// behind the mech at its height; straight above or below it (toward the
+// view's middle) while the mech backs away fast; moved 120 toward the middle
+// while the flyer is less than 96 px ahead of the mech; never further left
+// than 64 px before the view.
+TEST_F(Stage25Test, SmallFlyerHuntsBehindTheMechAndDodgesItsLine) {
+  PlayerX = 400;
+  PlayerY = 250;  // above the view's middle (y 320)
+  const double ax = PlayerAimX(), ay = PlayerAimY();
+  ASSERT_LT(ay, 320);
+  struct Case {
+    const char* what;
+    double x, playerVX, cameraX;
+    double wantX, wantY;
+  };
+  const Case cases[] = {
+      {"behind", 100, 0, 0, ax - 128, ay},
+      {"backing away", 100, -2, 0, ax, ay + 120},
+      {"backing away slowly", 100, -1.6, 0, ax - 128, ay},
+      {"just ahead", ax + 50, 0, 0, ax - 128, ay + 120},
+      {"well ahead", ax + 200, 0, 0, ax - 128, ay},
+      {"view far right", ax + 200, 0, -ax, ax - 64, ay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Enemy& e : EnemyPool.records) e = Enemy{};
+    CameraX = 0;
+    Enemy& flyer = Enter(kSmallFlyerCode, 300, 300);
+    flyer.x = c.x;
+    flyer.y = 300;
+    flyer.speed = 0;
+    PlayerVX = c.playerVX;
+    CameraX = c.cameraX;
+    Step();
+    EXPECT_DOUBLE_EQ(flyer.spawnAngle, GetAngleTo(c.x, 300, c.wantX, c.wantY));
+  }
+  PlayerVX = 0;
 }
 
 // Three large shots 8 frames apart, straight ahead from the nose, while the

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "core/game_state.h"
 #include "enemies/enemy_update.h"
@@ -136,8 +137,7 @@ inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPar
 }
 
 // The enemy's first hit circles as {radius, x, y}.
-inline void ExpectHitCircles(const Enemy& e,
-                             std::initializer_list<std::array<int16_t, 3>> circles) {
+inline void ExpectHitCircles(const Enemy& e, std::span<const std::array<int16_t, 3>> circles) {
   int i = 0;
   for (const std::array<int16_t, 3>& c : circles) {
     SCOPED_TRACE(i);
@@ -146,6 +146,10 @@ inline void ExpectHitCircles(const Enemy& e,
     EXPECT_EQ(e.hitOffsetY[i], c[2]);
     ++i;
   }
+}
+inline void ExpectHitCircles(const Enemy& e,
+                             std::initializer_list<std::array<int16_t, 3>> circles) {
+  ExpectHitCircles(e, std::span<const std::array<int16_t, 3>>(circles.begin(), circles.size()));
 }
 
 }  // namespace stage_harness
