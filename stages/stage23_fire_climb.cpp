@@ -8,6 +8,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/stage_routing.h"
 #include "stages/rising_fire.h"
+#include "stages/wall_flame_bursts.h"
 #include "world/effects.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
@@ -90,25 +91,12 @@ void WakeNozzle(Enemy& nozzle) {
 // A burst starts only on the frame whose count matches the period's offset;
 // it fires wherever the view is.
 void RunNozzleBursts(Enemy& nozzle) {
-  int32_t& awake = Stage23NozzleAwakeFrames(nozzle);
-  int32_t& burst = Stage23NozzleBurstFrame(nozzle);
-  ++awake;
   const int32_t period = ScaleByDifficulty(kStage23BurstPeriod, 1, false);
   const int32_t delay =
       Stage23NozzleWithoutDelay(nozzle) == 1 ? 0 : ScaleByDifficulty(kStage23BurstDelay, 1, false);
-  if (awake % period == delay + 1) {
-    burst = 1;
-    PlaySoundEffect(kStage23FlameSound);
-  }
-  if (burst <= 0) return;
-  if (burst % kStage23ShotEvery == 1) {
-    const double angle = nozzle.spawnAngle;
-    const double x = GetRotatedX(nozzle.x, kStage23FlameReach, 0, angle);
-    const double y = GetRotatedY(GetEnemyVisualY(nozzle), kStage23FlameReach, 0, angle);
-    SpawnHostileShot(HOSTILE_SHOT, x, y, TruncateAngle(angle), 0);
-  }
-  ++burst;
-  if (burst >= kStage23BurstFrames + kStage23BurstFramesPerStep * GetDifficulty()) burst = 0;
+  const int32_t burstEnd = kStage23BurstFrames + kStage23BurstFramesPerStep * GetDifficulty();
+  StepWallFlameBursts(nozzle, Stage23NozzleAwakeFrames(nozzle), Stage23NozzleBurstFrame(nozzle),
+                      {period, delay, burstEnd}, true);
 }
 
 }  // namespace

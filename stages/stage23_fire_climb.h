@@ -22,17 +22,13 @@ inline constexpr double kStage23FireClimb[4] = {0.32, 0.41, 0.5, 0.5};
 inline constexpr int16_t kStage23NozzleDown = 0;
 inline constexpr int16_t kStage23NozzleRight = 4;
 inline constexpr int16_t kStage23NozzleLeft = 6;
-// The burst's flame sound (stage sound 49).
-inline constexpr int16_t kStage23FlameSound = 49;
 // A burst every 120 frames and the others' start half a period later, both
 // scaled by balance column 1; a burst lasts 29 frames, 9 more per step of
-// difficulty, with a flame shot every 4th frame, 18 px out of the nozzle.
+// difficulty (its flames as every wall flame gun's, stages/wall_flame_bursts.h).
 inline constexpr int32_t kStage23BurstPeriod = 120;
 inline constexpr int32_t kStage23BurstDelay = 60;
 inline constexpr int32_t kStage23BurstFrames = 29;
 inline constexpr int32_t kStage23BurstFramesPerStep = 9;
-inline constexpr int32_t kStage23ShotEvery = 4;
-inline constexpr double kStage23FlameReach = 18;
 
 // What a nozzle keeps in its scratch fields.
 // Frames since it woke.

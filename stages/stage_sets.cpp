@@ -29,6 +29,7 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage31_belts_and_presses.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -59,4 +60,5 @@ void RegisterStageSets() {
   RegisterStage23FireClimb();
   RegisterStage24FortressEscape();
   RegisterStage25CatapultAndFlyers();
+  RegisterStage31BeltsAndPresses();
 }

@@ -525,11 +525,37 @@ const std::vector<StageLayout>& StageLayouts() {
        StageTypes({24, 25, 26, 27, 28, 29, 30})},
       {29, "____=_c_/__\\_ _#_b_A_c_V__=G__#_c__p________", 0, StageTypes({24, 25})},
       {30, "___c_ _/_=_\\__#_b_c_A=__V_G_#__c_=_^_v_______", 0, StageTypes({24, 25})},
-      {31, "____c_=_ _/_\\_#__b_A_c_V_=_G__#_c_p__/_\\_____", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31})},
+      // Stage 31, the factory floor (see Stage31Factory): a long belt
+      // running right to hop onto, a press stamping over the way, a turret
+      // hidden in the floor, a flame gun in a hanging block firing down, a
+      // generator high over the way sending two flyers down, a quick belt,
+      // and a press half a period out of step with the first. The solid
+      // pieces enter with the scene before their own, standing before the
+      // mech comes near; the generator with its own, so that its flyers
+      // come out in view.
+      {31, "____/= ______b_____\\_____A_____G_________V_____", 0,
+       {{Band(3, 24), 40, 0, 1, 9, false},
+        {Band(3, 28), 63, 8, 2, 0, false},
+        {Band(1, 29), 88, 0, 2, 1, false},
+        {Band(1, 30), 112, 6, 3, 4, false},
+        {Band(1, 31), 134, 8, 0, 1, false},
+        {Band(3, 26), 140, 0, 4, 6, false},
+        {Band(3, 28), 151, 8, 4, 8, false}}},
       {32, "___=_c__/_ _\\_#_b_c__A_V=__G_#_c__=_^__v_____", 0, StageTypes({24, 25})},
-      {33, "____c_ _/_=_\\__#_b_c_A_=V__G_#__c_p_/_\\______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31})},
+      // Stage 33, the same factory: a long quick belt on rollers, a press
+      // that waits for the mech to come near, two hidden turrets, a flame
+      // gun firing early on the easier difficulties, a press and a
+      // generator beyond the block, and a belt on rollers before the goal
+      // (entering as on stage 31).
+      {33, "____=_____/_____ _____\\_____#_____A_____V_____", 0,
+       {{Band(3, 26), 31, 0, 1, 10, false},
+        {Band(3, 28), 58, 8, 1, 12, false},
+        {Band(1, 29), 80, 0, 2, 0, false},
+        {Band(1, 29), 85, 0, 2, 2, false},
+        {Band(1, 30), 104, 6, 3, 12, false},
+        {Band(3, 28), 124, 8, 4, 0, false},
+        {Band(1, 31), 131, 8, 0, 1, false},
+        {Band(3, 24), 151, 0, 4, 7, false}}},
       {34, "___c__=_/_ _\\__#_b_A_c_V_=_G__#_c__=_^_v_____", 0, StageTypes({24, 25, 26, 27})},
       {35, "____=_c_ _/__\\_#_b__c_A_V=_G__#_c_p__/_\\_____", 0, StageTypes({24, 25, 26, 27})},
       // Stage 36: the stage-12 departure again, on the AREA's ground.

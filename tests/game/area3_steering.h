@@ -15,10 +15,18 @@
 // next.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "core/difficulty.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/walk_steering.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage31_belts_and_presses.h"
+#include "enemies/stage_routing.h"
+#include "world/shots.h"
 
 namespace area3_steering {
 
@@ -100,9 +108,135 @@ inline void SteerThroughStageTwentyFive(StageClearSteer& steer, StageTwentyFiveP
   WalkRightAndHop(steer);
 }
 
+// ---- stages 31 and 33: the factory -------------------------------------------------
+
+// The mech walks and hops right, its gun on the nearest enemy in view. A
+// press ahead stops it 150 px short of the rod until the rod rests
+// retracted with time enough left before its next stroke to walk under it
+// (a press waiting for the mech is first armed from 80 px and then waited
+// out the same way); it then walks under without hopping. Everything the
+// factory does on the way is watched: the mech carried on a belt, a stroke
+// reaching its pressing end, a turret rising out of the floor, a wall gun's
+// flames, and the generators' flyers while the gates are held.
+inline constexpr double kPressWaitBefore = 150;
+inline constexpr double kPressArmFrom = 80;
+inline constexpr double kPressPassedBeyond = 136;
+// The mech covers at least this much a frame walking under a press.
+inline constexpr double kPressWalkPace = 2;
+
+struct FactoryProgress {
+  bool rodeBelt = false;
+  bool pressStamped = false;
+  bool turretRose = false;
+  bool wallGunFired = false;
+  bool generatorHeldGates = false;
+  // The generators' must-kill flyers, each by its slot and the frame it
+  // came out on.
+  std::set<std::pair<int16_t, int32_t>> flyers;
+  std::set<int16_t> passedPresses;
+  int16_t underPress = -1;   // the rod being walked under, -1 none
+  bool waitedForAPress = false;
+};
+
+inline bool IsPressRod(const Enemy& e) {
+  return e.state == ENEMY_ACTIVE && e.type == kStage31PressType && e.frame == kPressRodMode;
+}
+
+inline void WatchTheFactory(FactoryProgress& seen) {
+  const Enemy* ridden =
+      RiddenEnemy >= 0 && RiddenEnemy < kEnemyPoolSize ? &EnemyPool[RiddenEnemy] : nullptr;
+  if (ridden != nullptr && ridden->type >= kStage31BeltType && ridden->type <= 27) {
+    seen.rodeBelt = true;
+  }
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (IsPressRod(e) && PressMotionCount(e) == kPressHoldStart + 1) seen.pressStamped = true;
+    if (e.type == kStage31HiddenTurretType && e.subState == TURRET_UP) seen.turretRose = true;
+    if (e.type == kStage31GeneratorType && e.mustKillHeld && MustKillCount > 0) {
+      seen.generatorHeldGates = true;
+    }
+    if (e.type == 7 && e.mustKill && e.verticalVariant) {
+      seen.flyers.insert({e.slot, FrameCounter - e.frameCount});
+    }
+  }
+  for (int slot = kHostileShotSlotsFirst; slot < kShotPoolSize; ++slot) {
+    if (Shots.state[slot] != SHOT_FREE && Shots.kind[slot] == HOSTILE_SHOT) seen.wallGunFired = true;
+  }
+}
+
+// The next press rod ahead not yet walked under, or null.
+inline const Enemy* NextPressAhead(const FactoryProgress& seen) {
+  const Enemy* next = nullptr;
+  for (const Enemy& e : EnemyPool.records) {
+    if (!IsPressRod(e) || seen.passedPresses.count(e.slot) != 0) continue;
+    if (e.x + kPressPassedBeyond < PlayerX || e.x - PlayerX > 320) continue;
+    if (next == nullptr || e.x < next->x) next = &e;
+  }
+  return next;
+}
+
+// A belt's block stands a cell above the floor: the mech hops onto it from
+// just short of its end.
+inline bool BeltAhead() {
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type < kStage31BeltType || e.type > 27) continue;
+    const double left = e.x - e.boxHalfWidth;
+    if (PlayerX < left && left - PlayerX < 48 && PlayerY + PlayerBoxDown > e.y - e.boxUp) return true;
+  }
+  return false;
+}
+
+inline void HoldAt(double x) {
+  platform::SetScriptedKey(kKeySpace, false);
+  platform::SetScriptedKey(kKeyArrowRight, PlayerX < x - 4);
+  platform::SetScriptedKey(kKeyArrowLeft, PlayerX > x + 4);
+}
+
+inline void SteerThroughTheFactory(StageClearSteer& steer, FactoryProgress& seen) {
+  WatchTheFactory(seen);
+  area1_steering::AimAndFireAtTheNearest();
+  if (seen.underPress >= 0) {
+    const Enemy& rod = EnemyPool[seen.underPress];
+    if (!IsPressRod(rod) || PlayerX > rod.x + kPressPassedBeyond) {
+      seen.passedPresses.insert(seen.underPress);
+      seen.underPress = -1;
+    } else {
+      steer.jumpDown = false;
+      HoldAt(rod.x + kPressPassedBeyond + 32);
+      return;
+    }
+  }
+  const Enemy* rod = NextPressAhead(seen);
+  if (rod == nullptr || rod->x - PlayerX > kPressWaitBefore + 64) {
+    const bool wasDown = steer.jumpDown;
+    area1_steering::WalkRightJumpingGaps(steer);
+    if (BeltAhead()) {
+      steer.jumpDown = PlayerAirState == 0 ? !wasDown : PlayerVY < 0;
+      platform::SetScriptedKey(kKeySpace, steer.jumpDown);
+    }
+    return;
+  }
+  steer.jumpDown = false;
+  if (rod->subState < 0) {  // waiting for the mech to come near
+    HoldAt(rod->x - kPressArmFrom);
+    return;
+  }
+  const int32_t period = std::max(ScaleByDifficulty(kPressPeriod, 2, false), kPressPeriod);
+  const int32_t framesToStroke = period - rod->subState + kPressMoveCount - 2;
+  const double walk = rod->x + kPressPassedBeyond - PlayerX;
+  const bool retracted = PressMotionCount(*rod) == 0;
+  if (retracted && framesToStroke * kPressWalkPace > walk && PlayerX > rod->x - kPressWaitBefore - 40) {
+    seen.underPress = rod->slot;
+    HoldAt(rod->x + kPressPassedBeyond + 32);
+    return;
+  }
+  seen.waitedForAPress = true;
+  HoldAt(rod->x - kPressWaitBefore);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
-
+  FactoryProgress thirtyOne, thirtyThree;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -111,6 +245,12 @@ struct AreaThreeSteering {
     switch (stage) {
       case 25:
         SteerThroughStageTwentyFive(steer, twentyFive);
+        break;
+      case 31:
+        SteerThroughTheFactory(steer, thirtyOne);
+        break;
+      case 33:
+        SteerThroughTheFactory(steer, thirtyThree);
         break;
       default:
         WalkRightAndHop(steer);

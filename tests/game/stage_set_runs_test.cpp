@@ -589,6 +589,50 @@ void CheckStageTwentyFive(const StageClearResult&) {
   EXPECT_TRUE(seen.landed);
 }
 
+// ---- stages 31 and 33 ----------------------------------------------------------------
+
+// The factory: the mech waits out the presses and walks under them, rides a
+// belt, passes the hidden turrets and the wall gun, and the generator's two
+// flyers are released while it holds the gates. With KELVARIN_KEEP_FRAMES
+// set, the first frame on a belt and the first wait before a press are
+// written out to be looked at.
+void SteerTheFactory(StageClearSteer& steer, area3_steering::FactoryProgress& seen,
+                     const char* stageName) {
+  const bool rode = seen.rodeBelt;
+  const bool waited = seen.waitedForAPress;
+  Area3.Steer(StageNumber, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!rode && seen.rodeBelt) {
+    golden_frames::WriteNewFrame(std::string(stageName) + "_belt", golden_frames::TakeFrame());
+  }
+  if (!waited && seen.waitedForAPress) {
+    golden_frames::WriteNewFrame(std::string(stageName) + "_press", golden_frames::TakeFrame());
+  }
+}
+void SteerStageThirtyOne(StageClearSteer& steer) { SteerTheFactory(steer, Area3.thirtyOne, "stage31"); }
+void SteerStageThirtyThree(StageClearSteer& steer) {
+  SteerTheFactory(steer, Area3.thirtyThree, "stage33");
+}
+bool FactorySign(const area3_steering::FactoryProgress& seen) {
+  return seen.rodeBelt && seen.passedPresses.size() == 2 && seen.turretRose;
+}
+bool StageThirtyOneSign() { return FactorySign(Area3.thirtyOne); }
+bool StageThirtyThreeSign() { return FactorySign(Area3.thirtyThree); }
+void CheckTheFactory(const area3_steering::FactoryProgress& seen, const StageClearResult& result) {
+  EXPECT_TRUE(seen.rodeBelt) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.pressStamped) << "no stroke reached its pressing end";
+  EXPECT_TRUE(seen.waitedForAPress);
+  EXPECT_EQ(seen.passedPresses.size(), 2u) << "the mech walked under both presses";
+  EXPECT_TRUE(seen.turretRose);
+  EXPECT_TRUE(seen.wallGunFired);
+  EXPECT_TRUE(seen.generatorHeldGates);
+  EXPECT_EQ(seen.flyers.size(), 2u) << "the generator's two flyers";
+}
+void CheckStageThirtyOne(const StageClearResult& result) { CheckTheFactory(Area3.thirtyOne, result); }
+void CheckStageThirtyThree(const StageClearResult& result) {
+  CheckTheFactory(Area3.thirtyThree, result);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -712,6 +756,12 @@ const StageSetRun kRuns[] = {
     {22, "Stage22TentacleBossAndRisingFire", StageTwentyTwoSign,
      "the boss burnt out and its fire rose", Ending::GOAL, 0, false, 4000, SteerStageTwentyTwo,
      CheckStageTwentyTwo},
+    {31, "Stage31BeltsPressesTurretsAndGenerators", StageThirtyOneSign,
+     "the mech rode a belt, walked under both presses and a turret rose", Ending::GOAL, 0, false,
+     5000, SteerStageThirtyOne, CheckStageThirtyOne},
+    {33, "Stage33BeltsPressesTurretsAndGenerators", StageThirtyThreeSign,
+     "the mech rode a belt, walked under both presses and a turret rose", Ending::GOAL, 0, false,
+     5000, SteerStageThirtyThree, CheckStageThirtyThree},
     {24, "Stage24FortressEscape", StageTwentyFourSign,
      "the lift carried the mech up while the fortress burst into twenty pieces", Ending::BY_ROW, 1,
      true, 3000, SteerStageTwentyFour, CheckStageTwentyFour, WatchStageTwentyFour},

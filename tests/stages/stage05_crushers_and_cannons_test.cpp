@@ -46,27 +46,6 @@ class Stage05Test : public stage_harness::StageSetTest {
   }
 
  public:
-  // Puts the mech so that its upper hit circle, the point the stage objects
-  // measure to, is at (x, y).
-  static void PutMechCircleAt(double x, double y) {
-    PlayerX += x - GetPlayerHitCircleX(0);
-    PlayerY += y - GetPlayerHitCircleY(0);
-  }
-
-  // An object spawned from map cell (col, row) the way a scene spawns it,
-  // after its set-up frame.
-  static Enemy& Place(int32_t code, int col, int row, int16_t param = 0) {
-    Enemy* e = SpawnEnemy(code, col * 32 + 16, row * 32 + 16, 0, col, row, 0, 0, 0, param, 0, 0,
-                          0, 0);
-    if (e == nullptr) {
-      ADD_FAILURE() << "no slot for code " << code;
-      static Enemy none{};
-      return none;
-    }
-    Step();
-    return *e;
-  }
-
   static int CountLiveParts(int32_t type) {
     int n = 0;
     for (const EnemyPart& p : EnemyPartPool.records) n += p.state != PART_FREE && p.type == type;

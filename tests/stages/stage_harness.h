@@ -22,6 +22,7 @@
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
+#include "world/player.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"
 
@@ -66,6 +67,27 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
   static Enemy* Spawn(int32_t code, double x, double y, int16_t param = 0,
                       uint8_t verticalVariant = 0) {
     return SpawnEnemy(code, x, y, 0, 0, 0, 0, 0, 0, param, verticalVariant, 0, 0, 0);
+  }
+
+  // Puts the mech so that its upper hit circle, the point the stage objects
+  // measure to, is at (x, y).
+  static void PutMechCircleAt(double x, double y) {
+    PlayerX += x - GetPlayerHitCircleX(0);
+    PlayerY += y - GetPlayerHitCircleY(0);
+  }
+
+  // An object spawned from map cell (col, row) the way a scene spawns it,
+  // after its set-up frame.
+  static Enemy& Place(int32_t code, int col, int row, int16_t param = 0) {
+    Enemy* e = SpawnEnemy(code, col * 32 + 16, row * 32 + 16, 0, col, row, 0, 0, 0, param, 0, 0,
+                          0, 0);
+    if (e == nullptr) {
+      ADD_FAILURE() << "no slot for code " << code;
+      static Enemy none{};
+      return none;
+    }
+    Step();
+    return *e;
   }
 
   // Whole frames of the enemy bands and the effect layers.

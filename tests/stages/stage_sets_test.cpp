@@ -40,6 +40,7 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage31_belts_and_presses.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -282,6 +283,19 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(25), UpdateStage25ShotBullet),
     ROUTE(kBullet, 17, STAGES(25), UpdateStage25LargeShotBullet),
     ROUTE(kBullet, 18, STAGES(25), UpdateStage25BombBullet),
+    // Stages 31 and 33: belts of four speeds, presses, hidden turrets, wall
+    // guns and generators, with the belts' and the turret's parts.
+    ROUTE(kEnemy, 24, STAGES(31, 33), UpdateStage31ConveyorBelt),
+    ROUTE(kEnemy, 25, STAGES(31, 33), UpdateStage31ConveyorBelt),
+    ROUTE(kEnemy, 26, STAGES(31, 33), UpdateStage31ConveyorBelt),
+    ROUTE(kEnemy, 27, STAGES(31, 33), UpdateStage31ConveyorBelt),
+    ROUTE(kEnemy, 28, STAGES(31, 33), UpdateStage31Press),
+    ROUTE(kEnemy, 29, STAGES(31, 33), UpdateStage31HiddenTurret),
+    ROUTE(kEnemy, 30, STAGES(31, 33), UpdateStage31WallGun),
+    ROUTE(kEnemy, 31, STAGES(31, 33), UpdateStage31EnemyGenerator),
+    ROUTE(kPart, 24, STAGES(31, 33), UpdateStage31BeltSegmentPart),
+    ROUTE(kPart, 25, STAGES(31, 33), UpdateStage31BeltEndPart),
+    ROUTE(kPart, 26, STAGES(31, 33), UpdateStage31PopupGunPart),
     // Stage 17: the four-legged walker and the bridge.
     ROUTE(kEnemy, 24, STAGES(17), UpdateStage17Boss),
     ROUTE(kEnemy, 25, STAGES(17), UpdateStage17BridgeSpan),
