@@ -30,6 +30,7 @@
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage31_belts_and_presses.h"
+#include "stages/stage26_arm_and_hatches.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -61,4 +62,5 @@ void RegisterStageSets() {
   RegisterStage24FortressEscape();
   RegisterStage25CatapultAndFlyers();
   RegisterStage31BeltsAndPresses();
+  RegisterStage26ArmAndHatches();
 }

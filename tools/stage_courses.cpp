@@ -148,6 +148,41 @@ std::vector<SetPiece> Stage22Arena() {
   return pieces;
 }
 
+// Stage 26's set pieces. The arm's cell lies under the roof (row 8, seven
+// rows above the floor's top row 16): it hangs at y 280, its cores at
+// x 391-497, y 299-404. The floor hatches, the shutters and the wall
+// hatches, which the arm's signal works from the stage's start, enter with
+// the first scene. The floor hatches stand in the pit's floor row, the left
+// one (parameter 0, sliding left to open) in its first column, the right
+// one (1, sliding right) in its last: at rest they meet at x 1232 and cover
+// the pit (x 1056-1408) from bank to bank, their decks 15 px above the
+// banks. The shutters (parameter 0: the mech passes them going right) stand
+// a row above the floor, so that their three cells bar the floor's first
+// three rows. The wall hatch sits in the ceiling of the overhang at column
+// 53 (parameter 0: it bursts once the mech is 304-336 px past it, its
+// enemies dropping behind the mech), the wide one in the floor's top row at
+// column 61 (parameter 5: 240-272 px past, pushing its enemies up). The end
+// wall's cell lies in the ground past the goal (see Stage26Terrain). The
+// cells of these last four are opened for them and their heights count
+// from the floor, as in a shaft.
+constexpr int kStage26PitFirstCol = 33;
+constexpr int kStage26PitLastCol = 43;
+constexpr int kStage26CeilingHatchCol = 53;
+constexpr int kStage26FloorHatchCol = 61;
+constexpr int kStage26EndWallCol = 101;  // the run-out's second column
+constexpr int kStage26EndWallDepth = 2;  // rows into the ground
+
+std::vector<SetPiece> Stage26Factory() {
+  return {{Band(1, 24), 13, 7, 1, -1, false},
+          {Band(3, 25), kStage26PitFirstCol, -1, 1, 0, false},
+          {Band(3, 25), kStage26PitLastCol, -1, 1, 1, false},
+          {Band(3, 27), 46, 1, 1, 0, false},
+          {Band(3, 27), 58, 1, 1, 0, false},
+          {Band(3, 28), kStage26CeilingHatchCol, 4, 0, 0, false},  // the ceiling 5 rows up
+          {Band(3, 29), kStage26FloorHatchCol, -1, 0, 5, false},
+          {Band(3, 26), kStage26EndWallCol, -1 - kStage26EndWallDepth, 6, -1, false}};
+}
+
 }  // namespace
 
 // ---- the campaign's items -------------------------------------------------------
@@ -187,7 +222,7 @@ const std::vector<CourseItem>& CourseItems() {
         {24, 4, 60}, {24, 5, 110},
         // AREA 3: every gun at LEVEL3, and refills.
         {25, 17, 74}, {25, 2, 96},     // the rifle at LEVEL3, on the landing
-        {26, 18, 60}, {26, 3, 110},    // the shotgun at LEVEL3
+        {26, 18, 60}, {26, 3, 72},     // the shotgun at LEVEL3
         {27, 19, 60}, {27, 4, 110},    // the grenade at LEVEL3
         {28, 20, 60}, {28, 5, 110},    // the rocket at LEVEL3
         {29, 21, 60}, {29, 6, 110},    // the missile at LEVEL3
@@ -517,8 +552,15 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(2, 29), 62, -6, 3, -1, false}},
        kCourseRows, kCourseStartFloor, 1, kCourseLowestFloor, {}, 4,
        {16, 40, 64, kFlightLandingCol, 102}},
-      {26, "___=_c_ _/__\\_#_b_A_c_V_=__G_#_c_=__/_\\______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29})},
+      // Stage 26 (see Stage26Factory and Stage26Terrain): the arm hangs
+      // under the roof at column 13 with its three cores in the mech's view
+      // from the start; it travels 17 columns along the roof and drops its
+      // load into the pit of columns 33-43, whose two floor hatches slide
+      // aside while it travels and back once the load falls; two shutters
+      // bar the way on until then; a wall hatch in a ceiling and a wide one
+      // in the floor burst behind the mech; the end wall stands across the
+      // way out just past the goal.
+      {26, "__RRRRRRGOO__c__/\\=_p____", 0, Stage26Factory()},
       {27, "____ _c__/_=\\__#_b_c_A=_V_G__#_c_p__^_v______", 0,
        StageTypes({24, 25, 26, 28, 29, 30})},
       {28, "___c__=_ _/_\\_#__b_c_A_V_=_G__c_#_=_/__\\______", 0,
@@ -972,7 +1014,10 @@ struct Builder {
   void PlaceSetPiece(const SetPiece& piece) {
     const int W = course.end;
     int col = piece.col < 0 ? W + piece.col : piece.col;
-    if (col < 0 || col >= W) {
+    // A piece may stand in the run-out past the camera's bound only where
+    // its column counts from a landing (no footing is searched there).
+    const bool inRunout = col >= W && col < course.width && shaftLanding[static_cast<size_t>(col)] >= 0;
+    if (col < 0 || (col >= W && !inRunout)) {
       Fail("set piece " + std::to_string(piece.spawnCode) + " outside the map");
       return;
     }
@@ -1012,6 +1057,46 @@ struct Builder {
                               verticalVariant});
   }
 };
+
+// Stage 26's terrain for its set pieces, before they are placed: the cells
+// of the floor hatches, the wall hatches and the end wall count their
+// heights from the floor, as in a shaft, and the cells in the ground are
+// opened (their pictures kept: each hatch writes its cell back). The end
+// wall's cell lies two rows into the ground in the run-out's second column
+// (x 3248, y 592): its first break opens the floor's two rows over the six
+// columns 97-102, where the wall bars the way out, and its second break the
+// rows 5 and 6 over columns 93-98, where the wall leans back over the goal;
+// the goal's columns 95 and 96 stay open to the mech.
+void Stage26Terrain(Builder& b) {
+  for (const int col : {kStage26PitFirstCol, kStage26PitLastCol, kStage26CeilingHatchCol,
+                        kStage26FloorHatchCol, kStage26EndWallCol}) {
+    b.shaftLanding[static_cast<size_t>(col)] = kCourseStartFloor;
+  }
+  const auto open = [&](int col, int row) { b.shape[b.At(col, row)] = kEmptyTile; };
+  const int ceiling = b.ceilingRow[static_cast<size_t>(kStage26CeilingHatchCol)];
+  if (ceiling < 0 || b.course.floorRow[static_cast<size_t>(kStage26FloorHatchCol)] < 0) {
+    b.Fail("no ceiling or floor for the wall hatches");
+    return;
+  }
+  open(kStage26CeilingHatchCol, ceiling);
+  open(kStage26FloorHatchCol, kCourseStartFloor);
+  // Neither the hatch's cell nor the wall's columns are a floor to stand
+  // things on (the wall bars the run-out until it collapses).
+  b.course.floorRow[static_cast<size_t>(kStage26FloorHatchCol)] = -1;
+  const int wallRow = kCourseStartFloor + kStage26EndWallDepth;
+  constexpr int kWallTop = 2;
+  for (int col = kStage26EndWallCol - 8; col <= kStage26EndWallCol + 1; ++col) {
+    const int bottom = col >= kStage26EndWallCol - 4 ? wallRow - 3 : wallRow - 12;
+    for (int row = kWallTop; row <= bottom; ++row) {
+      b.SetShape(col, row, kFullBlock);
+      if (row > kWallTop && row < bottom) b.terrain[b.At(col, row)] = kDeepGroundChip;
+    }
+  }
+  for (int col = kStage26EndWallCol - 4; col <= kStage26EndWallCol + 1; ++col) {
+    b.course.floorRow[static_cast<size_t>(col)] = -1;
+  }
+  open(kStage26EndWallCol, wallRow);
+}
 
 // The map's layers from the builder's.
 void WriteCourseLayers(Builder& b) {
@@ -1068,10 +1153,13 @@ FmfImage BuildScenery(int stage) {
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
-  // Stages 18 and 23 draw no far layer and no backdrop: their near layer
-  // alone stands behind the play, the girders of the building site (of the
-  // shaft's walls) over the whole grid.
-  const int girders = stage == 18 || stage == kFireClimbStage ? NearGirdersFirstRow(nearRows) : -1;
+  // Stages 18, 23 and 26 draw no far layer and no backdrop: their near
+  // layer alone stands behind the play, the wall rows of their sheet over
+  // the whole grid: the girders of the building site (of the shaft's walls),
+  // and on stage 26 the factory's hall (the AREA's sheet draws its hall in
+  // those rows).
+  const bool wallBehind = stage == 18 || stage == kFireClimbStage || stage == 26;
+  const int girders = wallBehind ? NearGirdersFirstRow(nearRows) : -1;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const int far = farChips >= width * height ? r * 16 + c : (r * farChips) / height;
@@ -1294,6 +1382,8 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
     b.Mark(col, row, kMarkCheckpoint + static_cast<int>(course.checkpoints.size()));
     course.checkpoints.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row)});
   }
+
+  if (stage == 26) Stage26Terrain(b);
 
   // The stage's own set pieces first: at their column when the floor there
   // is flat, else at the nearest flat footing.

@@ -277,8 +277,9 @@ StageCourse BuildCourse(const StageLayout& layout, bool easy);
 // 16 chips.
 int NearSkylineFirstRow(int chipRows);
 // The rows of a near-scenery chip sheet below the skyline that hold an
-// opaque wall of girders, eight rows that tile both ways (-1 when the sheet
-// is too short): the whole background of a stage without a far layer.
+// opaque wall, eight rows that tile both ways (-1 when the sheet is too
+// short): the whole background of a stage without a far layer: the girders
+// of a building site, or on AREA 3's sheet the hall of a factory.
 inline constexpr int kNearGirderRows = 8;
 int NearGirdersFirstRow(int chipRows);
 

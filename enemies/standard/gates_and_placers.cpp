@@ -44,11 +44,6 @@ bool IsOnScreen(const Enemy& enemy) { return !IsOffScreen(enemy.x, enemy.y, enem
 
 constexpr double kGateRise = 96.0;
 
-void ShowGateMarkers(Enemy& gate) {
-  SpawnInfoMarker(0, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
-  SpawnInfoMarker(1, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
-}
-
 void SetUpGate(Enemy& gate) {
   const int16_t p = gate.frame;
   gate.subState = 0;
@@ -151,16 +146,7 @@ void RunGate(Enemy& gate) {
     }
   }
 
-  // The shut gate blocks with three tiles; a moving one with its body.
-  const bool shut = gate.y == gate.point0X;
-  for (int32_t row = gate.mapRow - 1; row <= gate.mapRow + 1; ++row) {
-    WriteTile(gate, gate.mapCol, row, shut ? kFullBlock : kEmptyTile);
-  }
-  if (!shut && gate.y != gate.point0Y) {
-    SetEnemyBodyBox(gate, 16, 48, 48, -1);
-  } else {
-    SetEnemyBodyBox(gate, 0, 0, 0, -1);
-  }
+  HoldWayAtGate(gate);
 }
 
 // ---- breakable wall -----------------------------------------------------------
@@ -329,6 +315,24 @@ constexpr int32_t kMessageClosed = -64;
 constexpr int32_t kMessageOpening = -63;
 
 }  // namespace
+
+void ShowGateMarkers(const Enemy& gate) {
+  SpawnInfoMarker(MARKER_BOSS_CURSOR, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
+  SpawnInfoMarker(MARKER_GO, gate.x, gate.y, 0, nullptr, nullptr, 0, 0);
+}
+
+void HoldWayAtGate(Enemy& gate) {
+  // The shut gate blocks with three tiles; a moving one with its body.
+  const bool shut = gate.y == gate.point0X;
+  for (int32_t row = gate.mapRow - 1; row <= gate.mapRow + 1; ++row) {
+    WriteTile(gate, gate.mapCol, row, shut ? kFullBlock : kEmptyTile);
+  }
+  if (!shut && gate.y != gate.point0Y) {
+    SetEnemyBodyBox(gate, 16, 48, 48, -1);
+  } else {
+    SetEnemyBodyBox(gate, 0, 0, 0, -1);
+  }
+}
 
 void UpdateType12Gate(Enemy& gate) {
   if (gate.state == ENEMY_SPAWNED) {

@@ -26,6 +26,15 @@ inline int32_t& MarkersShown(Enemy& spot) { return spot.work0; }
 // again once it is typed, before it closes.
 inline int32_t& MessageWaitFrames(Enemy& trigger) { return trigger.work1; }
 
+// What a 96-px gate does to the way (the gate's and the stage-26 shutter's):
+// shut at its closed height (point0X) its column of three map cells, its
+// own and the ones above and below, is solid and its body takes no room;
+// moving, the cells are open and its body (16 wide each way, 48 up and
+// down) blocks; open at point0Y, neither.
+void HoldWayAtGate(Enemy& gate);
+// The boss cursor and GO at the gate, pointing the way on.
+void ShowGateMarkers(const Enemy& gate);
+
 void UpdateType12Gate(Enemy& enemy);
 void UpdateType13BreakableWall(Enemy& enemy);
 void UpdateType15Mine(Enemy& enemy);

@@ -20,13 +20,17 @@
 #include <set>
 
 #include "core/difficulty.h"
+#include "core/game_state.h"
+#include "enemies/part_tree.h"
+#include "enemies/stage_routing.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/walk_steering.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage31_belts_and_presses.h"
-#include "enemies/stage_routing.h"
 #include "world/shots.h"
+#include "world/stage_flow.h"
 
 namespace area3_steering {
 
@@ -234,8 +238,124 @@ inline void SteerThroughTheFactory(StageClearSteer& steer, FactoryProgress& seen
   HoldAt(rod->x - kPressWaitBefore);
 }
 
+// ---- stage 26 ------------------------------------------------------------------------
+
+// The mech stands at the start and shoots the arm's three cores (each met
+// worn down to one handgun shot when it first shows), waits while the arm
+// travels, bends and drops its load, until both floor hatches lie back
+// over the pit and the shutters stand open, then walks and hops over the
+// hatches, through the shutters and past the wall hatches to the goal,
+// shooting the nearest enemy in view; the end wall then collapses and ends
+// the stage.
+inline constexpr int32_t kStage26WornDownCoreHp = 32;
+
+struct StageTwentySixProgress {
+  bool coresWornDown = false;
+  bool armWaitedForCores = true;  // it never left its step while a core lived
+  bool coresShot = false;
+  bool armStopped = false;        // it came to its rail's end
+  bool loadDropped = false;       // the signal turned to 1
+  bool hatchesAside = false;      // both floor hatches slid aside...
+  bool hatchesBack = false;       // ...and back
+  bool shuttersOpen = false;      // both shutters stood open
+  bool shutterSlammedBehind = false;  // one shut behind the mech
+  int wallHatchesBurst = 0;       // the most seen burst at once
+  bool collapseStarted = false;
+  bool countPassed157Early = false;  // the count above 157 before the collapse's frame 96
+  int32_t collapseFrames = 0;
+  // The stage time booked: TotalPlayTime as last seen, and how often it
+  // changed while the stage was on.
+  int32_t lastTotal = -1;
+  int bookings = 0;
+  int32_t framesWhenBooked = -1;  // the stage's frames the booking added
+  int16_t lastShakeDuration = 0;  // the shake running when the stage was last seen
+};
+
+// Looks at the stage every frame, the frames of its clear included.
+inline void WatchStageTwentySix(StageTwentySixProgress& seen) {
+  if (seen.lastTotal >= 0 && TotalPlayTime != seen.lastTotal) {
+    ++seen.bookings;
+    seen.framesWhenBooked = TotalPlayTime - seen.lastTotal;
+  }
+  seen.lastTotal = TotalPlayTime;
+  seen.lastShakeDuration = static_cast<int16_t>(ShakeOn != 0 ? ShakeDuration : 0);
+  if (const Enemy* arm = FindLive(kStage26ArmType)) {
+    int alive = 0;
+    for (const int16_t slot : kArmCoreSlots) {
+      const EnemyPart* core = GetOwnedPart(*arm, PartList::kBack, slot);
+      if (core != nullptr && core->state == PART_ACTIVE) ++alive;
+    }
+    if (alive > 0 && arm->subState != kArmWaitsForCores) seen.armWaitedForCores = false;
+    if (alive == 0) seen.coresShot = true;
+    if (arm->subState >= kArmStops) seen.armStopped = true;
+  }
+  if (StageEventFlags[0] == 1) seen.loadDropped = true;
+  int aside = 0, back = 0, open = 0, burst = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE) continue;
+    if (e.type == kStage26FloorHatchType) {
+      aside += e.work0 == 1 ? 1 : 0;
+      back += e.work0 == 2 ? 1 : 0;
+    }
+    if (e.type == kStage26ShutterType) {
+      open += e.work2 == 2 && e.y == e.point0Y ? 1 : 0;
+      if (e.work1 == 1 && e.y == e.point0X) seen.shutterSlammedBehind = true;
+    }
+    if (e.type == kStage26WallHatchType || e.type == kStage26WideWallHatchType) {
+      burst += e.subState >= 1 ? 1 : 0;
+    }
+    if (e.type == kStage26EndWallType && e.frame == 0 && e.work0 == 1) {
+      seen.collapseStarted = true;
+      seen.collapseFrames = e.work1;
+      if (e.work1 < kEndWallCollapseFrames && StageClearCounter > 157) seen.countPassed157Early = true;
+    }
+  }
+  seen.wallHatchesBurst = std::max(seen.wallHatchesBurst, burst);
+  if (aside == 2) seen.hatchesAside = true;
+  if (back == 2) seen.hatchesBack = true;
+  if (open == 2) seen.shuttersOpen = true;
+}
+
+// The way on is clear once the hatches are back over the pit and the
+// shutters stand open.
+inline bool StageTwentySixWayClear(const StageTwentySixProgress& seen) {
+  return seen.hatchesBack && seen.shuttersOpen;
+}
+
+inline void SteerThroughStageTwentySix(StageClearSteer& steer, StageTwentySixProgress& seen) {
+  WatchStageTwentySix(seen);
+  if (steer.stageFrame % area2_steering::kShotInterval == 0) {
+    area1_steering::ShootNearestWithTheHandgun();
+  }
+  if (!StageTwentySixWayClear(seen)) {
+    steer.jumpDown = false;
+    const Enemy* arm = FindLive(kStage26ArmType);
+    EnemyPart* target = nullptr;
+    if (arm != nullptr) {
+      for (const int16_t slot : kArmCoreSlots) {
+        EnemyPart* core = GetOwnedPart(*arm, PartList::kBack, slot);
+        if (core == nullptr || core->state != PART_ACTIVE) continue;
+        if (core->hp > kStage26WornDownCoreHp) {
+          core->hp = kStage26WornDownCoreHp;
+          seen.coresWornDown = true;
+        }
+        if (target == nullptr) target = core;
+      }
+    }
+    if (target != nullptr) {
+      stage_clear_run::StandAndFireAt(true, target->x, target->y);
+    } else {
+      stage_clear_run::StandAndFireAt(false, 0, 0);
+    }
+    return;
+  }
+  area1_steering::AimAndFireAtTheNearest();
+  WalkRightAndHop(steer);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
+  StageTwentySixProgress twentySix;
   FactoryProgress thirtyOne, thirtyThree;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
@@ -251,6 +371,9 @@ struct AreaThreeSteering {
         break;
       case 33:
         SteerThroughTheFactory(steer, thirtyThree);
+        break;
+      case 26:
+        SteerThroughStageTwentySix(steer, twentySix);
         break;
       default:
         WalkRightAndHop(steer);

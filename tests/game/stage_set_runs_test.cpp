@@ -633,6 +633,59 @@ void CheckStageThirtyThree(const StageClearResult& result) {
   CheckTheFactory(Area3.thirtyThree, result);
 }
 
+// ---- stage 26 ------------------------------------------------------------------------
+
+// Stage 26, on EASY: the mech shoots the arm's cores from the start (met
+// worn down), waits while the arm travels, bends and drops its load, the
+// floor hatches sliding aside and back and the shutters rising, then walks
+// over the hatches, through the shutters, which slam shut behind it, and
+// past the wall hatches into the goal, where the end wall holds the clear
+// count at 157 while its beam fires and it collapses, then ends the stage.
+// With KELVARIN_KEEP_FRAMES set, a frame of the arm with its cores and one
+// of the collapse are written out to be looked at.
+void SteerStageTwentySix(StageClearSteer& steer) {
+  area3_steering::SteerThroughStageTwentySix(steer, Area3.twentySix);
+}
+void WatchStageTwentySix() {
+  area3_steering::StageTwentySixProgress& seen = Area3.twentySix;
+  const bool collapsing = seen.collapseFrames >= 56;
+  area3_steering::WatchStageTwentySix(seen);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (FrameCounter == 60) golden_frames::WriteNewFrame("stage26_arm", golden_frames::TakeFrame());
+  if (!collapsing && seen.collapseFrames >= 56) {
+    golden_frames::WriteNewFrame("stage26_collapse", golden_frames::TakeFrame());
+  }
+}
+bool StageTwentySixSign() {
+  return Area3.twentySix.loadDropped && Area3.twentySix.shutterSlammedBehind;
+}
+void CheckStageTwentySix(const StageClearResult& result) {
+  const area3_steering::StageTwentySixProgress& seen = Area3.twentySix;
+  EXPECT_TRUE(seen.coresWornDown) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.armWaitedForCores);
+  EXPECT_TRUE(seen.coresShot);
+  EXPECT_TRUE(seen.armStopped);
+  EXPECT_TRUE(seen.hatchesAside);
+  EXPECT_TRUE(seen.hatchesBack);
+  EXPECT_TRUE(seen.shuttersOpen);
+  EXPECT_TRUE(seen.shutterSlammedBehind);
+  EXPECT_EQ(seen.wallHatchesBurst, 2);
+  // The goal reached, the wall held the count at 157 through the 96
+  // frames of its collapse, and set it back on three frames: the stage
+  // time was booked once, about 145 + 96 frames after the goal.
+  EXPECT_EQ(result.clearCount, 0) << "the clear was not the goal zone's";
+  EXPECT_EQ(result.clearControlMode, 0);
+  EXPECT_FALSE(seen.countPassed157Early);
+  EXPECT_GE(seen.collapseFrames, 99);
+  EXPECT_EQ(seen.bookings, 1);
+  EXPECT_NEAR(seen.framesWhenBooked, result.stageFrames + 145 + 96, 3);
+  // The wall's long shake still ran as the stage was left; stage 27's load
+  // put it out.
+  EXPECT_EQ(seen.lastShakeDuration, kEndWallSecondShake);
+  EXPECT_EQ(ShakeOn, 0);
+  EXPECT_EQ(ShakeDuration, 0);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -762,6 +815,10 @@ const StageSetRun kRuns[] = {
     {33, "Stage33BeltsPressesTurretsAndGenerators", StageThirtyThreeSign,
      "the mech rode a belt, walked under both presses and a turret rose", Ending::GOAL, 0, false,
      5000, SteerStageThirtyThree, CheckStageThirtyThree},
+    {26, "Stage26ArmHatchesAndEndWall", StageTwentySixSign,
+     "the arm dropped its load and a shutter slammed shut behind the mech", Ending::BY_ROW, 0,
+     false, 4000,
+     SteerStageTwentySix, CheckStageTwentySix, WatchStageTwentySix},
     {24, "Stage24FortressEscape", StageTwentyFourSign,
      "the lift carried the mech up while the fortress burst into twenty pieces", Ending::BY_ROW, 1,
      true, 3000, SteerStageTwentyFour, CheckStageTwentyFour, WatchStageTwentyFour},

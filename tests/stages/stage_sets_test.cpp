@@ -41,6 +41,7 @@
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage31_belts_and_presses.h"
+#include "stages/stage26_arm_and_hatches.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -311,6 +312,17 @@ const std::vector<Route> kRoutes = {
     // Stage 23: the rising fire and the wall flamethrowers.
     ROUTE(kEnemy, 24, STAGES(23), UpdateStage23RisingFire),
     ROUTE(kEnemy, 25, STAGES(23), UpdateStage23WallFlamethrower),
+    // Stage 26: the arm, the hatches, the shutters and the end wall.
+    ROUTE(kEnemy, 24, STAGES(26), UpdateStage26MechanicalArm),
+    ROUTE(kEnemy, 25, STAGES(26), UpdateStage26SlidingDoor),
+    ROUTE(kEnemy, 26, STAGES(26), UpdateStage26CollapsingWall),
+    ROUTE(kEnemy, 27, STAGES(26), UpdateStage26Shutter),
+    ROUTE(kEnemy, 28, STAGES(26), UpdateStage26WallHatch),
+    ROUTE(kEnemy, 29, STAGES(26), UpdateStage26WallHatchB),
+    ROUTE(kPart, 24, STAGES(26), UpdateStage26ArmSegmentPart),
+    ROUTE(kPart, 25, STAGES(26), UpdateStage26ArmHandPart),
+    ROUTE(kPart, 26, STAGES(26), UpdateStage26WallBeamPart),
+    ROUTE(kPart, 27, STAGES(26), UpdateStage26ArmCorePart),
 };
 
 #undef ROUTE

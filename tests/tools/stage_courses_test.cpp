@@ -95,8 +95,19 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     // map's edge, far enough for the 160 frames a cleared stage walks the
     // mech out at 3 px a frame.
     EXPECT_GE((course.width - course.end) * 32, 160 * 3);
+    // Stage 26's end wall stands across the run-out's first columns (its
+    // own cell two rows into the ground), barring the way until its
+    // collapse opens the floor's two rows there.
+    int wallFirst = course.width, wallLast = -1;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (course.stage == 26 && e.spawnCode == 192 + 26) {
+        wallFirst = e.col - 4;
+        wallLast = e.col + 1;
+      }
+    }
     for (int col = course.end; col < course.width; ++col) {
       SCOPED_TRACE(testing::Message() << "run-out column " << col);
+      if (col >= wallFirst && col <= wallLast) continue;
       EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], floor);
       EXPECT_EQ(Cell(course, kStageLayerMarker, col, floor), 1);
     }
@@ -1437,5 +1448,92 @@ TEST(StageCoursesTest, StageTwentyFiveLaunchesFromTheDeckFliesOverOpenSkyAndLand
     EXPECT_EQ(types.count(26), 1u);
     EXPECT_EQ(types.count(24), 0u) << "the stage events drop the booster";
     for (int flyer : {27, 28, 29, 30}) EXPECT_GE(types.count(flyer), 1u) << flyer;
+  }
+}
+
+// Stage 26: the arm under the roof in the first scene with its cores in
+// the start's view; the floor hatches meeting over the pit from bank to
+// bank at rest (each 176 px wide, the left one resting 72 px right of its
+// cell, the right one 72 px left); the shutters a row above the floor; the
+// wall hatch in the overhang's ceiling and the wide one in the floor's top
+// row; the end wall two rows into the ground past the goal, its wall over
+// the rows its two breaks open, and the goal's first two columns open.
+// Behind the play, the AREA sheet's wall rows over every cell.
+TEST(StageCoursesTest, StageTwentySixPutsItsArmHatchesShuttersAndEndWallWhereTheyWork) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy" : "normal");
+    const StageCourse course = BuildStageCourse(26, easy);
+    ASSERT_EQ(course.error, "");
+    const auto solid = [&](int col, int row) {
+      return Cell(course, kStageLayerMarker, col, row) == 1;
+    };
+    std::vector<const tools::PlacedEnemy*> hatches, shutters;
+    const tools::PlacedEnemy *arm = nullptr, *wallHatch = nullptr, *wideHatch = nullptr,
+                             *endWall = nullptr;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      switch (e.spawnCode) {
+        case 64 + 24: arm = &e; break;
+        case 192 + 25: hatches.push_back(&e); break;
+        case 192 + 27: shutters.push_back(&e); break;
+        case 192 + 28: wallHatch = &e; break;
+        case 192 + 29: wideHatch = &e; break;
+        case 192 + 26: endWall = &e; break;
+        default: break;
+      }
+    }
+    ASSERT_TRUE(arm && wallHatch && wideHatch && endWall);
+    EXPECT_EQ(arm->scene, 1);
+    EXPECT_TRUE(solid(arm->col, arm->row - 1)) << "the roof right above it";
+    EXPECT_LT(arm->col * 32 + 16 + 65, 640) << "its cores in the start's view";
+    ASSERT_EQ(hatches.size(), 2u);
+    const double leftRest = hatches[0]->col * 32 + 16 + 72;
+    const double rightRest = hatches[1]->col * 32 + 16 - 72;
+    EXPECT_EQ(hatches[0]->param, 0);
+    EXPECT_EQ(hatches[1]->param, 1);
+    EXPECT_DOUBLE_EQ(leftRest + 88, rightRest - 88) << "they meet";
+    const int bankLeft = static_cast<int>(leftRest - 88) / 32 - 1;
+    const int bankRight = static_cast<int>(rightRest + 88) / 32;
+    EXPECT_GE(course.floorRow[static_cast<size_t>(bankLeft)], 0);
+    EXPECT_GE(course.floorRow[static_cast<size_t>(bankRight)], 0);
+    for (int col = bankLeft + 1; col < bankRight; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], -1) << "the pit at column " << col;
+    }
+    for (const tools::PlacedEnemy* h : hatches) {
+      EXPECT_EQ(h->row, course.floorRow[static_cast<size_t>(bankLeft)]);
+      EXPECT_EQ(h->scene, 1);
+    }
+    ASSERT_EQ(shutters.size(), 2u);
+    for (const tools::PlacedEnemy* s : shutters) {
+      EXPECT_EQ(s->row, course.floorRow[static_cast<size_t>(s->col)] - 2);
+      EXPECT_EQ(s->param, 0);
+      EXPECT_EQ(s->scene, 1);
+      EXPECT_GT(s->col, bankRight);
+    }
+    EXPECT_TRUE(solid(wallHatch->col, wallHatch->row - 1)) << "in the ceiling";
+    const int floor = course.floorRow.back();
+    EXPECT_EQ(wideHatch->row, floor) << "in the floor's top row";
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(wideHatch->col)], -1) << "no footing on it";
+    EXPECT_EQ(wideHatch->param, 5);
+    EXPECT_EQ(endWall->row, floor + 2);
+    EXPECT_GE(endWall->col * 32, course.end * 32) << "past the goal";
+    for (int col = endWall->col - 4; col <= endWall->col + 1; ++col) {
+      for (int row : {endWall->row - 3, endWall->row - 4}) {
+        EXPECT_TRUE(solid(col, row) || col == course.end - 1) << col << ", " << row;
+      }
+    }
+    for (int col = endWall->col - 8; col <= endWall->col - 3; ++col) {
+      for (int row : {endWall->row - 12, endWall->row - 13}) {
+        EXPECT_TRUE(solid(col, row)) << col << ", " << row;
+      }
+    }
+    for (int col = course.goal.x1 / 32; col < endWall->col - 4; ++col) {
+      EXPECT_FALSE(solid(col, floor - 1)) << "the goal's column " << col;
+    }
+    for (uint32_t row = 0; row < course.scenery.height; ++row) {
+      for (uint32_t col = 0; col < course.scenery.width; ++col) {
+        const int chip = GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row);
+        EXPECT_EQ(chip / 16, tools::NearGirdersFirstRow(16) + static_cast<int>(row));
+      }
+    }
   }
 }

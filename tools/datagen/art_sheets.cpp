@@ -234,6 +234,59 @@ void NearGirderWall(Canvas& c, const Theme& t, int firstRow) {
   }
 }
 
+// AREA 3's wall rows: the inside of a factory hall, opaque, in bays of
+// 256 x 128 px that tile both ways: a soot-dark wall with tall dim windows,
+// two pipes running along it, a steel column at each bay's edge, a catwalk
+// with its railing over lit machine housings.
+void NearFactoryWall(Canvas& c, int firstRow) {
+  if (firstRow < 0) return;
+  constexpr int kBayW = 256, kBayH = 128;
+  const int top = firstRow * 64, height = tools::kNearGirderRows * 64;
+  const uint32_t wall = Rgb(46, 50, 58), soot = Rgb(30, 32, 38);
+  const uint32_t glass = Rgb(70, 96, 110), steel = Rgb(84, 88, 96), rust = Rgb(120, 74, 46);
+  const uint32_t pipe = Rgb(96, 104, 92), lamp = Rgb(230, 190, 90);
+  for (int y = 0; y < height; ++y) {
+    const double v = static_cast<double>(y % kBayH) / kBayH;
+    FillRect(c, 0, top + y, c.w, 1, Mix(wall, soot, v * 0.6));
+  }
+  for (int by = 0; by < height; by += kBayH) {
+    for (int bx = 0; bx < c.w; bx += kBayW) {
+      const int y0 = top + by;
+      // Two tall windows, their upper panes catching the light.
+      for (int w = 0; w < 2; ++w) {
+        const int wx = bx + 48 + w * 96;
+        FillRect(c, wx, y0 + 14, 56, 58, Shade(glass, 0.8));
+        FillRect(c, wx, y0 + 14, 56, 20, glass);
+        for (int k = 1; k < 4; ++k) FillRect(c, wx + k * 14, y0 + 14, 2, 58, soot);
+        FillRect(c, wx, y0 + 42, 56, 2, soot);
+        OutlineRect(c, wx, y0 + 14, 56, 58, soot);
+      }
+      // The pipes along the wall, lit from above.
+      for (const int py : {y0 + 78, y0 + 90}) {
+        FillRect(c, bx, py, kBayW, 8, pipe);
+        FillRect(c, bx, py, kBayW, 2, Shade(pipe, 1.35));
+        FillRect(c, bx, py + 6, kBayW, 2, Shade(pipe, 0.6));
+        FillRect(c, bx + 120, py - 2, 6, 12, Shade(rust, 0.9));  // a flange
+      }
+      // The catwalk and its railing, machine housings below it.
+      FillRect(c, bx, y0 + 100, kBayW, 5, steel);
+      FillRect(c, bx, y0 + 100, kBayW, 1, Shade(steel, 1.4));
+      for (int rx = 8; rx < kBayW; rx += 24) FillRect(c, bx + rx, y0 + 96, 2, 4, steel);
+      FillRect(c, bx + 28, y0 + 106, 88, 22, Shade(rust, 0.7));
+      FillRect(c, bx + 150, y0 + 110, 72, 18, Shade(steel, 0.7));
+      for (int k = 0; k < 4; ++k) {
+        const bool lit = Hash2(bx / kBayW + k, by / kBayH, 23) % 2 == 0;
+        FillRect(c, bx + 36 + k * 20, y0 + 112, 8, 5, lit ? lamp : Shade(lamp, 0.35));
+      }
+      // The column at the bay's edge, riveted.
+      FillRect(c, bx, y0, 20, kBayH, steel);
+      FillRect(c, bx + 3, y0, 3, kBayH, Shade(steel, 1.4));
+      FillRect(c, bx + 16, y0, 4, kBayH, Shade(steel, 0.7));
+      for (int ry = 6; ry < kBayH; ry += 16) FillRect(c, bx + 9, y0 + ry, 3, 3, Shade(steel, 1.6));
+    }
+  }
+}
+
 // The near sheet's backdrop rows above its skyline, for the stages whose
 // near layer fills the view: a plain sky row, two rows falling to the
 // horizon's colour, and two rows of distant roofs and a skyline in front of
@@ -291,7 +344,11 @@ void NearSheet(Canvas& c, const std::string& path) {
       SetPixel(c, x, y, px);
     }
   }
-  NearGirderWall(c, t, tools::NearGirdersFirstRow(rows));
+  if (NameHas(path, "stage25")) {
+    NearFactoryWall(c, tools::NearGirdersFirstRow(rows));
+  } else {
+    NearGirderWall(c, t, tools::NearGirdersFirstRow(rows));
+  }
 }
 
 void SmokeSheet(Canvas& c) {
