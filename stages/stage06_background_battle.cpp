@@ -453,10 +453,7 @@ void UpdateStage06AllyJetFlamePart(EnemyPart& part) {
   }
   if (part.state != PART_ACTIVE) return;
   PlacePartOnOwner(part);
-  if (part.frameCount % 2 == 0) {
-    ++part.frame;
-    if (part.frame > FlameLastPicture(part)) part.frame = FlameFirstPicture(part);
-  }
+  StepFlamePictures(part, FlameFirstPicture(part), FlameLastPicture(part));
 }
 
 void UpdateStage06FallingDebrisEffect(int16_t slot) {

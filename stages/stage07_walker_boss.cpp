@@ -285,9 +285,7 @@ void SwingForearm(EnemyPart& part, Enemy& boss) {
 }
 
 void FireCannonBeam(EnemyPart& part, int32_t width) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.drawAngle, BULLET_LASER_BEAM, part.ownerSlot,
-                                       -1, 1, 0, 1, 0);
-  LinkEnemyBulletToPart(beam, &part, kCannonBeamMuzzle, 0, width);
+  FireLinkedBeam(part, kCannonBeamMuzzle, 0, width);
 }
 
 void LaunchVolley(EnemyPart& part) {

@@ -342,9 +342,7 @@ bool StartLegSegment(EnemyPart& part, bool foldStartFrame) {
 
 void SpawnTwinBeams(EnemyPart& head, int32_t width) {
   for (const double across : {-kMuzzleAcross, kMuzzleAcross}) {
-    EnemyBullet* beam =
-        SpawnEnemyBullet(40, 0, 15, head.drawAngle, BULLET_LASER_BEAM, head.ownerSlot, -1, 1, 0, 1, 0);
-    if (beam != nullptr) LinkEnemyBulletToPart(beam, &head, kMuzzleAlong, across, width);
+    FireLinkedBeam(head, kMuzzleAlong, across, width);
   }
 }
 

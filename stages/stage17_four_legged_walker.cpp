@@ -371,9 +371,7 @@ void SetUpCannon(EnemyPart& cannon) {
 }
 
 void FireCannonBullet(EnemyPart& cannon, int32_t width) {
-  EnemyBullet* b = SpawnEnemyBullet(cannon.x, GetPartVisualY(cannon), 15, cannon.aimAngle,
-                                    BULLET_LASER_BEAM, cannon.ownerSlot, -1, 1, 0, 1, 0);
-  LinkEnemyBulletToPart(b, &cannon, kBeamCannonMuzzle, 0, width);
+  FireLinkedBeam(cannon, kBeamCannonMuzzle, 0, width);
 }
 
 void RunCannon(EnemyPart& cannon) {

@@ -224,8 +224,9 @@ const std::vector<CourseItem>& CourseItems() {
         {25, 17, 74}, {25, 2, 96},     // the rifle at LEVEL3, on the landing
         {26, 18, 60}, {26, 3, 72},     // the shotgun at LEVEL3
         {27, 19, 60}, {27, 4, 110},    // the grenade at LEVEL3
-        {28, 20, 60}, {28, 5, 110},    // the rocket at LEVEL3
-        {29, 21, 60}, {29, 6, 110},    // the missile at LEVEL3
+        // None on stage 28, where the mech rides hidden aboard the airship:
+        // its rocket at LEVEL3 lies on stage 29 instead.
+        {29, 21, 60}, {29, 20, 90}, {29, 6, 110},  // the missile and the rocket at LEVEL3
         {30, 22, 60}, {30, 7, 110},    // the lightning gun at LEVEL3
         {31, 23, 60}, {31, 1, 110},    // the railgun at LEVEL3
         {32, 2, 60}, {32, 3, 110},
@@ -563,8 +564,23 @@ const std::vector<StageLayout>& StageLayouts() {
       {26, "__RRRRRRGOO__c__/\\=_p____", 0, Stage26Factory()},
       {27, "____ _c__/_=\\__#_b_c_A=_V_G__#_c_p__^_v______", 0,
        StageTypes({24, 25, 26, 28, 29, 30})},
-      {28, "___c__=_ _/_\\_#__b_c_A_V_=_G__c_#_=_/__\\______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30})},
+      // Stage 28: the airship scene, on a map 14 rows tall (the view sees
+      // down to y 448, as on the carrier scenes) over the flat start of a
+      // course the hidden mech never walks. The airship starts high in the view (x 304 once
+      // it has moved up its 32 px, y 144) and drifts down-right; the fleet
+      // stands hidden on the ground below: the turrets by their variants
+      // (the first, at x 397, fires up-left into the hull), the guns with
+      // theirs, all entering with scene 1.
+      {28, "_________/_=_ _A_b_^_c_\\_G_V__#_v__", 0,
+       {{Band(1, 24), 8, 7, 1, 0, false},
+        {Band(3, 25), 8, 0, 1, 0, false},
+        {Band(3, 25), 12, 0, 1, 1, false},
+        {Band(3, 25), 14, 0, 1, 2, false},
+        {Band(3, 26), 2, 0, 1, 0, false},
+        {Band(3, 26), 6, 0, 1, 1, false},
+        {Band(3, 26), 10, 0, 1, 2, false},
+        {Band(3, 26), 13, 0, 1, 3, false}},
+       14, 12, 2},
       {29, "____=_c_/__\\_ _#_b_A_c_V__=G__#_c__p________", 0, StageTypes({24, 25})},
       {30, "___c_ _/_=_\\__#_b_c_A=__V_G_#__c_=_^_v_______", 0, StageTypes({24, 25})},
       // Stage 31, the factory floor (see Stage31Factory): a long belt

@@ -303,9 +303,7 @@ constexpr int16_t kCannonBeamFireCount = 90;
 constexpr int32_t kCannonSlowAimFrames = 40;
 
 void FireBeam(EnemyPart& part, int32_t link) {
-  EnemyBullet* beam =
-      SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1, 1, 0, 1, 0);
-  if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, kBeamAnchor, 0, link);
+  FireLinkedBeam(part, kBeamAnchor, 0, link);
 }
 
 void UpdateBeamCannon(EnemyPart& part, Enemy& owner) {

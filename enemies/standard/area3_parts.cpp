@@ -11,6 +11,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
+#include "enemies/standard/behaviour_kit.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/area3_enemies.h"
 #include "world/draw_calls.h"
@@ -30,7 +31,6 @@ double PlayerCircleX() { return GetPlayerHitCircleX(0); }
 double PlayerCircleY() { return GetPlayerHitCircleY(0); }
 
 bool FacesLeft(const Enemy& owner) { return owner.facing < 2; }
-bool IsTurning(const Enemy& owner) { return owner.facing % 3 != 0; }
 bool IsInFrontList(const EnemyPart& part) { return part.brightness >= kFrontBrightness; }
 
 // The muzzle: the part's position (at its drawn height) moved along an angle.
@@ -88,9 +88,7 @@ double OwnerAim(const Enemy& owner) {
 }
 
 void FireBeam(EnemyPart& part, int32_t link) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1,
-                                       1, 0, 1, 0);
-  if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, 40, 0, link);
+  FireLinkedBeam(part, 40, 0, link);
 }
 
 void UpdateBeamGun(EnemyPart& part, Enemy& owner) {

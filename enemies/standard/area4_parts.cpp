@@ -907,9 +907,7 @@ constexpr int32_t kCannonChargeLink = 0;
 constexpr int32_t kCannonFiringLink = 18;
 
 void FireCannonBeam(EnemyPart& part, int32_t link) {
-  EnemyBullet* beam = SpawnEnemyBullet(40, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot, -1,
-                                       1, 0, 1, 0);
-  if (beam != nullptr) LinkEnemyBulletToPart(beam, &part, 80, OwnerFacesLeft(part) ? -9 : 9, link);
+  FireLinkedBeam(part, 80, OwnerFacesLeft(part) ? -9 : 9, link);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 
 #include "core/angles.h"
 #include "core/game_random.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/part_tree.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
+#include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/view.h"
 
@@ -200,4 +202,25 @@ inline double ClampToForwardArc(const EnemyPart& part, double angle) {
   const Enemy& owner = *part.owner;
   return owner.facing < 2 ? ClampAngleToArc(angle, 384, 640, owner.bodyAngle)
                           : ClampAngleToArc(angle, 896, 128, owner.bodyAngle);
+}
+
+// The standard laser beam (bullet kind 9) fired by a part and hung on it:
+// it burns from the part's muzzle (`along` and `across` the part's aim) at
+// the given width (0: a sight line), grows at 15 px a frame whatever the
+// difficulty and follows the part's aim, its strength the part's trigger.
+// Beams die with the stage clear unless `ignoreStageClear` (a scripted
+// scene's beam burns on). Null, and nothing linked, when the pool refused it.
+inline EnemyBullet* FireLinkedBeam(EnemyPart& part, double along, double across, int32_t width,
+                                   uint8_t ignoreStageClear = 0) {
+  EnemyBullet* beam = SpawnEnemyBullet(0, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot,
+                                       -1, 1, ignoreStageClear, 1, 0);
+  LinkEnemyBulletToPart(beam, &part, along, across, width);
+  return beam;
+}
+
+// A jet flame's loop of pictures: on every even frame the next one, from
+// the last back to the first.
+inline void StepFlamePictures(EnemyPart& flame, int32_t first, int32_t last) {
+  if (flame.frameCount % 2 != 0) return;
+  if (++flame.frame > last) flame.frame = first;
 }

@@ -35,6 +35,7 @@
 #include "stages/stage18_falling_platforms_and_saw.h"
 #include "stages/stage22_tentacle_boss.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage28_airship_scene.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
@@ -686,6 +687,52 @@ void CheckStageTwentySix(const StageClearResult& result) {
   EXPECT_EQ(ShakeDuration, 0);
 }
 
+// ---- stage 28 ------------------------------------------------------------------------
+
+// What the airship scene showed: the rockets from the bay, the break, both
+// halves at rest, the aircraft's pass.
+struct AirshipSceneWatch {
+  int rockets = 0;
+  bool broke = false;
+  int halvesAtRest = 0;
+  bool flyby = false;
+  bool hiddenThroughout = true;
+};
+AirshipSceneWatch Airship;
+
+// Every frame; with KELVARIN_KEEP_FRAMES set, a frame of the bay's rockets
+// and one of the sinking halves with the aircraft climbing past are written
+// out to be looked at.
+void WatchStageTwentyEight() {
+  int rockets = 0, resting = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == 27 && e.frameCount == 1) ++rockets;
+    if (e.type == 28 && e.subState == HALF_AT_REST) ++resting;
+    if (e.type == 30) Airship.flyby = true;
+    if (e.type == 24 && e.state != ENEMY_ACTIVE) Airship.broke = true;
+  }
+  Airship.rockets += rockets;
+  Airship.halvesAtRest = std::max(Airship.halvesAtRest, resting);
+  if (StageClearCounter < 160 && FrameCounter > 2 && ControlMode != 2) {
+    Airship.hiddenThroughout = false;
+  }
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (FrameCounter == 150) golden_frames::WriteNewFrame("stage28_rockets", golden_frames::TakeFrame());
+  if (FrameCounter == 330) golden_frames::WriteNewFrame("stage28_break", golden_frames::TakeFrame());
+}
+
+bool StageTwentyEightSign() {
+  return Airship.broke && Airship.halvesAtRest == 2 && Airship.flyby;
+}
+
+// The nine rockets flew, and the mech stayed hidden aboard to the clear.
+void CheckStageTwentyEight(const StageClearResult& result) {
+  EXPECT_EQ(Airship.rockets, kBombBayRockets);
+  EXPECT_TRUE(Airship.hiddenThroughout);
+  EXPECT_EQ(result.clearCount, 159);
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -825,6 +872,9 @@ const StageSetRun kRuns[] = {
     {25, "Stage25CatapultLaunchAndFlight", StageTwentyFiveSign,
      "the catapult launched the mech, handed control back and the booster dropped", Ending::GOAL,
      0, false, 2500, SteerStageTwentyFive, CheckStageTwentyFive},
+    {28, "Stage28AirshipScene", StageTwentyEightSign,
+     "the airship broke, both halves came to rest and the aircraft climbed past",
+     Ending::STAGE_OBJECT, 2, false, 1200, nullptr, CheckStageTwentyEight, WatchStageTwentyEight},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -838,6 +888,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Area3 = area3_steering::AreaThreeSteering{};
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
+  Airship = AirshipSceneWatch{};
   TwentyThreeMidClimbWritten = false;
   TwentyThreeFlameFrame = 0;
   TwentyFiveFlyersInView = 0;

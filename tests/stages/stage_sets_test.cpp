@@ -42,6 +42,7 @@
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
+#include "stages/stage28_airship_scene.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -323,6 +324,19 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 25, STAGES(26), UpdateStage26ArmHandPart),
     ROUTE(kPart, 26, STAGES(26), UpdateStage26WallBeamPart),
     ROUTE(kPart, 27, STAGES(26), UpdateStage26ArmCorePart),
+    // Stage 28: the airship scene.
+    ROUTE(kEnemy, 24, STAGES(28), UpdateStage28Airship),
+    ROUTE(kEnemy, 25, STAGES(28), UpdateStage28ShipTurret),
+    ROUTE(kEnemy, 26, STAGES(28), UpdateStage28ShipGun),
+    ROUTE(kEnemy, 27, STAGES(28), UpdateStage28Rocket),
+    ROUTE(kEnemy, 28, STAGES(28), UpdateStage28SinkingShip),
+    ROUTE(kEnemy, 29, STAGES(28), UpdateStage28SmokePuff),
+    ROUTE(kEnemy, 30, STAGES(28), UpdateStage28BossFlyby),
+    ROUTE(kPart, 24, STAGES(28), UpdateStage28JetFlamePart),
+    ROUTE(kPart, 25, STAGES(28), UpdateStage28LaserPart),
+    ROUTE(kPart, 26, STAGES(28), UpdateStage28BombBayPart),
+    ROUTE(kPart, 27, STAGES(28), UpdateStage28ThrusterPart),
+    ROUTE(kBullet, 16, STAGES(28), UpdateStage28ShotBullet),
 };
 
 #undef ROUTE

@@ -497,8 +497,9 @@ TEST_F(GameDataTest, AreaOneLaysEveryGunAndEveryAreaRefillsTheGunsMetSoFar) {
       if (first < 0) first = stage;
     }
     // Every stage the mech walks through lays a gun of its own; on stage 1
-    // the mech rides hidden in the drop container.
-    if (stage > 1) {
+    // the mech rides hidden in the drop container, on stage 28 aboard the
+    // airship.
+    if (stage > 1 && stage != 28) {
       EXPECT_GT(guns, 0) << "stage " << stage;
     }
   }
