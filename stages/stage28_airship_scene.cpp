@@ -12,6 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/beam_emitter.h"
 #include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -300,11 +301,8 @@ void UpdateStage28LaserPart(EnemyPart& part) {
   if (!VanishOrGoOn(part)) return;
   PlacePartOnOwner(part);
   const bool firstTurret = ShipTurretVariant(*part.owner) == 0;
-  if (part.trigger == 1) {
-    ShipLaserBurning(part) = 1;
-    PlaySoundEffect(SE_ENEMY_BEAM0);
-    part.trigger = kShipLaserBurnFrames;
-    FireLinkedBeam(part, 0, 0, firstTurret ? 16 : 9, 1);
+  if (FireEmitterBeamOnTrigger(part, kShipLaserBurnFrames, firstTurret ? 16 : 9)) {
+    // Fired this frame: the timer starts counting down on the next.
   } else if (part.trigger > 0) {
     // A timer never rests on 1, which would fire the beam again.
     --part.trigger;

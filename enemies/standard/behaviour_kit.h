@@ -204,18 +204,23 @@ inline double ClampToForwardArc(const EnemyPart& part, double angle) {
                           : ClampAngleToArc(angle, 896, 128, owner.bodyAngle);
 }
 
-// The standard laser beam (bullet kind 9) fired by a part and hung on it:
+// The standard laser beam (bullet kind 9) fired by a part along `angle`
+// (FireLinkedBeam: along the part's aim) and hung on it:
 // it burns from the part's muzzle (`along` and `across` the part's aim) at
 // the given width (0: a sight line), grows at 15 px a frame whatever the
 // difficulty and follows the part's aim, its strength the part's trigger.
 // Beams die with the stage clear unless `ignoreStageClear` (a scripted
 // scene's beam burns on). Null, and nothing linked, when the pool refused it.
-inline EnemyBullet* FireLinkedBeam(EnemyPart& part, double along, double across, int32_t width,
-                                   uint8_t ignoreStageClear = 0) {
-  EnemyBullet* beam = SpawnEnemyBullet(0, 0, 15, part.aimAngle, BULLET_LASER_BEAM, part.ownerSlot,
-                                       -1, 1, ignoreStageClear, 1, 0);
+inline EnemyBullet* FireLinkedBeamAt(EnemyPart& part, double angle, double along, double across,
+                                     int32_t width, uint8_t ignoreStageClear = 0) {
+  EnemyBullet* beam = SpawnEnemyBullet(0, 0, 15, angle, BULLET_LASER_BEAM, part.ownerSlot, -1, 1,
+                                       ignoreStageClear, 1, 0);
   LinkEnemyBulletToPart(beam, &part, along, across, width);
   return beam;
+}
+inline EnemyBullet* FireLinkedBeam(EnemyPart& part, double along, double across, int32_t width,
+                                   uint8_t ignoreStageClear = 0) {
+  return FireLinkedBeamAt(part, part.aimAngle, along, across, width, ignoreStageClear);
 }
 
 // A jet flame's loop of pictures: on every even frame the next one, from
