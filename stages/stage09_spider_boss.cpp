@@ -583,10 +583,7 @@ void UpdateStage09FireBombBullet(EnemyBullet& b) {
     case BULLET_FLYING:
       FireBombDriftSpeed(b) = ApproachDouble(FireBombDriftSpeed(b), kFireBombDrag, 0.0);
       b.vx = b.workA * FireBombDriftSpeed(b);
-      b.vy += kFireBombGravity;
-      b.x += b.vx;
-      b.y += b.vy;
-      b.drawAngle = static_cast<int16_t>(TruncateToInt(GetAngleTo(0, 0, b.vx, b.vy)));
+      FlyLobbed(b, kFireBombGravity);
       AnimateEnemyBulletFlight(b);
       if (b.y >= LiftLevel - 5) {
         b.state = BULLET_VANISHING;

@@ -370,20 +370,15 @@ void UpdateStage11BossArmPart(EnemyPart& part) {
     const int32_t every = ScaleByDifficulty(pileTrigger <= 0 ? 96 : 144, kArmColumn, false);
     if (part.fireTimer % every == 0 && TryStartPartFireCooldown(part, 96, kArmColumn) &&
         IsOnScreenAt(muzzleX, muzzleY, kArmBulletMargin) && part.trigger == 0) {
-      GunArmBurstAim(part) = clamped;
-      part.trigger = 1;
-      GunArmBurstCount(part) = 0;
+      StartGunArmBurst(part, clamped);
     }
   }
-  // No count toward the next burst in the air or in a dash.
-  if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
-
-  if (part.trigger > 0 && StageClearFlag == 0) {
-    // Eight shots, then the wait to the burst's end at step 15.
-    GunArmBurstAim(part) = ClampArmAngle(owner, GunArmBurstAim(part));
-    const int32_t step = StepGunArmBurst(part, kArmBurstEnd);
-    if (step > 0 && step <= kArmBurstShots) FireArm(part, muzzleX, muzzleY);
-  } else if (alerted) {
+  // Eight shots, then the wait to the burst's end at step 15; no count
+  // toward the next burst in the air or in a dash.
+  static constexpr GunArmBurst kBurst = {
+      kArmBurstShots, kArmBurstEnd,
+      [](const EnemyPart& arm, double angle) { return ClampArmAngle(*arm.owner, angle); }, FireArm};
+  if (!RunGunArmBurst(part, kBurst, muzzleX, muzzleY) && alerted) {
     double target = clamped;
     if (BunkerBusy(owner) != 0) {
       target = left ? 320 : 192;

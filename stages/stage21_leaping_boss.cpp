@@ -248,6 +248,12 @@ double LauncherDrawAngle(const EnemyPart& part) {
   return IsFacingLeft(*part.owner) ? part.aimAngle : WrapAngle(part.aimAngle + 512);
 }
 
+void FireGunArm(EnemyPart& arm, double muzzleX, double muzzleY) {
+  SpawnEnemyBullet(muzzleX, muzzleY, kGunArmBulletSpeed, arm.aimAngle, BULLET_HEAVY,
+                   arm.owner->slot, kGunArmBulletMargin, 0, 0, 0, kLeapingBossColumn);
+  arm.recoil = kGunRecoil;
+}
+
 void RunLauncherBase(EnemyPart& base, double target) {
   const Enemy& owner = *base.owner;
   base.facing = owner.facing;
@@ -399,23 +405,12 @@ void UpdateStage21BossArmPart(EnemyPart& part) {
           ScaleByDifficulty(80, kLeapingBossColumn, false) &&
       TryStartPartFireCooldown(part, 160, kLeapingBossColumn) &&
       IsOnScreenAt(muzzleX, muzzleY, kGunArmBulletMargin) && part.trigger == 0) {
-    GunArmBurstAim(part) = target;
-    part.trigger = 1;
-    GunArmBurstCount(part) = 0;
+    StartGunArmBurst(part, target);
   }
-  // No count toward the next burst in the air or in a slide.
-  if (owner.airborne != 0 || owner.sliding != 0) --part.fireTimer;
-
-  if (part.trigger > 0 && StageClearFlag == 0) {
-    // Six shots, then the wait to the burst's end at step 12.
-    GunArmBurstAim(part) = ClampToForwardArc(part, GunArmBurstAim(part));
-    const int32_t step = StepGunArmBurst(part, kGunArmBurstEnd);
-    if (step > 0 && step <= kBurstShots) {
-      SpawnEnemyBullet(muzzleX, muzzleY, kGunArmBulletSpeed, part.aimAngle, BULLET_HEAVY,
-                       owner.slot, kGunArmBulletMargin, 0, 0, 0, kLeapingBossColumn);
-      part.recoil = kGunRecoil;
-    }
-  } else if (alerted) {
+  // Six shots, then the wait to the burst's end at step 12; no count toward
+  // the next burst in the air or in a slide.
+  static constexpr GunArmBurst kBurst = {kBurstShots, kGunArmBurstEnd, ClampToForwardArc, FireGunArm};
+  if (!RunGunArmBurst(part, kBurst, muzzleX, muzzleY) && alerted) {
     // The arm is held back while the heavy arm punches or the turret fires.
     const bool heldBack =
         LeapingBossPunchBusy(owner) != 0 || LeapingBossArmAndTurret(owner) % 10 != 0;

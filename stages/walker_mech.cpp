@@ -212,3 +212,19 @@ int32_t StepGunArmBurst(EnemyPart& arm, int32_t lastStep) {
   if (step >= lastStep) arm.trigger = 0;
   return step;
 }
+
+void StartGunArmBurst(EnemyPart& arm, double aim) {
+  GunArmBurstAim(arm) = aim;
+  arm.trigger = 1;
+  GunArmBurstCount(arm) = 0;
+}
+
+bool RunGunArmBurst(EnemyPart& arm, const GunArmBurst& burst, double muzzleX, double muzzleY) {
+  const Enemy& owner = *arm.owner;
+  if (owner.airborne != 0 || owner.sliding != 0) --arm.fireTimer;
+  if (arm.trigger <= 0 || StageClearFlag != 0) return false;
+  GunArmBurstAim(arm) = burst.holdToArc(arm, GunArmBurstAim(arm));
+  const int32_t step = StepGunArmBurst(arm, burst.lastStep);
+  if (step > 0 && step <= burst.shots) burst.fire(arm, muzzleX, muzzleY);
+  return true;
+}

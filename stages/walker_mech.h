@@ -110,6 +110,25 @@ inline int32_t& GunArmBurstCount(EnemyPart& arm) { return arm.work0; }
 // runs; from 8 on, every 4th count is the burst's next step. Returns that
 // step (0 on any other frame); after step `lastStep` the burst is over.
 int32_t StepGunArmBurst(EnemyPart& arm, int32_t lastStep);
+// A burst begins along `aim`: its clock at 1, no step taken yet.
+void StartGunArmBurst(EnemyPart& arm, double aim);
+
+// How one gun arm's burst runs: the shots it fires (on steps 1 to `shots`),
+// the step that ends it, how the burst's angle is held to the arm's arc,
+// and the shot itself, from the muzzle as it stood before the arm turned.
+struct GunArmBurst {
+  int32_t shots;
+  int32_t lastStep;
+  double (*holdToArc)(const EnemyPart& arm, double angle);
+  void (*fire)(EnemyPart& arm, double muzzleX, double muzzleY);
+};
+
+// The rest of a gun arm's frame once the start of a burst has been judged:
+// no count toward the next burst while the mech is in the air or sliding;
+// then, while a burst is under way and the stage is not yet clear, its
+// angle held to the arm's arc, its step taken and its shot fired. False
+// when no burst ran (the arm turns as its mech would have it).
+bool RunGunArmBurst(EnemyPart& arm, const GunArmBurst& burst, double muzzleX, double muzzleY);
 
 // How one mech's wreck burns.
 struct WreckBurnStyle {

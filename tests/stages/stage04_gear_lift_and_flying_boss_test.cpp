@@ -32,29 +32,16 @@ class Stage04Test : public stage_harness::StageSetTest {
  public:
   // A lift whose set-up has run, standing at (x, y).
   static Enemy& SetUpLift(double x, double y) {
-    Enemy* lift = Spawn(Code(3, kLift), x - 16, y + 16);
-    EXPECT_NE(lift, nullptr);
-    Step();
-    return *lift;
+    return SetUpObject(Code(3, kLift), x - 16, y + 16);
   }
   // A boss whose set-up has run, at (x, y), home at x.
   static Enemy& SetUpBoss(double x, double y) {
-    Enemy* boss = Spawn(Code(1, kBoss), x - 16, y);
-    EXPECT_NE(boss, nullptr);
-    Step();
-    return *boss;
+    return SetUpObject(Code(1, kBoss), x - 16, y);
   }
   // The boss held where it is for the next frame.
   static void Pin(Enemy& boss) {
     boss.speed = 0;
     boss.vx = boss.vy = 0;
-  }
-  static int CountBullets(int32_t kind) {
-    int n = 0;
-    for (const EnemyBullet& b : EnemyBulletPool.records) {
-      n += b.state != BULLET_FREE && b.kind == kind ? 1 : 0;
-    }
-    return n;
   }
   static int CountMissiles() {
     int n = 0;

@@ -100,14 +100,6 @@ class Stage07Test : public stage_harness::StageSetTest {
     UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
     RunStageScript(7);
   }
-
-  static std::vector<EnemyBullet*> LiveBullets(int32_t kind) {
-    std::vector<EnemyBullet*> seen;
-    for (EnemyBullet& b : EnemyBulletPool.records) {
-      if (b.state != BULLET_FREE && b.kind == kind) seen.push_back(&b);
-    }
-    return seen;
-  }
 };
 
 // ---- the part tree ----------------------------------------------------------------

@@ -47,17 +47,7 @@ class Stage08Test : public stage_harness::StageSetTest {
     return *e;
   }
   static Enemy& SetUpCliff(double x, double y, int16_t variant) {
-    Enemy* e = Spawn(Code(0, kCliff), x, y, variant);
-    EXPECT_NE(e, nullptr);
-    Step();
-    return *e;
-  }
-  static std::vector<Enemy*> All(int32_t type) {
-    std::vector<Enemy*> found;
-    for (Enemy& e : EnemyPool.records) {
-      if (e.state != ENEMY_FREE && e.type == type) found.push_back(&e);
-    }
-    return found;
+    return SetUpObject(Code(0, kCliff), x, y, variant);
   }
   static int CountNewEffects(int32_t kind) {
     int n = 0;
@@ -169,7 +159,7 @@ TEST_F(Stage08Test, ASplitFootholdLeavesTwoHalvesThatSetUpOnceAndStay) {
   EXPECT_EQ(f.frame, 2);
   EXPECT_EQ(CountNewEffects(19), 12);
   std::vector<Enemy*> halves;
-  for (Enemy* e : All(kFoothold)) {
+  for (Enemy* e : LiveEnemies(kFoothold)) {
     if (e != &f) halves.push_back(e);
   }
   ASSERT_EQ(halves.size(), 2u);
@@ -278,7 +268,7 @@ TEST_F(Stage08Test, AnchorMovesToTheQuarterLayerAndPlacesBothCliffs) {
   EXPECT_DOUBLE_EQ(anchor->y, 240 / 4 + 173);
   EXPECT_EQ(CountEnemies(kCliff), 0);
   Step();
-  std::vector<Enemy*> cliffs = All(kCliff);
+  std::vector<Enemy*> cliffs = LiveEnemies(kCliff);
   ASSERT_EQ(cliffs.size(), 2u);
   for (Enemy* cliff : cliffs) {
     if (cliff->frame == 0) {
@@ -356,7 +346,7 @@ TEST_F(Stage08Test, FirstCliffSendsFiveBombersAtClockOneThenBreaksAt231AndCrater
   // The bombers enter far to the cliff's left.
   const double entries[5][2] = {{-1024, -200}, {-1104, -240}, {-1224, -220}, {-1304, -190},
                                 {-1384, -230}};
-  std::vector<Enemy*> bombers = All(kBomber);
+  std::vector<Enemy*> bombers = LiveEnemies(kBomber);
   ASSERT_EQ(bombers.size(), 5u);
   for (const auto& at : entries) {
     int found = 0;
@@ -404,14 +394,14 @@ TEST_F(Stage08Test, SecondCliffDropsFifteenBombsFrom217To283AndCratersOpenAround
     Step();
     ASSERT_EQ(CliffClock(cliff), clock);
     int fresh = 0;
-    for (const Enemy* b : All(kBomb)) fresh += b->frameCount == 1 ? 1 : 0;
+    for (const Enemy* b : LiveEnemies(kBomb)) fresh += b->frameCount == 1 ? 1 : 0;
     int want = 0;
     for (const auto& b : bombs) want += clock == 301 - b[0] ? 1 : 0;
     ASSERT_EQ(fresh, want) << "clock " << clock;
     if (want == 1) {
       ++dropped;
       bool placed = false;
-      for (const Enemy* b : All(kBomb)) {
+      for (const Enemy* b : LiveEnemies(kBomb)) {
         if (b->frameCount != 1) continue;
         int dx = -1;
         for (const auto& w : bombs) {
@@ -474,7 +464,7 @@ TEST_F(Stage08Test, ASlidingCliffRaisesWallBlastsAtItsFootEightFramesApart) {
   for (int i = 0; i < 32; ++i) {
     Step();
     std::vector<Enemy*> fresh;
-    for (Enemy* w : All(kWallBlast)) {
+    for (Enemy* w : LiveEnemies(kWallBlast)) {
       if (w->frameCount == 1) fresh.push_back(w);
     }
     const int32_t seen = cliff.frameCount - 1;  // as the handler saw it

@@ -51,17 +51,11 @@ class Stage09Test : public stage_harness::StageSetTest {
  public:
   // A lift whose set-up has run, standing at (x, y).
   static Enemy& SetUpLift(double x, double y) {
-    Enemy* lift = Spawn(Code(3, kLift), x - 16, y + 16);
-    EXPECT_NE(lift, nullptr);
-    Step();
-    return *lift;
+    return SetUpObject(Code(3, kLift), x - 16, y + 16);
   }
   // A spider whose set-up has run, hanging at (x, y).
   static Enemy& SetUpSpider(double x, double y) {
-    Enemy* spider = Spawn(Code(1, kSpider), x - 16, y);
-    EXPECT_NE(spider, nullptr);
-    Step();
-    return *spider;
+    return SetUpObject(Code(1, kSpider), x - 16, y);
   }
   // A spider that has dropped in over a deck standing still at `deck`.
   static Enemy& SpiderOverDeck(double deck, double x = 640, double y = 100) {
@@ -80,20 +74,6 @@ class Stage09Test : public stage_harness::StageSetTest {
       Step();
       UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
     }
-  }
-  static int CountBullets(int32_t kind) {
-    int n = 0;
-    for (const EnemyBullet& b : EnemyBulletPool.records) {
-      n += b.state != BULLET_FREE && b.kind == kind ? 1 : 0;
-    }
-    return n;
-  }
-  static std::vector<EnemyBullet*> Bullets(int32_t kind) {
-    std::vector<EnemyBullet*> found;
-    for (EnemyBullet& b : EnemyBulletPool.records) {
-      if (b.state != BULLET_FREE && b.kind == kind) found.push_back(&b);
-    }
-    return found;
   }
   static EnemyPart* Front(const Enemy& e, int slot) {
     return GetListedPart(e, e.partListB[slot]);
@@ -462,7 +442,7 @@ TEST_F(Stage09Test, HeadChargesThenFiresTwinBeamsFromBothMuzzles) {
     Step();
     EXPECT_EQ(head->trigger, c.start - 1);
     EXPECT_TRUE(SoundSpy::Took(33));
-    std::vector<EnemyBullet*> guides = Bullets(kBeam);
+    std::vector<EnemyBullet*> guides = LiveBullets(kBeam);
     ASSERT_EQ(guides.size(), 2u);
     for (EnemyBullet* b : guides) {
       EXPECT_EQ(b->anchorPart, head);
@@ -478,7 +458,7 @@ TEST_F(Stage09Test, HeadChargesThenFiresTwinBeamsFromBothMuzzles) {
     Step();
     EXPECT_TRUE(SoundSpy::Took(36));
     EXPECT_EQ(SpiderLiveBeamsOut(*head), 1);
-    std::vector<EnemyBullet*> beams = Bullets(kBeam);
+    std::vector<EnemyBullet*> beams = LiveBullets(kBeam);
     ASSERT_EQ(beams.size(), 4u);
     int live = 0;
     for (EnemyBullet* b : beams) live += b->workA == 14 ? 1 : 0;
@@ -508,7 +488,7 @@ TEST_F(Stage09Test, CannonBurstIsThreeShotsThreeFramesApart) {
     if (CountBullets(kSmallShot) > before) {
       shotFrames.push_back(f + 1);  // the count the burst had reached
       EXPECT_DOUBLE_EQ(cannon->recoil, 6.0 - 0.5);
-      EnemyBullet* b = Bullets(kSmallShot).back();
+      EnemyBullet* b = LiveBullets(kSmallShot).back();
       const double dist = std::hypot(b->x - cannon->x, b->y - GetPartVisualY(*cannon));
       EXPECT_NEAR(dist, 19, 1.0 + 1e-9);
     }
@@ -541,7 +521,7 @@ TEST_F(Stage09Test, FireBombSlowsFallsAndBurstsOnTheDeckIntoTwoCrawlingEmitters)
     ASSERT_EQ(CountBullets(kEmitter), 0);
   }
   EXPECT_EQ(bomb->state, BULLET_VANISHING);
-  std::vector<EnemyBullet*> emitters = Bullets(kEmitter);
+  std::vector<EnemyBullet*> emitters = LiveBullets(kEmitter);
   ASSERT_EQ(emitters.size(), 2u);
   EXPECT_DOUBLE_EQ(emitters[0]->y, y + 6);
   EXPECT_LT(emitters[0]->vx * emitters[1]->vx, 0);  // one each way
@@ -617,7 +597,7 @@ TEST_F(Stage09Test, BreakingLiftFreesEveryEmitterAndBurnsOutEveryFlame) {
   EXPECT_EQ(ShaftLiftPhase(lift), STAGE09_LIFT_FALLING);
   StepAll();
   EXPECT_EQ(CountBullets(kEmitter), 0);
-  for (EnemyBullet* flame : Bullets(kFlame)) EXPECT_EQ(flame->state, BULLET_VANISHING);
+  for (EnemyBullet* flame : LiveBullets(kFlame)) EXPECT_EQ(flame->state, BULLET_VANISHING);
   StepAll(24);
   EXPECT_EQ(CountBullets(kFlame), 0);
 }

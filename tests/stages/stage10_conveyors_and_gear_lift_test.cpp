@@ -62,10 +62,7 @@ class Stage10Test : public stage_harness::StageSetTest {
   }
 
   static Enemy& SpawnLift(double y = kDeckY) {
-    Enemy* lift = Spawn(Code(3, 25), 6352, y);
-    EXPECT_NE(lift, nullptr);
-    Step();  // the set-up
-    return *lift;
+    return SetUpObject(Code(3, 25), 6352, y);
   }
 };
 

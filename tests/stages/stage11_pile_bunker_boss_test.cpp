@@ -41,12 +41,7 @@ class Stage11Test : public stage_harness::StageSetTest {
  public:
   // A boss placed on the floor cell at x (its feet on the floor at y 448),
   // its set-up run.
-  static Enemy& SetUpBoss(double x) {
-    Enemy* boss = Spawn(Code(1, kBoss), x, 432);
-    EXPECT_NE(boss, nullptr);
-    Step();
-    return *boss;
-  }
+  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kBoss), x, 432); }
   static EnemyPart* Back(const Enemy& boss, int slot) {
     return stage_harness::ListedPart(boss, false, slot);
   }
@@ -56,25 +51,13 @@ class Stage11Test : public stage_harness::StageSetTest {
   static EnemyPart& Pile(const Enemy& boss) { return *Back(boss, 2); }
   static EnemyPart& Arm(const Enemy& boss) { return *Front(boss, 1); }
   static EnemyPart& Pod(const Enemy& boss) { return *Front(boss, 2); }
-  static int CountBullets(int32_t kind) {
-    int n = 0;
-    for (const EnemyBullet& b : EnemyBulletPool.records) {
-      n += b.state != BULLET_FREE && b.kind == kind ? 1 : 0;
-    }
-    return n;
-  }
   static int CountMissiles() {
     int n = 0;
     for (const EnemyMissile& m : EnemyMissilePool.records) n += m.state != MISSILE_FREE ? 1 : 0;
     return n;
   }
   // The next gameplay draw, left undrawn.
-  static int32_t PeekDraw() {
-    const uint32_t saved = GameRandomState;
-    const int32_t draw = GameRandom();
-    GameRandomState = saved;
-    return draw;
-  }
+  static int32_t PeekDraw() { return PeekDraws(1)[0]; }
 };
 
 // ---- set-up ---------------------------------------------------------------------------
@@ -107,12 +90,8 @@ TEST_F(Stage11Test, SetUpBuildsTheBodyAndItsPartTree) {
 }
 
 TEST_F(Stage11Test, AFullPartPoolFreesTheBossAtItsSetUp) {
-  for (EnemyPart& p : EnemyPartPool.records) p.state = PART_ACTIVE;
-  // Leave room for three parts only.
-  for (int i = 0; i < 3; ++i) EnemyPartPool[i].state = PART_FREE;
-  Enemy* boss = Spawn(Code(1, kBoss), 480, 432);
+  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kBoss), 480, 432);
   ASSERT_NE(boss, nullptr);
-  Step();
   EXPECT_EQ(boss->state, ENEMY_FREE);
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 0);
 }

@@ -56,13 +56,6 @@ class Stage15Test : public stage_harness::StageSetTest {
   static EnemyPart& CannonArm(const Enemy& e) { return Back(e, kStage15CannonSlot); }
   static EnemyPart& WireArm(const Enemy& e) { return Front(e, kStage15ArmSlot); }
   static EnemyPart& Tip(const Enemy& e) { return Front(e, kStage15TipSlot); }
-  static int CountBullets(int32_t kind) {
-    int n = 0;
-    for (const EnemyBullet& b : EnemyBulletPool.records) {
-      n += b.state != BULLET_FREE && b.kind == kind ? 1 : 0;
-    }
-    return n;
-  }
   // A point on the hit circle `i` of a part, as the shots see it.
   static void PartCirclePoint(const EnemyPart& p, int i, double& x, double& y) {
     const double dx = p.facing >= 2 ? -p.hitOffsetX[i] : p.hitOffsetX[i];

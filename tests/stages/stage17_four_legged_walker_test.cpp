@@ -517,10 +517,7 @@ class Stage17BridgeTest : public Stage17Test {
 
  public:
   static Enemy& SetUpBridge() {
-    Enemy* span = Spawn(Code(3, kBridge), 368, 592);
-    EXPECT_NE(span, nullptr);
-    Step();
-    return *span;
+    return SetUpObject(Code(3, kBridge), 368, 592);
   }
 };
 

@@ -77,13 +77,6 @@ class Stage18Test : public stage_harness::StageSetTest {
     CameraY = -top;
   }
 
-  static Enemy& SetUp(int32_t code, double x, double y, int16_t param = 0) {
-    Enemy* e = Spawn(code, x, y, param);
-    EXPECT_NE(e, nullptr);
-    Step();  // the set-up
-    return *e;
-  }
-
   // Puts the mech's first hit circle at x (the lifts watch the circle),
   // standing on the floor, in the view's height.
   static void PutMechCircleAt(double x) {
@@ -111,7 +104,7 @@ class Stage18Test : public stage_harness::StageSetTest {
 // ---- the hanging platforms -------------------------------------------------------
 
 TEST_F(Stage18Test, APlatformHangsOnTwoChainsAsADeckThatNothingDamages) {
-  Enemy& p = SetUp(Code(1, kPlatform), 640, 368);
+  Enemy& p = SetUpObject(Code(1, kPlatform), 640, 368);
   EXPECT_EQ(p.state, ENEMY_ACTIVE);
   EXPECT_LT(p.hp, -1) << "a block: shots pass it by";
   EXPECT_EQ(p.solidKind, kSolidKindBlock);
@@ -166,7 +159,7 @@ TEST_F(Stage18Test, APlatformGivesWayOnlyUnderALoadWithOneSoundAndFallsOutOfTheV
     LookAt(320, 100);
     test_support::SoundSpy sounds;
     // Its deck's top at y 288.
-    Enemy& p = SetUp(Code(1, kPlatform), 640, 304);
+    Enemy& p = SetUpObject(Code(1, kPlatform), 640, 304);
     mech_on_stage::PlaceMech(c.load == Load::kMech ? 640 : 200, c.load == Load::kMech ? 256 : 416);
     SeVolume = 100;
     Enemy* body = nullptr;
@@ -217,7 +210,7 @@ TEST_F(Stage18Test, APlatformGivesWayOnlyUnderALoadWithOneSoundAndFallsOutOfTheV
 
 TEST_F(Stage18Test, BothChainsBurstIntoEightFragmentsEachWhenThePlatformGivesWay) {
   LookAt(320, 100);
-  Enemy& p = SetUp(Code(1, kPlatform), 640, 304);
+  Enemy& p = SetUpObject(Code(1, kPlatform), 640, 304);
   const EnemyPart* chains[2] = {GetOwnedPart(p, PartList::kFront, 0),
                                 GetOwnedPart(p, PartList::kFront, 1)};
   ASSERT_NE(chains[0], nullptr);
@@ -273,7 +266,7 @@ TEST_F(Stage18Test, BothChainsBurstIntoEightFragmentsEachWhenThePlatformGivesWay
 
 TEST_F(Stage18Test, AChainFragmentKeepsThePictureItDrewWhileItsClockSteps) {
   LookAt(320, 0);
-  Enemy& p = SetUp(Code(1, kPlatform), 640, 200);
+  Enemy& p = SetUpObject(Code(1, kPlatform), 640, 200);
   RiddenEnemy = p.slot;
   Step();
   RiddenEnemy = -1;
@@ -320,7 +313,7 @@ TEST_F(Stage18Test, LiftsStandOnTheirWheelsOrAsCouplingsByVariant) {
     SCOPED_TRACE(c.variant);
     SetUp();
     for (double& value : StageScratch) value = 0;
-    Enemy& lift = SetUp(Code(3, kLift), 4592, kLiftCellY, c.variant);
+    Enemy& lift = SetUpObject(Code(3, kLift), 4592, kLiftCellY, c.variant);
     EXPECT_EQ(lift.state, ENEMY_ACTIVE);
     EXPECT_EQ(Stage18LiftVariant(lift), c.variant);
     EXPECT_EQ(Stage18LiftSpawnVariant(lift), c.variant);
@@ -375,7 +368,7 @@ TEST_F(Stage18Test, OnlyTheLeadLiftStartsTheEscapeWithTheMechOnTheGroundFrom4448
     SCOPED_TRACE(testing::Message() << "variant " << c.variant << " at " << c.circleX
                                     << " air " << c.airState << " flag " << c.flagBefore);
     SetUp();
-    Enemy& lift = SetUp(Code(3, kLift), 4800, kLiftCellY, c.variant);
+    Enemy& lift = SetUpObject(Code(3, kLift), 4800, kLiftCellY, c.variant);
     StageEventFlags[0] = c.flagBefore;
     PutMechCircleAt(c.circleX);
     PlayerAirState = c.airState;
@@ -405,9 +398,9 @@ TEST_F(Stage18Test, LiftsRollOnceTheMechStandsPast4512AfterTheJumpUpTo4Point8) {
     SetUp();
     test_support::SoundSpy sounds;
     // The train: the lead car, a coupling and a car, in view.
-    Enemy& lead = SetUp(Code(3, kLift), 4400, kLiftCellY, c.withLead ? LIFT_LEAD : LIFT_CAR);
-    Enemy& coupling = SetUp(Code(3, kLift), 4528, kLiftCellY, LIFT_COUPLING);
-    Enemy& car = SetUp(Code(3, kLift), 4624, kLiftCellY, LIFT_CAR);
+    Enemy& lead = SetUpObject(Code(3, kLift), 4400, kLiftCellY, c.withLead ? LIFT_LEAD : LIFT_CAR);
+    Enemy& coupling = SetUpObject(Code(3, kLift), 4528, kLiftCellY, LIFT_COUPLING);
+    Enemy& car = SetUpObject(Code(3, kLift), 4624, kLiftCellY, LIFT_CAR);
     LookAt(4224, 304);
     StageEventFlags[0] = c.flag;
     PutMechCircleAt(c.circleX);
@@ -445,8 +438,8 @@ TEST_F(Stage18Test, LiftsRollOnceTheMechStandsPast4512AfterTheJumpUpTo4Point8) {
 }
 
 TEST_F(Stage18Test, TheMechCarriedOutOfTheViewLetsTheSawLooseOnce) {
-  Enemy& lead = SetUp(Code(3, kLift), 4700, kLiftCellY, LIFT_LEAD);
-  Enemy& car = SetUp(Code(3, kLift), 4508, kLiftCellY, LIFT_CAR);
+  Enemy& lead = SetUpObject(Code(3, kLift), 4700, kLiftCellY, LIFT_LEAD);
+  Enemy& car = SetUpObject(Code(3, kLift), 4508, kLiftCellY, LIFT_CAR);
   LookAt(kRightBound - 640, 304);
   StageEventFlags[0] = 1;
   lead.vx = car.vx = 4.8;
@@ -474,7 +467,7 @@ TEST_F(Stage18Test, TheMechCarriedOutOfTheViewLetsTheSawLooseOnce) {
 TEST_F(Stage18Test, TheLeadCarCarriesTheMechStandingOnItAtItsSpeed) {
   // The mech has jumped (flag 1) and landed on the lead car's deck, its
   // first hit circle past 4512.
-  Enemy& lead = SetUp(Code(3, kLift), 4592, kLiftCellY, LIFT_LEAD);
+  Enemy& lead = SetUpObject(Code(3, kLift), 4592, kLiftCellY, LIFT_LEAD);
   LookAt(4224, 304);
   StageEventFlags[0] = 1;
   mech_on_stage::PlaceMech(4580, kDeckTop - 32);
@@ -634,7 +627,7 @@ TEST_F(Stage18Test, TheClearCountStaysAt157WhileAnyLiftOrTheSawExists) {
     SCOPED_TRACE(c.what);
     SetUp();
     LookAt(kRightBound - 640, 656);
-    Enemy& e = SetUp(c.code, 4700, kLiftCellY, c.param);
+    Enemy& e = SetUpObject(c.code, 4700, kLiftCellY, c.param);
     StageClearFlag = 1;
     for (int32_t count : {0, 150, 157, 158, 159, 200}) {
       StageClearCounter = count;
@@ -655,7 +648,7 @@ TEST_F(Stage18Test, TheClearCountStaysAt157WhileAnyLiftOrTheSawExists) {
 }
 
 TEST_F(Stage18Test, ALiftIsGonePast96BeyondTheCamerasRightBound) {
-  Enemy& lift = SetUp(Code(3, kLift), kRightBound + 90, kLiftCellY, LIFT_CAR);
+  Enemy& lift = SetUpObject(Code(3, kLift), kRightBound + 90, kLiftCellY, LIFT_CAR);
   lift.vx = 4.8;
   Step();
   EXPECT_EQ(lift.state, ENEMY_ACTIVE) << "at " << lift.x;

@@ -50,10 +50,7 @@ class Stage20Test : public stage_harness::StageSetTest {
   }
 
   static Enemy& SpawnPlatform(int16_t heading, double x, double y = 300) {
-    Enemy* platform = Spawn(Code(3, 24), x, y, heading);
-    EXPECT_NE(platform, nullptr);
-    Step();  // the set-up
-    return *platform;
+    return SetUpObject(Code(3, 24), x, y, heading);
   }
 
   // Whole frames with the enemy bullets too: the sensors' beams, and the

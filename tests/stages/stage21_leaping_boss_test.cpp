@@ -35,12 +35,7 @@ class Stage21Test : public stage_harness::StageSetTest {
  public:
   // A boss placed on the floor cell at x (its feet on the floor at y 448),
   // its set-up run.
-  static Enemy& SetUpBoss(double x) {
-    Enemy* boss = Spawn(Code(1, kBoss), x, 432);
-    EXPECT_NE(boss, nullptr);
-    Step();
-    return *boss;
-  }
+  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kBoss), x, 432); }
   static EnemyPart* Part(const Enemy& boss, bool front, int slot) {
     return stage_harness::ListedPart(boss, front, slot);
   }
@@ -48,21 +43,6 @@ class Stage21Test : public stage_harness::StageSetTest {
   static EnemyPart& HeavyArm(const Enemy& boss) { return *Part(boss, true, 2); }
   static EnemyPart& Turret(const Enemy& boss) { return *Part(boss, true, 3); }
   static EnemyPart& Barrel(const Enemy& boss) { return *Part(boss, true, 5); }
-  static std::vector<EnemyBullet*> Bullets(int32_t kind) {
-    std::vector<EnemyBullet*> found;
-    for (EnemyBullet& b : EnemyBulletPool.records) {
-      if (b.state != BULLET_FREE && b.kind == kind) found.push_back(&b);
-    }
-    return found;
-  }
-  // The next gameplay draws, left undrawn.
-  static std::vector<int32_t> PeekDraws(int n) {
-    const uint32_t saved = GameRandomState;
-    std::vector<int32_t> draws;
-    for (int i = 0; i < n; ++i) draws.push_back(GameRandom());
-    GameRandomState = saved;
-    return draws;
-  }
   // The mech's first hit circle put at (x, y).
   static void PutMechAim(double x, double y) {
     PlayerX += x - GetPlayerHitCircleX(0);
@@ -117,11 +97,8 @@ TEST_F(Stage21Test, SetUpBuildsTheBodyAndItsPartTree) {
 }
 
 TEST_F(Stage21Test, AFullPartPoolFreesTheBossAtItsSetUp) {
-  for (EnemyPart& p : EnemyPartPool.records) p.state = PART_ACTIVE;
-  for (int i = 0; i < 3; ++i) EnemyPartPool[i].state = PART_FREE;  // room for three parts only
-  Enemy* boss = Spawn(Code(1, kBoss), 480, 432);
+  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kBoss), 480, 432);
   ASSERT_NE(boss, nullptr);
-  Step();
   EXPECT_EQ(boss->state, ENEMY_FREE);
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 0);
 }
@@ -300,9 +277,9 @@ TEST_F(Stage21Test, GunArmFiresBurstsOfSixFourFramesApart) {
   int end = -1;
   for (int frame = 0; frame < 800 && end < 0; ++frame) {
     boss.frameCount = 1;  // no leap or bomb on the clock
-    const size_t before = Bullets(3).size();
+    const size_t before = LiveBullets(3).size();
     Step();
-    if (Bullets(3).size() > before) shots.push_back(frame);
+    if (LiveBullets(3).size() > before) shots.push_back(frame);
     if (!shots.empty() && arm.trigger == 0) end = frame;
   }
   ASSERT_EQ(shots.size(), 6u);
@@ -322,9 +299,9 @@ TEST_F(Stage21Test, LauncherFiresThreeRocketsAndTheTurretOneSplitBomb) {
   for (int frame = 0; frame < 600 && rockets.size() < 3; ++frame) {
     boss.frameCount = 1;
     GunArm(boss).trigger = 0;  // the arm kept quiet
-    const size_t before = Bullets(kStage21RocketKind).size();
+    const size_t before = LiveBullets(kStage21RocketKind).size();
     Step();
-    if (Bullets(kStage21RocketKind).size() > before) rockets.push_back(frame);
+    if (LiveBullets(kStage21RocketKind).size() > before) rockets.push_back(frame);
   }
   ASSERT_EQ(rockets.size(), 3u);
   const int32_t gap = ScaleByDifficulty(32, 2, false);
@@ -339,7 +316,7 @@ TEST_F(Stage21Test, LauncherFiresThreeRocketsAndTheTurretOneSplitBomb) {
     boss.frameCount = 1;
     GunArm(boss).trigger = 0;
     Step();
-    if (fired < 0 && !Bullets(kStage21SplitBombKind).empty()) {
+    if (fired < 0 && !LiveBullets(kStage21SplitBombKind).empty()) {
       fired = frame;
       EXPECT_EQ(turret.frame, 3) << "the hatch open";
     }
@@ -364,14 +341,14 @@ TEST_F(Stage21Test, SplitBombBurstsAtTheTopOfItsArcIntoAFanByDifficulty) {
         SpawnEnemyBullet(400, 400, 7.2, 640, kStage21SplitBombKind, 200, 192, 1, 0, 1, 0);
     ASSERT_NE(bomb, nullptr);
     double highest = bomb->y;
-    for (int frame = 0; frame < 200 && Bullets(kStage21FanBombKind).empty(); ++frame) {
+    for (int frame = 0; frame < 200 && LiveBullets(kStage21FanBombKind).empty(); ++frame) {
       UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
       if (bomb->state == BULLET_FLYING) {
         EXPECT_LT(bomb->vy, 0);
         highest = std::min(highest, bomb->y);
       }
     }
-    std::vector<EnemyBullet*> fan = Bullets(kStage21FanBombKind);
+    std::vector<EnemyBullet*> fan = LiveBullets(kStage21FanBombKind);
     ASSERT_EQ(static_cast<int>(fan.size()), bombs[difficulty]);
     EXPECT_DOUBLE_EQ(bomb->vy, 0);
     EXPECT_LE(bomb->y, highest + 1e-9) << "at the top of its arc";
@@ -393,7 +370,7 @@ TEST_F(Stage21Test, ASplitBombVanishingAfterTheStageClearThrowsNoFan) {
   StageClearFlag = 1;
   bomb->state = BULLET_VANISHING;
   for (int frame = 0; frame < 20; ++frame) UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
-  EXPECT_TRUE(Bullets(kStage21FanBombKind).empty());
+  EXPECT_TRUE(LiveBullets(kStage21FanBombKind).empty());
   StageClearFlag = 0;
 }
 

@@ -62,10 +62,7 @@ class Stage22TentacleTest : public stage_harness::StageSetTest {
     PlayerY = y;
   }
   static Enemy& Place(int hole = kHole, double x = kHoleX) {
-    Enemy* e = Spawn(Code(2, kStage22TentacleType), x, 600, static_cast<int16_t>(hole));
-    EXPECT_NE(e, nullptr);
-    Step();
-    return *e;
+    return SetUpObject(Code(2, kStage22TentacleType), x, 600, static_cast<int16_t>(hole));
   }
   static EnemyPart& Part(const Enemy& e, int slot) { return EnemyPartPool[e.partListB[slot]]; }
   static EnemyPart& Segment(const Enemy& e, int index) { return Part(e, kTentacleRootSlot + index); }
@@ -73,13 +70,6 @@ class Stage22TentacleTest : public stage_harness::StageSetTest {
     int n = 0;
     for (const EnemyPart& p : EnemyPartPool.records) n += p.state != PART_FREE ? 1 : 0;
     return n;
-  }
-  static std::vector<EnemyBullet*> Bullets(int32_t kind) {
-    std::vector<EnemyBullet*> found;
-    for (EnemyBullet& b : EnemyBulletPool.records) {
-      if (b.state != BULLET_FREE && b.kind == kind) found.push_back(&b);
-    }
-    return found;
   }
   // Requests the pattern and steps until the tentacle has risen to its
   // height and begun its attack.
@@ -270,7 +260,7 @@ TEST_F(Stage22TentacleTest, RippleFiresTheGunsFromTheTipDownAndNeverTheRoots) {
         }
         recoil[slot] = now;
       }
-      for (const EnemyBullet* b : Bullets(BULLET_PLAIN)) {
+      for (const EnemyBullet* b : LiveBullets(BULLET_PLAIN)) {
         if (b->frameCount != 1) continue;
         ++spawned;
         EXPECT_EQ(b->moveAngle, 0);  // square to the right
@@ -409,7 +399,7 @@ TEST_F(Stage22TentacleTest, SprayLobsTwoShellsEverySixFramesWithTheirDrawsInOrde
   while (TentacleStep(e) == TENTACLE_ATTACKING) {
     Step();
     std::vector<EnemyBullet*> fresh;
-    for (EnemyBullet* b : Bullets(kTentacleShellKind)) {
+    for (EnemyBullet* b : LiveBullets(kTentacleShellKind)) {
       if (b->frameCount == 1) fresh.push_back(b);
     }
     if (fresh.empty()) continue;
@@ -501,7 +491,7 @@ TEST_F(Stage22TentacleTest, TheMechRunningPastMakesItSinkAtOnce) {
     Enemy& e = Place();
     RiseInto(e, pattern);
     while (TentacleStepFrames(e) < 40) Step();
-    const size_t fired = Bullets(BULLET_PLAIN).size();
+    const size_t fired = LiveBullets(BULLET_PLAIN).size();
     SetMechAt(kHoleX - 200, 400);
     Step();
     if (pattern == TENTACLE_SHELL_SPRAY) {
@@ -510,7 +500,7 @@ TEST_F(Stage22TentacleTest, TheMechRunningPastMakesItSinkAtOnce) {
     }
     EXPECT_EQ(TentacleStep(e), TENTACLE_SINKING);
     for (int f = 0; f < 80; ++f) Step();
-    EXPECT_EQ(Bullets(BULLET_PLAIN).size(), fired);
+    EXPECT_EQ(LiveBullets(BULLET_PLAIN).size(), fired);
     EXPECT_GT(e.y, 1000);
   }
 }

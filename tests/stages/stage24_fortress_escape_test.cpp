@@ -54,13 +54,6 @@ class Stage24Test : public stage_harness::StageSetTest {
     PlayerY = 300;
   }
 
-  static Enemy& Place(int32_t code, double x, double y, int16_t param = 0) {
-    Enemy* e = Spawn(code, x, y, param);
-    EXPECT_NE(e, nullptr);
-    Step();  // the set-up
-    return *e;
-  }
-
   // Effects of a kind spawned in the last frame (their age is 1).
   static int NewEffects(int32_t kind) {
     int n = 0;
@@ -73,20 +66,12 @@ class Stage24Test : public stage_harness::StageSetTest {
     return NewEffects(EFFECT_FIREBALL_MEDIUM) + NewEffects(EFFECT_FIREBALL_MEDIUM + 1) +
            NewEffects(EFFECT_FIREBALL_MEDIUM + 2);
   }
-  // The live records of a type, in slot order.
-  static std::vector<Enemy*> All(int32_t type) {
-    std::vector<Enemy*> found;
-    for (Enemy& e : EnemyPool.records) {
-      if (e.state != ENEMY_FREE && e.type == type) found.push_back(&e);
-    }
-    return found;
-  }
 };
 
 // ---- the carriers -------------------------------------------------------------------
 
 TEST_F(Stage24Test, DropContainerFallsBrakesAt56Over42FramesAndSendsOneLiftAsItDrifts) {
-  Enemy& carrier = Place(kDropCode, 400, 100);
+  Enemy& carrier = SetUpObject(kDropCode, 400, 100);
   EXPECT_DOUBLE_EQ(carrier.x, 416);
   EXPECT_DOUBLE_EQ(carrier.y, -496);
   EXPECT_DOUBLE_EQ(carrier.vy, 2.4);
@@ -149,7 +134,7 @@ TEST_F(Stage24Test, DropContainerFallsBrakesAt56Over42FramesAndSendsOneLiftAsItD
 }
 
 TEST_F(Stage24Test, ExitCarrierMovesAtTwoThirdsAndClearsAboveMinus64) {
-  Enemy& carrier = Place(kExitCode, 560, 100);
+  Enemy& carrier = SetUpObject(kExitCode, 560, 100);
   LiftLevel = 5;
   EXPECT_DOUBLE_EQ(carrier.x, 544);
   EXPECT_DOUBLE_EQ(carrier.y, -128);
@@ -204,7 +189,7 @@ TEST_F(Stage24Test, ExitCarrierMovesAtTwoThirdsAndClearsAboveMinus64) {
 
 TEST_F(Stage24Test, LiftComesDownTo384WithOneSoundThenWalksTheMechOnBoard) {
   test_support::SoundSpy spy;
-  Enemy& lift = Place(kLiftCode, 416, 128);
+  Enemy& lift = SetUpObject(kLiftCode, 416, 128);
   EXPECT_EQ(lift.solidKind, kSolidKindBlock);
   EXPECT_EQ(lift.boxHalfWidth, 196);
   Step();
@@ -247,7 +232,7 @@ TEST_F(Stage24Test, WaitingLiftRaisesTheJumpCueOnlyFromANegativeFlagAndStopsTheM
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& lift = Place(kLiftCode, 416, 384);
+    Enemy& lift = SetUpObject(kLiftCode, 416, 384);
     CarrierLiftStep(lift) = 1;
     PlayerX = c.x;
     StageEventFlags[0] = c.flag;
@@ -276,7 +261,7 @@ TEST_F(Stage24Test, RisingLiftEndsTheRideAbove128AndGoesOnlyOnceTheScreenIsWhite
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& lift = Place(kLiftCode, 416, 384);
+    Enemy& lift = SetUpObject(kLiftCode, 416, 384);
     CarrierLiftStep(lift) = 2;
     lift.y = c.y;
     lift.vy = -1.6;
@@ -294,7 +279,7 @@ TEST_F(Stage24Test, RisingLiftEndsTheRideAbove128AndGoesOnlyOnceTheScreenIsWhite
 
 TEST_F(Stage24Test, RisingLiftMovesWithTheCarriersDriftAndAsksForItsSoundEveryFrame) {
   test_support::SoundSpy spy;
-  Enemy& lift = Place(kLiftCode, 416, 384);
+  Enemy& lift = SetUpObject(kLiftCode, 416, 384);
   CarrierLiftStep(lift) = 2;
   StageScratch[3] = -0.12;
   for (int i = 0; i < 4; ++i) {
@@ -321,7 +306,7 @@ TEST_F(Stage24Test, FortressCollapsesOnItsTimelineAndFlingsTwentyPiecesInItsDraw
   CameraX = -100;
   CameraY = -48;
   CameraBoundBottom = 448;
-  Enemy& fortress = Place(kFortressCode, 600, 272);
+  Enemy& fortress = SetUpObject(kFortressCode, 600, 272);
   // Nothing happens before the mech has jumped.
   Step(50);
   EXPECT_DOUBLE_EQ(fortress.y, 272);
@@ -380,8 +365,8 @@ TEST_F(Stage24Test, FortressCollapsesOnItsTimelineAndFlingsTwentyPiecesInItsDraw
       ASSERT_EQ(CountEnemies(29) + CountEnemies(30), 0) << "frame " << frame;
     }
     if (frame == 320) {
-      const std::vector<Enemy*> large = All(29);
-      const std::vector<Enemy*> small = All(30);
+      const std::vector<Enemy*> large = LiveEnemies(29);
+      const std::vector<Enemy*> small = LiveEnemies(30);
       ASSERT_EQ(large.size(), 12u);
       ASSERT_EQ(small.size(), 8u);
       EXPECT_LT(large.back()->slot, small.front()->slot) << "the small pieces are drawn over";
@@ -428,7 +413,7 @@ TEST_F(Stage24Test, DebrisLoopsItsOwnCellsFromItsStartFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& piece = Place(c.code, 300, 200, c.startCell);
+    Enemy& piece = SetUpObject(c.code, 300, 200, c.startCell);
     std::set<int> seen;
     int16_t last = piece.frame;
     seen.insert(last);
@@ -448,7 +433,7 @@ TEST_F(Stage24Test, DebrisLoopsItsOwnCellsFromItsStartFrame) {
 TEST_F(Stage24Test, DebrisFlungFromBelowSlowsOnlyAboveTheLineUnderTheViewAndFallsBack) {
   CameraY = -48;
   const double line = 48 + 448;
-  Enemy& piece = Place(Code(2, 30), 300, line + 20);
+  Enemy& piece = SetUpObject(Code(2, 30), 300, line + 20);
   const double speed = piece.speed;
   EXPECT_GE(speed, 5);
   EXPECT_LE(speed, 7);
@@ -483,7 +468,7 @@ TEST_F(Stage24Test, FireActsOnlyWhileItIsTheStagesWall) {
     SCOPED_TRACE(hazard);
     SetUp();
     HazardSwitch = hazard;
-    Enemy& fire = Place(kFireCode, 300, 200);
+    Enemy& fire = SetUpObject(kFireCode, 300, 200);
     EXPECT_DOUBLE_EQ(fire.y, 232);
     EXPECT_EQ(fire.frame, -1);
     StageEventFlags[0] = 1;
@@ -518,7 +503,7 @@ TEST_F(Stage24Test, FireQuakesAndThrowsFireballsHarderOnceTheCollapseRuns) {
     SetUp();
     HazardSwitch = kFireRainSwitch;
     CameraX = -40;
-    Enemy& fire = Place(kFireCode, 300, 200);
+    Enemy& fire = SetUpObject(kFireCode, 300, 200);
     StageEventFlags[0] = c.flag;
     for (int i = 0; i < 130; ++i) {
       ShakeOn = 0;
@@ -536,7 +521,7 @@ TEST_F(Stage24Test, FireQuakesAndThrowsFireballsHarderOnceTheCollapseRuns) {
 
 TEST_F(Stage24Test, FireRisesHalfAPixelAFrameWhileTheFortressFallsUpTo512) {
   HazardSwitch = kFireRainSwitch;
-  Enemy& fire = Place(kFireCode, 300, 540);
+  Enemy& fire = SetUpObject(kFireCode, 300, 540);
   EXPECT_DOUBLE_EQ(fire.y, 572);
   Step(30);
   EXPECT_DOUBLE_EQ(fire.y, 572) << "it waits for the collapse";

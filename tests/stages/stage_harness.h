@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
+#include "core/game_random.h"
 #include "core/game_state.h"
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
@@ -98,10 +100,50 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     }
   }
 
+  // A map object spawned and stepped through its set-up (one frame).
+  static Enemy& SetUpObject(int32_t code, double x, double y, int16_t param = 0) {
+    Enemy* e = Spawn(code, x, y, param);
+    EXPECT_NE(e, nullptr);
+    Step();
+    return *e;
+  }
+
+  // Every slot of the part pool taken but the first `room`: an object that
+  // needs more parts than that finds the pool full at its set-up.
+  static void LeavePartPoolRoom(int room) {
+    for (EnemyPart& p : EnemyPartPool.records) p.state = PART_ACTIVE;
+    for (int i = 0; i < room; ++i) EnemyPartPool[i].state = PART_FREE;
+  }
+  // A map object spawned with room in the part pool for `room` parts only,
+  // stepped through its set-up; nullptr when the spawn was refused.
+  static Enemy* SetUpWithPartPoolRoom(int room, int32_t code, double x, double y) {
+    LeavePartPoolRoom(room);
+    Enemy* e = Spawn(code, x, y);
+    Step();
+    return e;
+  }
+
+  // The next `n` gameplay draws, left undrawn.
+  static std::vector<int32_t> PeekDraws(int n) {
+    const uint32_t saved = GameRandomState;
+    std::vector<int32_t> draws;
+    for (int i = 0; i < n; ++i) draws.push_back(GameRandom());
+    GameRandomState = saved;
+    return draws;
+  }
+
   static int CountEnemies(int32_t type) {
     int n = 0;
     for (const Enemy& e : EnemyPool.records) n += e.state != ENEMY_FREE && e.type == type ? 1 : 0;
     return n;
+  }
+  // The live records of a type, in slot order.
+  static std::vector<Enemy*> LiveEnemies(int32_t type) {
+    std::vector<Enemy*> found;
+    for (Enemy& e : EnemyPool.records) {
+      if (e.state != ENEMY_FREE && e.type == type) found.push_back(&e);
+    }
+    return found;
   }
   static Enemy* FindEnemy(int32_t type) {
     for (Enemy& e : EnemyPool.records) {
@@ -109,6 +151,15 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     }
     return nullptr;
   }
+  // The live bullets of a kind, in slot order.
+  static std::vector<EnemyBullet*> LiveBullets(int32_t kind) {
+    std::vector<EnemyBullet*> found;
+    for (EnemyBullet& b : EnemyBulletPool.records) {
+      if (b.state != BULLET_FREE && b.kind == kind) found.push_back(&b);
+    }
+    return found;
+  }
+  static int CountBullets(int32_t kind) { return static_cast<int>(LiveBullets(kind).size()); }
   static int CountEffects(int32_t kind) {
     int n = 0;
     for (const Effect& effect : EffectTable) {

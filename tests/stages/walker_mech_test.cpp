@@ -137,4 +137,106 @@ TEST(GunArmBurstTest, StepsFallOnEveryFourthCountFromEightUntilTheLastEndsTheBur
   }
 }
 
+
+// ---- the rest of a gun arm's frame ------------------------------------------------------
+
+// What the test arm's shots saw: the step each fell on and the muzzle it
+// was fired from.
+struct ArmShot {
+  int32_t step;
+  double muzzleX, muzzleY;
+};
+std::vector<ArmShot> gArmShots;
+void RecordArmShot(EnemyPart& arm, double muzzleX, double muzzleY) {
+  gArmShots.push_back({GunArmBurstCount(arm), muzzleX, muzzleY});
+}
+// The test arm's arc ends at angle 16.
+double HoldToSixteen(const EnemyPart&, double angle) { return angle > 16 ? 16 : angle; }
+
+class GunArmBurstRunTest : public stage_harness::StageSetTest {
+ protected:
+  void SetUp() override {
+    StageSetTest::SetUp();
+    gArmShots.clear();
+    owner = Enemy{};
+    arm = EnemyPart{};
+    arm.owner = &owner;
+    arm.fireTimer = 50;
+    StageClearFlag = 0;
+  }
+  void TearDown() override {
+    StageClearFlag = 0;
+    StageSetTest::TearDown();
+  }
+  static constexpr GunArmBurst kBurst = {3, 5, HoldToSixteen, RecordArmShot};
+  Enemy owner{};
+  EnemyPart arm{};
+};
+
+// A burst asked for along 40 is held to the arc's end at 16; it fires on
+// its first three steps only, from the muzzle it was given, and runs to its
+// fifth; then no burst runs.
+TEST_F(GunArmBurstRunTest, ABurstFiresOnItsFirstStepsFromTheMuzzleHeldToTheArc) {
+  StartGunArmBurst(arm, 40);
+  EXPECT_EQ(arm.trigger, 1);
+  EXPECT_EQ(GunArmBurstCount(arm), 0);
+  int frames = 0;
+  while (RunGunArmBurst(arm, kBurst, 5, 7) && frames < 200) ++frames;
+  ASSERT_EQ(gArmShots.size(), 3u);
+  for (size_t i = 0; i < gArmShots.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gArmShots[i].step, static_cast<int32_t>(i) + 1);
+    EXPECT_DOUBLE_EQ(gArmShots[i].muzzleX, 5);
+    EXPECT_DOUBLE_EQ(gArmShots[i].muzzleY, 7);
+  }
+  EXPECT_EQ(GunArmBurstCount(arm), 5);
+  EXPECT_EQ(arm.trigger, 0);
+  EXPECT_DOUBLE_EQ(GunArmBurstAim(arm), 16);
+  EXPECT_DOUBLE_EQ(arm.aimAngle, 16);
+  // The first frame turns it to 8, the second onto 16 and counts 2; the
+  // fifth step falls on count 24, the 24th frame.
+  EXPECT_EQ(frames, 24);
+}
+
+// The count toward the next burst stands still (one back each frame, the
+// part pass adding one) while the mech is in the air or sliding, burst or
+// none; after the stage clear a burst under way takes no step and fires
+// nothing, and the arm turns as its mech would have it.
+TEST_F(GunArmBurstRunTest, TheCountHoldsOffTheMechsFeetAndTheStageClearStopsTheBurst) {
+  struct Case {
+    const char* name;
+    uint8_t airborne;
+    uint8_t sliding;
+    uint8_t stageClear;
+    bool underWay;
+    int32_t fireTimer;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"on its feet", 0, 0, 0, true, 50, true},
+      {"in the air", 1, 0, 0, true, 49, true},
+      {"sliding", 0, 1, 0, true, 49, true},
+      {"in the air, no burst", 1, 0, 0, false, 49, false},
+      {"on its feet, no burst", 0, 0, 0, false, 50, false},
+      {"after the stage clear", 0, 0, 1, true, 50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    owner.airborne = c.airborne;
+    owner.sliding = c.sliding;
+    StageClearFlag = c.stageClear;
+    if (c.underWay) {
+      StartGunArmBurst(arm, 8);
+      arm.aimAngle = 8;
+      arm.trigger = 11;  // the next count is a step
+    }
+    const int16_t trigger = arm.trigger;
+    EXPECT_EQ(RunGunArmBurst(arm, kBurst, 0, 0), c.runs);
+    EXPECT_EQ(arm.fireTimer, c.fireTimer);
+    EXPECT_EQ(arm.trigger, c.runs ? trigger + 1 : trigger);
+    EXPECT_EQ(gArmShots.size(), c.runs ? 1u : 0u);
+  }
+}
+
 }  // namespace
