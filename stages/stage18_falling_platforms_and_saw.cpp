@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int16_t kStage = 18;
+constexpr int16_t kSawStage = 18;
 
 constexpr int16_t kChainPartType = 27;
 // The saw: foreground band, type 26.
@@ -305,10 +305,10 @@ void UpdateStage18GiantSaw(Enemy& saw) {
 }
 
 void RegisterStage18FallingPlatformsAndSaw() {
-  RouteStageEnemy(kStage, 24, UpdateStage18HangingPlatform);
-  RouteStageEnemy(kStage, 25, UpdateStage18Lift);
-  RouteStageEnemy(kStage, 26, UpdateStage18GiantSaw);
-  RouteWheelParts(kStage);
-  RouteStagePart(kStage, kChainPartType, UpdateStage18ChainPart);
-  RouteStageEffect(kStage, EFFECT_STAGE_A, UpdateStage18ChainShardEffect);
+  RouteStageEnemy(kSawStage, 24, UpdateStage18HangingPlatform);
+  RouteStageEnemy(kSawStage, 25, UpdateStage18Lift);
+  RouteStageEnemy(kSawStage, 26, UpdateStage18GiantSaw);
+  RouteWheelParts(kSawStage);
+  RouteStagePart(kSawStage, kChainPartType, UpdateStage18ChainPart);
+  RouteStageEffect(kSawStage, EFFECT_STAGE_A, UpdateStage18ChainShardEffect);
 }

@@ -372,7 +372,7 @@ constexpr int16_t kGunshipTurn = 8;
 constexpr int32_t kGunshipStayFrames = 1200;
 constexpr int16_t kBombRunInterval = 200;
 constexpr int16_t kBombRunStart = 40;
-constexpr int16_t kBombEvery = 6;
+constexpr int16_t kGunshipBombEvery = 6;
 constexpr int32_t kCoverHeldFrames = 16;
 constexpr double kBombSpeed = 3.6;
 constexpr double kBombBayX = -84;
@@ -402,7 +402,7 @@ void RunBombBay(Enemy& e) {
     EnemyPart* cover = GetBackPart(e, kGunshipCoverSlot);
     if (cover == nullptr || GunCoverOpen(*cover) <= 0) return;
     ++GunshipBombRun(e);
-    if (GunshipBombRun(e) % ScaleByDifficulty(kBombEvery, 1, false) == 0) {
+    if (GunshipBombRun(e) % ScaleByDifficulty(kGunshipBombEvery, 1, false) == 0) {
       GunshipBombHeading(e) = WrapAngle(GunshipBombHeading(e) + kGunshipBombHeadingStep);
       SpawnEnemyBullet(e.x + kBombBayX + 2 * GunshipBombsDropped(e), GetEnemyVisualY(e) + kBombBayY,
                        kBombSpeed, GunshipBombHeading(e), kStage25BombKind, e.slot, 512, 1, 0, 1,
@@ -760,25 +760,25 @@ void UpdateStage25LargeShotBullet(EnemyBullet& b) {
 
 void UpdateStage25BombBullet(EnemyBullet& b) {
   // The bombs sink a little faster every frame.
-  static constexpr double kBombGravity = 0.026666665;
+  static constexpr double kGunshipBombGravity = 0.026666665;
   static constexpr BulletSpec kBomb = {SE_ENEMY_SHOT1, 4, 32, 512, 16};
-  UpdateFallingEnemyBullet(b, kBomb, kBombGravity);
+  UpdateFallingEnemyBullet(b, kBomb, kGunshipBombGravity);
 }
 
 void RegisterStage25CatapultAndFlyers() {
-  constexpr int16_t kStage = 25;
-  RouteStageEnemy(kStage, kStage25BoosterType, UpdateStage25FallingDebris);
-  RouteStageEnemy(kStage, kStage25CatapultType, UpdateStage25LaunchCatapult);
-  RouteStageEnemy(kStage, kStage25DeckType, UpdateStage25CarrierDeck);
-  RouteStageEnemy(kStage, kStage25SmallFlyerType, UpdateStage25SmallFlyer);
-  RouteStageEnemy(kStage, kStage25JetFlyerType, UpdateStage25JetFlyer);
-  RouteStageEnemy(kStage, kStage25DroneType, UpdateStage25Drone);
-  RouteStageEnemy(kStage, kStage25GunshipType, UpdateStage25Gunship);
-  RouteStagePart(kStage, kStage25JetFlameType, UpdateStage25JetFlamePart);
-  RouteStagePart(kStage, kStage25MissilePodType, UpdateStage25MissilePodPart);
-  RouteStagePart(kStage, kStage25CarrierPartType, UpdateStage25CarrierPart);
-  RouteStagePart(kStage, kStage25GunCoverType, UpdateStage25GunCoverPart);
-  RouteStageBullet(kStage, kStage25ShotKind, UpdateStage25ShotBullet);
-  RouteStageBullet(kStage, kStage25LargeShotKind, UpdateStage25LargeShotBullet);
-  RouteStageBullet(kStage, kStage25BombKind, UpdateStage25BombBullet);
+  constexpr int16_t kFlightStageNumber = 25;
+  RouteStageEnemy(kFlightStageNumber, kStage25BoosterType, UpdateStage25FallingDebris);
+  RouteStageEnemy(kFlightStageNumber, kStage25CatapultType, UpdateStage25LaunchCatapult);
+  RouteStageEnemy(kFlightStageNumber, kStage25DeckType, UpdateStage25CarrierDeck);
+  RouteStageEnemy(kFlightStageNumber, kStage25SmallFlyerType, UpdateStage25SmallFlyer);
+  RouteStageEnemy(kFlightStageNumber, kStage25JetFlyerType, UpdateStage25JetFlyer);
+  RouteStageEnemy(kFlightStageNumber, kStage25DroneType, UpdateStage25Drone);
+  RouteStageEnemy(kFlightStageNumber, kStage25GunshipType, UpdateStage25Gunship);
+  RouteStagePart(kFlightStageNumber, kStage25JetFlameType, UpdateStage25JetFlamePart);
+  RouteStagePart(kFlightStageNumber, kStage25MissilePodType, UpdateStage25MissilePodPart);
+  RouteStagePart(kFlightStageNumber, kStage25CarrierPartType, UpdateStage25CarrierPart);
+  RouteStagePart(kFlightStageNumber, kStage25GunCoverType, UpdateStage25GunCoverPart);
+  RouteStageBullet(kFlightStageNumber, kStage25ShotKind, UpdateStage25ShotBullet);
+  RouteStageBullet(kFlightStageNumber, kStage25LargeShotKind, UpdateStage25LargeShotBullet);
+  RouteStageBullet(kFlightStageNumber, kStage25BombKind, UpdateStage25BombBullet);
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int16_t kStage = 28;
+constexpr int16_t kAirshipStage = 28;
 constexpr int16_t kJetFlameType = 24;
 constexpr int16_t kLaserType = 25;
 constexpr int16_t kBombBayType = 26;
@@ -522,16 +522,16 @@ void UpdateStage28ThrusterPart(EnemyPart& part) {
 }
 
 void RegisterStage28AirshipScene() {
-  RouteStageEnemy(kStage, 24, UpdateStage28Airship);
-  RouteStageEnemy(kStage, 25, UpdateStage28ShipTurret);
-  RouteStageEnemy(kStage, 26, UpdateStage28ShipGun);
-  RouteStageEnemy(kStage, 27, UpdateStage28Rocket);
-  RouteStageEnemy(kStage, 28, UpdateStage28SinkingShip);
-  RouteStageEnemy(kStage, 29, UpdateStage28SmokePuff);
-  RouteStageEnemy(kStage, 30, UpdateStage28BossFlyby);
-  RouteStagePart(kStage, kJetFlameType, UpdateStage28JetFlamePart);
-  RouteStagePart(kStage, kLaserType, UpdateStage28LaserPart);
-  RouteStagePart(kStage, kBombBayType, UpdateStage28BombBayPart);
-  RouteStagePart(kStage, kThrusterType, UpdateStage28ThrusterPart);
-  RouteStageBullet(kStage, kStage28ShotKind, UpdateStage28ShotBullet);
+  RouteStageEnemy(kAirshipStage, 24, UpdateStage28Airship);
+  RouteStageEnemy(kAirshipStage, 25, UpdateStage28ShipTurret);
+  RouteStageEnemy(kAirshipStage, 26, UpdateStage28ShipGun);
+  RouteStageEnemy(kAirshipStage, 27, UpdateStage28Rocket);
+  RouteStageEnemy(kAirshipStage, 28, UpdateStage28SinkingShip);
+  RouteStageEnemy(kAirshipStage, 29, UpdateStage28SmokePuff);
+  RouteStageEnemy(kAirshipStage, 30, UpdateStage28BossFlyby);
+  RouteStagePart(kAirshipStage, kJetFlameType, UpdateStage28JetFlamePart);
+  RouteStagePart(kAirshipStage, kLaserType, UpdateStage28LaserPart);
+  RouteStagePart(kAirshipStage, kBombBayType, UpdateStage28BombBayPart);
+  RouteStagePart(kAirshipStage, kThrusterType, UpdateStage28ThrusterPart);
+  RouteStageBullet(kAirshipStage, kStage28ShotKind, UpdateStage28ShotBullet);
 }
