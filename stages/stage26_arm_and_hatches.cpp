@@ -437,13 +437,13 @@ void RunEndWall(Enemy& e) {
   if (frames == 1) FirstBreak(e);
   if (frames == kEndWallSecondBreak) SecondBreak(e);
   if (frames >= kEndWallFireballEvery && frames % kEndWallFireballEvery == 0) FlingFireball(e);
-  // Frames 96 to 98 set the count to 159 (each books nothing more once the
-  // time is booked), the frame after to 160.
+  // Frames 96 to 98 set the count to 159 and frames from 98 on to 160, so
+  // frame 98 ends on 160 (a count set back books nothing more once the time
+  // is booked).
   if (frames >= kEndWallCollapseFrames && frames <= kEndWallCollapseFrames + 2) {
     StageClearCounter = kEndWallLastCallCount;
-  } else if (frames > kEndWallCollapseFrames + 2) {
-    StageClearCounter = kEndWallFinalCount;
   }
+  if (frames > kEndWallCollapseFrames + 1) StageClearCounter = kEndWallFinalCount;
   HideMechOutOfView();
 }
 

@@ -712,7 +712,7 @@ TEST_F(GameLoopsTest, StageClearCountStandsStillInThePauseAndLeavesTheStageAfter
 }
 
 // A stage object may set the clear count back to 159 on several frames in a
-// row (stage 26's end wall does, 159 on three frames and then 160): the
+// row (stage 26's end wall does, 159 on two frames and then 160): the
 // stage time is booked once only, on the first frame the count reaches 160.
 TEST_F(GameLoopsTest, StageTimeIsBookedOnceWhenTheCountIsSetBackBelow160) {
   WriteStory(1, "STORY ONE");

@@ -672,12 +672,12 @@ void CheckStageTwentySix(const StageClearResult& result) {
   EXPECT_TRUE(seen.shutterSlammedBehind);
   EXPECT_EQ(seen.wallHatchesBurst, 2);
   // The goal reached, the wall held the count at 157 through the 96
-  // frames of its collapse, and set it back on three frames: the stage
+  // frames of its collapse, and set it back on its last frames: the stage
   // time was booked once, about 145 + 96 frames after the goal.
   EXPECT_EQ(result.clearCount, 0) << "the clear was not the goal zone's";
   EXPECT_EQ(result.clearControlMode, 0);
   EXPECT_FALSE(seen.countPassed157Early);
-  EXPECT_GE(seen.collapseFrames, 99);
+  EXPECT_EQ(seen.collapseFrames, 98) << "frame 98 sets 160 and the world freezes";
   EXPECT_EQ(seen.bookings, 1);
   EXPECT_NEAR(seen.framesWhenBooked, result.stageFrames + 145 + 96, 3);
   // The wall's long shake still ran as the stage was left; stage 27's load

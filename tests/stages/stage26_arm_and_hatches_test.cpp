@@ -575,13 +575,13 @@ TEST_F(Stage26EndWallTest, ClearCountNeverPasses157BeforeTheCollapseHasRun96Fram
     EXPECT_EQ(EndWallStarted(*wall_) == 1, frames >= 146) << "it starts past 144";
   }
   EXPECT_EQ(frames, 145 + 95);
-  // Collapse frames 96 to 98 set 159, the next 160: the count reaches 160
-  // on three frames in a row (the stage time is booked on the first only),
-  // then passes it.
+  // Collapse frames 96 and 97 set 159, frame 98 sets 159 and then 160, and
+  // every frame after 160: the count reaches 160 on two frames in a row (the
+  // stage time is booked on the first only), then passes it.
   struct Want {
     int32_t collapseFrame, left, counted;
   };
-  for (const Want want : {Want{96, 159, 160}, Want{97, 159, 160}, Want{98, 159, 160},
+  for (const Want want : {Want{96, 159, 160}, Want{97, 159, 160}, Want{98, 160, 161},
                           Want{99, 160, 161}}) {
     SCOPED_TRACE(want.collapseFrame);
     EXPECT_EQ(ClearFrame(), want.left);
