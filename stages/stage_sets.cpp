@@ -31,6 +31,7 @@
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
+#include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
 
 void RegisterStageSets() {
@@ -64,5 +65,6 @@ void RegisterStageSets() {
   RegisterStage25CatapultAndFlyers();
   RegisterStage31BeltsAndPresses();
   RegisterStage26ArmAndHatches();
+  RegisterStage27ExplosionWallAndHatches();
   RegisterStage28AirshipScene();
 }

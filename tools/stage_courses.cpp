@@ -183,6 +183,31 @@ std::vector<SetPiece> Stage26Factory() {
           {Band(3, 26), kStage26EndWallCol, -1 - kStage26EndWallDepth, 6, -1, false}};
 }
 
+// Stage 27's set pieces. Scene 2 begins at column 48, where the explosion
+// wall waits; the hatch hangs under the ceiling of the overhang at column
+// 57, its block closing the cell there (parameter 0: its DANGER sign below
+// it), the gate at column 86, two
+// columns before scene 3 (whose checkpoint stands on the bank's last
+// columns, 88 to 91). The open sky runs from column 92 over five
+// segments; the jet platform's centre stands over its third column, its
+// deck (192 px wide) a row above the bank and reaching 16 px back over the
+// bank's edge, so the mech hops aboard. Two drifting platforms hang high over the open
+// sky. All of these enter with scene 2, so they stand before the mech comes.
+constexpr int kStage27WallCol = 48;
+constexpr int kStage27OpenSkyCol = 92;
+constexpr int kStage27GateCol = 86;
+
+std::vector<SetPiece> Stage27Escape() {
+  return {{Band(1, 30), 18, 3, 1, 0, false},
+          {Band(1, 30), 38, 3, 1, 3, false},
+          {Band(1, 25), kStage27WallCol, 0, 2, -1, false},
+          {Band(3, 28), 57, 3, 2, 0, false},  // the ceiling 5 rows up
+          {Band(1, 12), kStage27GateCol, 1, 2, -1, false},
+          {Band(1, 24), kStage27OpenSkyCol + 2, 0, 2, -1, false},
+          {Band(0, 26), kStage27OpenSkyCol + 8, 8, 2, -1, false},
+          {Band(0, 26), kStage27OpenSkyCol + 14, 6, 2, -1, false}};
+}
+
 }  // namespace
 
 // ---- the campaign's items -------------------------------------------------------
@@ -223,7 +248,7 @@ const std::vector<CourseItem>& CourseItems() {
         // AREA 3: every gun at LEVEL3, and refills.
         {25, 17, 74}, {25, 2, 96},     // the rifle at LEVEL3, on the landing
         {26, 18, 60}, {26, 3, 72},     // the shotgun at LEVEL3
-        {27, 19, 60}, {27, 4, 110},    // the grenade at LEVEL3
+        {27, 19, 60}, {27, 4, 80},     // the grenade at LEVEL3
         // None on stage 28, where the mech rides hidden aboard the airship:
         // its rocket at LEVEL3 lies on stage 29 instead.
         {29, 21, 60}, {29, 20, 90}, {29, 6, 110},  // the missile and the rocket at LEVEL3
@@ -562,8 +587,16 @@ const std::vector<StageLayout>& StageLayouts() {
       // in the floor burst behind the mech; the end wall stands across the
       // way out just past the goal.
       {26, "__RRRRRRGOO__c__/\\=_p____", 0, Stage26Factory()},
-      {27, "____ _c__/_=\\__#_b_c_A=_V_G__#_c_p__^_v______", 0,
-       StageTypes({24, 25, 26, 28, 29, 30})},
+      // Stage 27 (see Stage27Escape): the AREA's enemies and the wall
+      // pieces on the way through the base in scene 1; in scene 2 a hatch
+      // in a ceiling lets out four must-kill enemies while a gate at the
+      // scene's end holds the way; the explosion wall waits behind the
+      // mech and chases once they are dead. Past the gate the jet platform
+      // waits over open sky, its deck a row above the bank, and flies the
+      // mech over to the goal, drifting platforms flying off above it.
+      {27, "___c__/=\\_#___c________OOOOOV___", 0, Stage27Escape(), kCourseRows,
+       kCourseStartFloor, 1, kCourseLowestFloor, {}, 1,
+       {kStage27WallCol, kStage27GateCol + 2, 112, 116, 120}},
       // Stage 28: the airship scene, on a map 14 rows tall (the view sees
       // down to y 448, as on the carrier scenes) over the flat start of a
       // course the hidden mech never walks. The airship starts high in the view (x 304 once
@@ -686,7 +719,11 @@ int NearGirdersFirstRow(int chipRows) {
   const int first = NearSkylineFirstRow(chipRows) + 3;
   return first + kNearGirderRows <= chipRows ? first : -1;
 }
-bool NearSceneryFillsTheView(int stage) { return stage == 20 || stage == 21 || stage == 22; }
+// Stage 27 escapes from the base into the open sky, where the drifting
+// platforms fly: the sky stands behind the whole stage.
+bool NearSceneryFillsTheView(int stage) {
+  return stage == 20 || stage == 21 || stage == 22 || stage == 27;
+}
 
 // ---- building a course ------------------------------------------------------------
 
@@ -1470,6 +1507,12 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
       // The easier map keeps every second one.
       if (easy && (counted++ % 2) == 1) continue;
       const int want = lo + (hi - lo) * (k + 1) / (count + 1);
+      // A ceiling cell a set piece hangs in is passed over.
+      while (kind.placement == CoursePlacement::Ceiling && nextCeiling < ceilingCols.size() &&
+             !b.CellFree(ceilingCols[nextCeiling],
+                         b.ceilingRow[static_cast<size_t>(ceilingCols[nextCeiling])] + 1)) {
+        ++nextCeiling;
+      }
       if (kind.placement == CoursePlacement::Ceiling && nextCeiling < ceilingCols.size()) {
         const int col = ceilingCols[nextCeiling++];
         const int row = b.ceilingRow[static_cast<size_t>(col)] + 1;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "core/difficulty.h"
 #include "core/game_state.h"
@@ -28,7 +29,9 @@
 #include "game/walk_steering.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage26_arm_and_hatches.h"
+#include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage31_belts_and_presses.h"
+#include "world/info_markers.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
 
@@ -353,9 +356,99 @@ inline void SteerThroughStageTwentySix(StageClearSteer& steer, StageTwentySixPro
   WalkRightAndHop(steer);
 }
 
+// ---- stage 27 ------------------------------------------------------------------------
+
+// The mech walks and hops right, shooting the nearest enemy in view. In the
+// second scene it stands a little past the ceiling hatch, shooting what the
+// hatch lets out, until the hatch has done and its enemies are dead; then
+// it runs from the explosion wall to the gate, now open, and hops onto the
+// jet platform, which flies it to the goal. What the escape showed is kept
+// for the run's checks.
+inline constexpr double kStage27HoldPastHatch = 160;
+inline constexpr double kStage27HopBefore = 48;
+
+struct StageTwentySevenProgress {
+  double hatchX = -1;              // where the scene's hatch hung
+  bool hatchWarned = false;        // its DANGER sign showed
+  // The types of the hatch's must-kill enemies as they came out (seen on
+  // the frame they were let out, when their clock still shows 0).
+  std::vector<int32_t> hatchEnemies;
+  bool countHeldByHatch = false;   // the count above 0 with no enemy out yet
+  bool wallChased = false;         // it moved while the mech was still in play
+  double closestWall = 1e9;        // the least lead the mech had over the edge
+  bool boarded = false;            // pinned aboard the jet platform
+  bool tookOff = false;            // the platform flew off with the mech
+  bool hiddenBeforeBoarding = false;
+  bool drifterFlew = false;        // a drifting platform flew off
+};
+
+inline void WatchStageTwentySeven(StageTwentySevenProgress& seen) {
+  int out = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStage27EnemyHatchType) seen.hatchX = e.x;
+    if (e.type < kStage27JetPlatformType && e.mustKill != 0) {
+      ++out;
+      if (e.frameCount == 0) seen.hatchEnemies.push_back(e.type);
+    }
+    if (e.type == kStage27DriftingPlatformType && e.state == ENEMY_ACTIVE && e.work0 == 1) {
+      seen.drifterFlew = true;
+    }
+    if (e.type == kStage27JetPlatformType && e.state == ENEMY_ACTIVE) {
+      if (e.work0 >= kJetPlatformBoarded && ControlMode == 1) seen.boarded = true;
+      if (e.work0 == kJetPlatformFliesOff && RiddenEnemy == e.slot) seen.tookOff = true;
+      if (e.work0 == kJetPlatformWaits && ControlMode == 2) seen.hiddenBeforeBoarding = true;
+    }
+    if (e.type == kStage27ExplosionWallType && e.state == ENEMY_ACTIVE && e.vx > 0 &&
+        ControlMode <= 1) {
+      seen.wallChased = true;
+      seen.closestWall = std::min(seen.closestWall, PlayerX - HazardWallEdgeX);
+    }
+  }
+  for (const InfoMarker& m : InfoMarkerPool) {
+    if (m.state != 0 && m.type == MARKER_DANGER) seen.hatchWarned = true;
+  }
+  if (out == 0 && MustKillCount > 0 && seen.hatchX >= 0) seen.countHeldByHatch = true;
+}
+
+inline void SteerThroughStageTwentySeven(StageClearSteer& steer,
+                                         StageTwentySevenProgress& seen) {
+  WatchStageTwentySeven(seen);
+  if (steer.stageFrame % area2_steering::kShotInterval == 0) {
+    area1_steering::ShootNearestWithTheHandgun();
+  }
+  if (ControlMode != 0) {
+    area1_steering::ReleaseKeysAndMouse();
+    return;
+  }
+  area1_steering::AimAndFireAtTheNearest();
+  if (CurrentScene == kWallChaseScene && seen.hatchX >= 0 && MustKillCount > 0) {
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kKeySpace, false);
+    const double hold = seen.hatchX + kStage27HoldPastHatch;
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < hold - 8);
+    platform::SetScriptedKey(kKeyArrowLeft, PlayerX > hold + 8);
+    return;
+  }
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  // Close to the jet platform, whose deck stands a row above the bank, the
+  // mech walks on and makes one short hop aboard (a held jump would fire
+  // its thruster and carry it over the deck).
+  const Enemy* jet = FindLiveEnemy(kStage27JetPlatformType);
+  if (jet != nullptr && PlayerX > jet->x - kJetDeckHalfWidth - kStage27HopBefore) {
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < jet->x);
+    const bool aboard = RiddenEnemy == jet->slot;
+    steer.jumpDown = !aboard && PlayerAirState == 0 && !steer.jumpDown;
+    platform::SetScriptedKey(kKeySpace, steer.jumpDown);
+    return;
+  }
+  WalkRightAndHop(steer);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
   StageTwentySixProgress twentySix;
+  StageTwentySevenProgress twentySeven;
   FactoryProgress thirtyOne, thirtyThree;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
@@ -374,6 +467,9 @@ struct AreaThreeSteering {
         break;
       case 26:
         SteerThroughStageTwentySix(steer, twentySix);
+        break;
+      case 27:
+        SteerThroughStageTwentySeven(steer, twentySeven);
         break;
       default:
         WalkRightAndHop(steer);

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "enemies/enemy_missiles.h"
@@ -687,6 +688,47 @@ void CheckStageTwentySix(const StageClearResult& result) {
   EXPECT_EQ(ShakeDuration, 0);
 }
 
+// ---- stage 27 ------------------------------------------------------------------------
+
+// Stage 27, on EASY: the hatch in the ceiling warns and lets its must-kill
+// enemies out, holding the count above 0 until its last; the mech shoots
+// them standing past it, the gate opens, the explosion wall chases the mech
+// to the jet platform, which takes it aboard and flies it into the goal.
+// With KELVARIN_KEEP_FRAMES set, a frame of the chase and one of the
+// take-off are written out.
+void SteerStageTwentySeven(StageClearSteer& steer) {
+  const bool tookOff = Area3.twentySeven.tookOff;
+  area3_steering::SteerThroughStageTwentySeven(steer, Area3.twentySeven);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (Area3.twentySeven.wallChased && !Memory.first && PlayerX - HazardWallEdgeX < 400) {
+    Memory.first = true;
+    golden_frames::WriteNewFrame("stage27_wall", golden_frames::TakeFrame());
+  }
+  if (!tookOff && Area3.twentySeven.tookOff) {
+    golden_frames::WriteNewFrame("stage27_takeoff", golden_frames::TakeFrame());
+  }
+}
+bool StageTwentySevenSign() { return Area3.twentySeven.wallChased && Area3.twentySeven.tookOff; }
+void CheckStageTwentySeven(const StageClearResult& result) {
+  const area3_steering::StageTwentySevenProgress& seen = Area3.twentySeven;
+  EXPECT_TRUE(seen.hatchWarned) << "furthest x " << result.furthestX;
+  // The ceiling hatch's four releases, all must-kill, hanging walkers and
+  // the heavy one last.
+  EXPECT_EQ(seen.hatchEnemies, (std::vector<int32_t>{6, 4, 6, 10}));
+  EXPECT_TRUE(seen.countHeldByHatch);
+  EXPECT_TRUE(seen.wallChased);
+  EXPECT_GT(seen.closestWall, 2) << "the wall never passed the mech";
+  EXPECT_TRUE(seen.boarded);
+  EXPECT_TRUE(seen.tookOff);
+  EXPECT_FALSE(seen.hiddenBeforeBoarding);
+  EXPECT_TRUE(seen.drifterFlew);
+  // The platform carried the mech, pinned, into the goal zone.
+  const tools::StageCourse course = tools::BuildStageCourse(27, true);
+  EXPECT_EQ(result.clearCount, 0) << "the clear was the goal zone's";
+  EXPECT_GE(result.clearX, course.goal.x1);
+  EXPECT_EQ(result.clearControlMode, 1);
+}
+
 // ---- stage 28 ------------------------------------------------------------------------
 
 // What the airship scene showed: the rockets from the bay, the break, both
@@ -866,6 +908,9 @@ const StageSetRun kRuns[] = {
      "the arm dropped its load and a shutter slammed shut behind the mech", Ending::BY_ROW, 0,
      false, 4000,
      SteerStageTwentySix, CheckStageTwentySix, WatchStageTwentySix},
+    {27, "Stage27ExplosionWallAndJetPlatform", StageTwentySevenSign,
+     "the explosion wall chased the mech and the jet platform flew it off", Ending::BY_ROW, 0,
+     false, 4000, SteerStageTwentySeven, CheckStageTwentySeven},
     {24, "Stage24FortressEscape", StageTwentyFourSign,
      "the lift carried the mech up while the fortress burst into twenty pieces", Ending::BY_ROW, 1,
      true, 3000, SteerStageTwentyFour, CheckStageTwentyFour, WatchStageTwentyFour},

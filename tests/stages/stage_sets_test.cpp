@@ -42,6 +42,7 @@
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
+#include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
 #include "stages/wheel_parts.h"
 
@@ -324,6 +325,15 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 25, STAGES(26), UpdateStage26ArmHandPart),
     ROUTE(kPart, 26, STAGES(26), UpdateStage26WallBeamPart),
     ROUTE(kPart, 27, STAGES(26), UpdateStage26ArmCorePart),
+    // Stage 27: the jet and drifting platforms, the explosion wall, the
+    // hatches and the wall pieces (no type 27).
+    ROUTE(kEnemy, 24, STAGES(27), UpdateStage27JetPlatform),
+    ROUTE(kEnemy, 25, STAGES(27), UpdateStage27ExplosionWall),
+    ROUTE(kEnemy, 26, STAGES(27), UpdateStage27DriftingPlatform),
+    ROUTE(kEnemy, 28, STAGES(27), UpdateStage27EnemyHatch),
+    ROUTE(kEnemy, 29, STAGES(27), UpdateStage27DelayedHatch),
+    ROUTE(kEnemy, 30, STAGES(27), UpdateStage27WallPiece),
+    ROUTE(kPart, 24, STAGES(27), UpdateStage27JetPart),
     // Stage 28: the airship scene.
     ROUTE(kEnemy, 24, STAGES(28), UpdateStage28Airship),
     ROUTE(kEnemy, 25, STAGES(28), UpdateStage28ShipTurret),

@@ -631,9 +631,9 @@ TEST(StageCoursesTest, StageTwentysPitSpansThePlatformsStretchFromBankToBank) {
 // A near layer that fills the view: every cell of its grid drawn from the
 // sheet's backdrop rows, plain sky at the top and the skyline at the bottom:
 // the stages that leave their far layer and backdrop off and have no set of
-// their own behind the play.
+// their own behind the play (stage 27's escape ends in the open sky).
 TEST(StageCoursesTest, TheNearSceneryOfStagesWithoutAFarLayerCoversEveryCell) {
-  for (const int stage : {20, 21, 22}) {
+  for (const int stage : {20, 21, 22, 27}) {
     SCOPED_TRACE(stage);
     const StageCourse course = BuildStageCourse(stage, false);
     ASSERT_EQ(course.error, "");
@@ -1459,6 +1459,64 @@ TEST(StageCoursesTest, StageTwentyFiveLaunchesFromTheDeckFliesOverOpenSkyAndLand
 // row; the end wall two rows into the ground past the goal, its wall over
 // the rows its two breaks open, and the goal's first two columns open.
 // Behind the play, the AREA sheet's wall rows over every cell.
+// Stage 27: the hatch hangs under a ceiling of scene 2, its DANGER sign on the
+// floor's side; the explosion wall waits at scene 2's start, behind the
+// hatch; the gate holds the mech in scene 2 and stands on the bank before
+// the open sky; the jet platform's deck (16 px over its centre, 96 px either
+// side) lies a row above the bank and reaches back over the bank's edge;
+// the open sky runs on to the goal's ground, which lies no higher than the
+// bank, so the carried mech clears it; no AREA enemy beyond scene 1 counts
+// as must-kill, so the hatch's alone hold the wall.
+TEST(StageCoursesTest, StageTwentySevenPutsItsHatchWallGateAndJetPlatformWhereTheyWork) {
+  for (const bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy" : "normal");
+    const StageCourse course = BuildStageCourse(27, easy);
+    ASSERT_EQ(course.error, "");
+    const auto solid = [&](int col, int row) {
+      return Cell(course, kStageLayerMarker, col, row) == 1;
+    };
+    const tools::PlacedEnemy* hatch = FindPlaced(course, 192 + 28);
+    const tools::PlacedEnemy* wall = FindPlaced(course, 64 + 25);
+    const tools::PlacedEnemy* gate = FindPlaced(course, 64 + 12);
+    const tools::PlacedEnemy* jet = FindPlaced(course, 64 + 24);
+    ASSERT_TRUE(hatch && wall && gate && jet);
+    const int16_t scene2 = static_cast<int16_t>(course.triggers[1].x1 / 32);
+    const int16_t scene3 = static_cast<int16_t>(course.triggers[2].x1 / 32);
+    for (const tools::PlacedEnemy* e : {hatch, wall, gate, jet}) EXPECT_EQ(e->scene, 2);
+    EXPECT_EQ(hatch->param, 0) << "a ceiling hatch";
+    const int bankFloor = course.floorRow[static_cast<size_t>(gate->col)];
+    EXPECT_TRUE(solid(hatch->col, hatch->row - 1)) << "right under the ceiling";
+    for (int row = hatch->row + 1; row < bankFloor; ++row) {
+      EXPECT_FALSE(solid(hatch->col, row)) << "open below it, row " << row;
+    }
+    EXPECT_EQ(wall->col, scene2);
+    EXPECT_LT(wall->col, hatch->col);
+    EXPECT_GT(gate->col, hatch->col);
+    EXPECT_LT(gate->col, scene3) << "the mech waits at the gate in scene 2";
+    // The bank runs from the gate to the open sky.
+    int bankEnd = gate->col;
+    while (course.floorRow[static_cast<size_t>(bankEnd + 1)] == bankFloor) ++bankEnd;
+    const double deckTop = jet->row * 32 + 16 - 16;
+    EXPECT_EQ(deckTop, (bankFloor - 1) * 32) << "a row above the bank";
+    EXPECT_EQ(jet->col * 32 + 16 - 96, (bankEnd + 1) * 32 - 16) << "16 px over the bank's edge";
+    EXPECT_GT(jet->col, bankEnd);
+    int col = bankEnd + 1;
+    for (; course.floorRow[static_cast<size_t>(col)] < 0 && !solid(col, bankFloor); ++col) {
+    }
+    EXPECT_GE(col - bankEnd - 1, 16) << "open sky to fly over";
+    for (; col < course.width; ++col) {
+      if (course.floorRow[static_cast<size_t>(col)] >= 0) {
+        EXPECT_GE(course.floorRow[static_cast<size_t>(col)], bankFloor) << "column " << col;
+      }
+    }
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (IsStandardCode(course, e) && e.col >= scene2) {
+        EXPECT_FALSE(e.mustKill) << "code " << e.spawnCode << " at column " << e.col;
+      }
+    }
+  }
+}
+
 TEST(StageCoursesTest, StageTwentySixPutsItsArmHatchesShuttersAndEndWallWhereTheyWork) {
   for (const bool easy : {false, true}) {
     SCOPED_TRACE(easy ? "easy" : "normal");
