@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "core/angles.h"
+
 // The generator's state; the next draw is state * 214013 + 2531011 mod 2^32.
 inline uint32_t GameRandomState = 1;
 
@@ -19,3 +21,6 @@ void SeedGameRandom(uint32_t seed);
 
 // One draw: bits 16-30 of the new state, 0-32767.
 int32_t GameRandom();
+
+// A whole turn's random angle in one draw (a picture's spin, a spark's way).
+inline int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % kAngleUnits); }

@@ -11,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/present.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 
@@ -256,7 +257,7 @@ void TakeScreenshotIfRequested() {
     return;
   }
   errno = 0;
-  if (!platform::SaveScreenBmp(0, 0, 640, 480, name)) {
+  if (!platform::SaveScreenBmp(0, 0, kPictureWidth, kPictureHeight, name)) {
     const int code = errno != 0 ? errno : EIO;
     ReportWriteFailure(platform::ResolveForWriting(name), std::error_code(code, std::generic_category()));
   }

@@ -24,8 +24,8 @@
 #include "world/world_draw.h"
 
 void SpawnBulletPuff(const EnemyBullet& b, int16_t kind, int16_t layer) {
-  const int16_t moveAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  const int16_t moveAngle = RandomAngle();
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(kind, b.x, b.y, drawAngle, moveAngle, 0.0, layer, 1.0);
 }
 
@@ -222,7 +222,7 @@ void VanishWithBlast(EnemyBullet& b, double scale, int32_t blastKind) {
 }
 
 void TrailSmokeBehind(const EnemyBullet& b, double behind) {
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(b.x, -behind, 0, b.drawAngle),
               GetRotatedY(b.y, -behind, 0, b.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
 }
@@ -246,7 +246,7 @@ void PuffWithRandomAngles(const EnemyBullet& b, int16_t layer) {
 
 void VanishWithFireball(EnemyBullet& b) {
   if (VanishBlastMade(b) == 0) {
-    const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+    const int16_t drawAngle = RandomAngle();
     SpawnEffect(EFFECT_FIREBALL_SMALL, b.x, b.y, drawAngle, 0, 0.0, 1, 1.0);
     VanishBlastMade(b) = 1;
   }
@@ -276,7 +276,7 @@ void LargeKind(EnemyBullet& b, const BulletSpec& spec) { StraightKind(b, spec, V
 
 // A grenade: lobbed with the heavy gravity, its blast does the harm.
 void GrenadeKind(EnemyBullet& b, double blastScale) {
-  static constexpr BulletSpec kSpec = {31, 4, 0, 64, 16};
+  static constexpr BulletSpec kSpec = {SE_GRENADE_LAUNCH, 4, 0, 64, 16};
   switch (b.state) {
     case BULLET_SPAWNED:
       SetUpBullet(b, kSpec);
@@ -583,10 +583,14 @@ void AnimateEnemyBulletVanish(EnemyBullet& b) {
 
 // ---- the standard kinds --------------------------------------------------------------
 
+// The small bullet of kinds 0, 1 and 5, and the round bullet AREA 3 steers or
+// bounces (kinds 12 and 13 there).
+constexpr BulletSpec kSmallBulletSpec = {SE_ENEMY_SHOT2, 3, 30, 64, 16};
+constexpr BulletSpec kArea3RoundBulletSpec = {SE_ENEMY_SHOT1, 4, 32, 160, 37};
+
 void UpdateKind00AcceleratingBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {29, 3, 30, 64, 16};
   if (b.state == BULLET_SPAWNED) {
-    SetUpBullet(b, kSpec);
+    SetUpBullet(b, kSmallBulletSpec);
     FullSpeed(b) = b.speed;
     SpeedGain(b) = b.speed / 100;
     b.speed = 0;
@@ -608,19 +612,18 @@ void UpdateKind00AcceleratingBullet(EnemyBullet& b) {
 }
 
 void UpdateKind01PlainBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {29, 3, 30, 64, 16};
-  UpdatePlainEnemyBullet(b, kSpec);
+  UpdatePlainEnemyBullet(b, kSmallBulletSpec);
 }
 
 void UpdateKind05PlainBullet(EnemyBullet& b) { UpdateKind01PlainBullet(b); }
 
 void UpdateKind03HeavyBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {29, 5, 34, 64, 16};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT2, 5, 34, 64, 16};
   UpdatePlainEnemyBullet(b, kSpec);
 }
 
 void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 0, 192, 37};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 37};
   switch (b.state) {
     case BULLET_SPAWNED:
       SetUpBullet(b, kSpec);
@@ -639,7 +642,7 @@ void UpdateArea1Kind04RocketBullet(EnemyBullet& b) {
 }
 
 void UpdateArea3Kind04LobbedBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 32, 160, 16};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT1, 4, 32, 160, 16};
   if (b.state == BULLET_SPAWNED) {
     SetUpBullet(b, kSpec);
     const double factor = LaunchFactor();
@@ -654,30 +657,29 @@ void UpdateKind06GrenadeBullet(EnemyBullet& b) { GrenadeKind(b, 1.2); }
 void UpdateArea2Kind10GrenadeBullet(EnemyBullet& b) { GrenadeKind(b, 0.8); }
 
 void UpdateArea1Kind10MortarBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 32, 320, 8};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT1, 4, 32, 320, 8};
   MortarKind(b, kSpec, 5, 0);
 }
 
 void UpdateArea4Kind10LobbedBombBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 0, 320, 8};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT1, 4, 0, 320, 8};
   MortarKind(b, kSpec, 6, 0.55);
 }
 
 void UpdateKind11LargeBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {27, 6, 56, 80, 64};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT0, 6, 56, 80, 64};
   LargeKind(b, kSpec);
 }
 
 void UpdateArea1Kind12MediumBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {27, 5, 48, 80, 64};
+  static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT0, 5, 48, 80, 64};
   LargeKind(b, kSpec);
 }
 
 void UpdateArea3Kind12HomingBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 32, 160, 37};
   switch (b.state) {
     case BULLET_SPAWNED:
-      SetUpBullet(b, kSpec);
+      SetUpBullet(b, kArea3RoundBulletSpec);
       HomingTurn(b) = ScaleInverseByDifficulty(8.0, 2);  // the turn step
       HomingTurnFade(b) = HomingTurn(b) / 80;
       b.heading = b.moveAngle;
@@ -703,10 +705,9 @@ void UpdateArea3Kind12HomingBullet(EnemyBullet& b) {
 }
 
 void UpdateArea3Kind13BouncingBullet(EnemyBullet& b) {
-  static constexpr BulletSpec kSpec = {28, 4, 32, 160, 37};
   switch (b.state) {
     case BULLET_SPAWNED:
-      SetUpBullet(b, kSpec);
+      SetUpBullet(b, kArea3RoundBulletSpec);
       b.wallMode = 2;
       UpdatesSinceBounce(b) = 2;  // so the first wall it meets bounces it
       return;
@@ -916,7 +917,7 @@ void DebrisEmitter(EnemyBullet& b, bool afterClearKind) {
     return;
   }
   if (DebrisTrailPeriod(b) > 0 && b.frameCount % DebrisTrailPeriod(b) == 0) {
-    const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+    const int16_t drawAngle = RandomAngle();
     const int16_t layer = afterClearKind ? static_cast<int16_t>(DebrisTrailLayer(b)) : 1;
     SpawnEffect(static_cast<int16_t>(DebrisTrailKind(b)), b.x, b.y, drawAngle, 0, 0.0, layer, 1.0);
   }

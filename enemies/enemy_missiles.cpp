@@ -54,7 +54,7 @@ bool OnScreen(const EnemyMissile& m) { return !IsOffScreen(m.x, m.y, m.despawnMa
 // A puff of the smoke trail every `every` updates, `behind` pixels back.
 void SmokeTrail(EnemyMissile& m, int every, int16_t behind) {
   if (!OnScreen(m) || m.frameCount % every != 0) return;
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(EFFECT_SMOKE_TRAIL, GetRotatedX(m.x, -behind, 0, m.drawAngle),
               GetRotatedY(m.y, -behind, 0, m.drawAngle), drawAngle, 0, 0.0, 1, 1.0);
 }
@@ -715,7 +715,7 @@ void UpdateArea4Type01FastMissile(EnemyMissile& m) {
       return;
     case MISSILE_DESTROYED: {
       if (OnScreen(m)) {
-        const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+        const int16_t drawAngle = RandomAngle();
         SpawnEffect(EFFECT_FIREBALL_SMALL, m.x, m.y, drawAngle, 0, 0.0, 1, 1.0);
       }
       PlaySoundEffect(SE_ENEMY_DEATH2);

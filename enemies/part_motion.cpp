@@ -174,7 +174,7 @@ void AnimateThrusterFlamePart(EnemyPart& part) {
       DashLoopType = part.type;
     }
     if (part.frameCount % 7 == 0) {
-      const int16_t drawAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+      const int16_t drawAngle = RandomAngle();
       SpawnEffect(EFFECT_DASH_PUFF, part.x, part.y, drawAngle, 0, 0.0, 1, 1.0);
     }
   } else {

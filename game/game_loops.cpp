@@ -64,7 +64,7 @@ bool IsConfirmPressed() { return IsPadPressed(kShotPadBinding) || IsKeyPressed(k
 // The RESET key and ESC leave the game-over screen and the ending while held.
 bool IsLeaveHeld() { return IsKeyHeld(BoundKey(kResetKeyBinding)) || IsKeyHeld(kKeyEscape); }
 
-void LimitDrawingToScreen() { platform::SetClipRect(0, 0, 640, 480); }
+void LimitDrawingToScreen() { platform::SetClipRect(0, 0, kPictureWidth, kPictureHeight); }
 void LimitDrawingToPlayView() { platform::SetClipRect(0, 0, 640, 400); }
 
 void RestoreCursorAfterPause() {

@@ -17,7 +17,7 @@ constexpr int kFireViewRows = 400;
 void ThrowFireballFromFire(const Enemy& fire) {
   const double speed = ((GameRandom() % 40) + 80) / 20.0;
   const auto moveAngle = static_cast<int16_t>(760 + GameRandom() % 17);
-  const auto drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const auto drawAngle = RandomAngle();
   const double x = fire.x - kFireCentreOffset + GameRandom() % 641;
   const auto kind = static_cast<int16_t>(EFFECT_FIREBALL_MEDIUM + GameRandom() % 3);
   SpawnEffect(kind, x, fire.y + kFireballDrop, drawAngle, moveAngle, speed, kFireballLayer, 1.0);

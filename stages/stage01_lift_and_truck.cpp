@@ -14,6 +14,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
@@ -27,7 +28,7 @@ constexpr int16_t kLandingShakeFrames = 5;
 // Spawn codes the lift frame uses: the lift in the foreground band, the truck
 // in band 1.
 constexpr int32_t kLiftCode = 192 + 27;
-constexpr int32_t kTruckCode = 64 + 26;
+constexpr int32_t kTruckCode = SpawnCode(1, 26);
 // The lift the carriers of stages 13 and 24 send down, in the foreground band.
 constexpr int32_t kCarrierLiftCode = 192 + 26;
 constexpr double kTruckTopSpeed = 6.4;

@@ -121,7 +121,7 @@ void ThrowWallPiece(const Enemy& e, double y0, int16_t speedBase) {
   const int16_t startFrame = static_cast<int16_t>(2 + GameRandom() % 2);
   const double speed = speedBase + GameRandom() % 3;
   const int16_t moveAngle = static_cast<int16_t>(832 + GameRandom() % 128);
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t drawAngle = RandomAngle();
   const double dy = GameRandom() % 64;
   const double px = e.x - 8 + GameRandom() % 17;
   SpawnEffectAtFrame(EFFECT_CHUNK_C, px, y0 + dy, drawAngle, moveAngle, speed, startFrame);
@@ -130,7 +130,7 @@ void ThrowWallPiece(const Enemy& e, double y0, int16_t speedBase) {
 void ThrowWallBlock(double x, double y, int16_t startFrame) {
   const double speed = 9 + GameRandom() % 3;
   const int16_t moveAngle = static_cast<int16_t>(832 + GameRandom() % 128);
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffectAtFrame(EFFECT_CHUNK_B, x, y, drawAngle, moveAngle, speed, startFrame);
 }
 

@@ -19,6 +19,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
 #include "world/player.h"
@@ -87,7 +88,7 @@ constexpr int32_t kGunBurstShots = 3;
 constexpr double kMuzzle = 35.0;
 
 // The enemies of the set, by spawn code: band 1, stage type 29.
-constexpr int32_t kTrooperCode = 64 + 29;
+constexpr int32_t kTrooperCode = SpawnCode(1, 29);
 
 bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
   return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||

@@ -27,7 +27,7 @@ void ThrowRubble(const Enemy& e, int16_t kind, double r, int32_t speedBase) {
   const int16_t b = static_cast<int16_t>(576 + GameRandom() % 385);
   const int16_t startFrame = static_cast<int16_t>(2 + GameRandom() % 2);
   const double speed = speedBase + GameRandom() % 3;
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffectAtFrame(kind, GetRotatedX(e.x, r, 0, b), GetRotatedY(e.y, r, 0, b), drawAngle, b,
                      speed, startFrame);
 }

@@ -39,8 +39,8 @@ inline constexpr double kStage19WheelDropX = 7620;
 inline constexpr double kStage19WheelBurstY = 544;
 // The spawn codes of the wheel's burst: the boss (band 1, type 26) and the
 // large debris (foreground band, type 27).
-inline constexpr int32_t kStage19BossCode = 1 * 64 + 26;
-inline constexpr int32_t kStage19LargeDebrisCode = 3 * 64 + 27;
+inline constexpr int32_t kStage19BossCode = SpawnCode(1, 26);
+inline constexpr int32_t kStage19LargeDebrisCode = SpawnCode(3, 27);
 
 void UpdateStage19TrainCar(Enemy& car);         // enemy type 24
 void UpdateStage19GiantWheel(Enemy& wheel);     // enemy type 25

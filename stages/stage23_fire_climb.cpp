@@ -81,8 +81,8 @@ void SetUpNozzle(Enemy& nozzle) {
 void WakeNozzle(Enemy& nozzle) {
   nozzle.subState = 1;
   SpawnSmallExplosion(nozzle.x, nozzle.y, true);
-  const auto moveAngle = static_cast<int16_t>(GameRandom() % 1024);
-  const auto drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const auto moveAngle = RandomAngle();
+  const auto drawAngle = RandomAngle();
   SpawnEffect(EFFECT_FIREBALL_SMALL, nozzle.x, nozzle.y, drawAngle, moveAngle, 0,
               kWakeFireballLayer, 1.0);
   ++nozzle.frame;

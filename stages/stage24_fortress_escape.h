@@ -37,8 +37,8 @@ inline constexpr int32_t kStage24DebrisFrame = 320;
 inline constexpr int kStage24LargeDebrisCount = 12;
 inline constexpr int kStage24SmallDebrisCount = 8;
 // Debris spawn codes: band 2, types 29 and 30.
-inline constexpr int32_t kStage24LargeDebrisCode = 2 * 64 + 29;
-inline constexpr int32_t kStage24SmallDebrisCode = 2 * 64 + 30;
+inline constexpr int32_t kStage24LargeDebrisCode = SpawnCode(2, 29);
+inline constexpr int32_t kStage24SmallDebrisCode = SpawnCode(2, 30);
 // Large debris starting at this cell shows the smaller picture (cells 6-11).
 inline constexpr int16_t kStage24SmallerDebrisPicture = 6;
 

@@ -14,6 +14,7 @@
 #include "enemies/standard/gates_and_placers.h"
 #include "stages/beam_emitter.h"
 #include "world/effects.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
 #include "world/player.h"
@@ -294,9 +295,9 @@ constexpr int32_t kWallHatchFirstRelease = 2;
 constexpr int32_t kWideHatchEvenWait = 47;
 // Spawn codes before the picture's frame is taken off: band 2 types 6 and
 // 4, band 1 type 10.
-constexpr int32_t kHatchWalkerCode = 2 * 64 + 6;
-constexpr int32_t kHatchCrawlerCode = 2 * 64 + 4;
-constexpr int32_t kHatchHeavyCode = 1 * 64 + 10;
+constexpr int32_t kHatchWalkerCode = SpawnCode(2, 6);
+constexpr int32_t kHatchCrawlerCode = SpawnCode(2, 4);
+constexpr int32_t kHatchHeavyCode = SpawnCode(1, 10);
 constexpr int32_t kNarrowHatchReleases = 6;
 constexpr int32_t kWideHatchReleases = 3;
 

@@ -73,10 +73,10 @@ inline constexpr int32_t kShipGunBurstShots = 4;
 // The smoke rising from the wreck is drawn a quarter as far off the camera.
 inline constexpr int16_t kStage28SmokeDivisor = 4;
 // Spawn codes (band x 64 + type) and the shot's bullet kind.
-inline constexpr int32_t kStage28RocketCode = 0 * 64 + 27;
-inline constexpr int32_t kStage28SinkingHalfCode = 2 * 64 + 28;
-inline constexpr int32_t kStage28SmokePuffCode = 2 * 64 + 29;
-inline constexpr int32_t kStage28FlybyCode = 2 * 64 + 30;
+inline constexpr int32_t kStage28RocketCode = SpawnCode(0, 27);
+inline constexpr int32_t kStage28SinkingHalfCode = SpawnCode(2, 28);
+inline constexpr int32_t kStage28SmokePuffCode = SpawnCode(2, 29);
+inline constexpr int32_t kStage28FlybyCode = SpawnCode(2, 30);
 inline constexpr int32_t kStage28ShotKind = 16;
 
 void UpdateStage28Airship(Enemy& enemy);      // enemy type 24

@@ -20,6 +20,7 @@
 #include "enemies/standard/turret_wrecks.h"
 #include "stages/stage03_trooper_generators.h"
 #include "stages/wall_flame_bursts.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
 #include "world/player.h"
@@ -345,7 +346,7 @@ void SetUpWallGun(Enemy& gun) {
 // ---- generators ---------------------------------------------------------------------------
 
 // The flyer of band 1 (type 7).
-constexpr int32_t kFlyerCode = 64 + 7;
+constexpr int32_t kFlyerCode = SpawnCode(1, 7);
 constexpr int32_t kWarnFrames[] = {0, 120};
 constexpr int32_t kReleaseFrames[] = {60, 180};
 

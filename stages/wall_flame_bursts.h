@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "core/sound.h"
 #include "world/enemy_pools.h"
 
 inline constexpr int32_t kWallFlameShotEvery = 4;
 inline constexpr double kWallFlameReach = 18;
-// The burst's flame sound (stage sound 49).
-inline constexpr int16_t kWallFlameSound = 49;
+// The burst's flame sound: the first of the stage's own sounds.
+inline constexpr int16_t kWallFlameSound = SE_STAGE_0;
 
 // When a gun's bursts start and how long they run: a burst starts on the
 // frame whose count leaves `offset` + 1 over a multiple of `period`, and

@@ -10,6 +10,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "world/effects.h"
+#include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr int16_t kSpokeDownLast = 320;
 constexpr int16_t kSpokeContactDamage = 201;
 // A broken spoke: the small piece it leaves (foreground band, type 28) and
 // three fans of debris.
-constexpr int32_t kSmallDebrisCode = 3 * 64 + 28;
+constexpr int32_t kSmallDebrisCode = SpawnCode(3, 28);
 constexpr int kSpokeDebrisBursts = 3;
 
 }  // namespace

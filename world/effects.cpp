@@ -832,7 +832,7 @@ void SpawnExplosion(const ExplosionRecipe& r, double x, double y, bool withDebri
   SpawnFireballRing(r, r.ringCountA, r.ringKindA, false, x, y, layers.rings);
   SpawnFireballRing(r, r.ringCountB, r.ringKindB, true, x, y, layers.rings);
   int16_t coreAngle = 0;
-  if (!r.coreAngleZero) coreAngle = static_cast<int16_t>(GameRandom() % kAngleUnits);
+  if (!r.coreAngleZero) coreAngle = RandomAngle();
   SpawnEffect(r.coreKind, x, y, coreAngle, 0, 0.0, layers.core, 1.0);
   if (withDebris) SpawnDebrisPieces(r, x, y, layers.debris);
   SpawnDebrisBullets(r, x, y, bulletSpeedSign);

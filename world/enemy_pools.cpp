@@ -117,9 +117,9 @@ void DestroyEnemyBulletPool() { ResetAllEnemyBullets(); }
 
 int16_t GetSpawnCodeBand(int32_t code) {
   const int64_t size = code < 0 ? -static_cast<int64_t>(code) : code;
-  if (size >= 192) return BAND_FOREGROUND;
-  if (size >= 128) return BAND_NORMAL_B;
-  if (size >= 64) return BAND_NORMAL_A;
+  if (size >= SpawnCode(BAND_FOREGROUND, 0)) return BAND_FOREGROUND;
+  if (size >= SpawnCode(BAND_NORMAL_B, 0)) return BAND_NORMAL_B;
+  if (size >= SpawnCode(BAND_NORMAL_A, 0)) return BAND_NORMAL_A;
   return BAND_BACKGROUND;
 }
 

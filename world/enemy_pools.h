@@ -460,6 +460,10 @@ void ForEachForegroundSlot(Visit visit) {
 
 // A spawn code is band x 64 + type; codes of 192 and more are band 3
 // (type = code - 192). Negative codes count by their size.
+inline constexpr int32_t kSpawnCodesPerBand = 64;
+inline constexpr int32_t SpawnCode(int32_t band, int32_t type) {
+  return band * kSpawnCodesPerBand + type;
+}
 int16_t GetSpawnCodeBand(int32_t code);
 
 // A free enemy slot for a (positive) spawn code: the band's lower sub-range

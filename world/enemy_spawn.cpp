@@ -10,9 +10,9 @@
 
 namespace {
 
-// Missiles and bullets of owners below this slot (bands 0 and 1) search the
-// first half of their pool first, the others the second half.
-constexpr int16_t kFirstHalfOwnerEnd = 288;
+// Missiles and bullets of owners in bands 0 and 1 search the first half of
+// their pool first, the others the second half.
+constexpr int16_t kFirstHalfOwnerEnd = kBandFirstSlot[BAND_NORMAL_B];
 
 int16_t* SubRangeMark(int16_t band, uint8_t upperSubRange) {
   switch (band) {
@@ -39,7 +39,9 @@ Enemy* SpawnEnemy(int32_t code, double x, double y, int32_t angle, int32_t mapCo
                   int16_t moveDir, int16_t pushOutDir, uint8_t mustKill, int16_t param,
                   uint8_t verticalVariant, uint8_t dormant, uint8_t upperSubRange,
                   int16_t startOffset) {
-  if (code >= 64 && code <= 191 && StageClearFlag == 1) return nullptr;
+  // The normal bands take no newcomers once the stage is cleared.
+  const bool normalBand = code >= SpawnCode(BAND_NORMAL_A, 0) && code < SpawnCode(BAND_FOREGROUND, 0);
+  if (normalBand && StageClearFlag == 1) return nullptr;
   // INT32_MIN has no positive counterpart; it is no spawn code.
   if (code == INT32_MIN) return nullptr;
   const int32_t positive = code < 0 ? -code : code;
@@ -60,7 +62,7 @@ Enemy* SpawnEnemy(int32_t code, double x, double y, int32_t angle, int32_t mapCo
   RaiseMark(BandEnd[band], slot);
   RaiseMark(*SubRangeMark(band, upperSubRange), slot);
 
-  enemy.type = positive - 64 * band;
+  enemy.type = positive - SpawnCode(band, 0);
   enemy.x = x;
   enemy.y = y;
   if (angle < 0) angle = GetAngleTo(x, y, GetPlayerHitCircleX(0), GetPlayerHitCircleY(0));
@@ -90,11 +92,11 @@ void SpawnEnemyMissile(int32_t type, double x, double y, double angle, int16_t o
   if (StageClearFlag == 1) return;
   EnemyMissile* missile = nullptr;
   if (ownerSlot < kFirstHalfOwnerEnd) {
-    missile = FindFreeEnemyMissileSlot(0, 32);
-    if (missile == nullptr) missile = FindFreeEnemyMissileSlot(32, 64);
+    missile = FindFreeEnemyMissileSlot(0, kEnemyMissileHalf);
+    if (missile == nullptr) missile = FindFreeEnemyMissileSlot(kEnemyMissileHalf, kEnemyMissilePoolSize);
   } else {
-    missile = FindFreeEnemyMissileSlot(32, 64);
-    if (missile == nullptr) missile = FindFreeEnemyMissileSlot(0, 32);
+    missile = FindFreeEnemyMissileSlot(kEnemyMissileHalf, kEnemyMissilePoolSize);
+    if (missile == nullptr) missile = FindFreeEnemyMissileSlot(0, kEnemyMissileHalf);
   }
   if (missile == nullptr) return;
   ClearEnemyMissile(*missile);
@@ -191,11 +193,11 @@ EnemyBullet* SpawnEnemyBullet(double x, double y, double speed, double angle, in
   int16_t index = -1;
   EnemyBullet* bullet = nullptr;
   if (ownerSlot < kFirstHalfOwnerEnd) {
-    bullet = FindFreeEnemyBulletSlot(0, 128, index);
-    if (bullet == nullptr) bullet = FindFreeEnemyBulletSlot(128, 256, index);
+    bullet = FindFreeEnemyBulletSlot(0, kEnemyBulletHalf, index);
+    if (bullet == nullptr) bullet = FindFreeEnemyBulletSlot(kEnemyBulletHalf, kEnemyBulletPoolSize, index);
   } else {
-    bullet = FindFreeEnemyBulletSlot(128, 256, index);
-    if (bullet == nullptr) bullet = FindFreeEnemyBulletSlot(0, 128, index);
+    bullet = FindFreeEnemyBulletSlot(kEnemyBulletHalf, kEnemyBulletPoolSize, index);
+    if (bullet == nullptr) bullet = FindFreeEnemyBulletSlot(0, kEnemyBulletHalf, index);
   }
   if (bullet == nullptr) return nullptr;
 

@@ -255,7 +255,7 @@ void MoveWreck(PlayerFrame& frame) {
     SpawnPlayerDeathExplosion(PlayerX, PlayerY, true);
   }
   if (FrameCounter % 8 == 0) {
-    const int16_t pictureAngle = static_cast<int16_t>(GameRandom() % 1024);
+    const int16_t pictureAngle = RandomAngle();
     const int offsetY = GameRandom() % 41 - 20;
     const int offsetX = GameRandom() % 41 - 20;
     SpawnEffectWithWindFlag(EFFECT_FIREBALL_SMALL, PlayerX + offsetX, PlayerY + offsetY, pictureAngle, 0, 0.0, 1, 1);
@@ -320,7 +320,7 @@ void Collide(PlayerFrame& frame) {
 }
 
 void SpawnJetExhaust() {
-  const int16_t pictureAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t pictureAngle = RandomAngle();
   if (PlayerPose == kPoseFacingLeft) {
     SpawnEffect(EFFECT_ROLLING_PIECE, PlayerX + 15, PlayerY, pictureAngle, 160, 16, 0, 1.0);
   } else {

@@ -33,9 +33,6 @@ void FreeShot(int16_t slot) { Shots.state[slot] = SHOT_FREE; }
 // The aim points into the left half (the muzzle's side offset changes sign).
 bool IsAimingLeft() { return PlayerAimAngle > 256 && PlayerAimAngle <= 768; }
 
-
-int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % 1024); }
-
 // First free slot of [first, end), -1 when all are taken.
 int16_t FindFreeShotSlot(int16_t first, int16_t end) {
   for (int16_t slot = first; slot < end; ++slot) {

@@ -285,7 +285,7 @@ void UpdateStageEvents() {
     CurrentScene = 1;
   }
 
-  if (FrameCounter == 1 && StartsWithStageSoundLoop(StageNumber)) SetSoundEffectLoop(49, true);
+  if (FrameCounter == 1 && StartsWithStageSoundLoop(StageNumber)) SetSoundEffectLoop(SE_STAGE_0, true);
 
   RunStageScript(StageNumber);
 

@@ -16,6 +16,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/pictures.h"
+#include "core/present.h"
 #include "platform/graphics.h"
 #include "world/draw_calls.h"
 #include "world/player.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-constexpr int kScreenHeight = 480;
 // The panel fills the screen below the play view; the score header the top.
-constexpr int kPanelTop = 400;
+constexpr int kPanelTop = kViewHeight;
 constexpr int kHeaderHeight = 36;
 
 // The stage whose start fades in later (its opening scene runs first).
@@ -69,7 +69,7 @@ void DrawShadeBox(int x1, int y1, int x2, int y2, platform::Color color, int alp
 }
 
 void FillScreen(platform::Color color, int alpha) {
-  DrawShadeBox(0, 0, kViewWidth, kScreenHeight, color, alpha);
+  DrawShadeBox(0, 0, kViewWidth, kPictureHeight, color, alpha);
 }
 
 // 0-255 from the sine table, as the panel's pulses use it.
@@ -180,7 +180,7 @@ void DrawWeaponMessage() {
 // their ammunition, the stage time and the pulsing weapon cursor.
 void DrawPanel() {
   SetNoBlend();
-  platform::DrawBox(0, kPanelTop, kViewWidth, kScreenHeight, kPanelColor, true);
+  platform::DrawBox(0, kPanelTop, kViewWidth, kPictureHeight, kPanelColor, true);
   for (int i = 1; i < kWeaponIdCount; ++i) {
     const int32_t ammo = WeaponAmmo[i];
     const int32_t most = WeaponMaxAmmo[i];
@@ -220,7 +220,7 @@ void DrawPanel() {
 
 void DrawTimeOverFlash() {
   if (TimeOverFlash <= 0) return;
-  DrawShadeBox(0, kPanelTop, kViewWidth, kScreenHeight, platform::PackColor(255, 0, 0),
+  DrawShadeBox(0, kPanelTop, kViewWidth, kPictureHeight, platform::PackColor(255, 0, 0),
                SinePulse(16 * TimeOverFlash, 192));
 }
 
@@ -231,7 +231,7 @@ void FadePanelAndHeader() {
                       ControlMode != 0;
   HudFade = ApproachShort(HudFade, 16, hidden ? 255 : 0);
   if (HudFade <= 0) return;
-  DrawShadeBox(0, kPanelTop, kViewWidth, kScreenHeight, kBlack, HudFade);
+  DrawShadeBox(0, kPanelTop, kViewWidth, kPictureHeight, kBlack, HudFade);
   DrawShadeBox(0, 0, kViewWidth, kHeaderHeight, kBlack, HudFade);
 }
 
@@ -293,13 +293,13 @@ void DrawWeaponStatusText() {
 }
 
 void DrawShakeBorders() {
-  if (ShakeX > 0) platform::DrawBox(0, 0, ShakeX, kScreenHeight, kBlack, true);
+  if (ShakeX > 0) platform::DrawBox(0, 0, ShakeX, kPictureHeight, kBlack, true);
   if (ShakeX < 0) {
-    platform::DrawBox(kViewWidth + ShakeX, 0, kViewWidth, kScreenHeight, kBlack, true);
+    platform::DrawBox(kViewWidth + ShakeX, 0, kViewWidth, kPictureHeight, kBlack, true);
   }
   if (ShakeY > 0) platform::DrawBox(0, 0, kViewWidth, ShakeY, kBlack, true);
   if (ShakeY < 0) {
-    platform::DrawBox(0, kScreenHeight + ShakeY, kViewWidth, kScreenHeight, kBlack, true);
+    platform::DrawBox(0, kPictureHeight + ShakeY, kViewWidth, kPictureHeight, kBlack, true);
   }
 }
 
@@ -317,7 +317,7 @@ void DrawScoreHeader() {
 
 void DrawHudAndOverlays() {
   DrawAlarmGlow();
-  platform::SetClipRect(0, 0, kViewWidth, kScreenHeight);
+  platform::SetClipRect(0, 0, kViewWidth, kPictureHeight);
   if (StageClearCounter > kClearCountFrozen) {
     // The blackout after the clear; the stage is left once the count passes 9999.
     FillScreen(kBlack, 255);

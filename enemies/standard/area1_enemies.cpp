@@ -248,7 +248,7 @@ void FallWalkerWreck(Enemy& enemy) {
   }
   StrideDecisionDue(enemy) = 0;
   if (enemy.frameCount % 8 == 0) {
-    const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
+    const int16_t drawAngle = RandomAngle();
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
     SpawnEffectWithWindFlag(EFFECT_FIREBALL_MEDIUM, enemy.x + jitterX, enemy.y + jitterY, drawAngle, 0, 0.0,

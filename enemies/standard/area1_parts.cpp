@@ -61,7 +61,7 @@ void FireBullet(EnemyPart& part, double x, double y, double speed, double angle,
 }
 
 void SpawnFireball(double x, double y) {
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(EFFECT_FIREBALL_SMALL, x, y, drawAngle, 0, 0.0, 1, 1.0);
 }
 
@@ -99,8 +99,8 @@ void ArmGunMuzzle(const EnemyPart& part, const ArmGun& gun, double& x, double& y
 
 void EjectCasing(EnemyPart& part) { EjectCasingFromOwner(part, 8, -8, 0, EFFECT_CASING, 0); }
 
-constexpr ArmGun kGunArm = {51, 11};
-constexpr ArmGun kMachineGun = {88, 7};
+constexpr ArmGun kGunArmBarrel = {51, 11};
+constexpr ArmGun kMachineGunBarrel = {88, 7};
 
 // ---- heavy walker leg segments (types 2 and 17) ------------------------------------
 
@@ -129,7 +129,7 @@ void UpdateArea1Type01GunArmPart(EnemyPart& part) {
   if (EndWhenDestroyed(part)) return;
   MountPartOnOwner(part, 2, 0);
   double pivotX = 0, pivotY = 0, target = 0;
-  UpdateArmGunAim(part, kGunArm, pivotX, pivotY, target);
+  UpdateArmGunAim(part, kGunArmBarrel, pivotX, pivotY, target);
   if (part.trigger == 0) {
     TrackTarget(part, target, kAimTurn);
     if (IsOwnerAlerted(part) && IsFireTime(part, 64, 0, true) &&
@@ -140,7 +140,7 @@ void UpdateArea1Type01GunArmPart(EnemyPart& part) {
     part.trigger += 1;
     if (part.trigger == 16) {  // one shot halfway through the swing
       double x = 0, y = 0;
-      ArmGunMuzzle(part, kGunArm, x, y);
+      ArmGunMuzzle(part, kGunArmBarrel, x, y);
       FireBullet(part, x, y, 2.5, part.aimAngle, BULLET_PLAIN, 1);
       EjectCasing(part);
       part.recoil = kGunRecoil;
@@ -160,13 +160,13 @@ void UpdateArea1Type05GunPart(EnemyPart& part) {
   Enemy& owner = *part.owner;
   MountPartOnOwner(part, 2, 0);
   double pivotX = 0, pivotY = 0, target = 0;
-  UpdateArmGunAim(part, kMachineGun, pivotX, pivotY, target);
+  UpdateArmGunAim(part, kMachineGunBarrel, pivotX, pivotY, target);
   // The gun's patience does not run while its walker is in the air.
   if (owner.airborne != 0) part.fireTimer -= 1;
   if (part.trigger == 0) {
     TrackTarget(part, target, kAimTurn);
     double muzzleX = 0, muzzleY = 0;
-    ArmGunMuzzle(part, kMachineGun, muzzleX, muzzleY);
+    ArmGunMuzzle(part, kMachineGunBarrel, muzzleX, muzzleY);
     const int32_t remainder = ScaleByDifficulty(17, 0, IsOwnerEveryFifthSlot(part));
     if (IsOwnerAlerted(part) && IsFireTime(part, 150, 0, true, remainder) &&
         IsWithinAngle(target, part.aimAngle, kFireTolerance) && owner.airborne == 0 &&
@@ -181,7 +181,7 @@ void UpdateArea1Type05GunPart(EnemyPart& part) {
     if (part.trigger % 3 == 0) part.frame = (part.frame + 1) % 4;
     if (part.trigger >= 35 && part.trigger <= 80 && part.trigger % 5 == 0) {
       double x = 0, y = 0;
-      ArmGunMuzzle(part, kMachineGun, x, y);
+      ArmGunMuzzle(part, kMachineGunBarrel, x, y);
       FireBullet(part, x, y, 2.9, part.aimAngle, BULLET_HEAVY, 0);
       EjectCasing(part);
       part.recoil = kGunRecoil;

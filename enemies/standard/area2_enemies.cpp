@@ -65,7 +65,7 @@ void DieAsTrooper(Enemy& e) {
 
 // A smoke puff or fireball of a falling wreck; the draws run angle, y, x.
 void PuffFromWreck(const Enemy& e, int16_t kind) {
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
+  const int16_t drawAngle = RandomAngle();
   const int jitterY = GameRandom() % 17 - 8;
   const int jitterX = GameRandom() % 17 - 8;
   SpawnEffectWithWindFlag(kind, e.x + jitterX, e.y + jitterY, drawAngle, 0, 0.0, 1, 1);

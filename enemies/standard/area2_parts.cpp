@@ -69,7 +69,7 @@ bool IsFireTimerDue(const EnemyPart& part, int32_t interval, int16_t column, boo
 }
 
 void SpawnFireball(double x, double y) {
-  const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
+  const int16_t drawAngle = RandomAngle();
   SpawnEffect(EFFECT_FIREBALL_SMALL, x, y, drawAngle, 0, 0.0, 1, 1.0);
 }
 
@@ -662,7 +662,7 @@ void UpdateArmouredLeg(EnemyPart& part, Enemy& owner) {
   LiftOwnerWithLeg(part, owner);
   // The broken legs smoke until the wreck is gone.
   if (part.state == PART_DESTROYED && IsInFrontList(part) && part.frameCount % 6 == 0) {
-    const int16_t drawAngle = static_cast<int16_t>(GameRandom() & 1023);
+    const int16_t drawAngle = RandomAngle();
     const int jitterY = GameRandom() % 33 - 16;
     const int jitterX = GameRandom() % 33 - 16;
     SpawnEffect(EFFECT_FIREBALL_TINY, part.x + jitterX, part.y + jitterY, drawAngle, 0, 0.0, 1, 1.0);

@@ -204,7 +204,7 @@ void FallAsWreck(Enemy& e, bool heavyWalker) {
   if (heavyWalker) {
     if (e.frameCount % 16 == 0) SpawnSmallExplosion(e.x, e.y, false);
   } else if (e.frameCount % 8 == 0) {
-    const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
+    const int16_t angle = RandomAngle();
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
     SpawnEffectWithWindFlag(EFFECT_FIREBALL_SMALL, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);

@@ -51,7 +51,7 @@ EnemyBullet* FireFromMuzzle(EnemyPart& part, double distance, double along, doub
 // A burst of fire and smoke where a part breaks off: the picture turned at
 // random, not moving.
 void SpawnFireball(int16_t kind, double x, double y) {
-  const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t angle = RandomAngle();
   SpawnEffect(kind, x, y, angle, 0, 0.0, 1, 1.0);
 }
 

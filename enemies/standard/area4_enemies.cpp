@@ -425,7 +425,7 @@ void TallWalkerDeath(Enemy& e) {
   }
   StrideDecisionDue(e) = 0;
   if (e.frameCount % 8 == 0) {
-    const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
+    const int16_t angle = RandomAngle();
     const int32_t jitterY = GameRandom() % 17 - 8;
     const int32_t jitterX = GameRandom() % 17 - 8;
     SpawnEffectWithWindFlag(EFFECT_FIREBALL_MEDIUM, e.x + jitterX, e.y + jitterY, angle, 0, 0.0, 1, 1);
@@ -623,7 +623,7 @@ void SetUpFlyer(Enemy& e, int32_t hp, const Circle* circles, int count, double v
     if (StageScratch[0] < e.x) {
       e.x = std::fmin(e.x, viewLeft - viewMargin);
     } else {
-      e.x = std::fmax(e.x, viewLeft + 640 + viewMargin);
+      e.x = std::fmax(e.x, viewLeft + kViewWidth + viewMargin);
     }
   }
   SetEnemyHitPoints(e, hp, 1);
@@ -1042,7 +1042,7 @@ void UpdateArea4Type14MovingExplosion(Enemy& e) {
     }
     e.despawnMargin = 2 * e.viewMargin;
     e.frame = 0;
-    e.bodyAngle = static_cast<int16_t>(GameRandom() % 1024);
+    e.bodyAngle = RandomAngle();
     const int16_t heading = WrapAngleInt(TruncateAngle(e.spawnAngle));
     e.vx = CosTable[heading] * e.speed;
     e.vy = SinTable[heading] * e.speed;

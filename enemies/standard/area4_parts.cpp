@@ -144,7 +144,7 @@ void LiftOwnerWithLeg(EnemyPart& part) {
 // A fireball turned at random where a dying walker's leg breaks; the random
 // numbers are drawn angle first, then y, then x.
 void ThrowLegSpark(const EnemyPart& part) {
-  const int16_t angle = static_cast<int16_t>(GameRandom() % 1024);
+  const int16_t angle = RandomAngle();
   const int32_t jitterY = GameRandom() % 33 - 16;
   const int32_t jitterX = GameRandom() % 33 - 16;
   SpawnEffect(EFFECT_FIREBALL_TINY, part.x + jitterX, part.y + jitterY, angle, 0, 0.0, 1, 1.0);

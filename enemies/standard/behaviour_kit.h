@@ -163,9 +163,6 @@ inline bool StepPuffPictures(Effect& puff, int16_t margin, int32_t framesPerPict
   return true;
 }
 
-// A whole turn's random angle in one draw (a picture's spin, a spark's way).
-inline int16_t RandomAngle() { return static_cast<int16_t>(GameRandom() % kAngleUnits); }
-
 // Turns toward an angle by at most step, landing exactly on it when it is
 // within reach (the guns and the bomber wait for their angle to be reached).
 inline double TurnExactlyToward(double target, double current, double step) {

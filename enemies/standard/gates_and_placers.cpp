@@ -79,12 +79,12 @@ void PinCameraAtGate(const Enemy& gate) {
   const int32_t x = TruncateToInt(gate.x);
   if (GateSide(gate) == 1) {
     CameraTargetLeft = std::max(CameraTargetLeft, x);
-    if (CameraTargetRight - 640 < CameraTargetLeft) CameraTargetLeft = CameraTargetRight - 640;
+    if (CameraTargetRight - kViewWidth < CameraTargetLeft) CameraTargetLeft = CameraTargetRight - kViewWidth;
     CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
   } else {
     CameraTargetRight = std::min(CameraTargetRight, x);
-    if (CameraTargetRight < CameraTargetLeft + 640) CameraTargetRight = CameraTargetLeft + 640;
-    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + 640));
+    if (CameraTargetRight < CameraTargetLeft + kViewWidth) CameraTargetRight = CameraTargetLeft + kViewWidth;
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + kViewWidth));
   }
 }
 
@@ -92,11 +92,11 @@ void PinCameraAtGate(const Enemy& gate) {
 void PinCameraBehindGate(const Enemy& gate) {
   const int32_t x = TruncateToInt(gate.x);
   if (GateSide(gate) == 0) {
-    CameraTargetLeft = std::min(x, CameraTargetRight - 640);
+    CameraTargetLeft = std::min(x, CameraTargetRight - kViewWidth);
     CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
   } else {
-    CameraTargetRight = std::max(x, CameraTargetLeft + 640);
-    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + 640));
+    CameraTargetRight = std::max(x, CameraTargetLeft + kViewWidth);
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + kViewWidth));
   }
 }
 
@@ -156,7 +156,7 @@ bool IsSmallWall(const Enemy& wall) { return wall.frame == 0 || wall.frame == 2;
 bool IsBigWall(const Enemy& wall) { return wall.frame == 1 || wall.frame == 3; }
 
 void SpawnWallDebris(int16_t kind, double x, double y) {
-  const int16_t angle = static_cast<int16_t>(GameRandom() & 1023);
+  const int16_t angle = RandomAngle();
   SpawnEffect(kind, x, y, angle, 0, 0.0, 1, 1.0);
 }
 

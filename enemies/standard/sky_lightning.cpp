@@ -64,7 +64,7 @@ void UpdateArea3Type00LightningSpawner(Enemy& enemy) {
     return;
   }
   if (enemy.state != ENEMY_ACTIVE) return;
-  enemy.x = StageNumber == 29 ? 640 - CameraX : CameraBoundRight - 320;
+  enemy.x = StageNumber == 29 ? kViewWidth - CameraX : CameraBoundRight - 320;
   if (enemy.frameCount % kStormPeriod == 0) {
     const int32_t spread = GameRandom() % 97 - 48;
     SpawnFlash(enemy.x, enemy.y + spread);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/game_state.h"
@@ -22,6 +23,7 @@
 #include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacle_boss.h"
 #include "stages/stage22_tentacles.h"
+#include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
@@ -34,11 +36,13 @@
 #include "world/live_effects.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
+#include "world/stage_flow.h"
 #include "stage_harness.h"
 
 namespace {
 
 using effect_test::ClearEffectsAndEnemies;
+using effect_test::LiveEffectCounts;
 using effect_test::LiveEffectKinds;
 
 using stage_harness::StageSetTest;
@@ -407,6 +411,132 @@ TEST_F(StageEffectCallersTest, EachStageCallerSpawnsTheKindsOfItsFigures) {
     std::set<int32_t> kinds = LiveEffectKinds();
     for (int32_t kind : c.besides) kinds.erase(kind);
     EXPECT_EQ(kinds, c.kinds);
+  }
+}
+
+// Effects counted by kind. A falling debris piece draws its kind (5-7, or
+// 6-7) at random, so the pieces are counted together under kAnyDebris.
+constexpr int32_t kAnyDebris = -1;
+struct Counts : std::map<int32_t, int> {
+  using std::map<int32_t, int>::map;
+  Counts operator+(const Counts& other) const {
+    Counts both = *this;
+    for (const auto& [kind, n] : other) both[kind] += n;
+    return both;
+  }
+};
+Counts CountLiveEffects() {
+  Counts counts;
+  for (const auto& [kind, n] : LiveEffectCounts()) {
+    const bool debris = kind >= 5 && kind <= 7;
+    counts[debris ? kAnyDebris : kind] += n;
+  }
+  return counts;
+}
+// What each explosion throws: ring A, ring B and the core fireball by kind,
+// and its debris pieces.
+const Counts kSmallBlastWithDebris = {{3, 3}, {2, 2 + 1}, {kAnyDebris, 6}};
+const Counts kMediumBlastWithDebris = {{2, 6}, {1, 3 + 1}, {kAnyDebris, 8}};
+const Counts kLargeCollapseBare = {{11, 6 + 4}, {10, 1}};
+const Counts kMediumCollapseWithDebris = {{12, 6}, {11, 3 + 1}, {kAnyDebris, 8}};
+const Counts kSmallCollapseWithDebris = {{12, 3 + 2 + 1}, {kAnyDebris, 6}};
+
+// Callers that set off an explosion throwing fireballs of their own kinds in
+// the same frame: the table must hold exactly the explosion's pieces and the
+// caller's own, so that a caller switched to another kind (or one throwing
+// one fireball more or fewer) fails here.
+TEST_F(StageEffectCallersTest, CallersBesideTheirOwnExplosionSpawnTheCountsOfTheirFigures) {
+  const auto StageObject = []() -> Enemy& { return PlaceEnemy(200, 300, 200); };
+  const auto PartOfStageObject = [&](int32_t state) -> EnemyPart& {
+    EnemyPart& part = PlacePart(0, StageObject(), 0, 0, 0);
+    part.state = state;
+    return part;
+  };
+  // The wreck of a walking boss with its front leg (drawn at full
+  // brightness) on a frame the leg throws its fireball.
+  const auto BurningFrontLeg = [&]() -> EnemyPart& {
+    EnemyPart& leg = PartOfStageObject(PART_DESTROYED);
+    leg.owner->state = ENEMY_WRECK_FALLING;
+    leg.brightness = 255;
+    leg.frameCount = 6;
+    return leg;
+  };
+  const auto TrainCar = [&](int32_t layout, EnemyState state) -> Enemy& {
+    Enemy& car = StageObject();
+    TrainCarLayout(car) = layout;
+    car.state = state;
+    return car;
+  };
+  struct Case {
+    const char* caller;
+    int16_t stage;
+    std::function<void()> run;
+    Counts own;
+    Counts explosions = {};
+  };
+  const Case cases[] = {
+      {"a crushed crate: one small fireball of the second set, no explosion", 19,
+       [&] { UpdateStage19TrainCar(TrainCar(CAR_BLOCK, ENEMY_DESTROYED)); },
+       {{12, 1}}},
+      {"a crushed car: its two collapse explosions and nothing of its own", 19,
+       [&] { UpdateStage19TrainCar(TrainCar(CAR_FLAT, ENEMY_DESTROYED)); },
+       {}, kMediumCollapseWithDebris + kSmallCollapseWithDebris},
+      {"a flung car bursting: large fireballs along it, medium ones of the second set "
+       "either side, and five points of four debris bursts",
+       19,
+       [&] {
+         Enemy& car = TrainCar(CAR_FLAT, ENEMY_WRECK_FALLING);
+         car.vy = 1.0;
+         UpdateStage19TrainCar(car);
+       },
+       {{0, 3}, {11, 2}, {kAnyDebris, 5 * 4}}, kLargeCollapseBare},
+      {"a nozzle waking: a small fireball in its small explosion", 23,
+       [&] {
+         Enemy& nozzle = StageObject();
+         WakeDormantFlag = 1;
+         UpdateStage23WallFlamethrower(nozzle);
+         WakeDormantFlag = 0;
+       },
+       {{2, 1}}, kSmallBlastWithDebris},
+      {"the walker boss's laser cannon breaking: a medium fireball at its muzzle", 7,
+       [&] { UpdateStage07BossLaserCannonPart(PartOfStageObject(PART_DESTROYED)); },
+       {{1, 1}}, kMediumBlastWithDebris},
+      {"the four-legged walker's cannon breaking: medium fireballs at five points "
+       "along its barrel",
+       17, [&] { UpdateStage17BossCannonPart(PartOfStageObject(PART_DESTROYED)); },
+       {{1, 5}}, kMediumBlastWithDebris},
+      {"a ceiling crusher dropping: medium and small fireballs by turns at five points", 5,
+       [&] {
+         Enemy& crusher = StageObject();
+         CrusherStep(crusher) = CRUSHER_WAITING;
+         CrusherVariant(crusher) = 2;  // it drops on its 64th count under the mech
+         CrusherCount(crusher) = 63;
+         UpdateStage05CeilingCrusher(crusher);
+       },
+       {{1, 3}, {2, 2}}, kMediumBlastWithDebris},
+      {"the pile-bunker boss's front leg burning on its wreck", 11,
+       [&] { UpdateStage11BossLegPart(BurningFrontLeg()); }, {{2, 1}}},
+      {"the wire-arm boss's front leg burning on its wreck", 15,
+       [&] { UpdateStage15BossLegPart(BurningFrontLeg()); }, {{2, 1}}},
+      {"the leaping boss's front leg burning on its wreck", 21,
+       [&] { UpdateStage21BossLegPart(BurningFrontLeg()); }, {{2, 1}}},
+      {"the pile-bunker boss's gun arm firing: a casing", 11,
+       [&] {
+         EnemyPart& arm = PartOfStageObject(PART_ACTIVE);
+         arm.aimAngle = 512;  // straight ahead of the boss, which faces left
+         GunArmBurstAim(arm) = 512;
+         GunArmBurstCount(arm) = 0;
+         arm.trigger = 7;  // its eighth count: the burst's first shot
+         UpdateStage11BossArmPart(arm);
+       },
+       {{8, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller);
+    ClearEffectsAndEnemies();
+    OnStage(c.stage);
+    c.run();
+    EXPECT_EQ(CountLiveEffects(), c.own + c.explosions);
   }
 }
 

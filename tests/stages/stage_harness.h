@@ -34,7 +34,7 @@ inline constexpr int16_t kFloorRow = 14;
 inline constexpr double kFloorY = kFloorRow * 32;  // 448
 
 // Spawn codes: band x 64 + type.
-inline constexpr int32_t Code(int band, int type) { return band * 64 + type; }
+inline constexpr int32_t Code(int band, int type) { return SpawnCode(band, type); }
 
 class StageSetTest : public enemy_test::EnemyWorldTest {
  protected:

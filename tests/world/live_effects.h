@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "world/effects.h"
@@ -17,6 +18,15 @@ inline std::set<int32_t> LiveEffectKinds() {
     if (effect.state != EFFECT_FREE) kinds.insert(effect.kind);
   }
   return kinds;
+}
+
+// How many effects of each kind the table holds, set up or not yet.
+inline std::map<int32_t, int> LiveEffectCounts() {
+  std::map<int32_t, int> counts;
+  for (const Effect& effect : EffectTable) {
+    if (effect.state != EFFECT_FREE) ++counts[effect.kind];
+  }
+  return counts;
 }
 
 // An empty table, as a stage start leaves it.
