@@ -116,10 +116,10 @@ void ShakeAndBlast(Enemy& e) {
 // ---- the hatches --------------------------------------------------------------------------
 
 constexpr int32_t kHatchFirstCodes[2][kHatchReleases] = {
-    {2 * 64 + 6, 2 * 64 + 4, 2 * 64 + 6, 2 * 64 + 10},
-    {2 * 64 + 5, 2 * 64 + 9, 2 * 64 + 5, 2 * 64 + 3},
+    {SpawnCode(2, 6), SpawnCode(2, 4), SpawnCode(2, 6), SpawnCode(2, 10)},
+    {SpawnCode(2, 5), SpawnCode(2, 9), SpawnCode(2, 5), SpawnCode(2, 3)},
 };
-constexpr int32_t kHatchLateCodes[2] = {2 * 64 + 10, 2 * 64 + 9};
+constexpr int32_t kHatchLateCodes[2] = {SpawnCode(2, 10), SpawnCode(2, 9)};
 
 // A hatch holds the must-kill count from its set-up to its last release,
 // and blocks its own map cell.

@@ -124,7 +124,7 @@ int32_t Stage27HatchSpawnCode(int32_t param, int32_t n);
 int32_t DelayedHatchWarnFrame(int32_t param);
 int32_t DelayedHatchReleaseFrame(int32_t param);
 // The delayed hatch's enemy: band 1, type 14.
-inline constexpr int32_t kDelayedHatchSpawnCode = 1 * 64 + 14;
+inline constexpr int32_t kDelayedHatchSpawnCode = SpawnCode(1, 14);
 
 // ---- the wall piece --------------------------------------------------------------------------
 
