@@ -19,11 +19,7 @@ constexpr int32_t kTrooperB = 65;
 constexpr double kMarkerDistance = 112;
 
 void RunTrooperGenerator(Enemy& e, bool vertical) {
-  if (e.state == ENEMY_SPAWNED) {
-    SetUpEnemyGenerator(e);
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
+  if (!BeginGeneratorFrame(e)) return;
   const int32_t clock = e.frameCount % kGeneratorCycle;
   if (clock == kWarnTime) WarnOfRelease(e, vertical);
   if (clock != kSpawnTime) return;
@@ -48,10 +44,18 @@ void DecodeHandedDirections(Enemy& e) {
 }
 
 void SetUpEnemyGenerator(Enemy& e) {
-  e.verticalVariant = (e.frame % 2 != 0) ? 1 : 0;
+  if (e.frame % 2 != 0) e.verticalVariant = 1;
   DecodeHandedDirections(e);
   e.state = ENEMY_ACTIVE;
   TakeMustKillHold(e);
+}
+
+bool BeginGeneratorFrame(Enemy& e) {
+  if (e.state == ENEMY_SPAWNED) {
+    SetUpEnemyGenerator(e);
+    return false;
+  }
+  return e.state == ENEMY_ACTIVE && !HoldGeneratorClock(e);
 }
 
 void WarnOfRelease(const Enemy& e, bool vertical) {
@@ -78,6 +82,13 @@ void SpawnFromGenerator(const Enemy& e, int32_t code) {
 void EndEnemyGenerator(Enemy& e) {
   ReleaseMustKillHold(e);
   e.state = ENEMY_FREE;
+}
+
+void TickGeneratorSchedule(Enemy& e, std::span<const int32_t> releases) {
+  const auto tick = static_cast<size_t>(GeneratorTicks(e));
+  if (tick < releases.size() && releases[tick] != kNoRelease) SpawnFromGenerator(e, releases[tick]);
+  ++GeneratorTicks(e);
+  if (static_cast<size_t>(GeneratorTicks(e)) >= releases.size()) EndEnemyGenerator(e);
 }
 
 void UpdateStage03EnemyGeneratorH(Enemy& e) { RunTrooperGenerator(e, false); }

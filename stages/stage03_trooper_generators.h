@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "world/enemy_pools.h"
 
 // What a generator keeps in its record's scratch fields.
 // Releases (ticks) so far.
 inline int32_t& GeneratorTicks(Enemy& g) { return g.work0; }
+inline int32_t GeneratorTicks(const Enemy& g) { return g.work0; }
 // The walking direction (-1, 0 or 1) and the push direction (-2 or 2)
 // handed to everything it releases.
 inline int32_t& HandedWalkDir(Enemy& g) { return g.work1; }
@@ -28,9 +30,15 @@ void UpdateStage03EnemyGeneratorV(Enemy& enemy);  // enemy type 25
 // parameter leaves both as they were.
 void DecodeHandedDirections(Enemy& generator);
 // Set-up shared by the generators: the direction handed to what they release
-// decoded from the map parameter (held in `frame`), state 2 and the
-// generator's own must-kill count.
+// decoded from the map parameter (held in `frame`; an odd one makes what
+// they release come in its vertical variant, an even one leaves the variant
+// the generator was placed with), state 2 and the generator's own must-kill
+// count.
 void SetUpEnemyGenerator(Enemy& generator);
+// The opening of a generator's frame: on its first it is set up (false);
+// afterwards true while it is active and no typed message holds its clock,
+// when its frame count is its clock.
+bool BeginGeneratorFrame(Enemy& generator);
 // The DANGER sign before a release, 112 px away on the side the handed push
 // points to: sideways, or above or below for a vertical generator.
 void WarnOfRelease(const Enemy& generator, bool vertical);
@@ -41,5 +49,10 @@ bool HoldGeneratorClock(Enemy& generator);
 void SpawnFromGenerator(const Enemy& generator, int32_t code);
 // The generator has done its work: the count goes back and it is freed.
 void EndEnemyGenerator(Enemy& generator);
+// A tick of a fixed list of releases, one per tick, kNoRelease for a tick
+// that releases nothing: the tick's release, counted in GeneratorTicks; the
+// generator ends with the list's last tick.
+inline constexpr int32_t kNoRelease = -1;
+void TickGeneratorSchedule(Enemy& generator, std::span<const int32_t> releases);
 
 void RegisterStage03TrooperGenerators();

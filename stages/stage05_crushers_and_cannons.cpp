@@ -218,12 +218,10 @@ constexpr int32_t kGeneratorTickTime = 160;
 // A generator's set-up: the stage-3 decoding of direction and must-kill
 // hold, and no picture.
 bool SetUpHiddenGenerator(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    SetUpEnemyGenerator(e);
-    e.frame = -1;
-    return false;
-  }
-  return e.state == ENEMY_ACTIVE && !HoldGeneratorClock(e);
+  const bool settingUp = e.state == ENEMY_SPAWNED;
+  const bool runs = BeginGeneratorFrame(e);
+  if (settingUp) e.frame = -1;
+  return runs;
 }
 
 // ---- steam -------------------------------------------------------------------------

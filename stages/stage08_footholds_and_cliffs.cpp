@@ -12,6 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/crumbling_foothold.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage06_background_battle.h"
 #include "world/draw_calls.h"
@@ -34,16 +35,8 @@ constexpr int32_t kBombCode = 32;
 constexpr int32_t kBombBlastCode = 33;
 // Band 2, type 11: the AREA-1 missile carrier.
 constexpr int32_t kMissileCarrierCode = 128 + 11;
-// Band 3, type 27: a split foothold's halves.
-constexpr int32_t kFootholdHalfCode = 192 + 27;
 
 constexpr int16_t kFragmentPartType = 34;
-
-// ---- the footholds ------------------------------------------------------------------
-constexpr double kFootholdFallSpeed = 4.8;
-constexpr double kFootholdFallStep = 0.1;
-constexpr int16_t kFootholdShake = 64;
-constexpr double kFootholdHalfOffset = 48.0;
 
 // ---- the delayed spawner ----------------------------------------------------------
 constexpr int32_t kSpawnerDelayUnit = 160;
@@ -142,60 +135,33 @@ FlyingBossCourse ReturningBossCourse() {
 // ---- footholds ----------------------------------------------------------------------
 
 void SetUpFoothold(Enemy& e) {
-  e.state = ENEMY_ACTIVE;
-  e.viewMargin = 112;
-  e.despawnMargin = -1;
   if (e.frame == FOOTHOLD_LEFT_HALF || e.frame == FOOTHOLD_RIGHT_HALF) {
-    // Nothing but a picture: it never moves and touches nothing.
-    SetEnemyHitPoints(e, -1, 0);
-    e.contactMode = 0;
-    return;
+    SetUpFootholdRemnant(e);
+  } else {
+    SetUpHangingFoothold(e);
   }
-  e.y += 64;
-  SetUpSolidBlock(e, 48, 80, 96);
-  KeepBlockPosition(e);
-}
-
-// The split: the middle falls on as picture 2, twelve puffs fly and the
-// two halves stay where they hung.
-void SplitFoothold(Enemy& e) {
-  e.frame = FOOTHOLD_PUFFING;
-  for (int k = 0; k < 6; ++k) {
-    for (const double dx : {-kFootholdHalfOffset, kFootholdHalfOffset}) {
-      const int16_t angle = RandomAngle();
-      SpawnEffect(EFFECT_EXHAUST_PUFF, e.x + dx, e.y - 72 + 32 * k, angle, 0, 0.0, 2, 1.0);
-    }
-  }
-  SpawnEnemyBasic(kFootholdHalfCode, e.x - kFootholdHalfOffset, e.y, 0, 0, 0, 0,
-                  FOOTHOLD_LEFT_HALF, 0, 0, 1, 0);
-  SpawnEnemyBasic(kFootholdHalfCode, e.x + kFootholdHalfOffset, e.y, 0, 0, 0, 0,
-                  FOOTHOLD_RIGHT_HALF, 0, 0, 1, 0);
 }
 
 void GiveWay(Enemy& e) {
   FootholdGivenWay(e) = 1;
   if (StageEventFlags[0] < 0 && e.mapCol >= kStage08SceneColumn) StageEventFlags[0] = 0;
-  StartScreenShake(kFootholdShake);
-  PlaySoundEffect(SE_STAGE_0);
-  if (e.frame == FOOTHOLD_SPLITTING) SplitFoothold(e);
+  CrumbleFoothold();
+  // The split: the middle falls on as picture 2, the two halves stay where
+  // they hung.
+  if (e.frame == FOOTHOLD_SPLITTING) {
+    e.frame = FOOTHOLD_PUFFING;
+    BurstFoothold(e, FOOTHOLD_LEFT_HALF, FOOTHOLD_RIGHT_HALF);
+  }
 }
 
 void FallFoothold(Enemy& e) {
-  e.vy = ApproachDouble(e.vy, kFootholdFallStep, kFootholdFallSpeed);
-  e.y += e.vy;
-  if (IsOffScreen(e.x, e.y, e.viewMargin, 1)) {
-    e.state = ENEMY_FREE;
-    return;
-  }
-  if (e.frameCount % 3 != 0) return;
+  if (!DropFoothold(e) || e.frameCount % 3 != 0) return;
   if (e.frame == FOOTHOLD_DUSTY) {
     const double x = e.x - 30 + GameRandom() % 61;
     const int16_t angle = RandomAngle();
     SpawnEffect(EFFECT_ALT_FIREBALL_MEDIUM, x, CameraBoundBottom, angle, 0, 0.0, 2, 1.0);
   } else {
-    for (const double dx : {-kFootholdHalfOffset, kFootholdHalfOffset}) {
-      SpawnEffect(EFFECT_EXHAUST_PUFF, e.x + dx, e.y - 72, 0, 0, 0.0, 2, 1.0);
-    }
+    PuffFromFallingFoothold(e);
   }
 }
 

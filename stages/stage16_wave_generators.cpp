@@ -18,27 +18,18 @@ constexpr int32_t kWaveWalker = 67;        // band 1, type 3
 constexpr int32_t kWaveCrawlerBomb = 69;   // band 1, type 5
 constexpr int32_t kWaveTrooper = 73;       // band 1, type 9
 constexpr int32_t kHeavyWalker = 142;  // band 2, type 14
-constexpr int32_t kNothing = -1;
 // Generator C's second wave waits until no more must-kill enemies than this
 // are left (the generator itself included).
 constexpr int16_t kSecondWaveThreshold = 4;
 
 // The fixed schedules of A and B: one release per tick, the last tick ends.
-template <int32_t kTickTime, int32_t... kCodes>
-void RunScheduledGenerator(Enemy& e) {
-  static constexpr int32_t kSchedule[] = {kCodes...};
-  if (e.state == ENEMY_SPAWNED) {
-    SetUpEnemyGenerator(e);
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
-  if (e.frameCount % kWaveCycle != kTickTime) return;
-  const int32_t code = kSchedule[GeneratorTicks(e)];
-  if (code != kNothing) SpawnFromGenerator(e, code);
-  ++GeneratorTicks(e);
-  if (GeneratorTicks(e) >= static_cast<int32_t>(sizeof(kSchedule) / sizeof(kSchedule[0]))) {
-    EndEnemyGenerator(e);
-  }
+constexpr int32_t kFlyerTick[2] = {160, 60};
+constexpr int32_t kFlyerSchedules[2][4] = {{kDrone, kDrone, kGunship, kNoRelease},
+                                           {kDrone, kDrone, kDrone, kGunship}};
+
+void RunFlyerGenerator(Enemy& e, int kind) {
+  if (!BeginGeneratorFrame(e)) return;
+  if (e.frameCount % kWaveCycle == kFlyerTick[kind]) TickGeneratorSchedule(e, kFlyerSchedules[kind]);
 }
 
 void WarnSideways(const Enemy& e) {
@@ -87,20 +78,12 @@ void RunSecondWave(Enemy& e, int32_t clock) {
 
 }  // namespace
 
-void UpdateStage16EnemyGeneratorA(Enemy& e) {
-  RunScheduledGenerator<160, kDrone, kDrone, kGunship, kNothing>(e);
-}
+void UpdateStage16EnemyGeneratorA(Enemy& e) { RunFlyerGenerator(e, 0); }
 
-void UpdateStage16EnemyGeneratorB(Enemy& e) {
-  RunScheduledGenerator<60, kDrone, kDrone, kDrone, kGunship>(e);
-}
+void UpdateStage16EnemyGeneratorB(Enemy& e) { RunFlyerGenerator(e, 1); }
 
 void UpdateStage16EnemyGeneratorC(Enemy& e) {
-  if (e.state == ENEMY_SPAWNED) {
-    SetUpEnemyGenerator(e);
-    return;
-  }
-  if (e.state != ENEMY_ACTIVE || HoldGeneratorClock(e)) return;
+  if (!BeginGeneratorFrame(e)) return;
   const int32_t clock = e.frameCount % kWaveCycle;
   if (GroundGeneratorWave(e) == 0) {
     RunFirstWave(e, clock);

@@ -33,6 +33,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage34_timed_generators.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -67,4 +68,5 @@ void RegisterStageSets() {
   RegisterStage26ArmAndHatches();
   RegisterStage27ExplosionWallAndHatches();
   RegisterStage28AirshipScene();
+  RegisterStage34TimedGenerators();
 }

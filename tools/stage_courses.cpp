@@ -647,7 +647,19 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(3, 28), 124, 8, 4, 0, false},
         {Band(1, 31), 131, 8, 0, 1, false},
         {Band(3, 24), 151, 0, 4, 7, false}}},
-      {34, "___c__=_/_ _\\__#_b_A_c_V_=_G__#_c__=_^_v_____", 0, StageTypes({24, 25, 26, 27})},
+      // Stage 34: scaffolds hang in two gaps (columns 57-59 and 121-123),
+      // the first intact (it bursts and leaves its uprights), the second
+      // already collapsing; flyer generators A and B high over scenes 2 and
+      // 3; a ground generator C short of x 4480 on the floor of scene 3 and
+      // one beyond it (column 142, x 4560) in scene 5, both sending their
+      // troops left toward the mech.
+      {34, "___c__=_/_ _\\_F_#_b_A_c_V_=_G_F_#_c__=_^_v_____", 0,
+       {{Band(1, 27), 58, -1, 0, 0, false},
+        {Band(1, 27), 122, -1, 0, 1, false},
+        {Band(1, 24), 40, 7, 0, 2, false},
+        {Band(1, 25), 66, 7, 0, 2, false},
+        {Band(1, 26), 90, 0, 0, 2, false},
+        {Band(1, 26), 142, 0, 0, 2, false}}},
       {35, "____=_c_ _/__\\_#_b__c_A_V=_G__#_c_p__/_\\_____", 0, StageTypes({24, 25, 26, 27})},
       // Stage 36: the stage-12 departure again, on the AREA's ground.
       {36, "________/_c_=_ _A_b_^_c_\\_p_G_V__#_v__", 0,

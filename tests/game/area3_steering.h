@@ -27,10 +27,12 @@
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/walk_steering.h"
+#include "stages/stage03_trooper_generators.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage31_belts_and_presses.h"
+#include "stages/stage34_timed_generators.h"
 #include "world/info_markers.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
@@ -445,11 +447,97 @@ inline void SteerThroughStageTwentySeven(StageClearSteer& steer,
   WalkRightAndHop(steer);
 }
 
+// ---- stage 34 ------------------------------------------------------------------------
+
+// The mech walks and hops right, its gun on the nearest enemy in view; short
+// of a scaffold still hanging ahead it lets go of the jump and the jet and
+// walks onto it, and
+// once the scaffold gives way it hops off on the far side. What the stage
+// did on the way is watched: the generators' must-kill flyers and ground
+// troops, generator C's DANGER signs, the scaffolds giving way under the
+// mech, the intact one's uprights.
+inline constexpr double kScaffoldWalkOnFrom = 160;
+
+struct StageThirtyFourProgress {
+  bool flyersReleased = false;  // must-kill flyers (types 7, 11) from A and B
+  bool troopsReleased = false;  // must-kill walkers and bombs (3, 5, 9) from C
+  bool farGeneratorReleased = false;  // a heavy walker first: C beyond x 4480
+  bool dangerShown = false;     // a DANGER sign while a C generator works
+  bool generatorsHeld = false;  // a generator held the must-kill count
+  // The scaffolds (by their x: a later one may take a fallen one's slot)
+  // the mech stood on while they hung, and those that then gave way.
+  std::set<int32_t> steppedOn;
+  std::set<int32_t> scaffoldsGiven;
+  bool burst = false;           // an intact one turned collapsing...
+  int uprights = 0;             // ...and its uprights stood (the most seen)
+};
+
+inline bool IsHangingScaffold(const Enemy& e) {
+  return e.state == ENEMY_ACTIVE && e.type == kStage34ScaffoldType &&
+         (e.frame == SCAFFOLD_INTACT || e.frame == SCAFFOLD_COLLAPSING) && ScaffoldGivenWay(e) == 0;
+}
+
+inline bool DangerSignShown() {
+  for (const InfoMarker& m : InfoMarkerPool) {
+    if (m.state != 0 && m.type == MARKER_DANGER) return true;
+  }
+  return false;
+}
+
+inline void WatchStageThirtyFour(StageThirtyFourProgress& seen) {
+  int uprights = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.mustKill && (e.type == 7 || e.type == 11)) seen.flyersReleased = true;
+    if (e.mustKill && (e.type == 3 || e.type == 5 || e.type == 9)) seen.troopsReleased = true;
+    if (e.type >= kStage34GeneratorAType && e.type <= kStage34GeneratorCType && e.mustKillHeld) {
+      seen.generatorsHeld = true;
+    }
+    if (e.type == kStage34GeneratorCType && Stage34GeneratorStandsFar(e) == 1 &&
+        GeneratorTicks(e) > 0) {
+      seen.farGeneratorReleased = true;
+    }
+    if (e.type == kStage34GeneratorCType && DangerSignShown()) seen.dangerShown = true;
+    if (e.type != kStage34ScaffoldType) continue;
+    if (e.frame == SCAFFOLD_LEFT_UPRIGHT || e.frame == SCAFFOLD_RIGHT_UPRIGHT) ++uprights;
+    const auto at = static_cast<int32_t>(e.x);
+    if (ScaffoldGivenWay(e) == 0 && RiddenEnemy == e.slot) seen.steppedOn.insert(at);
+    if (ScaffoldGivenWay(e) == 1 && seen.steppedOn.count(at) != 0) seen.scaffoldsGiven.insert(at);
+  }
+  if (uprights > 0) seen.burst = true;
+  seen.uprights = std::max(seen.uprights, uprights);
+}
+
+inline const Enemy* HangingScaffoldAhead() {
+  for (const Enemy& e : EnemyPool.records) {
+    if (!IsHangingScaffold(e)) continue;
+    const double left = e.x - e.boxHalfWidth;
+    if (PlayerX > left - kScaffoldWalkOnFrom && PlayerX < e.x) return &e;
+  }
+  return nullptr;
+}
+
+inline void SteerThroughStageThirtyFour(StageClearSteer& steer, StageThirtyFourProgress& seen) {
+  WatchStageThirtyFour(seen);
+
+
+  area1_steering::AimAndFireAtTheNearest();
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  if (HangingScaffoldAhead() != nullptr) {
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, true);
+    return;
+  }
+  WalkRightAndHop(steer);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
   StageTwentySixProgress twentySix;
   StageTwentySevenProgress twentySeven;
   FactoryProgress thirtyOne, thirtyThree;
+  StageThirtyFourProgress thirtyFour;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -470,6 +558,9 @@ struct AreaThreeSteering {
         break;
       case 27:
         SteerThroughStageTwentySeven(steer, twentySeven);
+        break;
+      case 34:
+        SteerThroughStageThirtyFour(steer, thirtyFour);
         break;
       default:
         WalkRightAndHop(steer);

@@ -635,6 +635,36 @@ void CheckStageThirtyThree(const StageClearResult& result) {
   CheckTheFactory(Area3.thirtyThree, result);
 }
 
+// ---- stage 34 ------------------------------------------------------------------------
+
+// Stage 34: the mech walks onto both scaffolds, which give way under it (the
+// intact one bursting and leaving its uprights) and hops off them, while the
+// generators release their must-kill flyers and troops, generator C warning
+// first; the stage ends at the goal. With KELVARIN_KEEP_FRAMES set, the
+// first frame with the uprights standing is written out to be looked at.
+void SteerStageThirtyFour(StageClearSteer& steer) {
+  const bool burst = Area3.thirtyFour.burst;
+  Area3.Steer(34, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") != nullptr && !burst && Area3.thirtyFour.burst) {
+    golden_frames::WriteNewFrame("stage34_scaffold", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtyFourSign() {
+  const area3_steering::StageThirtyFourProgress& seen = Area3.thirtyFour;
+  return seen.scaffoldsGiven.size() == 2 && seen.flyersReleased && seen.troopsReleased;
+}
+void CheckStageThirtyFour(const StageClearResult& result) {
+  const area3_steering::StageThirtyFourProgress& seen = Area3.thirtyFour;
+  EXPECT_EQ(seen.scaffoldsGiven.size(), 2u) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.burst);
+  EXPECT_EQ(seen.uprights, 2) << "the intact scaffold's two uprights";
+  EXPECT_TRUE(seen.generatorsHeld);
+  EXPECT_TRUE(seen.flyersReleased);
+  EXPECT_TRUE(seen.troopsReleased);
+  EXPECT_TRUE(seen.farGeneratorReleased);
+  EXPECT_TRUE(seen.dangerShown);
+}
+
 // ---- stage 26 ------------------------------------------------------------------------
 
 // Stage 26, on EASY: the mech shoots the arm's cores from the start (met
@@ -904,6 +934,9 @@ const StageSetRun kRuns[] = {
     {33, "Stage33BeltsPressesTurretsAndGenerators", StageThirtyThreeSign,
      "the mech rode a belt, walked under both presses and a turret rose", Ending::GOAL, 0, false,
      5000, SteerStageThirtyThree, CheckStageThirtyThree},
+    {34, "Stage34TimedGeneratorsAndScaffolds", StageThirtyFourSign,
+     "both scaffolds gave way under the mech while the generators released", Ending::GOAL, 0,
+     false, 4000, SteerStageThirtyFour, CheckStageThirtyFour},
     {26, "Stage26ArmHatchesAndEndWall", StageTwentySixSign,
      "the arm dropped its load and a shutter slammed shut behind the mech", Ending::BY_ROW, 0,
      false, 4000,

@@ -44,6 +44,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage34_timed_generators.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -347,6 +348,11 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 26, STAGES(28), UpdateStage28BombBayPart),
     ROUTE(kPart, 27, STAGES(28), UpdateStage28ThrusterPart),
     ROUTE(kBullet, 16, STAGES(28), UpdateStage28ShotBullet),
+    // Stage 34: the timed generators and the falling scaffolds.
+    ROUTE(kEnemy, 24, STAGES(34), UpdateStage34EnemyGeneratorA),
+    ROUTE(kEnemy, 25, STAGES(34), UpdateStage34EnemyGeneratorB),
+    ROUTE(kEnemy, 26, STAGES(34), UpdateStage34EnemyGeneratorC),
+    ROUTE(kEnemy, 27, STAGES(34), UpdateStage34FallingScaffold),
 };
 
 #undef ROUTE

@@ -1,0 +1,104 @@
+// Stage 34: timed enemy generators and falling scaffolds.
+#include "stages/stage34_timed_generators.h"
+
+#include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
+#include "stages/crumbling_foothold.h"
+#include "stages/stage03_trooper_generators.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int16_t kStage = 34;
+
+// The AREA's enemies the generators release: band x 64 + type.
+constexpr int32_t kFlyer = 2 * 64 + 7;
+constexpr int32_t kLargeFlyer = 2 * 64 + 11;
+constexpr int32_t kFloorWalker = 64 + 3;
+constexpr int32_t kCrawlerBomb = 64 + 5;
+constexpr int32_t kHeavyFloorWalker = 64 + 9;
+
+constexpr int32_t kGeneratorAReleases[] = {kFlyer, kFlyer, kLargeFlyer, kNoRelease};
+constexpr int32_t kGeneratorBReleases[] = {kFlyer, kLargeFlyer};
+constexpr int32_t kGeneratorCFarReleases[] = {kHeavyFloorWalker, kCrawlerBomb, kFloorWalker,
+                                              kCrawlerBomb, kHeavyFloorWalker};
+constexpr int32_t kGeneratorCNearReleases[] = {kCrawlerBomb, kFloorWalker, kCrawlerBomb,
+                                               kHeavyFloorWalker, kFloorWalker};
+
+// A collapsing scaffold puffs dust from its sides every third frame.
+constexpr int32_t kScaffoldPuffEvery = 3;
+
+int32_t GeneratorClock(const Enemy& g, int32_t cycle) { return g.frameCount % cycle; }
+
+void SetUpScaffold(Enemy& s) {
+  if (s.frame == SCAFFOLD_LEFT_UPRIGHT || s.frame == SCAFFOLD_RIGHT_UPRIGHT) {
+    SetUpFootholdRemnant(s);
+  } else {
+    SetUpHangingFoothold(s);
+  }
+}
+
+// Only the mech's weight brings a scaffold down: walkers may stand on it.
+void GiveWayUnderTheMech(Enemy& s) {
+  if (RiddenEnemy != s.slot) return;
+  ScaffoldGivenWay(s) = 1;
+  CrumbleFoothold();
+  if (s.frame != SCAFFOLD_INTACT) return;
+  s.frame = SCAFFOLD_COLLAPSING;
+  BurstFoothold(s, SCAFFOLD_LEFT_UPRIGHT, SCAFFOLD_RIGHT_UPRIGHT);
+}
+
+}  // namespace
+
+void UpdateStage34EnemyGeneratorA(Enemy& g) {
+  if (!BeginGeneratorFrame(g)) return;
+  if (GeneratorClock(g, kStage34GeneratorACycle) == kStage34GeneratorATick) {
+    TickGeneratorSchedule(g, kGeneratorAReleases);
+  }
+}
+
+void UpdateStage34EnemyGeneratorB(Enemy& g) {
+  if (g.state == ENEMY_SPAWNED) g.x += kStage34GeneratorBShiftX;
+  if (!BeginGeneratorFrame(g)) return;
+  if (GeneratorClock(g, kStage34GeneratorBCycle) == kStage34GeneratorBTick) {
+    TickGeneratorSchedule(g, kGeneratorBReleases);
+  }
+}
+
+void UpdateStage34EnemyGeneratorC(Enemy& g) {
+  if (g.state == ENEMY_SPAWNED) Stage34GeneratorStandsFar(g) = g.x >= kStage34FarGeneratorX ? 1 : 0;
+  if (!BeginGeneratorFrame(g)) return;
+  const int32_t clock = GeneratorClock(g, kStage34GeneratorCCycle);
+  // The sign goes above it for releases pushed up, below it otherwise.
+  if (clock == kStage34GeneratorCWarnTime && GeneratorTicks(g) < kStage34GeneratorCWarnings) {
+    WarnOfRelease(g, true);
+  }
+  if (clock != kStage34GeneratorCTick) return;
+  if (Stage34GeneratorStandsFar(g) != 0) {
+    TickGeneratorSchedule(g, kGeneratorCFarReleases);
+  } else {
+    TickGeneratorSchedule(g, kGeneratorCNearReleases);
+  }
+}
+
+void UpdateStage34FallingScaffold(Enemy& s) {
+  if (s.state == ENEMY_SPAWNED) {
+    SetUpScaffold(s);
+    return;
+  }
+  if (s.state != ENEMY_ACTIVE) return;
+  if (s.frame == SCAFFOLD_LEFT_UPRIGHT || s.frame == SCAFFOLD_RIGHT_UPRIGHT) return;
+  KeepBlockPosition(s);
+  if (ScaffoldGivenWay(s) == 0) {
+    GiveWayUnderTheMech(s);
+    return;
+  }
+  if (DropFoothold(s) && s.frameCount % kScaffoldPuffEvery == 0) PuffFromFallingFoothold(s);
+}
+
+void RegisterStage34TimedGenerators() {
+  RouteStageEnemy(kStage, kStage34GeneratorAType, UpdateStage34EnemyGeneratorA);
+  RouteStageEnemy(kStage, kStage34GeneratorBType, UpdateStage34EnemyGeneratorB);
+  RouteStageEnemy(kStage, kStage34GeneratorCType, UpdateStage34EnemyGeneratorC);
+  RouteStageEnemy(kStage, kStage34ScaffoldType, UpdateStage34FallingScaffold);
+}
