@@ -11,12 +11,12 @@ namespace {
 
 constexpr int16_t kStage = 34;
 
-// The AREA's enemies the generators release: band x 64 + type.
-constexpr int32_t kFlyer = 2 * 64 + 7;
-constexpr int32_t kLargeFlyer = 2 * 64 + 11;
-constexpr int32_t kFloorWalker = 64 + 3;
-constexpr int32_t kCrawlerBomb = 64 + 5;
-constexpr int32_t kHeavyFloorWalker = 64 + 9;
+// The AREA's enemies the generators release.
+constexpr int32_t kFlyer = SpawnCode(2, 7);
+constexpr int32_t kLargeFlyer = SpawnCode(2, 11);
+constexpr int32_t kFloorWalker = SpawnCode(1, 3);
+constexpr int32_t kCrawlerBomb = SpawnCode(1, 5);
+constexpr int32_t kHeavyFloorWalker = SpawnCode(1, 9);
 
 constexpr int32_t kGeneratorAReleases[] = {kFlyer, kFlyer, kLargeFlyer, kNoRelease};
 constexpr int32_t kGeneratorBReleases[] = {kFlyer, kLargeFlyer};
