@@ -17,6 +17,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/flyer_motion.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
@@ -89,11 +90,6 @@ constexpr double kMuzzle = 35.0;
 
 // The enemies of the set, by spawn code: band 1, stage type 29.
 constexpr int32_t kTrooperCode = SpawnCode(1, 29);
-
-bool IsSideOppositeTo(int16_t solidSide, int16_t terrainSide) {
-  return (solidSide == 1 && terrainSide == 2) || (solidSide == 2 && terrainSide == 1) ||
-         (solidSide == 3 && terrainSide == 4) || (solidSide == 4 && terrainSide == 3);
-}
 
 // ---- lift phases -------------------------------------------------------------------
 
@@ -247,52 +243,10 @@ void LaunchMissiles(Enemy& e) {
   }
 }
 
-// Solid objects first, then the terrain; pushed from opposite sides the boss
-// is crushed, any touch bounces it back off the surface.
-void CollideBoss(Enemy& e, double startX, double startY, double moveX, double moveY) {
-  int16_t solidSide = 0;
-  int16_t hit = TestAnySolidEnemyPadded(e.x, e.y, startX, startY, e.boxHalfWidth, e.boxUp,
-                                        e.boxDown, solidSide);
-  if (hit == kHitCrushed) {
-    e.state = ENEMY_DESTROYED;
-  } else {
-    int16_t terrainSide = 0;
-    const int16_t terrainHit = TestTerrainBox(e.x, e.y, startX, startY, false, e.boxHalfWidth,
-                                              e.boxUp, e.boxDown, terrainSide);
-    if (terrainHit >= 0) {
-      if (IsSideOppositeTo(solidSide, terrainSide)) e.state = ENEMY_DESTROYED;
-      hit = terrainHit;
-    }
-  }
-  if (hit < 0) return;
-  e.x = startX - moveX;
-  e.y = startY - moveY;
-  const int16_t surface = hit > 1024 ? kHitSide : hit;
-  e.speed /= 2;
-  const int16_t heading = ReflectAngle(TruncateAndWrapAngle(e.spawnAngle), surface);
-  e.spawnAngle = heading;
-  e.secondaryAngle = heading;
-}
-
 // False while the boss sleeps (dormant): it neither moves nor shows a gauge.
 bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
-  const double startX = e.x;
-  const double startY = e.y;
-  const double knockX = CosTable[WrapAngleInt(e.knockbackAngle)] * e.knockbackSpeed;
-  const double knockY = SinTable[WrapAngleInt(e.knockbackAngle)] * e.knockbackSpeed;
-  const double moveX = e.vx + knockX;
-  const double moveY = e.vy + knockY;
-  if (e.dormant == 0) {
-    e.despawnMargin = -1;
-    e.vx = e.speed * CosOfAngle(e.spawnAngle);
-    e.vy = e.speed * SinOfAngle(e.spawnAngle);
-    // A knock-back against the new heading stops the flight.
-    if (e.vx * knockX < 0 || e.vy * knockY < 0) e.speed = 0;
-    e.x += moveX;
-    e.y += moveY;
-    AlertEnemy(e);
-  }
-  if (e.dormant == 1) return false;
+  FlyerFrame frame;
+  if (!FlyBossAlongHeading(e, frame)) return false;
 
   switch (e.subState) {
     case 0:  // the entry descent
@@ -312,13 +266,8 @@ bool FlyBoss(Enemy& e, const FlyingBossCourse& course) {
       break;
   }
 
-  CollideBoss(e, startX, startY, moveX, moveY);
-
-  // The craft leans into its flight.
-  if (e.frameCount % 2 == 0) {
-    const double lean = WrapAngle(TruncateToInt(e.vx * 10) + 1024);
-    e.bodyAngle = TruncateAndWrapAngle(TurnAngleTowards(lean, e.bodyAngle, 1.0));
-  }
+  CollideFlyer(e, frame);
+  LeanWithFlight(e);  // the craft leans into its flight
   return true;
 }
 

@@ -36,8 +36,6 @@ constexpr PartTreeRow kChains[] = {
     {PartList::kFront, 0, kChainPartType, -40, -144, 0, -1, 0},
     {PartList::kFront, 1, kChainPartType, 40, -144, 0, -1, 0},
 };
-constexpr double kPlatformFallSpeed = 4.8;
-constexpr double kPlatformFallStep = 0.1;
 
 // A chain bursts into eight fragments 30 px apart along it, from 112 px
 // above its centre down, flung up and out at 4-5.9 px a frame.
@@ -224,7 +222,7 @@ void RollSaw(Enemy& saw) {
 void UpdateStage18HangingPlatform(Enemy& platform) {
   if (!BeginBlockFrame(platform, SetUpHangingPlatform)) return;
   if (HangingPlatformFalling(platform) == 0) {
-    if (RiddenEnemy == platform.slot || IsEnemyStoodOn(platform)) {
+    if (IsBlockStoodOn(platform)) {
       HangingPlatformFalling(platform) = 1;
       PlaySoundEffect(SE_STAGE_1);
     }
@@ -236,9 +234,7 @@ void UpdateStage18HangingPlatform(Enemy& platform) {
       if (EnemyPart* chain = GetFrontPart(platform, slot)) chain->state = PART_DESTROYED;
     }
   }
-  platform.vy = ApproachDouble(platform.vy, kPlatformFallStep, kPlatformFallSpeed);
-  platform.y += platform.vy;
-  if (IsOffScreen(platform.x, platform.y, platform.viewMargin, 1)) platform.state = ENEMY_FREE;
+  DropBlockOutOfView(platform);
 }
 
 void UpdateStage18ChainPart(EnemyPart& chain) {

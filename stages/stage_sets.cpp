@@ -33,6 +33,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 
 void RegisterStageSets() {
@@ -69,4 +70,5 @@ void RegisterStageSets() {
   RegisterStage27ExplosionWallAndHatches();
   RegisterStage28AirshipScene();
   RegisterStage34TimedGenerators();
+  RegisterStage32BladeBoss();
 }

@@ -632,7 +632,18 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 31), 134, 8, 0, 1, false},
         {Band(3, 26), 140, 0, 4, 6, false},
         {Band(3, 28), 151, 8, 4, 8, false}}},
-      {32, "___=_c__/_ _\\_#_b_c__A_V=__G_#_c__=_^__v_____", 0, StageTypes({24, 25})},
+      // Stage 32: two gaps of one open segment each (columns 84-87 and
+      // 100-103), each spanned by a platform that drops once stood on: its
+      // deck, 160 px wide and level with the banks, lies from 32 px over the
+      // near bank to the far bank's edge. The blade boss (must-kill) waits
+      // high over the flat ground at the end, eight rows above the floor,
+      // entering with the last scene; a gate 9 columns right of it holds
+      // the camera and the way to the goal shut until its wreck has burst.
+      {32, "___=_c__/_ _\\_#_b_c__O___O__A_V=___#_c_______", 0,
+       {{Band(1, 24), 85, -1, 0, -1, false},
+        {Band(1, 24), 101, -1, 0, -1, false},
+        {Band(1, 25), -16, 8, 0, -1, true},
+        {Band(1, 12), -7, 1, 0, -1, false}}},
       // Stage 33, the same factory: a long quick belt on rollers, a press
       // that waits for the mech to come near, two hidden turrets, a flame
       // gun firing early on the easier difficulties, a press and a

@@ -12,6 +12,7 @@
 #include "core/angles.h"
 #include "core/game_random.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/enemy_locomotion.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_motion.h"
 #include "enemies/part_tree.h"
@@ -140,6 +141,25 @@ inline bool BeginBlockFrame(Enemy& block, void (*setUp)(Enemy&)) {
   if (block.state != ENEMY_ACTIVE) return false;
   KeepBlockPosition(block);
   return true;
+}
+
+// Something stands on the block: the mech rides it, or a body of bands 1-2
+// has it under its feet.
+inline bool IsBlockStoodOn(const Enemy& block) {
+  return RiddenEnemy == block.slot || IsEnemyStoodOn(block);
+}
+
+// A block that has given way (a platform, a scaffold) drops ever faster, by
+// 0.1 more each frame up to 4.8 px a frame, and is gone once out of the view
+// by its margin. False once gone.
+inline constexpr double kGiveWayFallStep = 0.1;
+inline constexpr double kGiveWayFallSpeed = 4.8;
+inline bool DropBlockOutOfView(Enemy& block) {
+  block.vy = ApproachDouble(block.vy, kGiveWayFallStep, kGiveWayFallSpeed);
+  block.y += block.vy;
+  if (!IsOffScreen(block.x, block.y, block.viewMargin, 1)) return true;
+  block.state = ENEMY_FREE;
+  return false;
 }
 
 // A puff of dust or steam, half see-through: six pictures of

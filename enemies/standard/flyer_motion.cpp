@@ -3,22 +3,19 @@
 
 #include "core/angles.h"
 #include "core/game_state.h"
+#include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
 #include "world/player.h"
 #include "world/terrain.h"
 
 namespace {
 
-
-
 bool AreOppositeSides(int16_t a, int16_t b) {
   return (a == 1 && b == 2) || (a == 2 && b == 1) || (a == 3 && b == 4) || (a == 4 && b == 3);
 }
 
-// The move of this frame tested against solid enemies, then terrain: a body
-// caught between blocks, or between a solid enemy and terrain on opposite
-// sides, is destroyed; any surface met sends the flyer back by its move with
-// half the speed and the heading mirrored about the surface.
+}  // namespace
+
 void CollideFlyer(Enemy& enemy, const FlyerFrame& frame) {
   int16_t solidSide = 0;
   int16_t hit = TestAnySolidEnemyPadded(enemy.x, enemy.y, frame.startX, frame.startY,
@@ -45,7 +42,31 @@ void CollideFlyer(Enemy& enemy, const FlyerFrame& frame) {
   enemy.secondaryAngle = static_cast<int16_t>(enemy.spawnAngle);
 }
 
-}  // namespace
+bool FlyBossAlongHeading(Enemy& boss, FlyerFrame& frame) {
+  frame.startX = boss.x;
+  frame.startY = boss.y;
+  const int16_t knockAngle = WrapAngleInt(boss.knockbackAngle);
+  const double knockX = CosTable[knockAngle] * boss.knockbackSpeed;
+  const double knockY = SinTable[knockAngle] * boss.knockbackSpeed;
+  frame.moveX = boss.vx + knockX;
+  frame.moveY = boss.vy + knockY;
+  if (boss.dormant == 1) return false;
+  boss.despawnMargin = -1;
+  boss.vx = boss.speed * CosOfAngle(boss.spawnAngle);
+  boss.vy = boss.speed * SinOfAngle(boss.spawnAngle);
+  // A knock-back against the new heading stops the flight.
+  if (boss.vx * knockX < 0 || boss.vy * knockY < 0) boss.speed = 0;
+  boss.x += frame.moveX;
+  boss.y += frame.moveY;
+  AlertEnemy(boss);
+  return true;
+}
+
+void LeanWithFlight(Enemy& boss) {
+  if (boss.frameCount % 2 != 0) return;
+  const double lean = WrapAngle(TruncateToInt(boss.vx * 10) + 1024);
+  boss.bodyAngle = TruncateAndWrapAngle(TurnAngleTowards(lean, boss.bodyAngle, 1.0));
+}
 
 void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases) {
   FlyerFrame frame;

@@ -48,6 +48,23 @@ using FlyerPhases = void (*)(Enemy& enemy, const FlyerFrame& frame);
 // may be null.
 void RunFlyerMotion(Enemy& enemy, const FlyerMotion& motion, FlyerPhases phases);
 
+// The move of a flying boss at the start of its frame: by last frame's
+// velocity plus the knock-back, the new velocity from its heading and speed
+// (a knock-back against it stops the boss), awake for good. Nothing moves
+// while it is dormant (false).
+bool FlyBossAlongHeading(Enemy& boss, FlyerFrame& frame);
+
+// The move of this frame tested against solid enemies, then terrain: a body
+// caught between blocks, or between a solid enemy and terrain on opposite
+// sides, is destroyed; any surface met sends it back by its move with half
+// the speed and the heading mirrored about the surface (kept in
+// secondaryAngle too).
+void CollideFlyer(Enemy& enemy, const FlyerFrame& frame);
+
+// A flying boss leans with its horizontal speed: on every even frame its
+// body turns by 1 toward 10 units for each px a frame it flies right.
+void LeanWithFlight(Enemy& boss);
+
 // The height above the mech (negative: up) at which a flyer closes in:
 // flyers of neighbouring slots take 16, 48 and 32 px, so a flight of them
 // arrives spread out.

@@ -32,6 +32,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage31_belts_and_presses.h"
+#include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "world/info_markers.h"
 #include "world/shots.h"
@@ -513,6 +514,77 @@ inline const Enemy* HangingScaffoldAhead() {
     if (!IsHangingScaffold(e)) continue;
     const double left = e.x - e.boxHalfWidth;
     if (PlayerX > left - kScaffoldWalkOnFrom && PlayerX < e.x) return &e;
+// ---- stage 32 ------------------------------------------------------------------------
+
+// The mech walks right, its gun on the nearest enemy, jumping gaps and
+// walls; short of a platform still waiting over a gap it walks on without
+// jumping, so the platform gives way under it, and jumps on from the
+// falling platform to the far bank. The blade boss, once in its
+// chase, is met worn down to its last hit point and shot down; its wreck
+// falls to the camera's bottom bound and bursts, the gate opens and the mech
+// walks on to the goal.
+inline constexpr double kStage32PlatformApproach = 160;
+
+struct StageThirtyTwoProgress {
+  int16_t platformRidden = -1;    // the slot of the platform last stood on
+  bool gaveWayUnderMech = false;  // the mech stood on a platform that fell
+  bool bossActive = false;
+  bool bossWornDown = false;
+  bool ringThrown = false;        // the vent's spiral bullets flew
+  bool bossShotDown = false;      // its hit points ran out
+  bool wreckFell = false;
+  bool wreckBurst = false;        // it burst at the camera's bottom bound
+  double wreckBurstY = 0;
+  int32_t bottomAtBurst = 0;
+  bool bossGone = false;
+  bool mustKillHeldWhileFalling = true;
+};
+
+inline void WatchStageThirtyTwo(StageThirtyTwoProgress& seen) {
+  // The platform the mech last stood on: once it falls it gave way under it.
+  if (RiddenEnemy >= 0 && RiddenEnemy < kEnemyPoolSize &&
+      EnemyPool[RiddenEnemy].type == kStage32PlatformType) {
+    seen.platformRidden = RiddenEnemy;
+  }
+  if (seen.platformRidden >= 0) {
+    const Enemy& platform = EnemyPool[seen.platformRidden];
+    if (platform.state == ENEMY_ACTIVE && platform.type == kStage32PlatformType &&
+        Stage32PlatformFalling(platform) == 1) {
+      seen.gaveWayUnderMech = true;
+    }
+  }
+  if (!seen.ringThrown) {
+    for (const EnemyBullet& b : EnemyBulletPool.records) {
+      if (b.state != BULLET_FREE && b.kind >= kStage32SpiralKind &&
+          b.kind <= kStage32ReverseSpiralKind) {
+        seen.ringThrown = true;
+      }
+    }
+  }
+  const Enemy* boss = FindLiveEnemy(kStage32BossType);
+  if (boss == nullptr) {
+    if (seen.wreckFell) seen.bossGone = true;
+    return;
+  }
+  if (boss->state == ENEMY_ACTIVE && boss->dormant == 0) seen.bossActive = true;
+  if (boss->state >= ENEMY_DESTROYED && boss->hp <= 0) seen.bossShotDown = true;
+  if (boss->state == ENEMY_WRECK_FALLING) {
+    seen.wreckFell = true;
+    if (MustKillCount == 0) seen.mustKillHeldWhileFalling = false;
+  }
+  if (boss->state == ENEMY_WRECK && !seen.wreckBurst) {
+    seen.wreckBurst = true;
+    seen.wreckBurstY = boss->y;
+    seen.bottomAtBurst = CameraBoundBottom;
+  }
+}
+
+inline const Enemy* Stage32PlatformAhead() {
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != kStage32PlatformType || e.slot >= 388) continue;
+    if (Stage32PlatformFalling(e) != 0) continue;
+    const double left = e.x - e.boxHalfWidth;
+    if (left - PlayerX < kStage32PlatformApproach && e.x + e.boxHalfWidth > PlayerX) return &e;
   }
   return nullptr;
 }
@@ -530,6 +602,29 @@ inline void SteerThroughStageThirtyFour(StageClearSteer& steer, StageThirtyFourP
     return;
   }
   WalkRightAndHop(steer);
+inline void SteerThroughStageThirtyTwo(StageClearSteer& steer, StageThirtyTwoProgress& seen) {
+  WatchStageThirtyTwo(seen);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  Enemy* boss = FindLiveEnemy(kStage32BossType);
+  if (boss != nullptr && boss->state == ENEMY_ACTIVE && boss->subState >= BLADE_BOSS_CHASE &&
+      !IsOffScreen(boss->x, boss->y, 0, 1)) {
+    boss->hp = std::min(boss->hp, 1);
+    seen.bossWornDown = true;
+    area1_steering::FireAt(boss->x, boss->y);
+  } else {
+    area1_steering::AimAndFireAtTheNearest();
+  }
+  const Enemy* ridden =
+      RiddenEnemy >= 0 && RiddenEnemy < kEnemyPoolSize ? &EnemyPool[RiddenEnemy] : nullptr;
+  const bool onPlatform = ridden != nullptr && ridden->type == kStage32PlatformType;
+  if (!onPlatform && Stage32PlatformAhead() != nullptr) {
+    // No hop and no jet: the mech comes down and walks on.
+    platform::SetScriptedKey(kKeyArrowRight, true);
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kKeySpace, false);
+    return;
+  }
+  area1_steering::WalkRightJumpingGaps(steer);
 }
 
 struct AreaThreeSteering {
@@ -538,6 +633,7 @@ struct AreaThreeSteering {
   StageTwentySevenProgress twentySeven;
   FactoryProgress thirtyOne, thirtyThree;
   StageThirtyFourProgress thirtyFour;
+  StageThirtyTwoProgress thirtyTwo;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -561,6 +657,9 @@ struct AreaThreeSteering {
         break;
       case 34:
         SteerThroughStageThirtyFour(steer, thirtyFour);
+        break;
+      case 32:
+        SteerThroughStageThirtyTwo(steer, thirtyTwo);
         break;
       default:
         WalkRightAndHop(steer);

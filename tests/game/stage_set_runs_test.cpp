@@ -857,6 +857,37 @@ void CheckStageTwentyThree(const StageClearResult& result) {
   EXPECT_LE(seen.highestFeet, tools::kClimbTopFloor * 32);
 }
 
+// Stage 32: the mech crosses a gap on a platform that gives way under it;
+// at the end the blade boss (met worn down in its chase) is shot down, its
+// wreck falls in flames to the camera's bottom bound and bursts there, the
+// gate opens and the mech walks on to the goal.
+// A frame as the mech stands on the first platform and one as the boss
+// comes into its chase are written as stage32_platform.png and
+// stage32_boss.png into the build's golden_frames folder, to look at.
+void SteerStageThirtyTwo(StageClearSteer& steer) {
+  const bool rode = Area3.thirtyTwo.platformRidden >= 0;
+  const bool met = Area3.thirtyTwo.bossWornDown;
+  Area3.Steer(32, steer);
+  if (!rode && Area3.thirtyTwo.platformRidden >= 0) {
+    golden_frames::WriteNewFrame("stage32_platform", golden_frames::TakeFrame());
+  }
+  if (!met && Area3.thirtyTwo.bossWornDown) {
+    golden_frames::WriteNewFrame("stage32_boss", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtyTwoSign() { return Area3.thirtyTwo.gaveWayUnderMech && Area3.thirtyTwo.bossGone; }
+void CheckStageThirtyTwo(const StageClearResult&) {
+  const area3_steering::StageThirtyTwoProgress& seen = Area3.thirtyTwo;
+  EXPECT_TRUE(seen.gaveWayUnderMech) << "no platform gave way under the mech";
+  EXPECT_TRUE(seen.bossActive);
+  EXPECT_TRUE(seen.bossShotDown) << "the boss dies through its own death sequence";
+  EXPECT_TRUE(seen.wreckFell);
+  EXPECT_TRUE(seen.wreckBurst);
+  EXPECT_GE(seen.wreckBurstY, seen.bottomAtBurst) << "it bursts at the camera's bottom bound";
+  EXPECT_TRUE(seen.mustKillHeldWhileFalling);
+  EXPECT_TRUE(seen.bossGone);
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -950,6 +981,9 @@ const StageSetRun kRuns[] = {
     {25, "Stage25CatapultLaunchAndFlight", StageTwentyFiveSign,
      "the catapult launched the mech, handed control back and the booster dropped", Ending::GOAL,
      0, false, 2500, SteerStageTwentyFive, CheckStageTwentyFive},
+    {32, "Stage32PlatformsAndBladeBoss", StageThirtyTwoSign,
+     "a platform gave way under the mech and the boss's wreck burst", Ending::GOAL, 0, false,
+     5000, SteerStageThirtyTwo, CheckStageThirtyTwo},
     {28, "Stage28AirshipScene", StageTwentyEightSign,
      "the airship broke, both halves came to rest and the aircraft climbed past",
      Ending::STAGE_OBJECT, 2, false, 1200, nullptr, CheckStageTwentyEight, WatchStageTwentyEight},

@@ -44,6 +44,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "stages/wheel_parts.h"
 
@@ -353,6 +354,19 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 25, STAGES(34), UpdateStage34EnemyGeneratorB),
     ROUTE(kEnemy, 26, STAGES(34), UpdateStage34EnemyGeneratorC),
     ROUTE(kEnemy, 27, STAGES(34), UpdateStage34FallingScaffold),
+    // Stage 32: the falling platforms and the flying blade boss.
+    ROUTE(kEnemy, 24, STAGES(32), UpdateStage32FallingPlatform),
+    ROUTE(kEnemy, 25, STAGES(32), UpdateStage32BladeBoss),
+    ROUTE(kPart, 24, STAGES(32), UpdateStage32BossArmorPart),
+    ROUTE(kPart, 25, STAGES(32), UpdateStage32BossLegPart),
+    ROUTE(kPart, 26, STAGES(32), UpdateStage32BossArmPart),
+    ROUTE(kPart, 27, STAGES(32), UpdateStage32BossGunPart),
+    ROUTE(kPart, 28, STAGES(32), UpdateStage32BossAimedGunPart),
+    ROUTE(kPart, 29, STAGES(32), UpdateStage32BossBladePart),
+    ROUTE(kPart, 30, STAGES(32), UpdateStage32BossVentPart),
+    ROUTE(kBullet, 16, STAGES(32), UpdateStage32SpiralBullet),
+    ROUTE(kBullet, 17, STAGES(32), UpdateStage32Kind17SpiralBullet),
+    ROUTE(kEffect, 30, STAGES(32), UpdateStage32BladeFlashEffect),
 };
 
 #undef ROUTE
