@@ -514,6 +514,25 @@ inline const Enemy* HangingScaffoldAhead() {
     if (!IsHangingScaffold(e)) continue;
     const double left = e.x - e.boxHalfWidth;
     if (PlayerX > left - kScaffoldWalkOnFrom && PlayerX < e.x) return &e;
+  }
+  return nullptr;
+}
+
+inline void SteerThroughStageThirtyFour(StageClearSteer& steer, StageThirtyFourProgress& seen) {
+  WatchStageThirtyFour(seen);
+
+
+  area1_steering::AimAndFireAtTheNearest();
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  if (HangingScaffoldAhead() != nullptr) {
+    steer.jumpDown = false;
+    platform::SetScriptedKey(kKeySpace, false);
+    platform::SetScriptedKey(kKeyArrowRight, true);
+    return;
+  }
+  WalkRightAndHop(steer);
+}
+
 // ---- stage 32 ------------------------------------------------------------------------
 
 // The mech walks right, its gun on the nearest enemy, jumping gaps and
@@ -589,19 +608,6 @@ inline const Enemy* Stage32PlatformAhead() {
   return nullptr;
 }
 
-inline void SteerThroughStageThirtyFour(StageClearSteer& steer, StageThirtyFourProgress& seen) {
-  WatchStageThirtyFour(seen);
-
-
-  area1_steering::AimAndFireAtTheNearest();
-  platform::SetScriptedKey(kKeyArrowLeft, false);
-  if (HangingScaffoldAhead() != nullptr) {
-    steer.jumpDown = false;
-    platform::SetScriptedKey(kKeySpace, false);
-    platform::SetScriptedKey(kKeyArrowRight, true);
-    return;
-  }
-  WalkRightAndHop(steer);
 inline void SteerThroughStageThirtyTwo(StageClearSteer& steer, StageThirtyTwoProgress& seen) {
   WatchStageThirtyTwo(seen);
   platform::SetScriptedKey(kKeyArrowLeft, false);
@@ -632,8 +638,8 @@ struct AreaThreeSteering {
   StageTwentySixProgress twentySix;
   StageTwentySevenProgress twentySeven;
   FactoryProgress thirtyOne, thirtyThree;
-  StageThirtyFourProgress thirtyFour;
   StageThirtyTwoProgress thirtyTwo;
+  StageThirtyFourProgress thirtyFour;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -655,11 +661,11 @@ struct AreaThreeSteering {
       case 27:
         SteerThroughStageTwentySeven(steer, twentySeven);
         break;
-      case 34:
-        SteerThroughStageThirtyFour(steer, thirtyFour);
-        break;
       case 32:
         SteerThroughStageThirtyTwo(steer, thirtyTwo);
+        break;
+      case 34:
+        SteerThroughStageThirtyFour(steer, thirtyFour);
         break;
       default:
         WalkRightAndHop(steer);
