@@ -666,6 +666,8 @@ void UpdateArea4Kind10LobbedBombBullet(EnemyBullet& b) {
   MortarKind(b, kSpec, 6, 0.55);
 }
 
+void UpdateLargeEnemyBullet(EnemyBullet& b, const BulletSpec& spec) { LargeKind(b, spec); }
+
 void UpdateKind11LargeBullet(EnemyBullet& b) {
   static constexpr BulletSpec kSpec = {SE_ENEMY_SHOT0, 6, 56, 80, 64};
   LargeKind(b, kSpec);

@@ -121,6 +121,9 @@ void UpdatePlainEnemyBullet(EnemyBullet& b, const BulletSpec& spec);
 // The same, falling by `gravity` more each update, its picture turned along
 // its flight (a bomb let go from a bay).
 void UpdateFallingEnemyBullet(EnemyBullet& b, const BulletSpec& spec, double gravity);
+// The same straight flight, leaving one small fireball where it vanishes
+// (the large shells).
+void UpdateLargeEnemyBullet(EnemyBullet& b, const BulletSpec& spec);
 
 // The steps the standard kinds share with the stage sets' bullets.
 // First update: flying, its sound played, its circle, damage and margins.

@@ -30,7 +30,7 @@ struct PartTreeRow {
   PartList list;
   int16_t slot;
   int16_t type;
-  int16_t attachX, attachY;
+  double attachX, attachY;  // some parts hang on half pixels
   int16_t angle;
   int16_t parentSlot;  // -1: hung on the body
   int16_t param;       // the part's start frame (its role, size or phase)

@@ -34,7 +34,7 @@ constexpr std::array<PartTreeRow, kTentaclePartCount> BuildTentacleRows() {
   int n = 0;
   for (int16_t i = 0; i < kTentacleSegmentCount; ++i) {
     const int16_t slot = static_cast<int16_t>(kTentacleRootSlot + i);
-    rows[n++] = {PartList::kFront, slot, kTentacleSegmentType, static_cast<int16_t>(i == 0 ? 0 : 64), 0,
+    rows[n++] = {PartList::kFront, slot, kTentacleSegmentType, i == 0 ? 0.0 : 64.0, 0,
                  kAngleUp, static_cast<int16_t>(i == 0 ? -1 : slot - 1), 0};
   }
   rows[n++] = {PartList::kFront, kTentacleTipSlot, kTentacleTipType, 64, 0, kAngleUp,

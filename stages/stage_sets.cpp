@@ -29,6 +29,7 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage29_aircraft_boss.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
@@ -71,4 +72,5 @@ void RegisterStageSets() {
   RegisterStage28AirshipScene();
   RegisterStage34TimedGenerators();
   RegisterStage32BladeBoss();
+  RegisterStage29AircraftBoss();
 }

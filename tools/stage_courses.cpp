@@ -126,6 +126,21 @@ std::vector<SetPiece> Stage19Train() {
   return pieces;
 }
 
+// Stage 29's jet platforms, waypoints 0 to 8 from left to right, seven
+// columns apart over the open sky of columns 24-103, at heights that rise
+// and fall so that the boss's way from one to the next crosses the others
+// (index 0 first, 128 frames before the boss enters from the left).
+std::vector<SetPiece> Stage29Sky() {
+  constexpr int kFirstCol = 28;
+  constexpr int kHeights[9] = {2, 4, 3, 5, 2, 4, 3, 5, 2};
+  std::vector<SetPiece> pieces;
+  for (int i = 0; i < 9; ++i) {
+    pieces.push_back({Band(3, 24), static_cast<int16_t>(kFirstCol + 7 * i),
+                      static_cast<int16_t>(kHeights[i]), 1, static_cast<int8_t>(i), false});
+  }
+  return pieces;
+}
+
 // Stage 22's arena (see its line in the table): six holes three columns
 // wide, four columns apart (their centres columns 74 to 94, x 2384 to 3024),
 // in the floor of row 19. A breakable block covers each hole, its cell in
@@ -251,7 +266,8 @@ const std::vector<CourseItem>& CourseItems() {
         {27, 19, 60}, {27, 4, 80},     // the grenade at LEVEL3
         // None on stage 28, where the mech rides hidden aboard the airship:
         // its rocket at LEVEL3 lies on stage 29 instead.
-        {29, 21, 60}, {29, 20, 90}, {29, 6, 110},  // the missile and the rocket at LEVEL3
+        // Stage 29's sky has ground only on its decks: on the first one.
+        {29, 21, 21}, {29, 20, 22}, {29, 6, 23},  // the missile and the rocket at LEVEL3
         {30, 22, 60}, {30, 7, 110},    // the lightning gun at LEVEL3
         {31, 23, 60}, {31, 1, 110},    // the railgun at LEVEL3
         {32, 2, 60}, {32, 3, 110},
@@ -271,7 +287,9 @@ const std::vector<CourseItem>& CourseItems() {
     // From AREA 2 on a large repair kit lies on every stage but the carrier
     // scenes, ahead of the stage's own enemies near its end.
     for (int16_t stage = 14; stage <= 43; ++stage) {
-      if (stage != 36) laid.push_back({stage, kLargeRepairItem, 88});
+      // Stage 29's lies on its first deck, the only ground the mech stands on.
+      const int16_t col = stage == kSkyStage ? 19 : 88;
+      if (stage != 36) laid.push_back({stage, kLargeRepairItem, col});
     }
     return laid;
   }();
@@ -614,7 +632,13 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(3, 26), 10, 0, 1, 2, false},
         {Band(3, 26), 13, 0, 1, 3, false}},
        14, 12, 2},
-      {29, "____=_c_/__\\_ _#_b_A_c_V__=G__#_c__p________", 0, StageTypes({24, 25})},
+      // Stage 29, the sky (see Stage29Sky): a deck the mech starts on, open
+      // sky beyond with the nine jet platforms, and a deck past them. No
+      // standard enemy: the aircraft boss comes for the mech, and its fall
+      // clears the stage. The scenes all begin on the first deck, where the
+      // checkpoints stand.
+      {kSkyStage, "______OOOOOOOOOOOOOOOOOOOO____", 0, Stage29Sky(), kCourseRows, kCourseStartFloor, 7,
+       kCourseLowestFloor, {}, 6, {8, 11, 14, 17, 20}},
       {30, "___c_ _/_=_\\__#_b_c_A=__V_G_#__c_=_^_v_______", 0, StageTypes({24, 25})},
       // Stage 31, the factory floor (see Stage31Factory): a long belt
       // running right to hop onto, a press stamping over the way, a turret

@@ -123,6 +123,11 @@ inline constexpr int kClimbWakeBottomRow = 49;
 inline constexpr int kFlightStage = 25;
 inline constexpr int kFlightLandingCol = 72;  // where scene 5 and its ground begin
 
+// Stage 29 is fought in the sky: a deck to start on, open sky with the jet
+// platforms, a deck beyond; no slopes, no one-way floors and no standard
+// enemy (the aircraft boss comes for the mech).
+inline constexpr int kSkyStage = 29;
+
 struct ClimbLedge {
   int16_t row;  // its one-way cells' row
   int16_t firstCol, lastCol;

@@ -31,12 +31,14 @@
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
+#include "stages/stage29_aircraft_boss.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "world/info_markers.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
+#include "world/view.h"
 
 namespace area3_steering {
 
@@ -633,10 +635,66 @@ inline void SteerThroughStageThirtyTwo(StageClearSteer& steer, StageThirtyTwoPro
   area1_steering::WalkRightJumpingGaps(steer);
 }
 
+// ---- stage 29 ------------------------------------------------------------------------
+
+// Stage 29: the mech walks out along the first deck to x 640 and stands
+// there, over the sky where the jet platforms sway; the aircraft is met worn
+// down (its core cut to a few shots' worth as soon as it flies), and the
+// mech shoots the core whenever it is in view, until the aircraft falls.
+inline constexpr int32_t kStage29WornDownCoreHp = 32;
+inline constexpr double kStage29StandX = 640;
+
+struct StageTwentyNineProgress {
+  int platforms = 0;          // the most jet platforms seen at once
+  bool platformSwayed = false;  // one moved from where it was put
+  bool bossCame = false;
+  bool coreWornDown = false;
+  bool bossFell = false;      // shot through its core, it went down
+  double bossFellFromY = 0;   // where it began to fall
+  bool clearTimerSet = false;  // its crash cleared every enemy shot
+};
+
+inline void WatchStageTwentyNine(StageTwentyNineProgress& seen) {
+  int platforms = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != kStage29JetPlatformType) continue;
+    ++platforms;
+    if (e.y != Stage29DeckStartY(e)) seen.platformSwayed = true;
+  }
+  seen.platforms = std::max(seen.platforms, platforms);
+  if (const Enemy* boss = FindLiveEnemy(kStage29AircraftBossType)) {
+    seen.bossCame = true;
+    if (boss->state == ENEMY_WRECK_FALLING && !seen.bossFell) {
+      seen.bossFell = true;
+      seen.bossFellFromY = boss->y;
+    }
+  }
+  if (seen.bossFell && ProjectileClearTimer > 0) seen.clearTimerSet = true;
+}
+
+inline void SteerThroughStageTwentyNine(StageClearSteer&, StageTwentyNineProgress& seen) {
+  WatchStageTwentyNine(seen);
+  Enemy* boss = FindLiveEnemy(kStage29AircraftBossType);
+  EnemyPart* core =
+      boss != nullptr ? GetOwnedPart(*boss, PartList::kBack, kStage29CoreSlot) : nullptr;
+  if (core != nullptr && core->state != PART_ACTIVE) core = nullptr;
+  if (core != nullptr && core->hp > kStage29WornDownCoreHp) {
+    core->hp = kStage29WornDownCoreHp;
+    seen.coreWornDown = true;
+  }
+  if (core != nullptr && !IsOffScreen(core->x, core->y, 0, 1)) {
+    stage_clear_run::StandAndFireAt(true, core->x, core->y);
+  } else {
+    stage_clear_run::StandAndFireAt(false, 0, 0);
+  }
+  platform::SetScriptedKey(kKeyArrowRight, PlayerX < kStage29StandX);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
   StageTwentySixProgress twentySix;
   StageTwentySevenProgress twentySeven;
+  StageTwentyNineProgress twentyNine;
   FactoryProgress thirtyOne, thirtyThree;
   StageThirtyTwoProgress thirtyTwo;
   StageThirtyFourProgress thirtyFour;
@@ -666,6 +724,9 @@ struct AreaThreeSteering {
         break;
       case 34:
         SteerThroughStageThirtyFour(steer, thirtyFour);
+        break;
+      case 29:
+        SteerThroughStageTwentyNine(steer, twentyNine);
         break;
       default:
         WalkRightAndHop(steer);

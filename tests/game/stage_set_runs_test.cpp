@@ -37,6 +37,7 @@
 #include "stages/stage22_tentacle_boss.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage29_aircraft_boss.h"
 #include "tools/stage_courses.h"
 #include "world/enemy_pools.h"
 #include "world/player.h"
@@ -805,6 +806,38 @@ void CheckStageTwentyEight(const StageClearResult& result) {
   EXPECT_EQ(result.clearCount, 159);
 }
 
+// ---- stage 29 ------------------------------------------------------------------------
+
+void SteerStageTwentyNine(StageClearSteer& steer) {
+  Area3.Steer(29, steer);
+  // A look at the fight: the boss in view over the sky.
+  static bool written = false;
+  if (steer.stageFrame == 0) written = false;
+  const Enemy* boss = stage_clear_run::FindLiveEnemy(kStage29AircraftBossType);
+  if (steer.stageFrame == 60) {
+    golden_frames::WriteNewFrame("stage29_start", golden_frames::TakeFrame());
+  }
+  if (!written && boss != nullptr && boss->x + 192 > -CameraX + 40) {
+    golden_frames::WriteNewFrame("stage29_boss", golden_frames::TakeFrame());
+    written = true;
+  }
+}
+void WatchStageTwentyNine() { area3_steering::WatchStageTwentyNine(Area3.twentyNine); }
+bool StageTwentyNineSign() {
+  const area3_steering::StageTwentyNineProgress& seen = Area3.twentyNine;
+  return seen.bossCame && seen.bossFell;
+}
+// The nine platforms flew and swayed, the boss fell from where it was shot
+// and its crash cleared the enemy shots and the stage at once.
+void CheckStageTwentyNine(const StageClearResult& result) {
+  const area3_steering::StageTwentyNineProgress& seen = Area3.twentyNine;
+  EXPECT_EQ(seen.platforms, 9);
+  EXPECT_TRUE(seen.platformSwayed);
+  EXPECT_TRUE(seen.coreWornDown);
+  EXPECT_TRUE(seen.clearTimerSet);
+  EXPECT_EQ(result.clearCount, 0) << "the crash clears at once, with no stage object's count";
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -987,6 +1020,9 @@ const StageSetRun kRuns[] = {
     {28, "Stage28AirshipScene", StageTwentyEightSign,
      "the airship broke, both halves came to rest and the aircraft climbed past",
      Ending::STAGE_OBJECT, 2, false, 1200, nullptr, CheckStageTwentyEight, WatchStageTwentyEight},
+    {29, "Stage29JetPlatformsAndAircraftBoss", StageTwentyNineSign,
+     "the aircraft came and fell, shot through its core", Ending::BY_ROW, 0, false, 2000,
+     SteerStageTwentyNine, CheckStageTwentyNine, WatchStageTwentyNine},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

@@ -183,13 +183,15 @@ inline EnemyPart* ListedPart(const Enemy& owner, bool front, int slot) {
 }
 
 // One part of a boss's tree as its figures give it: list and slot, type,
-// attach point, and the front slot of its parent (-1: hung on the body).
+// attach point, and the front slot of its parent (-1: hung on the body; a
+// back slot when parentInBack).
 struct ExpectedPart {
   bool front;
   int slot;
   int32_t type;
   double x, y;
   int parentFrontSlot;
+  bool parentInBack = false;
 };
 
 inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPart> parts) {
@@ -205,7 +207,8 @@ inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPar
     EXPECT_DOUBLE_EQ(part->attachX, p.x);
     EXPECT_DOUBLE_EQ(part->attachY, p.y);
     EXPECT_EQ(part->parent,
-              p.parentFrontSlot < 0 ? nullptr : ListedPart(owner, true, p.parentFrontSlot));
+              p.parentFrontSlot < 0 ? nullptr
+                                    : ListedPart(owner, !p.parentInBack, p.parentFrontSlot));
   }
 }
 

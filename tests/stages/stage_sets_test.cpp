@@ -40,6 +40,7 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
+#include "stages/stage29_aircraft_boss.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
@@ -367,6 +368,21 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(32), UpdateStage32SpiralBullet),
     ROUTE(kBullet, 17, STAGES(32), UpdateStage32Kind17SpiralBullet),
     ROUTE(kEffect, 30, STAGES(32), UpdateStage32BladeFlashEffect),
+    // Stage 29: the jet platforms and the aircraft boss.
+    ROUTE(kEnemy, 24, STAGES(29), UpdateStage29JetPlatform),
+    ROUTE(kEnemy, 25, STAGES(29), UpdateStage29AircraftBoss),
+    ROUTE(kPart, 24, STAGES(29), UpdateStage29JetFlamePart),
+    ROUTE(kPart, 25, STAGES(29), UpdateStage29BossHullPart),
+    ROUTE(kPart, 26, STAGES(29), UpdateStage29BossTurretPart),
+    ROUTE(kPart, 27, STAGES(29), UpdateStage29BossHatchPart),
+    ROUTE(kPart, 28, STAGES(29), UpdateStage29BossFlapPart),
+    ROUTE(kPart, 29, STAGES(29), UpdateStage29BossRudderPart),
+    ROUTE(kPart, 30, STAGES(29), UpdateStage29BossCannonPart),
+    ROUTE(kPart, 31, STAGES(29), UpdateStage29BossGunPart),
+    ROUTE(kPart, 32, STAGES(29), UpdateStage29BossCorePart),
+    ROUTE(kBullet, 16, STAGES(29), UpdateStage29ShellBullet),
+    ROUTE(kBullet, 17, STAGES(29), UpdateStage29HomingMissileBullet),
+    ROUTE(kBullet, 18, STAGES(29), UpdateStage29Kind18HomingMissileBullet),
 };
 
 #undef ROUTE

@@ -137,6 +137,7 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
       if (!solid) ++gaps;
     }
     EXPECT_GE(gaps, 2);
+    if (course.stage == tools::kSkyStage) continue;
     EXPECT_GE(slopes.size(), 6u);
     EXPECT_GE(oneWay, 4);
   }
@@ -160,9 +161,13 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
       const int shape = Cell(course, kStageLayerMarker, enemy.col, enemy.row);
       EXPECT_TRUE(shape < 1 || shape >= 48) << "shape " << shape;
     }
-    // The climb and the flight hold their own objects and no standard enemy.
+    // The climb, the flight and the sky hold their own objects and no
+    // standard enemy.
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
-      if (stage == tools::kFireClimbStage || stage == tools::kFlightStage) break;
+      if (stage == tools::kFireClimbStage || stage == tools::kFlightStage ||
+          stage == tools::kSkyStage) {
+        break;
+      }
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
     }
     for (const tools::SetPiece& piece : tools::FindStageLayout(stage)->setPieces) {
