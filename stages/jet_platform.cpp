@@ -1,10 +1,12 @@
 #include "stages/jet_platform.h"
 
 #include "core/angles.h"
+#include "core/game_random.h"
 #include "core/sound.h"
 #include "enemies/enemy_parts.h"
 #include "enemies/part_tree.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "world/effects.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ void SwingToward(double& speed, double& target, double step) {
 }
 
 constexpr int16_t kEngineBack = kAngleLeft;
+constexpr int32_t kWreckFireEvery = 4;
+constexpr int16_t kWreckFireWay = 480;
+constexpr int32_t kWreckFireWaySpread = 65;
 constexpr double kEngineTurnStep = 8;
 
 }  // namespace
@@ -48,6 +53,14 @@ bool BuildJetEngine(Enemy& platform, int16_t partType, int16_t angle) {
       {PartList::kFront, kJetFlameSlot, partType, 22, 0, angle, kJetEngineSlot, kJetFlameParam},
   };
   return BuildPartTree(platform, rows);
+}
+
+void TrailJetWreckFire(const Enemy& wreck, int16_t kind) {
+  if (wreck.frameCount % kWreckFireEvery != 0) return;
+  const double speed = (GameRandom() % 40 + 80) / 60.0;
+  const auto moveAngle = static_cast<int16_t>(kWreckFireWay + GameRandom() % kWreckFireWaySpread);
+  const int16_t drawAngle = RandomAngle();
+  SpawnEffect(kind, wreck.x, wreck.y, drawAngle, moveAngle, speed, 1, 1.0);
 }
 
 void UpdateJetPart(EnemyPart& part, const JetPartStyle& style) {

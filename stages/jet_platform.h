@@ -58,6 +58,12 @@ struct JetPartStyle {
   bool goesWithWreck;
 };
 
+// The fire a falling or skidding wreck trails: on every fourth of its
+// frames a fireball of `kind` at its centre, drifting back and up at
+// 1.33-1.98 px a frame along 480-544, turned at random (drawn in that
+// order: the speed, the way, the turn).
+void TrailJetWreckFire(const Enemy& wreck, int16_t kind);
+
 // The step of an engine or flame part: view margin 32 (a flame 128, drawn
 // additive at 255; a large flame also at 125 %); the engine sits on its
 // platform, the flame on the engine at the engine's angle.

@@ -18,7 +18,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/turret_wrecks.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/flyer_generator.h"
 #include "stages/wall_flame_bursts.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"
@@ -343,30 +343,6 @@ void SetUpWallGun(Enemy& gun) {
   if (WallGunMode(gun) == 3) WallGunMode(gun) = hard ? 0 : 1;
 }
 
-// ---- generators ---------------------------------------------------------------------------
-
-// The flyer of band 1 (type 7).
-constexpr int32_t kFlyerCode = SpawnCode(1, 7);
-constexpr int32_t kWarnFrames[] = {0, 120};
-constexpr int32_t kReleaseFrames[] = {60, 180};
-
-bool Releases(int32_t startFrame) {
-  return startFrame == kGeneratorReleasesDown || startFrame == kGeneratorReleasesUp;
-}
-
-void SetUpStage31Generator(Enemy& g) {
-  g.state = ENEMY_ACTIVE;
-  HandedWalkDir(g) = 0;
-  HandedPushDir(g) = 0;
-  Stage31GeneratorStartFrame(g) = g.frame;
-  g.frame = -1;
-  if (!Releases(Stage31GeneratorStartFrame(g))) return;  // idle: it holds nothing
-  g.verticalVariant = 1;
-  HandedPushDir(g) = Stage31GeneratorStartFrame(g) == kGeneratorReleasesDown ? 2 : -2;
-  g.x += 16;
-  TakeMustKillHold(g);
-}
-
 }  // namespace
 
 void UpdateStage31ConveyorBelt(Enemy& belt) { BeginBlockFrame(belt, SetUpBelt); }
@@ -476,26 +452,6 @@ void UpdateStage31WallGun(Enemy& gun) {
                       nearView);
 }
 
-void UpdateStage31EnemyGenerator(Enemy& g) {
-  if (g.state == ENEMY_SPAWNED) {
-    SetUpStage31Generator(g);
-    return;
-  }
-  if (g.state != ENEMY_ACTIVE || !Releases(Stage31GeneratorStartFrame(g))) return;
-  if (HoldGeneratorClock(g)) return;
-  int32_t& clock = Stage31GeneratorClock(g);
-  const bool down = Stage31GeneratorStartFrame(g) == kGeneratorReleasesDown;
-  for (int32_t at : kWarnFrames) {
-    if (clock != at) continue;
-    SpawnInfoMarker(MARKER_DANGER, g.x, g.y + (down ? kGeneratorWarnReach : -kGeneratorWarnReach),
-                    down ? kAngleUp : kAngleDown, nullptr, nullptr, 0, 0);
-  }
-  for (int32_t at : kReleaseFrames) {
-    if (clock == at) SpawnFromGenerator(g, kFlyerCode);
-  }
-  if (++clock > kGeneratorLastFrame) EndEnemyGenerator(g);
-}
-
 void RegisterStage31BeltsAndPresses() {
   for (int16_t stage : kStages) {
     for (int32_t type = kStage31BeltType; type <= 27; ++type) {
@@ -504,7 +460,7 @@ void RegisterStage31BeltsAndPresses() {
     RouteStageEnemy(stage, kStage31PressType, UpdateStage31Press);
     RouteStageEnemy(stage, kStage31HiddenTurretType, UpdateStage31HiddenTurret);
     RouteStageEnemy(stage, kStage31WallGunType, UpdateStage31WallGun);
-    RouteStageEnemy(stage, kStage31GeneratorType, UpdateStage31EnemyGenerator);
+    RouteStageEnemy(stage, kStage31GeneratorType, UpdateFlyerGenerator);
     RouteStagePart(stage, kStage31BeltTreadPart, UpdateStage31BeltSegmentPart);
     RouteStagePart(stage, kStage31BeltStandPart, UpdateStage31BeltEndPart);
     RouteStagePart(stage, kStage31PopupGunPart, UpdateStage31PopupGunPart);

@@ -109,16 +109,8 @@ inline int32_t& WallGunOrientation(Enemy& gun) { return gun.work3; }
 
 // ---- generators -------------------------------------------------------------------------
 
-// Map parameter 1 releases downward, 3 upward; any other leaves the
-// generator idle. Warnings at 0 and 120, flyers (band 1 type 7, must-kill)
-// at 60 and 180; done after frame 180. The push handed to the flyers is the
-// stage-3 generators' (HandedPushDir).
-inline constexpr int16_t kGeneratorReleasesDown = 1;
-inline constexpr int16_t kGeneratorReleasesUp = 3;
-inline constexpr int32_t kGeneratorLastFrame = 180;
-inline constexpr double kGeneratorWarnReach = 112;
-inline int32_t& Stage31GeneratorClock(Enemy& g) { return g.work0; }
-inline int32_t& Stage31GeneratorStartFrame(Enemy& g) { return g.work3; }
+// The generators are the sky and factory stages' flyer generators
+// (stages/flyer_generator.h).
 
 // ---- belt parts ---------------------------------------------------------------------------
 
@@ -132,7 +124,6 @@ void UpdateStage31ConveyorBelt(Enemy& belt);         // enemy types 24-27
 void UpdateStage31Press(Enemy& press);               // enemy type 28
 void UpdateStage31HiddenTurret(Enemy& turret);       // enemy type 29
 void UpdateStage31WallGun(Enemy& gun);               // enemy type 30
-void UpdateStage31EnemyGenerator(Enemy& generator);  // enemy type 31
 void UpdateStage31BeltSegmentPart(EnemyPart& part);  // part type 24
 void UpdateStage31BeltEndPart(EnemyPart& part);      // part type 25
 void UpdateStage31PopupGunPart(EnemyPart& part);     // part type 26

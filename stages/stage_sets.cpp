@@ -30,6 +30,7 @@
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage29_aircraft_boss.h"
+#include "stages/stage30_drop_ship.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
@@ -73,4 +74,5 @@ void RegisterStageSets() {
   RegisterStage34TimedGenerators();
   RegisterStage32BladeBoss();
   RegisterStage29AircraftBoss();
+  RegisterStage30DropShip();
 }

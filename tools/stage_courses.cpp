@@ -163,6 +163,22 @@ std::vector<SetPiece> Stage22Arena() {
   return pieces;
 }
 
+// Stage 30's set pieces. The drop ship waits in column 5, ten rows over
+// the floor (x 176, y 400); its set-up takes the mech from the start, it
+// flies right, is wrecked by its third rocket and comes down on the ground
+// line at y 720, its deck's underside on the floor's top, some 1800 px on;
+// the mech it throws lands further on still, before scene 2. The
+// generators hang in the open over the way: one high, releasing down
+// (parameter 1), one low, releasing up (3); a flyer let out against the
+// floor would stick in it.
+constexpr int kStage30Rows = 26;
+constexpr int kStage30Floor = 23;
+std::vector<SetPiece> Stage30Landing() {
+  return {{Band(1, 24), 5, 10, 1, -1, false},
+          {Band(1, 25), 104, 5, 0, 1, false},
+          {Band(1, 25), 124, 2, 0, 3, false}};
+}
+
 // Stage 26's set pieces. The arm's cell lies under the roof (row 8, seven
 // rows above the floor's top row 16): it hangs at y 280, its cores at
 // x 391-497, y 299-404. The floor hatches, the shutters and the wall
@@ -268,7 +284,9 @@ const std::vector<CourseItem>& CourseItems() {
         // its rocket at LEVEL3 lies on stage 29 instead.
         // Stage 29's sky has ground only on its decks: on the first one.
         {29, 21, 21}, {29, 20, 22}, {29, 6, 23},  // the missile and the rocket at LEVEL3
-        {30, 22, 60}, {30, 7, 110},    // the lightning gun at LEVEL3
+        // Stage 30: past the landing of the ride (the view keeps the mech from
+        // going back under it).
+        {30, 22, 90}, {30, 7, 120},    // the lightning gun at LEVEL3
         {31, 23, 60}, {31, 1, 110},    // the railgun at LEVEL3
         {32, 2, 60}, {32, 3, 110},
         {33, 4, 60}, {33, 5, 110},
@@ -639,7 +657,12 @@ const std::vector<StageLayout>& StageLayouts() {
       // checkpoints stand.
       {kSkyStage, "______OOOOOOOOOOOOOOOOOOOO____", 0, Stage29Sky(), kCourseRows, kCourseStartFloor, 7,
        kCourseLowestFloor, {}, 6, {8, 11, 14, 17, 20}},
-      {30, "___c_ _/_=_\\__#_b_c_A=__V_G_#__c_=_^_v_______", 0, StageTypes({24, 25})},
+      // Stage 30 (see Stage30Landing), on a map 26 rows tall whose floor lies
+      // in row 23 (its top at y 736, where the wrecked drop ship bounces):
+      // 22 flat segments under the ride, the throw and the landing, then the
+      // course, the AREA's enemies and the generators from scene 2 on.
+      {30, "______________________" "_c_/_=_\\_#_b_A=_V_G___", 0, Stage30Landing(),
+       kStage30Rows, kStage30Floor, 2, kStage30Floor, {}, 6, {84, 100, 116, 132, 148}},
       // Stage 31, the factory floor (see Stage31Factory): a long belt
       // running right to hop onto, a press stamping over the way, a turret
       // hidden in the floor, a flame gun in a hanging block firing down, a

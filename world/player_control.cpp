@@ -548,6 +548,13 @@ void MovePlayer(PlayerFrame& frame) {
     // does not wander off while the mech cannot aim.
     CursorY = ConvertWorldToScreenY(PlayerY, 1);
     platform::SetMousePosition(CursorX, CursorY);
+    // Before control starts the mech stays where it stands, or where a
+    // stage object put it this frame (the drop ship it rides in on): its
+    // collision step starts from there, not from where the frame began.
+    if (PlayerHp >= 1) {
+      frame.nextX = PlayerX;
+      frame.nextY = PlayerY;
+    }
   }
 
   if (PlayerDeathCounter > 0 && PlayerPose < kPoseExploded) MoveWreck(frame);

@@ -32,6 +32,7 @@
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage29_aircraft_boss.h"
+#include "stages/stage30_drop_ship.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
@@ -690,11 +691,105 @@ inline void SteerThroughStageTwentyNine(StageClearSteer&, StageTwentyNineProgres
   platform::SetScriptedKey(kKeyArrowRight, PlayerX < kStage29StandX);
 }
 
+// ---- stage 30 ------------------------------------------------------------------------
+
+// Stage 30: the drop ship holds the mech through the ride, the rockets and
+// the bounces and throws it; once it stands the mech walks and hops on to
+// the goal, its gun on the nearest enemy in view; it stands to shoot a
+// generator's flyer in view (met worn down to a few shots' worth). What
+// the ride did is kept for the run's checks.
+inline constexpr int32_t kStage30WornDownFlyerHp = 48;
+inline constexpr double kStage30MechFallOnShip = 24;
+
+struct StageThirtyProgress {
+  bool rode = false;            // ControlMode 1 with the ship carrying
+  // Every carrying frame after the first the mech was on the ship: pinned
+  // 56 px over its centre, then a frame of its own fall (onto the deck, or
+  // after the falling wreck) and the deck's carry (at most one frame of the
+  // flight, 8 px) on top.
+  bool pinnedOverShip = true;
+  bool wrecked = false;         // the third rocket hit
+  int32_t mostBounces = 0;
+  bool thrown = false;
+  double throwX = 0;            // the ship where it threw the mech
+  bool shipBlewUp = false;      // the skid ended: the wreck stands still
+  bool controlBack = false;
+  double landingX = 0;          // the mech when control came back
+  int32_t cameraLeftAtLanding = 0;
+  bool generatorHeldCount = false;
+  // The generators' flyers, each by its slot and the frame it came out on.
+  std::set<std::pair<int16_t, int32_t>> flyers;
+};
+
+inline void WatchStageThirty(StageThirtyProgress& seen) {
+  if (const Enemy* ship = FindLive(kStage30DropShipType)) {
+    Enemy& s = EnemyPool[ship->slot];
+    if (DropShipPhase(s) == kDropShipCarrying && ControlMode == 1 && s.frameCount > 1) {
+      seen.rode = true;
+      const double overDeck = s.y - kDropShipRideHeight;
+      const double dx = PlayerX - s.x;
+      const double dy = PlayerY - overDeck;
+      if (dx < 0 || dx > kDropShipSpeedX || dy < 0 || dy > kStage30MechFallOnShip) {
+        seen.pinnedOverShip = false;
+      }
+    }
+    if (s.frame == kDropShipDamagedFrame) seen.wrecked = true;
+    seen.mostBounces = std::max(seen.mostBounces, DropShipBounces(s));
+    if (DropShipPhase(s) == kDropShipCrashed && !seen.thrown) {
+      seen.thrown = true;
+      seen.throwX = s.x;
+    }
+    if (seen.thrown && s.vx == 0) seen.shipBlewUp = true;
+  }
+  if (seen.thrown && !seen.controlBack && ControlMode == 0) {
+    seen.controlBack = true;
+    seen.landingX = PlayerX;
+    seen.cameraLeftAtLanding = CameraBoundLeft;
+  }
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStage30GeneratorType && e.mustKillHeld && MustKillCount > 0) {
+      seen.generatorHeldCount = true;
+    }
+    if (e.type == 7 && e.mustKill && e.verticalVariant) {
+      seen.flyers.insert({e.slot, FrameCounter - e.frameCount});
+    }
+  }
+}
+
+// A generator's flyer in view, worn down as it is first seen; null none.
+inline const Enemy* StageThirtyFlyerInView() {
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != 7 || !e.mustKill || !e.verticalVariant) continue;
+    if (IsOffScreen(e.x, e.y, 0, 1)) continue;
+    e.hp = std::min(e.hp, kStage30WornDownFlyerHp);
+    return &e;
+  }
+  return nullptr;
+}
+
+inline void SteerThroughStageThirty(StageClearSteer& steer, StageThirtyProgress& seen) {
+  WatchStageThirty(seen);
+  if (ControlMode != 0) {
+    platform::SetScriptedKey(kKeyArrowRight, false);
+    platform::SetScriptedKey(kKeySpace, false);
+    return;
+  }
+  if (const Enemy* flyer = StageThirtyFlyerInView()) {
+    steer.jumpDown = false;
+    stage_clear_run::StandAndFireAt(true, flyer->x, flyer->y);
+    return;
+  }
+  area1_steering::AimAndFireAtTheNearest();
+  WalkRightAndHop(steer);
+}
+
 struct AreaThreeSteering {
   StageTwentyFiveProgress twentyFive;
   StageTwentySixProgress twentySix;
   StageTwentySevenProgress twentySeven;
   StageTwentyNineProgress twentyNine;
+  StageThirtyProgress thirty;
   FactoryProgress thirtyOne, thirtyThree;
   StageThirtyTwoProgress thirtyTwo;
   StageThirtyFourProgress thirtyFour;
@@ -727,6 +822,9 @@ struct AreaThreeSteering {
         break;
       case 29:
         SteerThroughStageTwentyNine(steer, twentyNine);
+        break;
+      case 30:
+        SteerThroughStageThirty(steer, thirty);
         break;
       default:
         WalkRightAndHop(steer);

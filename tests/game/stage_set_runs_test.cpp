@@ -592,6 +592,45 @@ void CheckStageTwentyFive(const StageClearResult&) {
   EXPECT_TRUE(seen.landed);
 }
 
+// ---- stage 30 ------------------------------------------------------------------------
+
+// The drop ship carries the mech in, is wrecked by its third rocket, falls,
+// bounces three times and throws the mech; control comes back as it lands,
+// the view no longer going back behind it; the generators send their
+// flyers while the mech walks to the goal (area3_steering.h). With
+// KELVARIN_KEEP_FRAMES set, a frame of the ride and one of the wreck on the
+// ground are written out to be looked at.
+void SteerStageThirty(StageClearSteer& steer) {
+  const bool wasWrecked = Area3.thirty.wrecked;
+  const bool wasThrown = Area3.thirty.thrown;
+  Area3.Steer(30, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (steer.stageFrame == 100) golden_frames::WriteNewFrame("stage30_ride", golden_frames::TakeFrame());
+  if (!wasWrecked && Area3.thirty.wrecked) {
+    golden_frames::WriteNewFrame("stage30_hit", golden_frames::TakeFrame());
+  }
+  if (!wasThrown && Area3.thirty.thrown) {
+    golden_frames::WriteNewFrame("stage30_throw", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtySign() {
+  const area3_steering::StageThirtyProgress& seen = Area3.thirty;
+  return seen.thrown && seen.controlBack;
+}
+void CheckStageThirty(const StageClearResult&) {
+  const area3_steering::StageThirtyProgress& seen = Area3.thirty;
+  EXPECT_TRUE(seen.rode);
+  EXPECT_TRUE(seen.pinnedOverShip) << "the mech rides 56 px over the ship's centre";
+  EXPECT_TRUE(seen.wrecked);
+  EXPECT_EQ(seen.mostBounces, kDropShipThrowBounce) << "thrown on the third bounce, no more";
+  EXPECT_TRUE(seen.shipBlewUp) << "the wreck never came to a stop";
+  EXPECT_GT(seen.landingX, seen.throwX + 200) << "the throw carries the mech well ahead";
+  EXPECT_LE(seen.cameraLeftAtLanding, seen.landingX - kDropShipCameraLead);
+  EXPECT_GE(seen.cameraLeftAtLanding, seen.landingX - kDropShipCameraLead - 8);
+  EXPECT_TRUE(seen.generatorHeldCount);
+  EXPECT_EQ(seen.flyers.size(), 4u) << "two flyers from each generator";
+}
+
 // ---- stages 31 and 33 ----------------------------------------------------------------
 
 // The factory: the mech waits out the presses and walks under them, rides a
@@ -1017,6 +1056,9 @@ const StageSetRun kRuns[] = {
     {32, "Stage32PlatformsAndBladeBoss", StageThirtyTwoSign,
      "a platform gave way under the mech and the boss's wreck burst", Ending::GOAL, 0, false,
      5000, SteerStageThirtyTwo, CheckStageThirtyTwo},
+    {30, "Stage30DropShipAndGenerators", StageThirtySign,
+     "the drop ship threw the mech and handed control back as it landed", Ending::GOAL, 0, false,
+     3000, SteerStageThirty, CheckStageThirty},
     {28, "Stage28AirshipScene", StageTwentyEightSign,
      "the airship broke, both halves came to rest and the aircraft climbed past",
      Ending::STAGE_OBJECT, 2, false, 1200, nullptr, CheckStageTwentyEight, WatchStageTwentyEight},

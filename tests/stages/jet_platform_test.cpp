@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/sound.h"
 #include "enemies/part_tree.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "support/sound_spy.h"
+#include "world/effects.h"
 
 namespace {
 
@@ -185,6 +187,40 @@ TEST_F(JetPlatformTest, EngineAndFlameGoOutTheFrameAfterTheDeckIsWrecked) {
     platform = Enemy{};
     for (EnemyPart& part : EnemyPartPool.records) part = EnemyPart{};
   }
+}
+
+TEST_F(JetPlatformTest, AWreckTrailsAFireballEveryFourthFrameDriftingBackAndUp) {
+  Enemy& wreck = Platform(400);
+  int fireballs = 0;
+  for (int32_t frame = 1; frame <= 12; ++frame) {
+    SCOPED_TRACE(frame);
+    wreck.frameCount = frame;
+    const std::vector<int32_t> draws = PeekDraws(3);
+    TrailJetWreckFire(wreck, EFFECT_FIREBALL_TINY);
+    const Effect* fire = nullptr;
+    int live = 0;
+    for (const Effect& effect : EffectTable) {
+      if (effect.state == EFFECT_FREE) continue;
+      ++live;
+      fire = &effect;
+    }
+    if (frame % 4 != 0) {
+      EXPECT_EQ(live, fireballs);
+      continue;
+    }
+    ++fireballs;
+    ASSERT_EQ(live, fireballs);
+    // Drawn in the order: the speed, the way, the turn.
+    EXPECT_EQ(fire->kind, EFFECT_FIREBALL_TINY);
+    EXPECT_DOUBLE_EQ(fire->speed, (draws[0] % 40 + 80) / 60.0);
+    EXPECT_EQ(fire->moveAngle, 480 + draws[1] % 65);
+    EXPECT_EQ(fire->drawAngle, draws[2] % 1024);
+    EXPECT_EQ(fire->x, wreck.x);
+    EXPECT_EQ(fire->y, wreck.y);
+    EXPECT_GE(fire - EffectTable, 256) << "in the middle layer";
+    EXPECT_LT(fire - EffectTable, 600);
+  }
+  EXPECT_EQ(fireballs, 3);
 }
 
 }  // namespace

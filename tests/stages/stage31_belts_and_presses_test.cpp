@@ -2,8 +2,8 @@
 // carried along one; the presses' strokes by difficulty, the first stroke of
 // a press armed by the mech, the DANGER sign of the easier difficulties and
 // a plate that stands still once its rod is gone; the hidden turrets' rise,
-// their guns and wrecks; the wall guns' walls, phases and bursts; and the
-// generators' two warnings and two flyers, holding the gates while they work.
+// their guns and wrecks; the wall guns' walls, phases and bursts. The
+// flyer generators are tested with stage 30's (flyer_generator_test.cpp).
 #include "stages/stage31_belts_and_presses.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "enemies/enemy_bullets.h"
 #include "mech_on_stage.h"
 #include "stage_harness.h"
-#include "stages/stage03_trooper_generators.h"
 #include "stages/wall_flame_bursts.h"
 #include "support/sound_spy.h"
 #include "world/player.h"
@@ -664,83 +663,6 @@ TEST_F(Stage31Test, AWallGunFarFromTheViewStartsNoBurst) {
   gun.x = 640 + 500;
   Step(200);
   EXPECT_GT(LiveFlames(), 0);
-}
-
-// ---- generators ---------------------------------------------------------------------------
-
-TEST_F(Stage31Test, AGeneratorWarnsTwiceReleasesTwoFlyersAndEndsAfter181Frames) {
-  struct Case {
-    int16_t param;
-    double warnDY;
-    int16_t warnAngle;
-    int16_t push;
-  };
-  const Case cases[] = {{1, 112, 768, 2}, {3, -112, 256, -2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "parameter " << c.param);
-    SetUp();
-    Enemy& g = Place(Code(1, kStage31GeneratorType), 20, 5, c.param);
-    const double x = 20 * 32 + 16 + 16;
-    EXPECT_DOUBLE_EQ(g.x, x);
-    EXPECT_EQ(g.verticalVariant, 1);
-    EXPECT_EQ(HandedPushDir(g), c.push);
-    EXPECT_EQ(MustKillCount, 1) << "it holds the gates while it works";
-    std::vector<int> warnings, releases;
-    int frames = 0;
-    while (g.state == ENEMY_ACTIVE && frames < 400) {
-      const int markers = CountMarkers(MARKER_DANGER);
-      const int flyers = CountEnemies(7);
-      Step();
-      ++frames;
-      if (CountMarkers(MARKER_DANGER) > markers) {
-        warnings.push_back(frames);
-        for (const InfoMarker& m : InfoMarkerPool) {
-          if (m.state == 0 || m.type != MARKER_DANGER) continue;
-          EXPECT_DOUBLE_EQ(m.x, x);
-          EXPECT_DOUBLE_EQ(m.y, 5 * 32 + 16 + c.warnDY);
-          EXPECT_EQ(m.angle, c.warnAngle);
-        }
-      }
-      if (CountEnemies(7) > flyers) releases.push_back(frames);
-    }
-    EXPECT_EQ(frames, 181);
-    EXPECT_EQ(warnings, (std::vector<int>{1, 121}));
-    EXPECT_EQ(releases, (std::vector<int>{61, 181}));
-    int mustKillFlyers = 0;
-    for (const Enemy& e : EnemyPool.records) {
-      if (e.state == ENEMY_FREE || e.type != 7) continue;
-      EXPECT_EQ(e.verticalVariant, 1);
-      mustKillFlyers += e.mustKill;
-    }
-    EXPECT_EQ(mustKillFlyers, 2);
-    EXPECT_EQ(MustKillCount, 2) << "the generator's own count went back; the flyers hold theirs";
-  }
-}
-
-TEST_F(Stage31Test, AGeneratorWithAnyOtherParameterStaysIdleAndHoldsNoCount) {
-  for (int16_t param : {0, 2, 4, 7}) {
-    SCOPED_TRACE(testing::Message() << "parameter " << param);
-    SetUp();
-    Enemy& g = Place(Code(1, kStage31GeneratorType), 20, 5, param);
-    Step(400);
-    EXPECT_EQ(g.state, ENEMY_ACTIVE);
-    EXPECT_EQ(MustKillCount, 0) << "a count it would never give back";
-    EXPECT_EQ(CountMarkers(MARKER_DANGER), 0);
-    EXPECT_EQ(CountEnemies(7), 0);
-  }
-}
-
-TEST_F(Stage31Test, AGeneratorsClockStandsWhileAMessageIsOpen) {
-  Enemy& g = Place(Code(1, kStage31GeneratorType), 20, 5, 1);
-  Step(10);
-  const int32_t clock = Stage31GeneratorClock(g);
-  MessageProgress = 0;
-  Step(100);
-  EXPECT_EQ(Stage31GeneratorClock(g), clock);
-  EXPECT_EQ(CountEnemies(7), 0);
-  MessageProgress = -64;
-  Step(60);
-  EXPECT_EQ(CountEnemies(7), 1);
 }
 
 }  // namespace

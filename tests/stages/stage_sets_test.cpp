@@ -41,12 +41,14 @@
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage29_aircraft_boss.h"
+#include "stages/stage30_drop_ship.h"
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
+#include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
 namespace {
@@ -298,7 +300,7 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 28, STAGES(31, 33), UpdateStage31Press),
     ROUTE(kEnemy, 29, STAGES(31, 33), UpdateStage31HiddenTurret),
     ROUTE(kEnemy, 30, STAGES(31, 33), UpdateStage31WallGun),
-    ROUTE(kEnemy, 31, STAGES(31, 33), UpdateStage31EnemyGenerator),
+    ROUTE(kEnemy, 31, STAGES(31, 33), UpdateFlyerGenerator),
     ROUTE(kPart, 24, STAGES(31, 33), UpdateStage31BeltSegmentPart),
     ROUTE(kPart, 25, STAGES(31, 33), UpdateStage31BeltEndPart),
     ROUTE(kPart, 26, STAGES(31, 33), UpdateStage31PopupGunPart),
@@ -337,6 +339,11 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 29, STAGES(27), UpdateStage27DelayedHatch),
     ROUTE(kEnemy, 30, STAGES(27), UpdateStage27WallPiece),
     ROUTE(kPart, 24, STAGES(27), UpdateStage27JetPart),
+    // Stage 30: the drop ship with its jet and rockets, the flyer generator.
+    ROUTE(kEnemy, 24, STAGES(30), UpdateStage30DropShip),
+    ROUTE(kEnemy, 25, STAGES(30), UpdateFlyerGenerator),
+    ROUTE(kPart, 24, STAGES(30), UpdateStage30JetFlamePart),
+    ROUTE(kPart, 25, STAGES(30), UpdateStage30RocketPart),
     // Stage 28: the airship scene.
     ROUTE(kEnemy, 24, STAGES(28), UpdateStage28Airship),
     ROUTE(kEnemy, 25, STAGES(28), UpdateStage28ShipTurret),

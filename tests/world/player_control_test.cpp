@@ -314,6 +314,30 @@ TEST_F(PlayerControlTest, NoControlBeforeTheStagesThirtiethFrame) {
   EXPECT_GT(PlayerX, kStartX);
 }
 
+// A stage object that takes the mech on the stage's first frame (the drop
+// ship of stage 30) puts it where it wants it: before control starts the
+// mech's own step keeps that place instead of going back to where the frame
+// began.
+TEST_F(PlayerControlTest, BeforeControlStartsTheMechStaysWhereAStageObjectPutsIt) {
+  FrameCounter = 0;
+  const double putX = kStartX + 200;
+  const double putY = kStandY - 160;
+  for (int i = 0; i < 20; ++i) {
+    ++FrameCounter;
+    PlayerFrame frame;
+    BeginPlayerFrame(frame);
+    PlayerX = putX;  // the stage object's step, between the two
+    PlayerY = putY;
+    MovePlayer(frame);
+    FinishPlayerMove(frame);
+    ASSERT_DOUBLE_EQ(PlayerX, putX) << i;
+    ASSERT_DOUBLE_EQ(PlayerY, putY) << i;
+  }
+  // Left alone, it stays where it stands.
+  Frames(5);
+  EXPECT_DOUBLE_EQ(PlayerX, putX);
+}
+
 TEST_F(PlayerControlTest, WalkingReachesThreePixelsPerFrame) {
   Hold(PadRight(), true);
   Frames(10);
