@@ -149,12 +149,7 @@ void FallAsWreck(Enemy& e) {
   e.y += e.vy;
   e.vy += kWreckGravity;
   if (e.frameCount % 2 == 0) e.bodyAngle = WrapAngleInt(static_cast<int16_t>(e.bodyAngle + 1));
-  if (e.frameCount % 4 == 0) {
-    const double speed = (GameRandom() % 40 + 80) / 60.0;
-    const int16_t moveAngle = static_cast<int16_t>(480 + GameRandom() % 65);
-    const int16_t drawAngle = RandomAngle();
-    SpawnEffect(EFFECT_FIREBALL_SMALL, e.x, e.y, drawAngle, moveAngle, speed, 1, 1.0);
-  }
+  TrailJetWreckFire(e, EFFECT_FIREBALL_SMALL);
   if (IsOffScreen(e.x, e.y, kWreckMargin, 1)) e.state = ENEMY_FREE;
 }
 
