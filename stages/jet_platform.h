@@ -18,6 +18,18 @@ inline double& JetSwayTargetVY(Enemy& platform) { return platform.point0Y; }
 inline double& JetSwayVY(Enemy& platform) { return platform.point1X; }
 inline double& JetDriftVY(Enemy& platform) { return platform.point1Y; }
 
+// The deck: a solid block 96 px either side of its centre, 16 above and
+// below. Each sway speed moves 0.01 a frame; a mech landing on the deck
+// dips it at up to 1.2 px a frame (gained by 0.2 a frame), and the dip
+// settles back by 0.1.
+inline constexpr int16_t kJetDeckHalfWidth = 96;
+inline constexpr int16_t kJetDeckUp = 16;
+inline constexpr int16_t kJetDeckDown = 16;
+inline constexpr double kJetSwayStep = 0.01;
+inline constexpr double kJetDipSpeed = 1.2;
+inline constexpr double kJetDipStep = 0.2;
+inline constexpr double kJetSettleStep = 0.1;
+
 // The engine's parts: front slot 0 the engine under the rear, front slot 1
 // its flame, hung on the engine.
 inline constexpr int kJetEngineSlot = 0;

@@ -32,17 +32,10 @@ enum Stage27JetPhase : int32_t {
   kJetPlatformFliesOff = 3,
 };
 // The deck: 96 px either side (108 once boarded), 16 above and below.
-inline constexpr int16_t kJetDeckHalfWidth = 96;
 inline constexpr int16_t kJetBoardedHalfWidth = 108;
-inline constexpr int16_t kJetDeckUp = 16;
-inline constexpr int16_t kJetDeckDown = 16;
 // It sways 0.01 a frame; under the boarding mech it dips to 1.2 px a frame
 // by 0.2 and climbs back by 0.1; it flies off at up to 9.6 px a frame,
 // gaining 0.1 a frame.
-inline constexpr double kJetSwayStep = 0.01;
-inline constexpr double kJetDipSpeed = 1.2;
-inline constexpr double kJetDipStep = 0.2;
-inline constexpr double kJetSettleStep = 0.1;
 inline constexpr double kJetTopSpeed = 9.6;
 inline constexpr double kJetSpeedStep = 0.1;
 

@@ -59,22 +59,18 @@ constexpr int16_t kLastWaypoint = 8;
 
 constexpr HitCircleRow kPlatformCircles[] = {{17, -64, 0}, {17, -32, 0}, {17, 0, 0},
                                              {17, 32, 0}, {17, 64, 0}};
-constexpr int16_t kPlatformHalfWidth = 96;
-constexpr int16_t kPlatformUp = 16;
-constexpr int16_t kPlatformDown = 16;
-constexpr double kPlatformSwayStep = 0.01;
-constexpr double kWreckGravity = 0.12;
+constexpr double kStage29WreckGravity = 0.12;
 constexpr double kWreckDriftVX = 2.4;
 constexpr int16_t kWreckStartAngle = 992;
 constexpr double kWreckExplosionSpacing = 120;
-constexpr int16_t kWreckShake = 16;
+constexpr int16_t kStage29WreckShake = 16;
 constexpr double kWreckMargin = 128;
 
 void SetUpJetPlatform(Enemy& e) {
   const int16_t index = e.frame;
   e.state = ENEMY_ACTIVE;
   e.viewMargin = 128;
-  if (!SetUpSolidBlock(e, kPlatformHalfWidth, kPlatformUp, kPlatformDown)) return;
+  if (!SetUpSolidBlock(e, kJetDeckHalfWidth, kJetDeckUp, kJetDeckDown)) return;
   SetHitCircles(e, kPlatformCircles);
   if (!BuildJetEngine(e, kStage29JetFlameType, kAngleLeft)) return;
   StartJetPlatformSway(e);
@@ -92,19 +88,19 @@ void DriftUnderMech(Enemy& e) {
   const bool ridden = RiddenEnemy == e.slot;
   switch (Stage29DeckDriftStep(e)) {
     case DECK_RESTING:
-      drift = ApproachDouble(drift, 0.1, 0);
+      drift = ApproachDouble(drift, kJetSettleStep, 0);
       if (ridden) Stage29DeckDriftStep(e) = DECK_DIPPING;
       break;
     case DECK_DIPPING:
-      drift = ApproachDouble(drift, 0.2, kStage29DeckDipSpeed);
-      if (drift == kStage29DeckDipSpeed) Stage29DeckDriftStep(e) = DECK_CLIMBING;
+      drift = ApproachDouble(drift, kJetDipStep, kJetDipSpeed);
+      if (drift == kJetDipSpeed) Stage29DeckDriftStep(e) = DECK_CLIMBING;
       break;
     case DECK_CLIMBING:
       drift = ApproachDouble(drift, 0.05, kStage29DeckClimbSpeed);
       if (e.y <= Stage29DeckStartY(e)) Stage29DeckDriftStep(e) = DECK_SETTLED;
       break;
     default:
-      drift = ApproachDouble(drift, 0.1, 0);
+      drift = ApproachDouble(drift, kJetSettleStep, 0);
       if (!ridden) Stage29DeckDriftStep(e) = DECK_RESTING;
       break;
   }
@@ -124,7 +120,7 @@ void FlyJetPlatform(Enemy& e) {
   e.x += e.vx;
   e.y += e.vy;
   e.vy = JetSwayVY(e) + JetDriftVY(e);
-  SwayJetPlatform(e, kPlatformSwayStep);
+  SwayJetPlatform(e, kJetSwayStep);
   DriftUnderMech(e);
 }
 
@@ -136,7 +132,7 @@ void BreakJetPlatform(Enemy& e) {
     SpawnMediumExplosion(GetRotatedX(e.x, along, 0, e.bodyAngle),
                          GetRotatedY(e.y, along, 0, e.bodyAngle), true);
   }
-  StartScreenShake(kWreckShake);
+  StartScreenShake(kStage29WreckShake);
   e.frame = kJetPlatformWreckedFrame;
   e.vx = kWreckDriftVX;
   e.vy = 0;
@@ -147,7 +143,7 @@ void BreakJetPlatform(Enemy& e) {
 void FallAsWreck(Enemy& e) {
   e.x += e.vx;
   e.y += e.vy;
-  e.vy += kWreckGravity;
+  e.vy += kStage29WreckGravity;
   if (e.frameCount % 2 == 0) e.bodyAngle = WrapAngleInt(static_cast<int16_t>(e.bodyAngle + 1));
   TrailJetWreckFire(e, EFFECT_FIREBALL_SMALL);
   if (IsOffScreen(e.x, e.y, kWreckMargin, 1)) e.state = ENEMY_FREE;
@@ -160,10 +156,10 @@ constexpr double kBossCruiseSpeed = 5.6;
 constexpr double kBossCruiseAcceleration = 0.05;
 constexpr double kBossBrake = 0.1;
 constexpr double kWaypointReach = 48;
-constexpr double kChaseAbove = 48;
+constexpr double kStage29ChaseAbove = 48;
 constexpr double kChaseBelowForMissiles = 64;
 constexpr double kBrakeAimAbove = 64;
-constexpr double kChaseTurn = 4;
+constexpr double kStage29ChaseTurn = 4;
 constexpr double kCloseToChasePoint = 80;
 constexpr double kHoverBrake = 0.05;
 constexpr int16_t kGlowLastLitCount = 31;
@@ -203,12 +199,12 @@ void Attack(Enemy& e) {
   EnemyPart* glow = GetBackPart(e, kStage29GlowSlot);
   const EnemyPart* flap = GetFrontPart(e, kStage29FlapSlot);
   const double chaseX = PlayerAimX() - kStage29AttackDistance;
-  double chaseY = PlayerAimY() - kChaseAbove;
+  double chaseY = PlayerAimY() - kStage29ChaseAbove;
   if (TriggerOf(cannon) > 0) chaseY = PlayerAimY();
   if (TriggerOf(hull) > 0) chaseY = PlayerAimY() + kChaseBelowForMissiles;
   const double target = GetAngleTo(e.x, e.y, chaseX, chaseY);
   const double difference = GetAngleDifference(target, Stage29BossHeading(e));
-  Stage29BossHeading(e) = TurnAngleTowards(target, Stage29BossHeading(e), kChaseTurn);
+  Stage29BossHeading(e) = TurnAngleTowards(target, Stage29BossHeading(e), kStage29ChaseTurn);
   double k = std::fabs(512 - std::fabs(difference)) * 0.002 + 1.8;
   if (GetDistance(e.x, e.y, chaseX, chaseY) < kCloseToChasePoint) k /= 2;
   if (glow != nullptr) {
@@ -366,7 +362,7 @@ constexpr HitCircleRow kGunCircles[] = {{9, 0, 0}, {7, 20, 0}};
 constexpr HitCircleRow kHatchCircles[] = {{54, -37, 12}, {36, 49, -9}};
 constexpr HitCircleRow kCoreCircles[] = {{32, 0, 0}};
 
-constexpr int32_t kCannonHp = 7200;
+constexpr int32_t kStage29CannonHp = 7200;
 constexpr int32_t kGunHp = 3200;
 constexpr int32_t kCoreHp = 20000;
 constexpr int16_t kTurretOpenAngle = 832;
@@ -374,11 +370,11 @@ constexpr int16_t kTurretSalvoEnd = 96;
 constexpr int16_t kCannonFireCount = 32;
 constexpr int16_t kCannonAimHeldFrom = 16;
 constexpr int16_t kCannonRest = 48;
-constexpr double kCannonMuzzle = 57;
+constexpr double kStage29CannonMuzzle = 57;
 constexpr double kShellSpeed = 4.9;
-constexpr double kCannonRecoil = 9;
+constexpr double kStage29CannonRecoil = 9;
 constexpr int16_t kFlapSalvoEnd = 48;
-constexpr double kGunMuzzle = 30;
+constexpr double kStage29GunMuzzle = 30;
 constexpr double kMissileSpeed = 5.2;
 constexpr double kShotSpawnMargin = 16;
 
@@ -492,7 +488,7 @@ void UpdateStage29BossTurretPart(EnemyPart& part) {
 
 void UpdateStage29BossCannonPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
-    SetUpArmour(part, kCannonHp, 1, kCannonCircles, 64);
+    SetUpArmour(part, kStage29CannonHp, 1, kCannonCircles, 64);
     return;
   }
   if (part.state == PART_DESTROYED || part.state == PART_AFTER_DEATH) {
@@ -511,11 +507,11 @@ void UpdateStage29BossCannonPart(EnemyPart& part) {
     ++part.trigger;
     if (part.trigger == kCannonFireCount) {
       const double muzzleY = GetPartVisualY(part);
-      SpawnEnemyBullet(GetRotatedX(part.x, kCannonMuzzle, 0, part.aimAngle),
-                       GetRotatedY(muzzleY, kCannonMuzzle, 0, part.aimAngle), kShellSpeed,
+      SpawnEnemyBullet(GetRotatedX(part.x, kStage29CannonMuzzle, 0, part.aimAngle),
+                       GetRotatedY(muzzleY, kStage29CannonMuzzle, 0, part.aimAngle), kShellSpeed,
                        part.aimAngle, kStage29ShellKind, part.ownerSlot, kShotSpawnMargin, 0, 0, 1,
                        0);
-      part.recoil = kCannonRecoil;
+      part.recoil = kStage29CannonRecoil;
     }
     if (part.trigger >= kCannonRest) part.trigger = 0;
   }
@@ -564,8 +560,8 @@ void UpdateStage29BossGunPart(EnemyPart& part) {
   const int place = order == 0 ? fromTop : 2 - fromTop;
   if (flap.trigger != 16 * (place + 1)) return;
   const double muzzleY = GetPartVisualY(part);
-  SpawnEnemyBullet(GetRotatedX(part.x, kGunMuzzle, 0, part.drawAngle),
-                   GetRotatedY(muzzleY, kGunMuzzle, 0, part.drawAngle),
+  SpawnEnemyBullet(GetRotatedX(part.x, kStage29GunMuzzle, 0, part.drawAngle),
+                   GetRotatedY(muzzleY, kStage29GunMuzzle, 0, part.drawAngle),
                    ScaleSpeedByDifficulty(kMissileSpeed, 1), part.drawAngle,
                    order == 0 ? kStage29MissileKind : kStage29ReversedMissileKind, part.ownerSlot,
                    kShotSpawnMargin, 1, 0, 1, 0);

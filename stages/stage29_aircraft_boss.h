@@ -67,7 +67,6 @@ inline int32_t Stage29DeckStartY(const Enemy& platform) { return platform.work1;
 inline int32_t& Stage29WaypointIndex(Enemy& platform) { return platform.work2; }
 // The deck dips at up to 1.2 px a frame under a landing mech and climbs
 // back at 0.8.
-inline constexpr double kStage29DeckDipSpeed = 1.2;
 inline constexpr double kStage29DeckClimbSpeed = -0.8;
 
 // ---- the aircraft ------------------------------------------------------------------

@@ -24,9 +24,6 @@ namespace {
 constexpr int16_t kStage30 = 30;
 
 // The ship's body: a deck 192 px wide, 16 px above and below its centre.
-constexpr int16_t kDropShipHalfWidth = 96;
-constexpr int16_t kDropShipBoxUp = 16;
-constexpr int16_t kDropShipBoxDown = 16;
 constexpr double kDropShipViewMargin = 128;
 constexpr int16_t kHitShake = 16;
 constexpr int16_t kBounceShake = 4;
@@ -48,7 +45,7 @@ void SetUpDropShip(Enemy& e) {
   e.frame = kDropShipWholeFrame;
   e.state = ENEMY_ACTIVE;
   e.viewMargin = kDropShipViewMargin;
-  if (!SetUpSolidBlock(e, kDropShipHalfWidth, kDropShipBoxUp, kDropShipBoxDown)) return;
+  if (!SetUpSolidBlock(e, kJetDeckHalfWidth, kJetDeckUp, kJetDeckDown)) return;
   KeepBlockPosition(e);
   // A full part pool frees the ship: then there is no ride.
   if (!BuildJetEngine(e, kStage30JetPartType, kAngleLeft)) return;

@@ -55,10 +55,10 @@ constexpr int16_t kStage32 = 32;
 
 // ---- the platforms ---------------------------------------------------------------
 // A deck 160 px wide, 16 px above its centre and 12 below.
-constexpr int16_t kPlatformHalfWidth = 80;
-constexpr int16_t kPlatformUp = 16;
-constexpr int16_t kPlatformDown = 12;
-constexpr double kPlatformMargin = 80;
+constexpr int16_t kStage32PlatformHalfWidth = 80;
+constexpr int16_t kStage32PlatformUp = 16;
+constexpr int16_t kStage32PlatformDown = 12;
+constexpr double kStage32PlatformMargin = 80;
 
 // ---- the boss ----------------------------------------------------------------------
 constexpr HitCircleRow kBossCircles[] = {{42, 0, 30}, {26, 0, -30}};
@@ -67,17 +67,17 @@ constexpr int16_t kBossUp = 48;
 constexpr int16_t kBossDown = 48;
 constexpr double kBossMargin = 96;
 constexpr double kBossDespawnMargin = 192;
-constexpr double kBossCruise = 3.2;
+constexpr double kStage32BossCruise = 3.2;
 constexpr double kBossSetUpShift = 16;
 constexpr int16_t kTargetSignBelow = 20;
 
 // The chase: a point 224 px above the mech's first hit circle, moved 64 px
 // toward home; the boss never sinks closer than 192 px above that circle.
-constexpr double kChaseAbove = 224;
+constexpr double kStage32ChaseAbove = 224;
 constexpr double kChaseTowardHome = 64;
-constexpr double kChaseTurn = 4;
+constexpr double kStage32ChaseTurn = 4;
 constexpr double kLowestAbove = 192;
-constexpr double kBrakeStep = 0.1;
+constexpr double kStage32BrakeStep = 0.1;
 // The chase speed: 1.8 flying away from the point, 3.336 flying straight at it.
 constexpr double kChaseSpeedPerUnit = 0.003;
 constexpr double kChaseSpeedBase = 1.8;
@@ -104,12 +104,12 @@ constexpr int16_t kVentInterval = 160;
 constexpr int16_t kFireColumn = 2;
 
 // The wreck falls with gravity 0.24 (single precision) in flames.
-constexpr double kWreckGravity = 0.24f;
+constexpr double kStage32WreckGravity = 0.24f;
 constexpr int32_t kWreckFlameEvery = 4;
 constexpr int32_t kWreckSmallFlameAt = 2;
 constexpr int32_t kWreckScatter = 81;  // 0-80 px, centred by 40
 constexpr double kWreckScatterCentre = 40;
-constexpr int16_t kWreckShake = 16;
+constexpr int16_t kStage32WreckShake = 16;
 constexpr int16_t kFlameLayer = 1;
 constexpr int16_t kBurstLayer = 0;
 
@@ -128,7 +128,7 @@ constexpr double kLegBurstAbove = 14;
 
 constexpr double kArmFoldTurn = 16;
 constexpr double kArmRetracted = -28;
-constexpr double kArmExtended = 23;
+constexpr double kStage32ArmExtended = 23;
 constexpr double kArmRetractStep = 4;
 constexpr double kArmExtendStep = 2;
 constexpr int16_t kRightArmRest = 960, kLeftArmRest = 64;
@@ -144,20 +144,20 @@ constexpr int32_t kBladeBrightOut = 255, kBladeDimIn = 128;
 constexpr int32_t kBladeBrightnessStep = 8;
 constexpr double kFlashAlong = 120, kFlashAcross = 20;
 
-constexpr double kGunRest = 83;
+constexpr double kStage32GunRest = 83;
 constexpr double kGunTransformed = 50;
 constexpr double kGunSlide = 2;
-constexpr double kGunTurn = 4.8;
+constexpr double kStage32GunTurn = 4.8;
 constexpr double kGunStowTurn = 16;
-constexpr double kGunOnTarget = 64;
-constexpr int16_t kGunInterval = 128;
+constexpr double kStage32GunOnTarget = 64;
+constexpr int16_t kStage32GunInterval = 128;
 constexpr int16_t kAimedGunOffset = 64;  // half a gun period later
 constexpr double kFireOnScreenMargin = 16;
 constexpr int16_t kFireOnScreenDivisor = 2;
-constexpr int32_t kBurstShotEvery = 8;
-constexpr int32_t kBurstEnd = 32;
-constexpr double kGunMuzzle = 33, kAimedGunMuzzle = 10;
-constexpr double kGunBulletSpeed = 2.5, kAimedGunBulletSpeed = 2.1;
+constexpr int32_t kStage32BurstShotEvery = 8;
+constexpr int32_t kStage32BurstEnd = 32;
+constexpr double kStage32GunMuzzle = 33, kAimedGunMuzzle = 10;
+constexpr double kStage32GunBulletSpeed = 2.5, kAimedGunBulletSpeed = 2.1;
 
 constexpr int kRingBullets = 8;
 constexpr int16_t kRingSpacing = 128;
@@ -193,7 +193,7 @@ void SetBladeSides(const Enemy& boss, int16_t side) {
 
 void Chase(Enemy& e) {
   const double playerX = PlayerAimX();
-  const double aimY = PlayerAimY() - kChaseAbove;
+  const double aimY = PlayerAimY() - kStage32ChaseAbove;
   double aim = GetAngleTo(e.x, e.y, playerX, aimY);
   const double heading = e.spawnAngle;
   const double home = BladeBossHomeX(e);
@@ -204,17 +204,17 @@ void Chase(Enemy& e) {
   } else {
     const double aimX = playerX < home ? playerX + kChaseTowardHome : playerX - kChaseTowardHome;
     aim = GetAngleTo(e.x, e.y, aimX, aimY);
-    e.spawnAngle = TurnAngleTowards(aim, e.spawnAngle, kChaseTurn);
+    e.spawnAngle = TurnAngleTowards(aim, e.spawnAngle, kStage32ChaseTurn);
   }
   if (e.y > PlayerAimY() - kLowestAbove && e.vy > 0) {
     braking = true;
-    e.speed = ApproachDouble(e.speed, kBrakeStep, 0.0);
+    e.speed = ApproachDouble(e.speed, kStage32BrakeStep, 0.0);
   }
   const double off = std::fabs(GetAngleDifference(aim, e.spawnAngle));
   const double cruise = std::fabs(512 - off) * kChaseSpeedPerUnit + kChaseSpeedBase;
   const EnemyPart* vent = Vent(e);
   if (braking || GetPartTrigger(vent) != 0) {
-    e.speed = ApproachDouble(e.speed, kBrakeStep, 0.0);
+    e.speed = ApproachDouble(e.speed, kStage32BrakeStep, 0.0);
   } else {
     e.speed = ApproachDouble(e.speed, cruise / kChaseSpeedSteps, cruise);
   }
@@ -257,14 +257,14 @@ void HoldPose(Enemy& e, double pose, int32_t hold, int16_t next, int32_t nextTur
 void RunPhase(Enemy& e) {
   switch (e.subState) {
     case BLADE_BOSS_BRAKE:
-      e.speed = ApproachDouble(e.speed, kBrakeStep, 0.0);
+      e.speed = ApproachDouble(e.speed, kStage32BrakeStep, 0.0);
       if (e.speed == 0) e.subState = BLADE_BOSS_CHASE;
       break;
     case BLADE_BOSS_CHASE:
       Chase(e);
       break;
     case BLADE_BOSS_SLASH_BRAKE:
-      e.speed = ApproachDouble(e.speed, kBrakeStep, 0.0);
+      e.speed = ApproachDouble(e.speed, kStage32BrakeStep, 0.0);
       if (e.speed == 0) {
         e.subState = BLADE_BOSS_TRANSFORM;
         PlaySoundEffect(SE_STAGE_0);  // the transform
@@ -327,7 +327,7 @@ void SetUpBoss(Enemy& e) {
   e.frame = 0;
   e.viewMargin = kBossMargin;
   e.despawnMargin = kBossDespawnMargin;
-  e.speed = kBossCruise;
+  e.speed = kStage32BossCruise;
   e.airborne = 1;
   if (!BuildPartTree(e, kBladeBossParts)) return;  // the part pool is full
   e.spawnAngle = kAngleDown;
@@ -353,7 +353,7 @@ void FlyBoss(Enemy& e) {
 // the bound, reached or passed, is where it ends.
 void FallWreck(Enemy& e) {
   e.y += e.vy;
-  e.vy += kWreckGravity;
+  e.vy += kStage32WreckGravity;
   if (e.frameCount % kWreckFlameEvery == 0) {
     const int16_t angle = RandomAngle();
     SpawnEffect(EFFECT_FIREBALL_MEDIUM, e.x, e.y, angle, 0, 0.0, kFlameLayer, 1.0);
@@ -368,7 +368,7 @@ void FallWreck(Enemy& e) {
   SpawnMediumExplosionB(e.x, e.y, true);
   e.state = ENEMY_WRECK;
   e.frame = -1;
-  StartScreenShake(kWreckShake);
+  StartScreenShake(kStage32WreckShake);
   StopMusic();
 }
 
@@ -387,11 +387,11 @@ void TurnPhase(EnemyPart& part, int16_t target, double step) {
 bool StepBurst(EnemyPart& gun) {
   if (BladeBossBurstFrame(gun) == 0 || StageClearFlag != 0) return false;
   const int32_t frame = ++BladeBossBurstFrame(gun);
-  if (frame >= kBurstEnd) {
+  if (frame >= kStage32BurstEnd) {
     BladeBossBurstFrame(gun) = 0;
     return false;
   }
-  return frame % kBurstShotEvery == 0;
+  return frame % kStage32BurstShotEvery == 0;
 }
 
 void FireBurstShot(const EnemyPart& gun, double muzzle, double speed, int32_t kind) {
@@ -404,7 +404,7 @@ void FireBurstShot(const EnemyPart& gun, double muzzle, double speed, int32_t ki
 // The last gate of a burst's start: the cooldown, on screen at the guns'
 // depth, no burst running.
 bool MayStartBurst(EnemyPart& gun) {
-  return TryStartPartFireCooldown(gun, kGunInterval, kFireColumn) &&
+  return TryStartPartFireCooldown(gun, kStage32GunInterval, kFireColumn) &&
          !IsOffScreen(gun.x, gun.y, kFireOnScreenMargin, kFireOnScreenDivisor) &&
          BladeBossBurstFrame(gun) == 0;
 }
@@ -453,9 +453,9 @@ void CutWithBlade(EnemyPart& blade, Enemy& boss) {
 void SetUpPlatform(Enemy& platform) {
   platform.frame = 0;
   platform.state = ENEMY_ACTIVE;
-  platform.viewMargin = kPlatformMargin;
-  platform.despawnMargin = kPlatformMargin;
-  if (!SetUpSolidBlock(platform, kPlatformHalfWidth, kPlatformUp, kPlatformDown)) return;
+  platform.viewMargin = kStage32PlatformMargin;
+  platform.despawnMargin = kStage32PlatformMargin;
+  if (!SetUpSolidBlock(platform, kStage32PlatformHalfWidth, kStage32PlatformUp, kStage32PlatformDown)) return;
   KeepBlockPosition(platform);
 }
 
@@ -607,8 +607,8 @@ void UpdateStage32BossArmPart(EnemyPart& arm) {
   } else if (leg.trigger == LEG_IN_FLIGHT) {
     if (arm.trigger == 1) {
       arm.frame = BladeBossArmPicture(arm);
-      arm.attachY = ApproachDouble(arm.attachY, kArmExtendStep, kArmExtended);
-      if (arm.attachY == kArmExtended) arm.trigger = 0;
+      arm.attachY = ApproachDouble(arm.attachY, kArmExtendStep, kStage32ArmExtended);
+      if (arm.attachY == kStage32ArmExtended) arm.trigger = 0;
     } else {
       TurnPhase(arm, BladeBossArmPicture(arm) == 1 ? kRightArmRest : kLeftArmRest, kArmFoldTurn);
     }
@@ -724,18 +724,18 @@ void UpdateStage32BossGunPart(EnemyPart& gun) {
   PlacePartOnOwner(gun);
   if (InFlight(boss)) {
     const double d = AngleToMechFrom(gun);
-    gun.attachY = ApproachDouble(gun.attachY, kGunSlide, kGunRest);
-    const double wanted = gun.attachY < kGunRest
+    gun.attachY = ApproachDouble(gun.attachY, kGunSlide, kStage32GunRest);
+    const double wanted = gun.attachY < kStage32GunRest
                               ? static_cast<double>(kAngleDown)
                               : ClampAngleToArc(d, 192, 320, boss.bodyAngle);
     IsPartLineOfSightBlocked(gun, TruncateAngle(wanted));
-    if (gun.attachY == kGunRest &&
-        gun.fireTimer % ScaleByDifficulty(kGunInterval, kFireColumn, false) == 0 &&
-        std::fabs(GetAngleDifference(wanted, gun.aimAngle)) < kGunOnTarget && MayStartBurst(gun)) {
+    if (gun.attachY == kStage32GunRest &&
+        gun.fireTimer % ScaleByDifficulty(kStage32GunInterval, kFireColumn, false) == 0 &&
+        std::fabs(GetAngleDifference(wanted, gun.aimAngle)) < kStage32GunOnTarget && MayStartBurst(gun)) {
       BladeBossBurstFrame(gun) = 1;
     }
     if (BladeBossBurstFrame(gun) == 0 || StageClearFlag != 0) {
-      gun.aimAngle = TurnAngleTowards(wanted, gun.aimAngle, kGunTurn);
+      gun.aimAngle = TurnAngleTowards(wanted, gun.aimAngle, kStage32GunTurn);
     }
     gun.drawAngle = gun.aimAngle;
   } else {
@@ -743,7 +743,7 @@ void UpdateStage32BossGunPart(EnemyPart& gun) {
     gun.attachY = ApproachDouble(gun.attachY, kGunSlide, kGunTransformed);
   }
   if (StepBurst(gun)) {
-    FireBurstShot(gun, kGunMuzzle, kGunBulletSpeed, BULLET_HEAVY);
+    FireBurstShot(gun, kStage32GunMuzzle, kStage32GunBulletSpeed, BULLET_HEAVY);
     gun.recoil = kGunRecoil;
   }
 }
@@ -761,13 +761,13 @@ void UpdateStage32BossAimedGunPart(EnemyPart& gun) {
     const double d = AngleToMechFrom(gun);
     const bool left = gun.listSlot == 0;
     const double wanted = ClampAngleToArc(d, left ? 256 : 64, left ? 448 : 256, boss.bodyAngle);
-    const int32_t period = ScaleByDifficulty(kGunInterval, kFireColumn, false);
+    const int32_t period = ScaleByDifficulty(kStage32GunInterval, kFireColumn, false);
     if (gun.fireTimer % period == ScaleByDifficulty(kAimedGunOffset, kFireColumn, false) &&
-        std::fabs(GetAngleDifference(d, gun.aimAngle)) < kGunOnTarget && MayStartBurst(gun)) {
+        std::fabs(GetAngleDifference(d, gun.aimAngle)) < kStage32GunOnTarget && MayStartBurst(gun)) {
       BladeBossBurstFrame(gun) = 1;
     }
     if (BladeBossBurstFrame(gun) == 0) {
-      gun.aimAngle = TurnAngleTowards(wanted, gun.aimAngle, kGunTurn);
+      gun.aimAngle = TurnAngleTowards(wanted, gun.aimAngle, kStage32GunTurn);
     }
   } else {
     gun.aimAngle = TurnAngleTowards(Wrapped(boss.bodyAngle + kAngleDown), gun.aimAngle,
