@@ -174,8 +174,6 @@ constexpr int16_t kFlashStartBlend = 128;
 constexpr int16_t kFlashFade = 8;
 constexpr int16_t kFlashMargin = 120;
 
-double Wrapped(double angle) { return WrapAngle(angle); }
-
 bool InFlight(const Enemy& boss) { return boss.subState < kBladeBossTransformed; }
 
 // +1 for the right-hand part of a pair (start frame 1), -1 for the left.
@@ -375,7 +373,7 @@ void FallWreck(Enemy& e) {
 // ---- part helpers ------------------------------------------------------------------
 
 void DrawOnBody(EnemyPart& part) {
-  part.drawAngle = Wrapped(part.owner->bodyAngle + part.phase);
+  part.drawAngle = WrapAngle(part.owner->bodyAngle + part.phase);
 }
 
 void TurnPhase(EnemyPart& part, int16_t target, double step) {
@@ -770,7 +768,7 @@ void UpdateStage32BossAimedGunPart(EnemyPart& gun) {
       gun.aimAngle = TurnAngleTowards(wanted, gun.aimAngle, kStage32GunTurn);
     }
   } else {
-    gun.aimAngle = TurnAngleTowards(Wrapped(boss.bodyAngle + kAngleDown), gun.aimAngle,
+    gun.aimAngle = TurnAngleTowards(WrapAngle(boss.bodyAngle + kAngleDown), gun.aimAngle,
                                     kGunStowTurn);
   }
   if (StepBurst(gun)) FireBurstShot(gun, kAimedGunMuzzle, kAimedGunBulletSpeed, BULLET_PLAIN);
@@ -803,7 +801,7 @@ void UpdateStage32BossVentPart(EnemyPart& vent) {
       SpawnEnemyBullet(vent.x, y, kRingSpeed, vent.drawAngle + kRingSpacing * i, kind,
                        vent.owner->slot, 1, 0, 0, 1, 0);
     }
-    vent.drawAngle = Wrapped(vent.drawAngle + kRingTurn);
+    vent.drawAngle = WrapAngle(vent.drawAngle + kRingTurn);
     BladeBossVentReverse(vent) ^= 1;
   }
   vent.blendValue = ApproachShort(vent.blendValue, kVentGlow, 255);
