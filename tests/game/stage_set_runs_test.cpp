@@ -10,7 +10,8 @@
 //
 // The stages with a plain walk are played with the runs' default steering:
 // the mech walks right and hops. The others steer as the AREA runs do
-// (game/area1_steering.h, game/area2_steering.h, game/area3_steering.h).
+// (game/area1_steering.h, game/area2_steering.h, game/area3_steering.h,
+// game/area4_steering.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/area3_steering.h"
+#include "game/area4_steering.h"
 #include "game/golden_frames.h"
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
@@ -390,6 +392,7 @@ void CheckStageEleven(const StageClearResult& result) {
 area2_steering::AreaTwoSteering Area2;
 // AREA 3 stages steer through the same routines as the run through AREA 3.
 area3_steering::AreaThreeSteering Area3;
+area4_steering::AreaFourSteering Area4;
 
 // Stage 15, on NORMAL: the mech holds its ground at the last fight and
 // shoots the wire-arm boss down (met worn down); its wreck falls and burns
@@ -1076,6 +1079,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Area1 = area1_steering::AreaOneSteering{};
   Area2 = area2_steering::AreaTwoSteering{};
   Area3 = area3_steering::AreaThreeSteering{};
+  Area4 = area4_steering::AreaFourSteering{};
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
   Airship = AirshipSceneWatch{};
