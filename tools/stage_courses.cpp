@@ -239,6 +239,29 @@ std::vector<SetPiece> Stage27Escape() {
           {Band(0, 26), kStage27OpenSkyCol + 14, 6, 2, -1, false}};
 }
 
+// Stage 38's set pieces. The background battle stands in the near scenery's
+// layer (a sixth of the world's scale), entering with the first scene: the
+// lead gun battery high over column 2 (it sets six more along the layer),
+// the lead smoke vent on the floor at column 40 (three more beside it), and
+// the battle director over column 16, which stands a third of the view in
+// from the left and keeps that place on the screen, with the allied carrier
+// it sets waiting left of the view. The fortress wall's cell lies six rows
+// over the arena's floor in column 146 (the wall's centre at x 4800, y 592,
+// its cannons sliding out to x 4665); it enters with the stage, so its right
+// camera bound of 4864 holds from the start.
+constexpr int kStage38Rows = 24;
+constexpr int kStage38ArenaFloor = 20;
+constexpr int kStage38ArenaSceneCol = 134;
+constexpr int kStage38WallCol = 146;
+constexpr int kStage38WallHeight = 6;
+
+std::vector<SetPiece> Stage38Fortress() {
+  return {{Band(0, 24), 2, 10, 1, 0, false},
+          {Band(0, 24), 40, 0, 1, 2, false},
+          {Band(0, 24), 16, 4, 1, 4, false},
+          {Band(1, 32), kStage38WallCol, kStage38WallHeight, 1, -1, false}};
+}
+
 }  // namespace
 
 // ---- the campaign's items -------------------------------------------------------
@@ -725,8 +748,15 @@ const std::vector<StageLayout>& StageLayouts() {
       // AREA 4: the fortress.
       {37, "____#_=_ _/__\\_b__A_#_V_=_G__#_p_^__v_=_______", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
-      {38, "___=_ _/_#_\\__b_=A__V_#_G__=_p_/__\\_#_______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33})},
+      // Stage 38 (see Stage38Fortress and Stage38Terrain), on a map 24 rows
+      // tall: the course comes down to row 20 (its top at y 640) by column
+      // 120 and runs flat through the arena (columns 131-151) before the
+      // fortress wall and on to x 7520, where the broken wall lets the view
+      // go; the AREA's enemies keep to the first two scenes, scene 3 is the
+      // arena and the way beyond lies open.
+      {38, "___=_ _\\_#__b_=V__#_A_\\__V_ _V" "_________" "__=__b___=_____b____", 0,
+       Stage38Fortress(), kStage38Rows, kCourseStartFloor, 1, kStage38ArenaFloor, {}, 2,
+       {60, kStage38ArenaSceneCol, 160, 190, 215}},
       {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},
       {40, "___#_=_ _/__\\_b__A=_#_V_G__=_#_p__/_\\_______", 0, StageTypes({24, 25, 26, 27})},
       {41, "____=_/_ _\\_#__b_=A_V__#_G__=_^__v_#________", 0, StageTypes({24, 25, 26, 27})},
@@ -1221,6 +1251,21 @@ void Stage26Terrain(Builder& b) {
   open(kStage26EndWallCol, wallRow);
 }
 
+// Stage 38's fortress wall stands on the arena's floor as a block of three
+// columns and three rows (its picture drawn over them: the cells carry no
+// chip), six rows up to the wall's cell; the trooper robots come out through
+// the gate of two rows under it. The broken wall clears the block but its
+// lower right cell.
+void Stage38Terrain(Builder& b) {
+  const int wallRow = kStage38ArenaFloor - 1 - kStage38WallHeight;
+  for (int col = kStage38WallCol; col < kStage38WallCol + 3; ++col) {
+    for (int row = wallRow + 1; row <= wallRow + 3; ++row) {
+      b.SetShape(col, row, kFullBlock);
+      b.terrain[b.At(col, row)] = -1;
+    }
+  }
+}
+
 // The map's layers from the builder's.
 void WriteCourseLayers(Builder& b) {
   StageCourse& course = b.course;
@@ -1507,6 +1552,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   }
 
   if (stage == 26) Stage26Terrain(b);
+  if (stage == 38) Stage38Terrain(b);
 
   // The stage's own set pieces first: at their column when the floor there
   // is flat, else at the nearest flat footing.

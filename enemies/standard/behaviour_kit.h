@@ -30,6 +30,19 @@ inline EnemyPart* GetFrontPart(const Enemy& enemy, int slot) {
   return GetOwnedPart(enemy, PartList::kFront, slot);
 }
 
+// An owner's part lists emptied: every part they still name is freed with
+// them, none left in the pool with no owner to update or free it.
+inline void FreeAllParts(Enemy& enemy) {
+  for (int i = 0; i < enemy.partCountA && i < kEnemyBackParts; ++i) {
+    if (EnemyPart* part = GetBackPart(enemy, i)) part->state = PART_FREE;
+  }
+  for (int i = 0; i < enemy.partCountB && i < kEnemyFrontParts; ++i) {
+    if (EnemyPart* part = GetFrontPart(enemy, i)) part->state = PART_FREE;
+  }
+  enemy.partCountA = 0;
+  enemy.partCountB = 0;
+}
+
 // The opening of a part's step: a destroyed part vanishes on the spot,
 // leaving no wreck of its own. True while the part is active and still hangs
 // on its owner (or on `holder`, the part it hangs from), when the rest of

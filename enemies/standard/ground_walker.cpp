@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "enemies/enemy_ai.h"
 #include "enemies/enemy_locomotion.h"
 #include "enemies/part_motion.h"
 #include "enemies/standard/behaviour_kit.h"
@@ -46,7 +47,9 @@ void RunGroundWalkerStep(Enemy& enemy, const GroundWalkerStep& step) {
   const double targetX = GetApproachTargetX(enemy.x, distance,
                                             static_cast<int16_t>(2 * enemy.boxHalfWidth),
                                             step.laggedTarget);
-  if (step.visionHalfAngle >= 0) {
+  if (step.alertsItself != 0) {
+    AlertEnemy(enemy);
+  } else if (step.visionHalfAngle >= 0) {
     const int16_t view = step.visionCentre >= 0 ? step.visionCentre : GetFacingViewAngle(enemy);
     LookForPlayer(enemy, step.visionHalfAngle, view);
   }

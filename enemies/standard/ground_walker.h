@@ -38,6 +38,9 @@ struct GroundWalkerStep {
   int16_t visionHalfAngle = 128;
   // Centre of the look; negative: the facing direction (512 or 0).
   int16_t visionCentre = -1;
+  // In place of the look the walker alerts itself every frame (it always
+  // knows where the mech is).
+  uint8_t alertsItself = 0;
   // Stop within these distances of the target (level 0) or of the last
   // sighting (level 1).
   double arriveNear = 16.0;

@@ -18,14 +18,7 @@ void WreckTurret(Enemy& enemy, const TurretWreck& wreck) {
       SpawnSmallExplosion(enemy.x, enemy.y, true);
     }
   }
-  for (int i = 0; i < enemy.partCountA && i < kEnemyBackParts; ++i) {
-    if (EnemyPart* part = GetBackPart(enemy, i)) part->state = PART_FREE;
-  }
-  for (int i = 0; i < enemy.partCountB && i < kEnemyFrontParts; ++i) {
-    if (EnemyPart* part = GetFrontPart(enemy, i)) part->state = PART_FREE;
-  }
-  enemy.partCountA = 0;
-  enemy.partCountB = 0;
+  FreeAllParts(enemy);
   enemy.frame = wreck.brokenFrame;
   PlaySoundEffect(SE_ENEMY_DEATH1);
   enemy.state = ENEMY_WRECK;

@@ -19,6 +19,9 @@
 #include "game/area2_steering.h"
 #include "game/area3_steering.h"
 #include "game/walk_steering.h"
+#include "enemies/standard/behaviour_kit.h"
+#include "stages/stage38_ally_carrier_and_fortress.h"
+#include "world/stage_flow.h"
 
 namespace area4_steering {
 
@@ -29,12 +32,132 @@ using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::StageClearSteer;
 using stage_clear_run::WalkRightAndHop;
 
+// ---- stage 38 ------------------------------------------------------------------------
+
+// The mech walks and hops right, its gun on the nearest enemy in view, to
+// the fortress wall's arena; there it holds its ground near the arena's left
+// edge, hopping over the cannons' fire, its gun on the nearest trooper robot
+// or else the nearest cannon standing out of the wall, until the carrier's
+// bomb has broken the wall and the view slides on; then it walks on to the
+// goal. What the set did on the way is watched.
+inline constexpr double kStage38HoldX = kStage38ArenaLeft + 80;
+inline constexpr int32_t kStage38WallType = 32;
+inline constexpr int32_t kStage38RobotType = 33;
+inline constexpr int32_t kStage38AllyType = 26;
+
+struct StageThirtyEightProgress {
+  bool arenaShut = false;         // the left bound closed in on the arena
+  bool cannonsOut = false;        // a cannon stood out of the wall
+  int robotsSeen = 0;             // trooper robots at once, the most seen
+  bool carrierCalled = false;     // the wall raised the flag to 1
+  bool carrierCameIn = false;     // the carrier flew into the view
+  bool robotEndedByMainGun = false;  // a robot went behind the main gun's reach
+  bool wallBroken = false;        // the bomb's explosion raised the flag to 2
+  bool passageCut = false;        // the wall showed its broken picture
+  int32_t rightBound = 0;         // the furthest right bound seen
+  bool wavesSeen = false;         // units of the background battle flew
+};
+
+inline Enemy* FindStage38Wall() {
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_FREE && e.type == kStage38WallType && e.slot >= 188) return &e;
+  }
+  return nullptr;
+}
+
+inline void WatchStageThirtyEight(StageThirtyEightProgress& seen) {
+  if (StageNumber != 38) return;
+  int robots = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.slot < 188 && (e.type == 25 || (e.type == kStage38AllyType && e.frame < 6))) {
+      seen.wavesSeen = true;
+    }
+    if (e.slot >= 188 && e.type == kStage38RobotType) {
+      ++robots;
+      if (e.state == ENEMY_DESTROYED && e.x < StageScratch[kStage38MainGunReach]) {
+        seen.robotEndedByMainGun = true;
+      }
+    }
+    if (e.slot < 188 && e.type == kStage38AllyType && e.frame == 6 && e.x > -CameraX - 100) {
+      seen.carrierCameIn = true;
+    }
+  }
+  seen.robotsSeen = std::max(seen.robotsSeen, robots);
+  if (const Enemy* wall = FindStage38Wall()) {
+    if (wall->work0 == 1 && CameraTargetLeft == kStage38ArenaLeft) seen.arenaShut = true;
+    for (int i = 0; i < 3; ++i) {
+      const EnemyPart* cannon = GetBackPart(*wall, i);
+      if (cannon != nullptr && cannon->work0 == 1) seen.cannonsOut = true;
+    }
+    if (wall->frame == 1) seen.passageCut = true;
+  }
+  if (StageEventFlags[0] >= kStage38CarrierCalled) seen.carrierCalled = true;
+  if (StageEventFlags[0] >= kStage38WallBreaking) seen.wallBroken = true;
+  seen.rightBound = std::max(seen.rightBound, CameraBoundRight);
+}
+
+// The nearest trooper robot in view, else the nearest cannon out of the wall.
+inline bool AimAtTheFortress() {
+  double best = 1e9;
+  double tx = 0, ty = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != kStage38RobotType || e.slot < 188) continue;
+    if (IsOffScreen(e.x, e.y, 0, 1)) continue;
+    const double d = std::abs(e.x - PlayerX);
+    if (d < best) {
+      best = d;
+      tx = e.x;
+      ty = e.y;
+    }
+  }
+  if (best == 1e9) {
+    if (const Enemy* wall = FindStage38Wall()) {
+      for (int i = 0; i < 3; ++i) {
+        const EnemyPart* cannon = GetBackPart(*wall, i);
+        if (cannon == nullptr || cannon->work0 != 1 || cannon->state != PART_ACTIVE) continue;
+        const double d = std::abs(cannon->y - PlayerY);
+        if (d < best) {
+          best = d;
+          tx = cannon->x;
+          ty = cannon->y;
+        }
+      }
+    }
+  }
+  if (best == 1e9) return false;
+  area1_steering::FireAt(tx, ty);
+  return true;
+}
+
+inline void SteerThroughStageThirtyEight(StageClearSteer& steer, StageThirtyEightProgress& seen) {
+  WatchStageThirtyEight(seen);
+  const bool inArena = CurrentScene == kStage38ArenaScene && CameraBoundRight <= kStage38ArenaRight;
+  if (!inArena) {
+    area1_steering::AimAndFireAtTheNearest();
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    WalkRightAndHop(steer);
+    return;
+  }
+  if (!AimAtTheFortress()) platform::SetScriptedMouse(400, 240, 0);
+  // Back to the hold point, hopping all the while over the fire.
+  platform::SetScriptedKey(kKeyArrowRight, PlayerX < kStage38HoldX - 16);
+  platform::SetScriptedKey(kKeyArrowLeft, PlayerX > kStage38HoldX + 16);
+  steer.jumpDown = PlayerAirState == 0 ? !steer.jumpDown : true;
+  platform::SetScriptedKey(kKeySpace, steer.jumpDown);
+}
+
 struct AreaFourSteering {
+  StageThirtyEightProgress thirtyEight;
+
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
   void Steer(int stage, StageClearSteer& steer) {
     if (steer.stageFrame == 0) *this = AreaFourSteering{};
     switch (stage) {
+      case 38:
+        SteerThroughStageThirtyEight(steer, thirtyEight);
+        break;
       default:
         WalkRightAndHop(steer);
         break;

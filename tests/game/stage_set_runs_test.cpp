@@ -32,6 +32,7 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
+#include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
@@ -963,6 +964,37 @@ void CheckStageThirtyTwo(const StageClearResult&) {
   EXPECT_TRUE(seen.bossGone);
 }
 
+// ---- stage 38 ------------------------------------------------------------------------
+
+// Stage 38: the mech fights its way to the fortress wall, holds the arena
+// against the cannons and the trooper robots until the wall calls the
+// allied carrier, whose bomb breaks the wall; the view slides on and the
+// mech walks on to the goal. With KELVARIN_KEEP_FRAMES set, the frame the
+// carrier first shows in the view is written out to be looked at.
+void SteerStageThirtyEight(StageClearSteer& steer) {
+  const bool cameIn = Area4.thirtyEight.carrierCameIn;
+  Area4.Steer(38, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") != nullptr && !cameIn && Area4.thirtyEight.carrierCameIn) {
+    golden_frames::WriteNewFrame("stage38_carrier", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtyEightSign() {
+  const area4_steering::StageThirtyEightProgress& seen = Area4.thirtyEight;
+  return seen.wallBroken && seen.passageCut;
+}
+void CheckStageThirtyEight(const StageClearResult& result) {
+  const area4_steering::StageThirtyEightProgress& seen = Area4.thirtyEight;
+  EXPECT_TRUE(seen.wavesSeen) << "the background battle's waves";
+  EXPECT_TRUE(seen.arenaShut) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.cannonsOut);
+  EXPECT_GE(seen.robotsSeen, 1);
+  EXPECT_TRUE(seen.carrierCalled);
+  EXPECT_TRUE(seen.carrierCameIn);
+  EXPECT_TRUE(seen.wallBroken);
+  EXPECT_TRUE(seen.passageCut);
+  EXPECT_EQ(seen.rightBound, kStage38WayOnRight);
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -1068,6 +1100,9 @@ const StageSetRun kRuns[] = {
     {29, "Stage29JetPlatformsAndAircraftBoss", StageTwentyNineSign,
      "the aircraft came and fell, shot through its core", Ending::BY_ROW, 0, false, 2000,
      SteerStageTwentyNine, CheckStageTwentyNine, WatchStageTwentyNine},
+    {38, "Stage38FortressWallAndAllyCarrier", StageThirtyEightSign,
+     "the carrier's bomb broke the fortress wall and the passage opened", Ending::GOAL, 0, false,
+     6000, SteerStageThirtyEight, CheckStageThirtyEight},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

@@ -48,6 +48,7 @@
 #include "stages/stage28_airship_scene.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
+#include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -390,6 +391,21 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(29), UpdateStage29ShellBullet),
     ROUTE(kBullet, 17, STAGES(29), UpdateStage29HomingMissileBullet),
     ROUTE(kBullet, 18, STAGES(29), UpdateStage29Kind18HomingMissileBullet),
+    // Stage 38: the background battle, the allied carrier and the fortress.
+    ROUTE(kEnemy, 24, STAGES(38), UpdateStage38BattleDirector),
+    ROUTE(kEnemy, 25, STAGES(38), UpdateStage38EnemyTrooper),
+    ROUTE(kEnemy, 26, STAGES(38), UpdateStage38AllyTrooper),
+    ROUTE(kEnemy, 27, STAGES(38), UpdateStage38EnemyShotSprite),
+    ROUTE(kEnemy, 28, STAGES(38), UpdateStage38AllyShotSprite),
+    ROUTE(kEnemy, 29, STAGES(38), UpdateStage38BigExplosion),
+    ROUTE(kEnemy, 30, STAGES(38), UpdateStage38ArtilleryShell),
+    ROUTE(kEnemy, 31, STAGES(38), UpdateStage38SmokePuff),
+    ROUTE(kEnemy, 32, STAGES(38), UpdateStage38FortressWall),
+    ROUTE(kEnemy, 33, STAGES(38), UpdateStage38Trooper),
+    ROUTE(kPart, 24, STAGES(38), UpdateStage38JetFlamePart),
+    ROUTE(kPart, 25, STAGES(38), UpdateStage38BombPart),
+    ROUTE(kPart, 26, STAGES(38), UpdateStage38WallCannonPart),
+    ROUTE(kPart, 27, STAGES(38), UpdateStage38AllyJetPart),
 };
 
 #undef ROUTE
