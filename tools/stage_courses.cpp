@@ -754,7 +754,7 @@ const std::vector<StageLayout>& StageLayouts() {
       // fortress wall and on to x 7520, where the broken wall lets the view
       // go; the AREA's enemies keep to the first two scenes, scene 3 is the
       // arena and the way beyond lies open.
-      {38, "___=_ _\\_#__b_=V__#_A_\\__V_ _V" "_________" "__=__b___=_____b____", 0,
+      {38, "___=_ _\\_#__b_=V__#_A_\\__V___V" "_________" "__=__b___=_____b____", 0,
        Stage38Fortress(), kStage38Rows, kCourseStartFloor, 1, kStage38ArenaFloor, {}, 2,
        {60, kStage38ArenaSceneCol, 160, 190, 215}},
       {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},

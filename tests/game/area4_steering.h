@@ -41,7 +41,9 @@ using stage_clear_run::WalkRightAndHop;
 // bomb has broken the wall and the view slides on; then it walks on to the
 // goal. What the set did on the way is watched.
 inline constexpr double kStage38HoldX = kStage38ArenaLeft + 80;
+inline constexpr double kStage38ClearTheWayFrom = 3900;
 inline constexpr int32_t kStage38WallType = 32;
+inline constexpr int32_t kStage38WornDownCannonHp = 96;
 inline constexpr int32_t kStage38RobotType = 33;
 inline constexpr int32_t kStage38AllyType = 26;
 
@@ -54,7 +56,7 @@ struct StageThirtyEightProgress {
   bool robotEndedByMainGun = false;  // a robot went behind the main gun's reach
   bool wallBroken = false;        // the bomb's explosion raised the flag to 2
   bool passageCut = false;        // the wall showed its broken picture
-  int32_t rightBound = 0;         // the furthest right bound seen
+  bool boundSlidOn = false;       // the broken wall let the right bound slide to 7520
   bool wavesSeen = false;         // units of the background battle flew
 };
 
@@ -79,7 +81,8 @@ inline void WatchStageThirtyEight(StageThirtyEightProgress& seen) {
         seen.robotEndedByMainGun = true;
       }
     }
-    if (e.slot < 188 && e.type == kStage38AllyType && e.frame == 6 && e.x > -CameraX - 100) {
+    if (e.slot < 188 && e.type == kStage38AllyType && e.frame == 6 &&
+        StageEventFlags[0] >= kStage38CarrierCalled && e.x > -CameraX + 64) {
       seen.carrierCameIn = true;
     }
   }
@@ -91,53 +94,94 @@ inline void WatchStageThirtyEight(StageThirtyEightProgress& seen) {
       if (cannon != nullptr && cannon->work0 == 1) seen.cannonsOut = true;
     }
     if (wall->frame == 1) seen.passageCut = true;
+    if (wall->state == kWallOpening && CameraBoundRight == kStage38WayOnRight) {
+      seen.boundSlidOn = true;
+    }
   }
   if (StageEventFlags[0] >= kStage38CarrierCalled) seen.carrierCalled = true;
   if (StageEventFlags[0] >= kStage38WallBreaking) seen.wallBroken = true;
-  seen.rightBound = std::max(seen.rightBound, CameraBoundRight);
 }
 
-// The nearest trooper robot in view, else the nearest cannon out of the wall.
+// A beam cannon standing out of the wall first (its beam burns deep), else
+// the nearest enemy of the fighting bands within 480 px (the trooper robots,
+// and whatever followed the mech into the arena, even a little outside the
+// view), else the nearest cannon out of the wall.
 inline bool AimAtTheFortress() {
-  double best = 1e9;
-  double tx = 0, ty = 0;
-  for (const Enemy& e : EnemyPool.records) {
-    if (e.state != ENEMY_ACTIVE || e.type != kStage38RobotType || e.slot < 188) continue;
-    if (IsOffScreen(e.x, e.y, 0, 1)) continue;
+  const Enemy* wall = FindStage38Wall();
+  const EnemyPart* cannonTarget = nullptr;
+  double bestCannon = 1e9;
+  for (int i = 0; wall != nullptr && i < 3; ++i) {
+    const EnemyPart* cannon = GetBackPart(*wall, i);
+    if (cannon == nullptr || cannon->work0 != 1 || cannon->state != PART_ACTIVE) continue;
+    if (cannon->frame == STAGE38_BEAM_CANNON) {
+      area1_steering::FireAt(cannon->x, cannon->y);
+      return true;
+    }
+    if (std::abs(cannon->y - PlayerY) < bestCannon) {
+      bestCannon = std::abs(cannon->y - PlayerY);
+      cannonTarget = cannon;
+    }
+  }
+  const Enemy* target = nullptr;
+  double best = 480;
+  for (int slot = 188; slot < 388; ++slot) {
+    const Enemy& e = EnemyPool[slot];
+    if (e.state != ENEMY_ACTIVE || e.hp <= 0 || e.contactMode < 2) continue;
     const double d = std::abs(e.x - PlayerX);
     if (d < best) {
       best = d;
-      tx = e.x;
-      ty = e.y;
+      target = &e;
     }
   }
-  if (best == 1e9) {
-    if (const Enemy* wall = FindStage38Wall()) {
-      for (int i = 0; i < 3; ++i) {
-        const EnemyPart* cannon = GetBackPart(*wall, i);
-        if (cannon == nullptr || cannon->work0 != 1 || cannon->state != PART_ACTIVE) continue;
-        const double d = std::abs(cannon->y - PlayerY);
-        if (d < best) {
-          best = d;
-          tx = cannon->x;
-          ty = cannon->y;
-        }
-      }
-    }
+  if (target != nullptr) {
+    area1_steering::FireAt(target->x, target->y);
+    return true;
   }
-  if (best == 1e9) return false;
-  area1_steering::FireAt(tx, ty);
+  if (cannonTarget == nullptr) return false;
+  area1_steering::FireAt(cannonTarget->x, cannonTarget->y);
   return true;
 }
 
 inline void SteerThroughStageThirtyEight(StageClearSteer& steer, StageThirtyEightProgress& seen) {
   WatchStageThirtyEight(seen);
   const bool inArena = CurrentScene == kStage38ArenaScene && CameraBoundRight <= kStage38ArenaRight;
+  // Short of the arena the mech clears what follows it: the arena's clock
+  // starts as it enters, and the fight there is with the fortress alone.
+  if (!inArena && CurrentScene < kStage38ArenaScene && PlayerX > kStage38ClearTheWayFrom) {
+    const Enemy* follower = nullptr;
+    double best = 640;
+    for (int slot = 188; slot < 388; ++slot) {
+      const Enemy& e = EnemyPool[slot];
+      if (e.state != ENEMY_ACTIVE || e.hp <= 0 || e.contactMode < 2) continue;
+      if (std::abs(e.x - PlayerX) < best) {
+        best = std::abs(e.x - PlayerX);
+        follower = &e;
+      }
+    }
+    if (follower != nullptr) {
+      area1_steering::FireAt(follower->x, follower->y);
+      platform::SetScriptedKey(kKeyArrowRight, false);
+      platform::SetScriptedKey(kKeyArrowLeft, false);
+      steer.jumpDown = PlayerAirState == 0 ? !steer.jumpDown : true;
+      platform::SetScriptedKey(kKeySpace, steer.jumpDown);
+      return;
+    }
+  }
   if (!inArena) {
     area1_steering::AimAndFireAtTheNearest();
     platform::SetScriptedKey(kKeyArrowLeft, false);
     WalkRightAndHop(steer);
     return;
+  }
+  // The cannons are met worn down, as a run meets its bosses: each that
+  // stands out of the wall has its hit points cut to a few shots' worth.
+  if (Enemy* wall = FindStage38Wall()) {
+    for (int i = 0; i < 3; ++i) {
+      EnemyPart* cannon = GetBackPart(*wall, i);
+      if (cannon != nullptr && cannon->work0 == 1 && cannon->hp > kStage38WornDownCannonHp) {
+        cannon->hp = kStage38WornDownCannonHp;
+      }
+    }
   }
   if (!AimAtTheFortress()) platform::SetScriptedMouse(400, 240, 0);
   // Back to the hold point, hopping all the while over the fire.

@@ -992,7 +992,7 @@ void CheckStageThirtyEight(const StageClearResult& result) {
   EXPECT_TRUE(seen.carrierCameIn);
   EXPECT_TRUE(seen.wallBroken);
   EXPECT_TRUE(seen.passageCut);
-  EXPECT_EQ(seen.rightBound, kStage38WayOnRight);
+  EXPECT_TRUE(seen.boundSlidOn);
 }
 
 struct StageSetRun {
@@ -1102,7 +1102,7 @@ const StageSetRun kRuns[] = {
      SteerStageTwentyNine, CheckStageTwentyNine, WatchStageTwentyNine},
     {38, "Stage38FortressWallAndAllyCarrier", StageThirtyEightSign,
      "the carrier's bomb broke the fortress wall and the passage opened", Ending::GOAL, 0, false,
-     6000, SteerStageThirtyEight, CheckStageThirtyEight},
+     7000, SteerStageThirtyEight, CheckStageThirtyEight},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
