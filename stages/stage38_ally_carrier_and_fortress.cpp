@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int16_t kStage = 38;
+constexpr int16_t kStage38 = 38;
 
 // Spawn codes: the battle in the background band, the big explosion and the
 // trooper robots in the foreground.
@@ -55,7 +55,7 @@ constexpr int16_t kCarrierVariant = 6;
 constexpr int16_t kMainGunShotVariant = 11;
 constexpr int16_t kLastFlashPicture = 10;
 
-constexpr int16_t kJetFlamePartType = 24;
+constexpr int16_t kStage38JetFlamePartType = 24;
 constexpr int16_t kBombPartType = 25;
 constexpr int16_t kCannonPartType = 26;
 constexpr int16_t kUnitJetPartType = 27;
@@ -64,7 +64,7 @@ constexpr int16_t kGrenadeGunPartType = 13;
 constexpr int kTrooperGunSlot = 1;
 
 // A burst of a background shot and the fall of a shot-down unit.
-constexpr int16_t kShotBursting = 4;
+constexpr int16_t kStage38ShotBursting = 4;
 constexpr double kUnitFallStep = 0.015;
 constexpr double kBackgroundShotSpeed = 9.6;
 
@@ -406,9 +406,9 @@ constexpr double kCarrierMarginBehind = 96;
 
 // The jet flame behind, the bomb under it, the bomb's rocket flame.
 constexpr PartTreeRow kCarrierParts[] = {
-    {PartList::kBack, 0, kJetFlamePartType, -120, -13, 512, -1, 0},
+    {PartList::kBack, 0, kStage38JetFlamePartType, -120, -13, 512, -1, 0},
     {PartList::kBack, 2, kBombPartType, 0, 0, 0, -1, 0},
-    {PartList::kBack, 1, kJetFlamePartType, 0, 0, 0, 2, 0},
+    {PartList::kBack, 1, kStage38JetFlamePartType, 0, 0, 0, 2, 0},
 };
 
 void SetUpCarrier(Enemy& e) {
@@ -547,10 +547,10 @@ void RunBackgroundShot(Enemy& e, bool enemyShot) {
   }
   if (e.state == ENEMY_DESTROYED) {
     e.frameCount = 0;
-    e.state = kShotBursting;
+    e.state = kStage38ShotBursting;
     return;
   }
-  if (e.state != kShotBursting) return;
+  if (e.state != kStage38ShotBursting) return;
   if (e.frameCount % 4 == 0) ++e.frame;
   if (e.frame > 11) e.state = ENEMY_FREE;
 }
@@ -828,7 +828,7 @@ void UpdateStage38FortressWall(Enemy& e) {
 
 namespace {
 
-constexpr double kCannonTurn = 4.8;
+constexpr double kStage38CannonTurn = 4.8;
 constexpr double kBeamCannonTurn = 3.2;
 constexpr double kCannonSlide = 2;
 constexpr double kCannonShootableFrom = -96;
@@ -865,7 +865,7 @@ bool WeaponDue(const EnemyPart& part, int32_t period, int32_t at) {
 void TwinGun(EnemyPart& part, double target, bool onScreen) {
   if (part.trigger == 0 && onScreen && WeaponDue(part, 160, 100)) part.trigger = 1;
   if (part.trigger == 0) {
-    part.aimAngle = TurnAngleTowards(target, part.aimAngle, kCannonTurn);
+    part.aimAngle = TurnAngleTowards(target, part.aimAngle, kStage38CannonTurn);
     return;
   }
   ++part.trigger;
@@ -880,7 +880,7 @@ void TwinGun(EnemyPart& part, double target, bool onScreen) {
 void SweepGun(EnemyPart& part, double target, bool onScreen) {
   if (part.trigger == 0 && onScreen && WeaponDue(part, 190, 115)) part.trigger = 1;
   if (part.trigger == 0) {
-    part.aimAngle = TurnAngleTowards(target, part.aimAngle, kCannonTurn);
+    part.aimAngle = TurnAngleTowards(target, part.aimAngle, kStage38CannonTurn);
     CannonSweep(part) = ApproachDouble(CannonSweep(part), 8, 64);
     return;
   }
@@ -1206,18 +1206,18 @@ void UpdateStage38Trooper(Enemy& e) {
 }
 
 void RegisterStage38AllyCarrierAndFortress() {
-  RouteStageEnemy(kStage, 24, UpdateStage38BattleDirector);
-  RouteStageEnemy(kStage, 25, UpdateStage38EnemyTrooper);
-  RouteStageEnemy(kStage, 26, UpdateStage38AllyTrooper);
-  RouteStageEnemy(kStage, 27, UpdateStage38EnemyShotSprite);
-  RouteStageEnemy(kStage, 28, UpdateStage38AllyShotSprite);
-  RouteStageEnemy(kStage, 29, UpdateStage38BigExplosion);
-  RouteStageEnemy(kStage, 30, UpdateStage38ArtilleryShell);
-  RouteStageEnemy(kStage, 31, UpdateStage38SmokePuff);
-  RouteStageEnemy(kStage, 32, UpdateStage38FortressWall);
-  RouteStageEnemy(kStage, 33, UpdateStage38Trooper);
-  RouteStagePart(kStage, kJetFlamePartType, UpdateStage38JetFlamePart);
-  RouteStagePart(kStage, kBombPartType, UpdateStage38BombPart);
-  RouteStagePart(kStage, kCannonPartType, UpdateStage38WallCannonPart);
-  RouteStagePart(kStage, kUnitJetPartType, UpdateStage38AllyJetPart);
+  RouteStageEnemy(kStage38, 24, UpdateStage38BattleDirector);
+  RouteStageEnemy(kStage38, 25, UpdateStage38EnemyTrooper);
+  RouteStageEnemy(kStage38, 26, UpdateStage38AllyTrooper);
+  RouteStageEnemy(kStage38, 27, UpdateStage38EnemyShotSprite);
+  RouteStageEnemy(kStage38, 28, UpdateStage38AllyShotSprite);
+  RouteStageEnemy(kStage38, 29, UpdateStage38BigExplosion);
+  RouteStageEnemy(kStage38, 30, UpdateStage38ArtilleryShell);
+  RouteStageEnemy(kStage38, 31, UpdateStage38SmokePuff);
+  RouteStageEnemy(kStage38, 32, UpdateStage38FortressWall);
+  RouteStageEnemy(kStage38, 33, UpdateStage38Trooper);
+  RouteStagePart(kStage38, kStage38JetFlamePartType, UpdateStage38JetFlamePart);
+  RouteStagePart(kStage38, kBombPartType, UpdateStage38BombPart);
+  RouteStagePart(kStage38, kCannonPartType, UpdateStage38WallCannonPart);
+  RouteStagePart(kStage38, kUnitJetPartType, UpdateStage38AllyJetPart);
 }
