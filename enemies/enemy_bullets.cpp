@@ -322,10 +322,12 @@ void MortarKind(EnemyBullet& b, const BulletSpec& spec, int puffEvery, double bl
 
 // ---- the beams ---------------------------------------------------------------------
 
+}  // namespace
+
 // The anchored laser beam (width 0: a harmless sight line). The beam's
 // BeamMode is 1 while it fires and 0 for a sight line, then counts the
 // vanishing updates.
-void LaserBeam(EnemyBullet& b) {
+void UpdateAnchoredBeam(EnemyBullet& b, const AnchoredBeamLook& look) {
   if (b.state == BULLET_VANISHING) {
     if (++BeamMode(b) >= 3) b.state = BULLET_FREE;
     return;
@@ -342,17 +344,17 @@ void LaserBeam(EnemyBullet& b) {
     b.beamPicture = 0;
     b.frame = sightLine ? -1 : 4;
     b.muzzleFrame = sightLine ? 99 : 0;
-    b.beamWidth = static_cast<int16_t>(sightLine ? 8 : width);
+    b.beamWidth = static_cast<int16_t>(sightLine ? look.sightLineWidth : width);
     SetEnemyBulletHitCircle(b, 0, static_cast<int16_t>(b.beamWidth / 5), 0, 0);
     // The damage at full intensity.
-    BeamFullDamage(b) = b.beamWidth / 2 + 38.4;
+    BeamFullDamage(b) = b.beamWidth * look.fullDamagePerWidth + look.fullDamageBase;
     BeamMode(b) = sightLine ? 0 : 1;
     b.state = BULLET_FLYING;
   }
   if (b.state != BULLET_FLYING) return;
   const bool sightLine = BeamMode(b) == 0;
 
-  BeamPictureRow(b) = sightLine ? 9 : 0;
+  BeamPictureRow(b) = sightLine ? look.sightLineRow : 0;
   BeamFlowPicture(b) = 0;
   b.beamPicture = static_cast<int16_t>(BeamPictureRow(b));
   // The firing part sets the beam's intensity through its trigger.
@@ -423,6 +425,14 @@ void LaserBeam(EnemyBullet& b) {
   }
   if (b.frameCount % 2 == 0 && ++b.muzzleFrame > 3) b.muzzleFrame = 0;
 }
+
+namespace {
+
+// The standard beam: a sight line 8 px wide drawn from picture row 9, and
+// 38.4 damage at full intensity plus half the beam's width.
+constexpr AnchoredBeamLook kStandardBeamLook = {8, 9, 38.4, 0.5};
+
+void LaserBeam(EnemyBullet& b) { UpdateAnchoredBeam(b, kStandardBeamLook); }
 
 }  // namespace
 

@@ -160,6 +160,23 @@ void UpdateArea1Kind04RocketBullet(EnemyBullet& bullet);
 void UpdateArea3Kind04LobbedBullet(EnemyBullet& bullet);
 void UpdateKind05PlainBullet(EnemyBullet& bullet);
 void UpdateKind06GrenadeBullet(EnemyBullet& bullet);
+// How an anchored beam looks and hurts: a sight line's width and picture
+// row, and its damage at full intensity (a base and a share of its width).
+struct AnchoredBeamLook {
+  int16_t sightLineWidth;
+  int32_t sightLineRow;
+  double fullDamageBase;
+  double fullDamagePerWidth;
+};
+// One update of a beam hung on a part (LinkEnemyBulletToPart; width 0 makes
+// a harmless sight line, put out once its part's SightLineDone is set): it
+// burns from the part's muzzle along the part's aim, grows 32 px a frame up
+// to terrain, a solid object or the map edge, sends flow segments (kind 8)
+// along itself, stops at the first foreground object that outlives its hit
+// and at the mech, whom it hurts; its strength is 8 x the part's trigger
+// and its damage follows it (never below 2). It vanishes when the part is
+// gone or its strength falls to 16, freed three updates later.
+void UpdateAnchoredBeam(EnemyBullet& b, const AnchoredBeamLook& look);
 void UpdateKind08BeamFlowBullet(EnemyBullet& bullet);
 void UpdateKind09LaserBeamBullet(EnemyBullet& bullet);
 void UpdateArea1Kind10MortarBullet(EnemyBullet& bullet);

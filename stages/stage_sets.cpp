@@ -37,6 +37,7 @@
 #include "stages/stage28_airship_scene.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
+#include "stages/stage35_giant_walker.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 
 void RegisterStageSets() {
@@ -77,4 +78,5 @@ void RegisterStageSets() {
   RegisterStage29AircraftBoss();
   RegisterStage30DropShip();
   RegisterStage38AllyCarrierAndFortress();
+  RegisterStage35GiantWalker();
 }
