@@ -49,6 +49,7 @@
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage35_giant_walker.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -363,6 +364,25 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 25, STAGES(34), UpdateStage34EnemyGeneratorB),
     ROUTE(kEnemy, 26, STAGES(34), UpdateStage34EnemyGeneratorC),
     ROUTE(kEnemy, 27, STAGES(34), UpdateStage34FallingScaffold),
+    // Stage 35: the giant walker with its parts, bullets and effects, and
+    // the slabs, smoke and buildings of its entrance.
+    ROUTE(kEnemy, 24, STAGES(35), UpdateStage35WalkerBoss),
+    ROUTE(kEnemy, 25, STAGES(35), UpdateStage35StompDebris),
+    ROUTE(kEnemy, 26, STAGES(35), UpdateStage35SmokeCloud),
+    ROUTE(kEnemy, 27, STAGES(35), UpdateStage35SinkingBuilding),
+    ROUTE(kPart, 24, STAGES(35), UpdateStage35BossLegPart),
+    ROUTE(kPart, 25, STAGES(35), UpdateStage35BossBodyPart),
+    ROUTE(kPart, 26, STAGES(35), UpdateStage35BossCorePart),
+    ROUTE(kPart, 27, STAGES(35), UpdateStage35BossBeamGunPart),
+    ROUTE(kPart, 28, STAGES(35), UpdateStage35BossGunPart),
+    ROUTE(kPart, 29, STAGES(35), UpdateStage35BossLauncherPart),
+    ROUTE(kPart, 30, STAGES(35), UpdateStage35BossVentPart),
+    ROUTE(kBullet, 16, STAGES(35), UpdateStage35BeamBullet),
+    ROUTE(kBullet, 17, STAGES(35), UpdateStage35ZoneShotBullet),
+    ROUTE(kBullet, 18, STAGES(35), UpdateStage35GroundBombBullet),
+    ROUTE(kBullet, 19, STAGES(35), UpdateStage35GroundFireBullet),
+    ROUTE(kEffect, 31, STAGES(35), UpdateStage35DustEffect),
+    ROUTE(kEffect, 32, STAGES(35), UpdateStage35SparkEffect),
     // Stage 32: the falling platforms and the flying blade boss.
     ROUTE(kEnemy, 24, STAGES(32), UpdateStage32FallingPlatform),
     ROUTE(kEnemy, 25, STAGES(32), UpdateStage32BladeBoss),
