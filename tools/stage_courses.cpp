@@ -214,6 +214,22 @@ std::vector<SetPiece> Stage26Factory() {
           {Band(3, 26), kStage26EndWallCol, -1 - kStage26EndWallDepth, 6, -1, false}};
 }
 
+// Stage 35's set pieces. The arena is the start of the course, its ground's
+// top at y 576 (row 18), where the walker's slabs fly up and its buildings
+// (x 576-1024) sink. The walker (must-kill) waits in the ground of column 20
+// (x 656; it stands at x 640), its cell in row 30, and rises when the stage
+// starts; a gate 7 columns short of the course's end holds the camera and
+// the way on until the walker's wreck has come to rest.
+constexpr int kStage35Rows = 32;
+constexpr int kStage35Floor = 18;
+constexpr int kStage35ViewRows = 20;  // the view keeps the ground's top two rows
+constexpr int kStage35WalkerCol = 20;
+constexpr int kStage35WalkerRow = 30;
+std::vector<SetPiece> Stage35Arena() {
+  return {{Band(1, 24), kStage35WalkerCol, kStage35Floor - 1 - kStage35WalkerRow, 1, -1, true},
+          {Band(1, 12), -7, 1, 0, -1, false}};
+}
+
 // Stage 27's set pieces. Scene 2 begins at column 48, where the explosion
 // wall waits; the hatch hangs under the ceiling of the overhang at column
 // 57, its block closing the cell there (parameter 0: its DANGER sign below
@@ -314,7 +330,7 @@ const std::vector<CourseItem>& CourseItems() {
         {32, 2, 60}, {32, 3, 110},
         {33, 4, 60}, {33, 5, 110},
         {34, 6, 60}, {34, 7, 110},
-        {35, 1, 60}, {35, 4, 110},
+        {35, 1, 8}, {35, 4, 11},
         {36, 5, 8},
         // AREA 4: refills of every gun on the way through the fortress.
         {37, 1, 60}, {37, 2, 110},
@@ -328,8 +344,9 @@ const std::vector<CourseItem>& CourseItems() {
     // From AREA 2 on a large repair kit lies on every stage but the carrier
     // scenes, ahead of the stage's own enemies near its end.
     for (int16_t stage = 14; stage <= 43; ++stage) {
-      // Stage 29's lies on its first deck, the only ground the mech stands on.
-      const int16_t col = stage == kSkyStage ? 19 : 88;
+      // Stage 29's lies on its first deck, the only ground the mech stands on;
+      // stage 35's in the walker's arena, on the way in.
+      const int16_t col = stage == kSkyStage ? 19 : stage == 35 ? 14 : 88;
       if (stage != 36) laid.push_back({stage, kLargeRepairItem, col});
     }
     return laid;
@@ -741,7 +758,11 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 25), 66, 7, 0, 2, false},
         {Band(1, 26), 90, 0, 0, 2, false},
         {Band(1, 26), 142, 0, 0, 2, false}}},
-      {35, "____=_c_ _/__\\_#_b__c_A_V=_G__#_c_p__/_\\_____", 0, StageTypes({24, 25, 26, 27})},
+      // Stage 35 (see Stage35Arena): the giant walker's arena from the start,
+      // on ground whose top is y 576, the walker waiting deep under it; no
+      // standard enemy.
+      {35, "____________", 0, Stage35Arena(), kStage35Rows, kStage35Floor, 7, kStage35Floor, {}, 6,
+       {}, kStage35ViewRows},
       // Stage 36: the stage-12 departure again, on the AREA's ground.
       {36, "________/_c_=_ _A_b_^_c_\\_p_G_V__#_v__", 0,
        {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
@@ -1266,6 +1287,14 @@ void Stage38Terrain(Builder& b) {
   }
 }
 
+// Stage 35's walker waits in the ground under the arena: its cell (deep
+// enough for its body to stand hidden under the ground's top) is opened
+// and counts its height from the floor, as in a shaft.
+void Stage35Terrain(Builder& b) {
+  b.shaftLanding[static_cast<size_t>(kStage35WalkerCol)] = kStage35Floor;
+  b.shape[b.At(kStage35WalkerCol, kStage35WalkerRow)] = kEmptyTile;
+}
+
 // The map's layers from the builder's.
 void WriteCourseLayers(Builder& b) {
   StageCourse& course = b.course;
@@ -1552,6 +1581,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   }
 
   if (stage == 26) Stage26Terrain(b);
+  if (stage == 35) Stage35Terrain(b);
   if (stage == 38) Stage38Terrain(b);
 
   // The stage's own set pieces first: at their column when the floor there

@@ -37,6 +37,7 @@
 #include "stages/stage31_belts_and_presses.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
+#include "stages/stage35_giant_walker.h"
 #include "world/info_markers.h"
 #include "world/shots.h"
 #include "world/stage_flow.h"
@@ -637,6 +638,74 @@ inline void SteerThroughStageThirtyTwo(StageClearSteer& steer, StageThirtyTwoPro
   area1_steering::WalkRightJumpingGaps(steer);
 }
 
+// ---- stage 35 ------------------------------------------------------------------------
+
+// Stage 35: the mech walks into the arena and stands at x 400 while the
+// giant walker rises out of the ground, leaps and drops onto its place;
+// once the walker has landed its core (met worn down to a few shots' worth)
+// shows, and the mech shoots it from where it stands, stepping toward it
+// when the walker walks it out of reach. When the wreck has come to rest the
+// way on opens: with the walker gone from the must-kill count the whole map
+// is the goal and the stage clears where the mech stands. Whatever the mech
+// carries from stage 34, its gun reaches the core from below.
+inline constexpr double kStage35StandX = 400;
+inline constexpr int32_t kStage35WornDownCoreHp = 64;
+inline constexpr double kStage35CoreReach = 200;
+
+struct StageThirtyFiveProgress {
+  bool rose = false;       // the walker rose out of the ground
+  bool leapt = false;
+  bool landed = false;     // its entrance ended and its core showed
+  bool coreWornDown = false;
+  bool coreShot = false;   // the core's death ended the walker
+  bool wreckLay = false;   // the wreck came to rest
+  bool unlockArmed = false;
+};
+
+inline void WatchStageThirtyFive(StageThirtyFiveProgress& seen) {
+  if (ScrollUnlockArmed == 1 || ExitArmedFlag == 1) seen.unlockArmed = true;
+  const Enemy* walker = FindLiveEnemy(kGiantWalkerType);
+  if (walker == nullptr) return;
+  if (walker->state == ENEMY_ACTIVE) {
+    if (walker->subState == GIANT_WALKER_RISE) seen.rose = true;
+    if (walker->subState == GIANT_WALKER_LEAP) seen.leapt = true;
+    if (walker->subState >= GIANT_WALKER_WALK_AND_FIRE) seen.landed = true;
+  }
+  if (walker->forceDestroy == 1) seen.coreShot = true;
+  if (walker->state == ENEMY_WRECK) seen.wreckLay = true;
+}
+
+inline void SteerThroughStageThirtyFive(StageClearSteer& steer, StageThirtyFiveProgress& seen) {
+  WatchStageThirtyFive(seen);
+  platform::SetScriptedKey(kKeyArrowLeft, false);
+  Enemy* walker = FindLiveEnemy(kGiantWalkerType);
+  if (walker == nullptr || walker->state == ENEMY_WRECK) {
+    // The fight is over (or was never met): on to the goal.
+    area1_steering::AimAndFireAtTheNearest();
+    WalkRightAndHop(steer);
+    return;
+  }
+  steer.jumpDown = false;
+  platform::SetScriptedKey(kKeySpace, false);
+  EnemyPart* core = walker->state == ENEMY_ACTIVE
+                        ? GetOwnedPart(*walker, PartList::kFront, kGiantWalkerCoreSlot)
+                        : nullptr;
+  if (core == nullptr || core->state != PART_ACTIVE || core->shotTestMode < 2) {
+    // The entrance, or the wreck's fall: wait in the arena.
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < kStage35StandX && walker->state == ENEMY_ACTIVE);
+    platform::SetScriptedMouse(400, 240, 0);
+    return;
+  }
+  if (!seen.coreWornDown) {
+    seen.coreWornDown = true;
+    core->hp = std::min(core->hp, kStage35WornDownCoreHp);
+  }
+  const double dx = core->x - PlayerX;
+  platform::SetScriptedKey(kKeyArrowRight, dx > kStage35CoreReach);
+  platform::SetScriptedKey(kKeyArrowLeft, dx < -kStage35CoreReach);
+  area1_steering::FireAt(core->x, core->y + core->visualOffsetY);
+}
+
 // ---- stage 29 ------------------------------------------------------------------------
 
 // Stage 29: the mech walks out along the first deck to x 640 and stands
@@ -794,6 +863,7 @@ struct AreaThreeSteering {
   FactoryProgress thirtyOne, thirtyThree;
   StageThirtyTwoProgress thirtyTwo;
   StageThirtyFourProgress thirtyFour;
+  StageThirtyFiveProgress thirtyFive;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -820,6 +890,9 @@ struct AreaThreeSteering {
         break;
       case 34:
         SteerThroughStageThirtyFour(steer, thirtyFour);
+        break;
+      case 35:
+        SteerThroughStageThirtyFive(steer, thirtyFive);
         break;
       case 29:
         SteerThroughStageTwentyNine(steer, twentyNine);

@@ -679,6 +679,40 @@ void CheckStageThirtyThree(const StageClearResult& result) {
   CheckTheFactory(Area3.thirtyThree, result);
 }
 
+// ---- stage 35 ------------------------------------------------------------------------
+
+// Stage 35: the giant walker rises, leaps and drops onto the mech's place;
+// the mech shoots its core (worn down) from below, the wreck falls and lies,
+// and its landing opens the way on: the whole map the goal, the stage clears
+// where the mech stands. With KELVARIN_KEEP_FRAMES
+// set, the first frames of the walker's rise and of its fight are written
+// out to be looked at.
+void SteerStageThirtyFive(StageClearSteer& steer) { Area3.Steer(35, steer); }
+void WatchStageThirtyFive() {
+  const area3_steering::StageThirtyFiveProgress before = Area3.thirtyFive;
+  area3_steering::WatchStageThirtyFive(Area3.thirtyFive);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!before.rose && Area3.thirtyFive.rose) {
+    golden_frames::WriteNewFrame("stage35_rise", golden_frames::TakeFrame());
+  }
+  if (!before.landed && Area3.thirtyFive.landed) {
+    golden_frames::WriteNewFrame("stage35_landed", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtyFiveSign() { return Area3.thirtyFive.wreckLay; }
+void CheckStageThirtyFive(const StageClearResult& result) {
+  const area3_steering::StageThirtyFiveProgress& seen = Area3.thirtyFive;
+  EXPECT_TRUE(seen.rose) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.leapt);
+  EXPECT_TRUE(seen.landed);
+  EXPECT_TRUE(seen.coreWornDown);
+  EXPECT_TRUE(seen.coreShot);
+  EXPECT_TRUE(seen.wreckLay);
+  EXPECT_TRUE(seen.unlockArmed);
+  EXPECT_EQ(result.clearCount, 0) << "the clear was not the goal zone's";
+  EXPECT_EQ(result.clearControlMode, 0);
+}
+
 // ---- stage 34 ------------------------------------------------------------------------
 
 // Stage 34: the mech walks onto both scaffolds, which give way under it (the
@@ -1075,6 +1109,9 @@ const StageSetRun kRuns[] = {
     {34, "Stage34TimedGeneratorsAndScaffolds", StageThirtyFourSign,
      "both scaffolds gave way under the mech while the generators released", Ending::GOAL, 0,
      false, 4000, SteerStageThirtyFour, CheckStageThirtyFour},
+    {35, "Stage35GiantWalker", StageThirtyFiveSign, "the walker's wreck came to rest",
+     Ending::BY_ROW, 0, false, 3000, SteerStageThirtyFive, CheckStageThirtyFive,
+     WatchStageThirtyFive},
     {26, "Stage26ArmHatchesAndEndWall", StageTwentySixSign,
      "the arm dropped its load and a shutter slammed shut behind the mech", Ending::BY_ROW, 0,
      false, 4000,
