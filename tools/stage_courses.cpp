@@ -218,16 +218,17 @@ std::vector<SetPiece> Stage26Factory() {
 // top at y 576 (row 18), where the walker's slabs fly up and its buildings
 // (x 576-1024) sink. The walker (must-kill) waits in the ground of column 20
 // (x 656; it stands at x 640), its cell in row 30, and rises when the stage
-// starts; a gate 7 columns short of the course's end holds the camera and
-// the way on until the walker's wreck has come to rest.
+// starts; a gate in column 44 holds the camera (the arena's middle near
+// x 712) and the way on until the walker's wreck has come to rest.
 constexpr int kStage35Rows = 32;
 constexpr int kStage35Floor = 18;
 constexpr int kStage35ViewRows = 20;  // the view keeps the ground's top two rows
 constexpr int kStage35WalkerCol = 20;
 constexpr int kStage35WalkerRow = 30;
+constexpr int kStage35GateCol = 44;
 std::vector<SetPiece> Stage35Arena() {
   return {{Band(1, 24), kStage35WalkerCol, kStage35Floor - 1 - kStage35WalkerRow, 1, -1, true},
-          {Band(1, 12), -7, 1, 0, -1, false}};
+          {Band(1, 12), kStage35GateCol, 1, 1, -1, false}};
 }
 
 // Stage 27's set pieces. Scene 2 begins at column 48, where the explosion
@@ -758,11 +759,12 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 25), 66, 7, 0, 2, false},
         {Band(1, 26), 90, 0, 0, 2, false},
         {Band(1, 26), 142, 0, 0, 2, false}}},
-      // Stage 35 (see Stage35Arena): the giant walker's arena from the start,
-      // on ground whose top is y 576, the walker waiting deep under it; no
-      // standard enemy.
-      {35, "____________", 0, Stage35Arena(), kStage35Rows, kStage35Floor, 7, kStage35Floor, {}, 6,
-       {}, kStage35ViewRows},
+      // Stage 35 (see Stage35Arena): the giant walker's arena from the start
+      // (scene 1, no standard enemy), on ground whose top is y 576, the
+      // walker waiting deep under it; past its gate the AREA's enemies on
+      // the way to the goal.
+      {35, "___________" "_/_=_ _\\_A_V_b__", 0, Stage35Arena(), kStage35Rows, kStage35Floor, 2,
+       kStage35Floor, {}, 6, {kStage35GateCol + 2, 58, 70, 82, 94}, kStage35ViewRows},
       // Stage 36: the stage-12 departure again, on the AREA's ground.
       {36, "________/_c_=_ _A_b_^_c_\\_p_G_V__#_v__", 0,
        {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
