@@ -104,16 +104,16 @@ constexpr double kRiseBrakeFromY = 560;    // it brakes once this high
 constexpr double kRiseBrake = 0.1;
 constexpr int16_t kRiseShake = 4;
 constexpr int32_t kCrouchEnd = 47;         // the crouch ends past count 47
-constexpr double kLeapSpeed = -11.8;
+constexpr double kStage35LeapSpeed = -11.8;
 constexpr double kLeapGravity = 0.08;
 constexpr double kLeapTopY = -270;         // out of the top of the view
 constexpr int32_t kLeapHangFrames = 63;    // at least 64 frames up there
-constexpr double kDropGravity = 0.24;
+constexpr double kStage35DropGravity = 0.24;
 constexpr double kImpactSquash = 4.8;
 constexpr double kImpactBrake = 0.1;
 constexpr int16_t kImpactShake = 64;
 
-constexpr double kWalkSpeed = 2;
+constexpr double kStage35WalkSpeed = 2;
 constexpr double kWaypointArrival = 16;
 constexpr int32_t kWaypointPause = 60;
 constexpr double kWaypointPlayerSide = 384;
@@ -130,7 +130,7 @@ constexpr int16_t kVolleyEvery = 150;
 constexpr int16_t kVentPairEvery = 40;
 constexpr int32_t kVentPatterns = 7;
 constexpr int16_t kLauncherFireCount = 31;  // the glow lights up to this count
-constexpr int16_t kFireColumn = 2;
+constexpr int16_t kStage35FireColumn = 2;
 
 // The stomps of the rise: on these frames, slabs thrown up this far either
 // side of the walker, leaning inward or outward, of this size.
@@ -159,21 +159,21 @@ constexpr int32_t kBuildingCode = SpawnCode(BAND_NORMAL_A, kSinkingBuildingType)
 
 // The death: 64 frames of blasts, then the fall.
 constexpr int32_t kDeathBlastFrames = 64;
-constexpr int32_t kDeathBlastEvery = 16;
+constexpr int32_t kStage35DeathBlastEvery = 16;
 constexpr int32_t kDeathScatterY = 97, kDeathScatterX = 129;
 constexpr double kDeathCentreY = 48, kDeathCentreX = 64;
-constexpr int16_t kWreckBoxDown = 64;
+constexpr int16_t kStage35WreckBoxDown = 64;
 constexpr double kWreckLift = 0.06;  // the wreck falls at a net 0.06 a frame
 constexpr double kWreckSideBlast = 128;
 constexpr int16_t kWreckProjectileClear = 16;
-constexpr int16_t kWreckShake = 60;
+constexpr int16_t kStage35WreckShake = 60;
 
 // ---- the scenery -------------------------------------------------------------------
 constexpr int16_t kDebrisHalfWidth = 48;
 constexpr int16_t kDebrisHalf = 17;
-constexpr double kDebrisMargin = 48;
+constexpr double kStage35DebrisMargin = 48;
 constexpr double kDebrisThrow = 6.6, kDebrisThrowPerSize = 0.9;
-constexpr double kDebrisGravity = 0.12;
+constexpr double kStage35DebrisGravity = 0.12;
 constexpr double kDebrisPieceSide = 40;
 constexpr int32_t kDebrisPieceScatter = 33;
 constexpr double kDebrisPieceCentre = 16;
@@ -198,7 +198,7 @@ constexpr double kBuildingDustSide = 48;
 constexpr double kBuildingGoneY = 832;
 
 // ---- the parts ---------------------------------------------------------------------
-constexpr double kLegMargin = 320;
+constexpr double kStage35LegMargin = 320;
 constexpr double kFootMargin = 96;
 constexpr double kJetMargin = 48;
 constexpr double kShinReach = 32;
@@ -229,18 +229,18 @@ constexpr double kBeamGunDownTurn = 3;
 constexpr int16_t kBeamSightLineAt = 140;
 constexpr int16_t kBeamFiresAt = 90;
 constexpr int16_t kBeamTurnsDownAt = 80;
-constexpr double kBeamMuzzle = 28;
-constexpr int32_t kBeamWidth = 32;
+constexpr double kStage35BeamMuzzle = 28;
+constexpr int32_t kStage35BeamWidth = 32;
 constexpr double kBeamSpawnX = 40;  // the spawn point is the link's business
 
 constexpr double kGunMargin = 64;
-constexpr int16_t kGunInterval = 128;
+constexpr int16_t kStage35GunInterval = 128;
 constexpr double kGunRestTurn = 4.8;
 constexpr double kGunSetTurn = 8;
 constexpr double kGunSweep = 6.4;
-constexpr int16_t kGunShotEvery = 8;
+constexpr int16_t kStage35GunShotEvery = 8;
 constexpr int32_t kGunPatternShots = 6;
-constexpr double kGunMuzzle = 37;
+constexpr double kStage35GunMuzzle = 37;
 constexpr double kBulletSpeed = 1.4;
 constexpr double kShotMargin = 16;
 constexpr int16_t kLeftGunOuter = 448, kRightGunOuter = 64;
@@ -251,8 +251,8 @@ constexpr double kLauncherRecoil = 9;
 constexpr int16_t kLauncherCountEnd = 48;  // the count would end here by itself
 
 constexpr double kVentMargin = 16;
-constexpr int16_t kVentCharge = 32;
-constexpr int16_t kVentFade = 4, kVentGlow = 8;
+constexpr int16_t kStage35VentCharge = 32;
+constexpr int16_t kStage35VentFade = 4, kVentGlow = 8;
 
 // ---- the bullets and effects ---------------------------------------------------------
 // The cage's beams: a sight line 2 px wide and 48 damage at full strength.
@@ -261,8 +261,8 @@ constexpr double kCageWallGap = 4;
 constexpr double kBulletCull = 640;
 constexpr double kBulletOnScreen = 37;
 constexpr int16_t kBulletRadius = 4;
-constexpr int32_t kTrailEvery = 5;
-constexpr double kBombGravity = 0.08;
+constexpr int32_t kStage35TrailEvery = 5;
+constexpr double kStage35BombGravity = 0.08;
 constexpr double kGroundFireSpeed = 2.4;
 constexpr double kGroundFireMargin = 64;
 constexpr int16_t kDustMargin = 32, kSparkMargin = 12;
@@ -291,7 +291,7 @@ EnemyBullet* FireFromPart(const EnemyPart& part, double muzzle, double angle, in
   const double y = GetPartVisualY(part);
   return SpawnEnemyBullet(part.x + muzzle * CosOfAngle(angle), y + muzzle * SinOfAngle(angle),
                           kBulletSpeed, angle, kind, part.ownerSlot, kShotMargin, 0, 0, cull,
-                          kFireColumn);
+                          kStage35FireColumn);
 }
 
 void SpawnDust(double x) {
@@ -373,7 +373,7 @@ void RunEntrance(Enemy& e) {
         e.subState = GIANT_WALKER_LEAP;
         e.vy = 0;
         e.frameCount = 0;
-        GiantWalkerClimbSpeed(e) = kLeapSpeed;
+        GiantWalkerClimbSpeed(e) = kStage35LeapSpeed;
       }
       e.visualOffsetY2 = e.visualOffsetY;
       break;
@@ -396,7 +396,7 @@ void RunEntrance(Enemy& e) {
       break;
     case GIANT_WALKER_DROP: {
       e.y += e.vy;
-      e.vy += kDropGravity;
+      e.vy += kStage35DropGravity;
       int16_t shape = 0;
       const double ground = FindGroundY(e.x, 0, 0, 0, shape, 0);
       if (ground - e.boxDown <= e.y) {
@@ -486,7 +486,7 @@ void RunAttackCycle(Enemy& e, EnemyPart* leftBeamGun, EnemyPart* rightBeamGun) {
 
 void RunVentVolleys(Enemy& e, const EnemyPart* leftBeamGun) {
   if (GetPartTrigger(leftBeamGun) == kBeamHeld) {
-    if (GiantWalkerBeamHeldFrames() % ScaleByDifficulty(kVolleyEvery, kFireColumn, false) == 1 &&
+    if (GiantWalkerBeamHeldFrames() % ScaleByDifficulty(kVolleyEvery, kStage35FireColumn, false) == 1 &&
         GiantWalkerVolleyClock(e) == 0) {
       GiantWalkerVolleyClock(e) = 1;
       if (++GiantWalkerVentPattern(e) > kVentPatterns) GiantWalkerVentPattern(e) = 1;
@@ -498,7 +498,7 @@ void RunVentVolleys(Enemy& e, const EnemyPart* leftBeamGun) {
   }
   if (GiantWalkerVolleyClock(e) <= 0) return;
   ++GiantWalkerVolleyClock(e);
-  if (GiantWalkerVolleyClock(e) % ScaleByDifficulty(kVentPairEvery, kFireColumn, false) != 0) {
+  if (GiantWalkerVolleyClock(e) % ScaleByDifficulty(kVentPairEvery, kStage35FireColumn, false) != 0) {
     return;
   }
   const int16_t pair = GiantWalkerNextVentPair();
@@ -541,7 +541,7 @@ void RunWalker(Enemy& e) {
     e.moveDir = 0;
     GiantWalkerPause(e) = kWaypointPause;
   }
-  double speed = kWalkSpeed;
+  double speed = kStage35WalkSpeed;
   if (GiantWalkerPause(e) > 0 || GetPartTrigger(leftBeamGun) > 0) speed = 0;
   if (e.grounded == 1) e.moveDir = heldDir;
 
@@ -582,14 +582,14 @@ void Land(Enemy& e) {
   SpawnEffect(EFFECT_SHOCK_RING, e.x, e.y, 0, 0, 0.0, 0, 1.0);
   PlaySoundEffect(SE_BOSS_DEATH);
   ProjectileClearTimer = kWreckProjectileClear;
-  StartScreenShake(kWreckShake);
+  StartScreenShake(kStage35WreckShake);
   ArmScrollUnlock(0);  // the way on to the right
   StopMusic();
 }
 
 void FallWreck(Enemy& e) {
   if (e.frameCount < kDeathBlastFrames) {
-    if (e.frameCount % kDeathBlastEvery == 0) {
+    if (e.frameCount % kStage35DeathBlastEvery == 0) {
       const int32_t r1 = GameRandom() % kDeathScatterY;
       const int32_t r2 = GameRandom() % kDeathScatterX;
       SpawnMediumExplosion(e.x + r2 - kDeathCentreX, e.y + r1 - kDeathCentreY, true);
@@ -598,14 +598,14 @@ void FallWreck(Enemy& e) {
   }
   if (e.frameCount == kDeathBlastFrames) {
     e.airborne = 1;
-    e.boxDown = kWreckBoxDown;
+    e.boxDown = kStage35WreckBoxDown;
     e.contactDown = 0;
   }
   const uint8_t wasAirborne = e.airborne;
   FallEnemyWreck(e, 0, 0, -1);
   e.vy -= kWreckLift;
   if (e.airborne == 1) {
-    if (e.frameCount % kDeathBlastEvery == 0) SpawnMediumExplosion(e.x, e.y, true);
+    if (e.frameCount % kStage35DeathBlastEvery == 0) SpawnMediumExplosion(e.x, e.y, true);
   } else if (wasAirborne == 1) {
     Land(e);
   }
@@ -665,7 +665,7 @@ void SetUpLegSegment(EnemyPart& part) {
       return;
   }
   SetEnemyPartHitPoints(part, -1, 0);
-  part.viewMargin = kLegMargin;
+  part.viewMargin = kStage35LegMargin;
   part.shotTestMode = 0;
   part.crushes = 1;
   part.state = PART_ACTIVE;
@@ -879,7 +879,7 @@ void MountOnWalker(EnemyPart& part, const Enemy& walker) {
 // and sweeps back in while firing; 3 turns in and sweeps out.
 void RunGunBurst(EnemyPart& gun, double outer) {
   int32_t& stage = GiantWalkerBurstStage(gun);
-  const double sweep = ScaleInverseByDifficulty(kGunSweep, kFireColumn);
+  const double sweep = ScaleInverseByDifficulty(kGunSweep, kStage35FireColumn);
   const int32_t pattern = GiantWalkerBurstPattern(gun);
   if (pattern == 1) {
     stage = GIANT_BURST_FIRING;
@@ -891,8 +891,8 @@ void RunGunBurst(EnemyPart& gun, double outer) {
   }
   if (stage != GIANT_BURST_FIRING) return;
   ++GiantWalkerBurstClock(gun);
-  if (GiantWalkerBurstClock(gun) % ScaleByDifficulty(kGunShotEvery, kFireColumn, false) == 0) {
-    FireFromPart(gun, kGunMuzzle, gun.aimAngle, BULLET_HEAVY, 0);
+  if (GiantWalkerBurstClock(gun) % ScaleByDifficulty(kStage35GunShotEvery, kStage35FireColumn, false) == 0) {
+    FireFromPart(gun, kStage35GunMuzzle, gun.aimAngle, BULLET_HEAVY, 0);
     gun.recoil = kGunRecoil;
     ++GiantWalkerBurstShots(gun);
   }
@@ -921,7 +921,7 @@ void SetUpPlainShot(EnemyBullet& b, bool withSound) {
 // Sparks behind a bomb or a ground fire (draws: the move angle, then the
 // drawing angle).
 void TrailSparks(const EnemyBullet& b) {
-  if (b.frameCount % kTrailEvery != 0) return;
+  if (b.frameCount % kStage35TrailEvery != 0) return;
   const int16_t moveAngle = RandomAngle();
   const int16_t drawAngle = RandomAngle();
   SpawnEffect(EFFECT_STAGE_C, b.x, b.y, drawAngle, moveAngle, 0.0, 1, 1.0);
@@ -968,7 +968,7 @@ void UpdateStage35StompDebris(Enemy& e) {
       e.bodyAngle = TruncateAndWrapAngle(e.spawnAngle);
       e.work0 = size;
       e.spawnAngle = 0;
-      e.viewMargin = kDebrisMargin;
+      e.viewMargin = kStage35DebrisMargin;
       e.vy = -(kDebrisThrow - kDebrisThrowPerSize * size);
       SpawnEnemyBasic(kSmokeCode, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
       SpawnMediumCollapseExplosion(e.x, e.y, true, 0);
@@ -978,7 +978,7 @@ void UpdateStage35StompDebris(Enemy& e) {
     }
     case ENEMY_ACTIVE:
       e.y += e.vy;
-      e.vy += kDebrisGravity;
+      e.vy += kStage35DebrisGravity;
       if (e.vy >= 0) {
         e.vy = 0;
         e.state = ENEMY_DESTROYED;
@@ -1006,7 +1006,7 @@ void UpdateStage35StompDebris(Enemy& e) {
         ++e.frame;
       }
       e.y += e.vy / 2;
-      e.vy += kDebrisGravity;
+      e.vy += kStage35DebrisGravity;
       if (!IsOnScreenAt(e.x, e.y, e.viewMargin)) e.state = ENEMY_FREE;
       break;
     default:
@@ -1158,7 +1158,7 @@ void UpdateStage35BossBeamGunPart(EnemyPart& gun) {
       PlaySoundEffect(beam ? SE_ENEMY_BEAM0 : SE_ENEMY_CHARGE);
       EnemyBullet* b = SpawnEnemyBullet(kBeamSpawnX, 0, 15, gun.drawAngle, kGiantWalkerBeamKind,
                                         gun.ownerSlot, -1, 1, 0, 1, 0);
-      LinkEnemyBulletToPart(b, &gun, kBeamMuzzle, 0, beam ? kBeamWidth : 0);
+      LinkEnemyBulletToPart(b, &gun, kStage35BeamMuzzle, 0, beam ? kStage35BeamWidth : 0);
     }
     --gun.trigger;
     if (gun.trigger <= kBeamTurnsDownAt) {
@@ -1187,8 +1187,8 @@ void UpdateStage35BossGunPart(EnemyPart& gun) {
                                    left ? kAngleDown : 64, left ? 448 : kAngleDown, walker.bodyAngle);
   const bool walking = walker.subState == GIANT_WALKER_WALK_AND_FIRE;
   const double rest = walking ? a : static_cast<double>(kAngleDown);
-  if (walking && gun.fireTimer % ScaleByDifficulty(kGunInterval, kFireColumn, false) == 0 &&
-      TryStartPartFireCooldown(gun, kGunInterval, kFireColumn) &&
+  if (walking && gun.fireTimer % ScaleByDifficulty(kStage35GunInterval, kStage35FireColumn, false) == 0 &&
+      TryStartPartFireCooldown(gun, kStage35GunInterval, kStage35FireColumn) &&
       GiantWalkerBurstClock(gun) == 0) {
     GiantWalkerBurstClock(gun) = 1;
     GiantWalkerBurstPattern(gun) = GiantWalkerBurstPattern(gun) % 3 + 1;
@@ -1213,8 +1213,8 @@ void UpdateStage35BossLauncherPart(EnemyPart& launcher) {
   MountOnWalker(launcher, walker);
   launcher.aimAngle = launcher.drawAngle = kAngleDown;
   if (walker.subState == GIANT_WALKER_WALK_AND_FIRE &&
-      launcher.fireTimer % ScaleByDifficulty(kLauncherInterval, kFireColumn, false) == 0 &&
-      TryStartPartFireCooldown(launcher, kLauncherInterval, kFireColumn) &&
+      launcher.fireTimer % ScaleByDifficulty(kLauncherInterval, kStage35FireColumn, false) == 0 &&
+      TryStartPartFireCooldown(launcher, kLauncherInterval, kStage35FireColumn) &&
       launcher.trigger == 0) {
     launcher.trigger = 1;
   }
@@ -1238,10 +1238,10 @@ void UpdateStage35BossVentPart(EnemyPart& vent) {
   const Enemy& walker = *vent.owner;
   MountOnWalker(vent, walker);
   if (vent.trigger < 1) {
-    vent.blendValue = ApproachShort(vent.blendValue, kVentFade, 0);
+    vent.blendValue = ApproachShort(vent.blendValue, kStage35VentFade, 0);
     return;
   }
-  if (++vent.trigger > kVentCharge) {
+  if (++vent.trigger > kStage35VentCharge) {
     vent.trigger = 0;
     FireFromPart(vent, 0, vent.drawAngle, kZoneShotKind, 1);
   }
@@ -1302,7 +1302,7 @@ void UpdateStage35ZoneShotBullet(EnemyBullet& b) {
     b.y = ny;
   }
   AnimateEnemyBulletFlight(b);
-  if (b.frameCount % kTrailEvery == 0) {
+  if (b.frameCount % kStage35TrailEvery == 0) {
     SpawnEffect(EFFECT_STAGE_B, b.x, b.y, b.moveAngle, b.moveAngle, 0.0, 1, 1.0);
   }
 }
@@ -1314,7 +1314,7 @@ void UpdateStage35GroundBombBullet(EnemyBullet& b) {
     return;
   }
   if (b.state != BULLET_FLYING) return;
-  b.vy += kBombGravity;
+  b.vy += kStage35BombGravity;
   b.x += b.vx;
   b.y += b.vy;
   if (b.y >= kGroundFireY) {
