@@ -374,6 +374,9 @@ inline void SteerThroughStageTwentySix(StageClearSteer& steer, StageTwentySixPro
 // for the run's checks.
 inline constexpr double kStage27HoldPastHatch = 160;
 inline constexpr double kStage27HopBefore = 48;
+// The hop aboard holds the jump while the mech rises faster than this (px a
+// frame): some 60 px of rise.
+inline constexpr double kStage27HopRiseHeld = 4.5;
 
 struct StageTwentySevenProgress {
   double hatchX = -1;              // where the scene's hatch hung
@@ -439,14 +442,20 @@ inline void SteerThroughStageTwentySeven(StageClearSteer& steer,
     return;
   }
   platform::SetScriptedKey(kKeyArrowLeft, false);
-  // Close to the jet platform, whose deck stands a row above the bank, the
-  // mech walks on and makes one short hop aboard (a held jump would fire
-  // its thruster and carry it over the deck).
+  // Close to the jet platform, whose deck stands a row above the bank and
+  // sways, the mech walks on and hops aboard: the jump held through the
+  // first of its rise, high enough to clear the deck's side however the
+  // deck stands, and let go well before the top (a jump held into the
+  // fall would fire the thruster and carry the mech over the deck).
   const Enemy* jet = FindLiveEnemy(kStage27JetPlatformType);
   if (jet != nullptr && PlayerX > jet->x - kJetDeckHalfWidth - kStage27HopBefore) {
     platform::SetScriptedKey(kKeyArrowRight, PlayerX < jet->x);
     const bool aboard = RiddenEnemy == jet->slot;
-    steer.jumpDown = !aboard && PlayerAirState == 0 && !steer.jumpDown;
+    if (PlayerAirState == 0) {
+      steer.jumpDown = !aboard && !steer.jumpDown;
+    } else {
+      steer.jumpDown = steer.jumpDown && PlayerAirState == 1 && PlayerVY < -kStage27HopRiseHeld;
+    }
     platform::SetScriptedKey(kKeySpace, steer.jumpDown);
     return;
   }
