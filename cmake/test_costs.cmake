@@ -8,7 +8,7 @@
 # runs and every other whole-stage run, the soak and the tests that read the
 # whole generated game folder.
 set(kelvarin_cost_tiers
-  "1000|^Area(One|Two)RunTest\\."
+  "1000|^Area(One|Two|Three)RunTest\\."
   "100|^(DatagenTest|WholeRunTest)\\."
   "10|(Run|Clear|Soak)Test\\.|^(GameDataTest|GoldenFrameTest|PicturesTest|MenuFramesTest|GameLoopsTest)\\.")
 foreach(kelvarin_area platform core world enemies stages game tools)

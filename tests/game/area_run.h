@@ -28,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "world/player.h"
+#include "world/save_slots.h"
 #include "world/stage_flow.h"
 #include "world/weapons.h"
 
@@ -36,14 +37,17 @@ namespace area_run {
 using stage_clear_run::InStage;
 using stage_clear_run::StageClearSteer;
 
-// The guns the mech holds: each one's ammunition (-1 not owned) and level.
+// The guns the mech holds: each one's ammunition (-1 not owned) and level,
+// and the one in hand.
 struct Guns {
   int16_t ammo[kWeaponIdCount] = {};
   int16_t level[kWeaponIdCount] = {};
+  int16_t inHand = 0;
 };
 
 inline Guns HeldGuns() {
   Guns guns;
+  guns.inHand = CurrentWeapon;
   std::copy(std::begin(WeaponAmmo), std::end(WeaponAmmo), guns.ammo);
   std::copy(std::begin(WeaponLevel), std::end(WeaponLevel), guns.level);
   return guns;
@@ -60,6 +64,13 @@ struct StagePlayed {
   int areaResultFrames = 0;  // frames of an AREA result after its clear
   Guns startGuns;         // the guns on the stage's first frame
   Guns lastGuns;          // and on its last
+  // The score on the stage's first frame and on its last before any AREA
+  // result; the play time booked so far, likewise.
+  int32_t startScore = 0, lastScore = 0;
+  int32_t startTime = 0, lastTime = 0;
+  // The stage of the automatic save as it stood on the stage's first frame
+  // (0 none readable).
+  int32_t savedStage = 0;
   uint8_t lastContinueUsed = 0;  // whether the game counted as continued, on its last frame
 };
 
@@ -122,6 +133,12 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       started.lastHp = PlayerHp;
       started.startGuns = HeldGuns();
       started.lastGuns = started.startGuns;
+      started.startScore = started.lastScore = Score;
+      started.startTime = started.lastTime = TotalPlayTime;
+      int32_t year, month, day, hour, minute, difficulty, stage, score, hp;
+      if (ReadSaveSlotSummary(0, year, month, day, hour, minute, difficulty, stage, score, hp)) {
+        started.savedStage = stage;
+      }
       seen.stages.push_back(started);
       steer = StageClearSteer{};
       if (StageNumber > plan.lastStage) {
@@ -135,6 +152,11 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       if (PlayerHp > current->lastHp) ++current->repairs;
       current->lastHp = PlayerHp;
       current->lastGuns = HeldGuns();
+      // The AREA result's bonus is added as its screen opens.
+      if (StageClearCounter <= kClearCountLeave) {
+        current->lastScore = Score;
+        current->lastTime = TotalPlayTime;
+      }
       current->lastContinueUsed = ContinueUsed;
       if (PlayerHp <= 0 && !seen.died) {
         seen.died = true;
@@ -178,11 +200,14 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
 // first stage the run plays) through `lastStage` and into the stage after
 // it: every stage started once, in order, none skipped or played twice; each
 // one cleared with the mech alive, an AREA result closing the AREA's last
-// stages (12, 24, 36) and no other; the mech's hit points and guns going on
-// from stage to stage as they were, the AREA result giving 100 hit points
-// back (at most 200) and half a load to every gun owned (at most a full one)
-// on its way out; and some of the repair kits on the way
-// needed and taken.
+// stages (12, 24, 36) and no other; the mech's hit points and guns (the one
+// in hand too) going on from stage to stage as they were, the AREA result
+// giving 100 hit points back (at most 200) and half a load to every gun
+// owned (at most a full one) on its way out; the score going on as it was,
+// the AREA result adding its bonus; each stage's play time booked when it
+// was cleared (the frames up to the clear and the clear's own) and carried
+// on; the automatic save written as each stage began, but for the stages
+// that take none; and some of the repair kits on the way needed and taken.
 inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage) {
   EXPECT_FALSE(seen.died) << "the mech died in stage " << seen.diedInStage << " at x "
                           << seen.diedAtX << ";" << Describe(seen);
@@ -191,6 +216,14 @@ inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage
   for (int stage = firstStage; stage <= lastStage + 1; ++stage) expected.push_back(stage);
   EXPECT_EQ(order, expected) << Describe(seen);
   auto endsAnArea = [](int stage) { return stage % 12 == 0; };
+  // The stages that begin without an automatic save: the first, the AREAs'
+  // departures and arrivals, stage 28's airship scene and the last.
+  auto takesASave = [](int stage) {
+    for (const int none : {1, 12, 13, 24, 28, 36, 43}) {
+      if (stage == none) return false;
+    }
+    return true;
+  };
   for (const StagePlayed& s : seen.stages) {
     if (s.stage > lastStage) continue;
     EXPECT_TRUE(s.cleared) << "stage " << s.stage << ";" << Describe(seen);
@@ -212,12 +245,24 @@ inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage
             std::min<int>(WeaponMaxAmmo[w], expectedGuns.ammo[w] + WeaponMaxAmmo[w] / 2));
       }
     }
+    EXPECT_EQ(next.startGuns.inHand, expectedGuns.inHand)
+        << "the gun in hand at the start of stage " << next.stage;
     for (int w = 0; w < kWeaponIdCount; ++w) {
       EXPECT_EQ(next.startGuns.ammo[w], expectedGuns.ammo[w])
           << "gun " << w << "'s ammunition at the start of stage " << next.stage;
       EXPECT_EQ(next.startGuns.level[w], expectedGuns.level[w])
           << "gun " << w << "'s level at the start of stage " << next.stage;
     }
+    EXPECT_GT(done.lastTime - done.startTime, done.frames)
+        << "the play time booked in stage " << done.stage << ";" << Describe(seen);
+    EXPECT_EQ(next.startTime, done.lastTime) << "the play time at the start of stage " << next.stage;
+    if (endsAnArea(done.stage)) {
+      EXPECT_GT(next.startScore, done.lastScore) << "the AREA result's bonus after stage " << done.stage;
+    } else {
+      EXPECT_EQ(next.startScore, done.lastScore) << "the score at the start of stage " << next.stage;
+    }
+    EXPECT_EQ(next.savedStage, takesASave(next.stage) ? next.stage : done.savedStage)
+        << "the automatic save's stage at the start of stage " << next.stage;
     repairs += done.repairs;
   }
   EXPECT_GT(repairs, 0) << Describe(seen);

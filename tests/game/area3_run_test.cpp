@@ -1,0 +1,137 @@
+// AREA 3 played in one go on the generated game folder, from a game a player
+// has saved: the automatic save that AREA 2's run leaves at the start of
+// stage 25 (the first stage of AREA 3, and one that takes a save), loaded
+// from the title's LOAD screen. The stages then follow one after the other
+// as the game itself leads from each clear into the next, every stage
+// steered its own way, through stage 36 to the AREA result and on into
+// stage 37. Nothing of the game's state is set between stages: the mech, its
+// weapons, the score, the play time and the game's progress go on from stage
+// to stage as they would for a player.
+#include <algorithm>
+#include <vector>
+
+#include "game/area3_steering.h"
+#include "game/area_run.h"
+#include "world/save_slots.h"
+#include "world/weapons.h"
+
+namespace {
+
+using AreaThreeRunTest = stage_clear_run::StageClearRunTest;
+
+constexpr int kFirstStageOfTheRun = 25;
+// Stage 35 (the giant walker) does not play yet: the run goes as far as its
+// start. Once it plays, the run goes through stage 36 and the AREA result
+// into stage 37 with this set to 36.
+constexpr int kLastStageOfTheRun = 34;
+
+// The automatic save file 0 as AREA 2's run (a game on EASY) leaves it on
+// entering stage 25, field by field: the date, EASY, stage 25, the score and
+// the play time so far, 200 hit points, the handgun in hand; the ammunition
+// of the eight guns (all owned) and their levels; the AREA's start, the same
+// state, as stage 25 begins AREA 3; the AREA's score and time, none yet.
+constexpr const char* kSaveAtStageTwentyFive =
+    "2026 12 15 14 52 0 25 2153954 50239 200 0 "
+    "10 600 80 40 40 60 30 30 "
+    "2 0 0 1 0 0 0 1 "
+    "2153954 50239 200 0 "
+    "10 600 80 40 40 60 30 30 "
+    "2 0 0 1 0 0 0 1 "
+    "0 0\r\n";
+constexpr int32_t kSavedScore = 2153954;
+constexpr int32_t kSavedTime = 50239;
+constexpr int32_t kSavedHp = 200;
+constexpr int16_t kSavedWeapon = HANDGUN;
+constexpr int16_t kSavedAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
+constexpr int16_t kSavedLevel[kWeaponIdCount] = {2, 0, 0, 1, 0, 0, 0, 1};
+
+// The save line after its date, in the file's order: difficulty, stage,
+// score, time, hit points, gun in hand, ammunition, levels; the AREA start
+// (score, time, hit points, gun in hand, ammunition, levels); the AREA's
+// score and time.
+struct SavedState {
+  int32_t score, time, hp;
+  area_run::Guns guns;
+};
+
+std::vector<int32_t> SaveLineAfterTheDate(int32_t stage, const SavedState& now,
+                                          const SavedState& areaStart, int32_t areaScore,
+                                          int32_t areaTime) {
+  std::vector<int32_t> line = {0 /* EASY */, stage};
+  for (const SavedState* s : {&now, &areaStart}) {
+    line.insert(line.end(), {s->score, s->time, s->hp, s->guns.inHand});
+    line.insert(line.end(), std::begin(s->guns.ammo), std::end(s->guns.ammo));
+    line.insert(line.end(), std::begin(s->guns.level), std::end(s->guns.level));
+  }
+  line.insert(line.end(), {areaScore, areaTime});
+  return line;
+}
+
+TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
+  test_support::WriteFile(SaveSlotFileName(0), kSaveAtStageTwentyFive);
+  area3_steering::AreaThreeSteering steering;
+  area_run::AreaRunPlan plan;
+  plan.lastStage = kLastStageOfTheRun;
+  // LOAD on the title's menu, then RETURN on the LOAD screen's first file,
+  // the automatic save.
+  plan.menuKeys = {kKeyArrowDown, kKeyReturn, kKeyReturn};
+  plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
+    steering.Steer(stage, steer);
+  };
+  const area_run::AreaRun seen = area_run::PlayArea(plan);
+  area1_steering::ReleaseKeysAndMouse();
+
+  // The game went on from the save: its stage, score, time, hit points and
+  // guns.
+  ASSERT_FALSE(seen.stages.empty());
+  const area_run::StagePlayed& loaded = seen.stages.front();
+  EXPECT_EQ(loaded.stage, kFirstStageOfTheRun);
+  EXPECT_EQ(loaded.startScore, kSavedScore);
+  EXPECT_EQ(loaded.startTime, kSavedTime);
+  EXPECT_EQ(loaded.startHp, kSavedHp);
+  EXPECT_EQ(loaded.startGuns.inHand, kSavedWeapon);
+  for (int w = 0; w < kWeaponIdCount; ++w) {
+    EXPECT_EQ(loaded.startGuns.ammo[w], kSavedAmmo[w]) << "gun " << w;
+    EXPECT_EQ(loaded.startGuns.level[w], kSavedLevel[w]) << "gun " << w;
+  }
+  area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStageOfTheRun);
+  // A game loaded at an AREA's first stage is forgiven the load: no stage
+  // of the AREA counts as continued.
+  for (const area_run::StagePlayed& s : seen.stages) {
+    if (s.stage > kLastStageOfTheRun) continue;
+    EXPECT_EQ(s.lastContinueUsed, 0) << "stage " << s.stage;
+  }
+  ASSERT_EQ(seen.stages.back().stage, kLastStageOfTheRun + 1) << area_run::Describe(seen);
+  const area_run::StagePlayed& closing = seen.stages.back();
+  const area_run::StagePlayed& last = seen.stages[seen.stages.size() - 2];
+
+  // AREA 3 has no par time: its result pays for the hit points left (2500
+  // a point) and a game never continued (500000), on EASY as they are.
+  if (last.stage == 36) {
+    EXPECT_EQ(closing.startScore - last.lastScore, last.lastHp * 2500 + 500000);
+  }
+
+  // The automatic save the game wrote as the closing stage began holds the
+  // state the run saw on its first frame; as the AREA's start, the state
+  // loaded at stage 25 (or, when the closing stage begins the next AREA,
+  // its own), and the score and time gained in the AREA since.
+  const SavedState now{closing.startScore, closing.startTime, closing.startHp, closing.startGuns};
+  SavedState areaStart{kSavedScore, kSavedTime, kSavedHp, {}};
+  areaStart.guns.inHand = kSavedWeapon;
+  std::copy(std::begin(kSavedAmmo), std::end(kSavedAmmo), areaStart.guns.ammo);
+  std::copy(std::begin(kSavedLevel), std::end(kSavedLevel), areaStart.guns.level);
+  const bool beginsAnArea = closing.stage % 12 == 1;
+  if (beginsAnArea) areaStart = now;
+  const std::vector<int32_t> expected =
+      SaveLineAfterTheDate(closing.stage, now, areaStart, now.score - areaStart.score,
+                           now.time - areaStart.time);
+  int32_t fields[kSaveSlotFieldCount];
+  ASSERT_TRUE(ReadSaveSlotFields(0, fields));
+  ASSERT_EQ(expected.size(), static_cast<size_t>(kSaveSlotFieldCount - 5));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(fields[5 + i], expected[i]) << "field " << 5 + i << " of the automatic save at the start of stage "
+                                          << closing.stage;
+  }
+}
+
+}  // namespace
