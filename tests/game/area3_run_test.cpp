@@ -20,10 +20,7 @@ namespace {
 using AreaThreeRunTest = stage_clear_run::StageClearRunTest;
 
 constexpr int kFirstStageOfTheRun = 25;
-// Stage 35 (the giant walker) does not play yet: the run goes as far as its
-// start. Once it plays, the run goes through stage 36 and the AREA result
-// into stage 37 with this set to 36.
-constexpr int kLastStageOfTheRun = 34;
+constexpr int kLastStageOfTheRun = 36;
 
 // The automatic save file 0 as AREA 2's run (a game on EASY) leaves it on
 // entering stage 25, field by field: the date, EASY, stage 25, the score and
@@ -107,24 +104,15 @@ TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
 
   // AREA 3 has no par time: its result pays for the hit points left (2500
   // a point) and a game never continued (500000), on EASY as they are.
-  if (last.stage == 36) {
-    EXPECT_EQ(closing.startScore - last.lastScore, last.lastHp * 2500 + 500000);
-  }
+  ASSERT_EQ(last.stage, 36);
+  EXPECT_EQ(closing.startScore - last.lastScore, last.lastHp * 2500 + 500000);
 
-  // The automatic save the game wrote as the closing stage began holds the
-  // state the run saw on its first frame; as the AREA's start, the state
-  // loaded at stage 25 (or, when the closing stage begins the next AREA,
-  // its own), and the score and time gained in the AREA since.
+  // The automatic save the game wrote as stage 37 began holds the state the
+  // run saw on its first frame, which is also AREA 4's start, with none of
+  // the new AREA's score or time yet.
+  ASSERT_EQ(closing.stage, 37);
   const SavedState now{closing.startScore, closing.startTime, closing.startHp, closing.startGuns};
-  SavedState areaStart{kSavedScore, kSavedTime, kSavedHp, {}};
-  areaStart.guns.inHand = kSavedWeapon;
-  std::copy(std::begin(kSavedAmmo), std::end(kSavedAmmo), areaStart.guns.ammo);
-  std::copy(std::begin(kSavedLevel), std::end(kSavedLevel), areaStart.guns.level);
-  const bool beginsAnArea = closing.stage % 12 == 1;
-  if (beginsAnArea) areaStart = now;
-  const std::vector<int32_t> expected =
-      SaveLineAfterTheDate(closing.stage, now, areaStart, now.score - areaStart.score,
-                           now.time - areaStart.time);
+  const std::vector<int32_t> expected = SaveLineAfterTheDate(closing.stage, now, now, 0, 0);
   int32_t fields[kSaveSlotFieldCount];
   ASSERT_TRUE(ReadSaveSlotFields(0, fields));
   ASSERT_EQ(expected.size(), static_cast<size_t>(kSaveSlotFieldCount - 5));
