@@ -7,7 +7,6 @@
 // stage 37. Nothing of the game's state is set between stages: the mech, its
 // weapons, the score, the play time and the game's progress go on from stage
 // to stage as they would for a player.
-#include <algorithm>
 #include <vector>
 
 #include "game/area3_steering.h"
