@@ -74,9 +74,10 @@ bool HoldGeneratorClock(Enemy& e) {
   return true;
 }
 
-void SpawnFromGenerator(const Enemy& e, int32_t code) {
+void SpawnFromGenerator(const Enemy& e, int32_t code, int16_t param, uint8_t upperSubRange) {
   SpawnEnemy(code, e.x, e.y, 0, 0, 0, static_cast<int16_t>(HandedWalkDir(e)),
-             static_cast<int16_t>(HandedPushDir(e)), 1, 0, e.verticalVariant, 0, 0, 0);
+             static_cast<int16_t>(HandedPushDir(e)), 1, param, e.verticalVariant, 0, upperSubRange,
+             0);
 }
 
 void EndEnemyGenerator(Enemy& e) {

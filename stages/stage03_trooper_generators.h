@@ -45,8 +45,10 @@ void WarnOfRelease(const Enemy& generator, bool vertical);
 // True while a typed message is open: the generator's clock is turned back
 // (the framework's advance undone) and it neither warns nor spawns.
 bool HoldGeneratorClock(Enemy& generator);
-// One release: must-kill, the generator's directions and vertical variant.
-void SpawnFromGenerator(const Enemy& generator, int32_t code);
+// One release: must-kill, the generator's directions and vertical variant,
+// with a spawn parameter and in the upper sub-range where asked.
+void SpawnFromGenerator(const Enemy& generator, int32_t code, int16_t param = 0,
+                        uint8_t upperSubRange = 0);
 // The generator has done its work: the count goes back and it is freed.
 void EndEnemyGenerator(Enemy& generator);
 // A tick of a fixed list of releases, one per tick, kNoRelease for a tick

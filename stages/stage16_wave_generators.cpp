@@ -63,10 +63,7 @@ void RunSecondWave(Enemy& e, int32_t clock) {
   if (GeneratorTicks(e) < 3 && (leadsLeft || GeneratorTicks(e) > 0) && clock == 120) WarnSideways(e);
   if (clock != 180) return;
   if (GeneratorTicks(e) == 0) {
-    if (leadsLeft) {
-      SpawnEnemy(kHeavyWalker, e.x, e.y, 0, 0, 0, static_cast<int16_t>(HandedWalkDir(e)),
-                 static_cast<int16_t>(HandedPushDir(e)), 1, 0, e.verticalVariant, 0, 1, 0);
-    }
+    if (leadsLeft) SpawnFromGenerator(e, kHeavyWalker, 0, 1);
   } else if (GeneratorTicks(e) == 1) {
     SpawnFromGenerator(e, kWaveWalker);
   } else {

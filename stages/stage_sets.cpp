@@ -39,6 +39,7 @@
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage35_giant_walker.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage41_shaft_lift.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -79,4 +80,5 @@ void RegisterStageSets() {
   RegisterStage30DropShip();
   RegisterStage38AllyCarrierAndFortress();
   RegisterStage35GiantWalker();
+  RegisterStage41ShaftLift();
 }

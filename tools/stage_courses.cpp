@@ -782,7 +782,20 @@ const std::vector<StageLayout>& StageLayouts() {
        {60, kStage38ArenaSceneCol, 160, 190, 215}},
       {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},
       {40, "___#_=_ _/__\\_b__A=_#_V_G__=_#_p__/_\\_______", 0, StageTypes({24, 25, 26, 27})},
-      {41, "____=_/_ _\\_#__b_=A_V__#_G__=_^__v_#________", 0, StageTypes({24, 25, 26, 27})},
+      // Stage 41, on a map 29 rows tall: the lift waits at the top of a
+      // deep shaft (columns 70-73) on the floor it writes there, level with
+      // the way in (row 13), and carries the mech 13 rows down to the lower
+      // landing (row 26), where its place becomes ground; it enters with
+      // scene 2, long before the mech comes near. The spawners stand on the
+      // lower landing in scene 4 and send their waves left toward the mech:
+      // A high over the floor, B and C on it, C's second wave led by a heavy
+      // walker.
+      {41, "____=_ _#_b_/\\_c_DU___=_#_ _A_V__b______", 0,
+       {{Band(1, 24), kStage41LiftCol, -14, 2, -1, false},
+        {Band(1, 25), 88, 7, 4, 2, false},
+        {Band(1, 26), 94, 0, 4, 2, false},
+        {Band(1, 27), 100, 0, 4, 2, false}},
+       kStage41Rows, kStage41TopFloor, 1, kStage41LowerLanding},
       {42, "___ _#_/_=_\\__b_A__#V_=_G__#_p_/__\\_=_________", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
       {43, "____=_ _/_#_\\__b__A_=V_#_G__=_^_v__#_________", 0,

@@ -128,6 +128,14 @@ inline constexpr int kFlightLandingCol = 72;  // where scene 5 and its ground be
 // enemy (the aircraft boss comes for the mech).
 inline constexpr int kSkyStage = 29;
 
+// Stage 41's shaft: a map 29 rows tall whose way in runs on row 13, the
+// shaft's top; the lift (in the shaft's second column) rides 13 rows down
+// to the lower landing on row 26, where the course goes on.
+inline constexpr int kStage41Rows = 29;
+inline constexpr int kStage41TopFloor = 13;
+inline constexpr int kStage41LowerLanding = kStage41Rows - 3;
+inline constexpr int kStage41LiftCol = 71;
+
 struct ClimbLedge {
   int16_t row;  // its one-way cells' row
   int16_t firstCol, lastCol;

@@ -20,7 +20,10 @@
 #include "game/area3_steering.h"
 #include "game/walk_steering.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/stage03_trooper_generators.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage41_shaft_lift.h"
+#include "world/info_markers.h"
 #include "world/stage_flow.h"
 
 namespace area4_steering {
@@ -191,8 +194,109 @@ inline void SteerThroughStageThirtyEight(StageClearSteer& steer, StageThirtyEigh
   platform::SetScriptedKey(kKeySpace, steer.jumpDown);
 }
 
+
+// ---- stage 41 ------------------------------------------------------------------------
+// The mech walks and hops right to the shaft, stops hopping short of the
+// lift waiting at its top and walks to its middle, stands still while it
+// rides down, walks off onto the lower landing and holds there, its
+// marksman's handgun on the nearest enemy in view every tenth frame, until
+// the three spawners have released all their waves and every must-kill
+// enemy is beaten; then on to the goal. What the stage did on the way is
+// watched.
+
+struct StageFortyOneProgress {
+  bool rideStarted = false;     // the lift set off with the mech on it
+  double rideTopY = 0;          // the deck's y as it set off
+  bool rideEnded = false;       // the lift stood as ground at the bottom
+  double rideBottomY = 0;       // the deck's y there
+  bool mechStoodOnGround = false;  // the mech stood on the lift's ground after the ride
+  bool shaftFloorOpened = false;   // the top floor was gone once the lift set off
+  bool spawnersHeld = false;    // a spawner held the must-kill count
+  bool spawnersDone = false;    // all three had been seen and were gone
+  int spawnersSeen = 0;         // the most live spawners at once
+  bool flyersReleased = false;  // must-kill flyers (band 2 type 9) from A
+  bool troopersReleased = false;   // must-kill troopers (types 0, 1) from B or C
+  bool heavyWalkerReleased = false;  // a must-kill heavy walker from C (types 3, 4, 11)
+  bool secondWaveStarted = false;  // C turned to its second wave
+  bool dangerShown = false;     // a DANGER sign while a spawner worked
+  bool fightOver = false;       // no spawner and no must-kill enemy left
+};
+
+inline void WatchStageFortyOne(StageFortyOneProgress& seen) {
+  int spawners = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStage41LiftType && e.slot < 388) {
+      if (Stage41LiftRideStep(e) == STAGE41_LIFT_DESCENDING && !seen.rideStarted && RiddenEnemy == e.slot) {
+        seen.rideStarted = true;
+        seen.rideTopY = e.y;
+        // The four cells of the top floor, 16 px under the deck's top.
+        int16_t col = 0, row = 0;
+        seen.shaftFloorOpened = GetTileAt(e.x, e.y, col, row) == kEmptyTile &&
+                                GetTileAt(e.x - 48, e.y, col, row) == kEmptyTile &&
+                                GetTileAt(e.x + 48, e.y, col, row) == kEmptyTile;
+      }
+      if (Stage41LiftRideStep(e) == STAGE41_LIFT_GROUNDED && seen.rideStarted && !seen.rideEnded) {
+        seen.rideEnded = true;
+        seen.rideBottomY = e.y;
+      }
+      if (seen.rideEnded && PlayerAirState == 0 && std::fabs(PlayerX - e.x) < 48 &&
+          std::fabs(PlayerY + 32 - (e.y - 16)) < 1) {
+        seen.mechStoodOnGround = true;
+      }
+    }
+    const bool spawner = e.type >= kStage41GeneratorAType && e.type <= kStage41GeneratorCType;
+    if (spawner) {
+      ++spawners;
+      if (e.mustKillHeld) seen.spawnersHeld = true;
+      if (e.type == kStage41GeneratorCType && Stage41GeneratorWave(e) == 1) seen.secondWaveStarted = true;
+      for (const InfoMarker& m : InfoMarkerPool) {
+        if (m.state != 0 && m.type == MARKER_DANGER) seen.dangerShown = true;
+      }
+      continue;
+    }
+    if (e.mustKill == 0 || e.type >= kStandardTypeCount) continue;
+    if (e.slot >= 288 && e.type == 9) seen.flyersReleased = true;
+    if (e.slot < 288 && (e.type == 0 || e.type == 1)) seen.troopersReleased = true;
+    if (e.slot < 288 && (e.type == 3 || e.type == 4 || e.type == 11)) seen.heavyWalkerReleased = true;
+  }
+  seen.spawnersSeen = std::max(seen.spawnersSeen, spawners);
+  if (seen.spawnersSeen == 3 && spawners == 0) seen.spawnersDone = true;
+  if (seen.spawnersDone && MustKillCount == 0) seen.fightOver = true;
+}
+
+inline void SteerThroughStageFortyOne(StageClearSteer& steer, StageFortyOneProgress& seen) {
+  constexpr int kShotInterval = 10;
+  WatchStageFortyOne(seen);
+  if (steer.stageFrame % kShotInterval == 0) area1_steering::ShootNearestWithTheHandgun();
+  const auto stand = [&steer]() {
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    platform::SetScriptedKey(kKeyArrowRight, false);
+    platform::SetScriptedKey(kKeySpace, false);
+    steer.jumpDown = false;
+  };
+  // Up to the lift and onto its middle; stand while it rides down.
+  if (!seen.rideStarted) {
+    const Enemy* lift = FindLiveEnemy(kStage41LiftType);
+    stage_clear_run::WalkOntoLift(steer, lift, 24);
+    return;
+  }
+  if (!seen.rideEnded) {
+    stand();
+    return;
+  }
+  // The fight on the lower landing: hold once the spawners stand until all
+  // their waves are out and beaten.
+  if (seen.spawnersSeen > 0 && !seen.fightOver) {
+    stand();
+    return;
+  }
+  WalkRightAndHop(steer);
+}
+
 struct AreaFourSteering {
   StageThirtyEightProgress thirtyEight;
+  StageFortyOneProgress fortyOne;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -201,6 +305,9 @@ struct AreaFourSteering {
     switch (stage) {
       case 38:
         SteerThroughStageThirtyEight(steer, thirtyEight);
+        break;
+      case 41:
+        SteerThroughStageFortyOne(steer, fortyOne);
         break;
       default:
         WalkRightAndHop(steer);

@@ -743,6 +743,42 @@ void CheckStageThirtyFour(const StageClearResult& result) {
   EXPECT_TRUE(seen.dangerShown);
 }
 
+// ---- stage 41 ------------------------------------------------------------------------
+
+// Stage 41: the mech rides the lift 416 px down the shaft and walks off its
+// new ground onto the lower landing, where it holds until the three
+// spawners have released all their waves (spawner C's second after the
+// count fell) and every must-kill enemy is beaten; then on to the goal.
+// With KELVARIN_KEEP_FRAMES set, a frame of the ride and one of the fight
+// are written out to be looked at.
+void SteerStageFortyOne(StageClearSteer& steer) {
+  const bool riding = Area4.fortyOne.rideStarted;
+  const bool warned = Area4.fortyOne.dangerShown;
+  Area4.Steer(41, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (!riding && Area4.fortyOne.rideStarted) {
+    golden_frames::WriteNewFrame("stage41_lift", golden_frames::TakeFrame());
+  }
+  if (!warned && Area4.fortyOne.dangerShown) {
+    golden_frames::WriteNewFrame("stage41_danger", golden_frames::TakeFrame());
+  }
+}
+bool StageFortyOneSign() { return Area4.fortyOne.rideEnded && Area4.fortyOne.fightOver; }
+void CheckStageFortyOne(const StageClearResult& result) {
+  const area4_steering::StageFortyOneProgress& seen = Area4.fortyOne;
+  EXPECT_TRUE(seen.rideStarted) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.shaftFloorOpened);
+  EXPECT_DOUBLE_EQ(seen.rideBottomY - seen.rideTopY, 416);
+  EXPECT_TRUE(seen.mechStoodOnGround);
+  EXPECT_TRUE(seen.spawnersHeld);
+  EXPECT_TRUE(seen.dangerShown);
+  EXPECT_TRUE(seen.flyersReleased);
+  EXPECT_TRUE(seen.troopersReleased);
+  EXPECT_TRUE(seen.heavyWalkerReleased);
+  EXPECT_TRUE(seen.secondWaveStarted);
+  EXPECT_TRUE(seen.fightOver);
+}
+
 // ---- stage 26 ------------------------------------------------------------------------
 
 // Stage 26, on EASY: the mech shoots the arm's cores from the start (met
@@ -1112,6 +1148,9 @@ const StageSetRun kRuns[] = {
     {35, "Stage35GiantWalker", StageThirtyFiveSign, "the walker's wreck came to rest",
      Ending::BY_ROW, 0, false, 3000, SteerStageThirtyFive, CheckStageThirtyFive,
      WatchStageThirtyFive},
+    {41, "Stage41ShaftLiftAndWaveSpawners", StageFortyOneSign,
+     "the lift carried the mech down and every wave was beaten", Ending::GOAL, 0, false, 9000,
+     SteerStageFortyOne, CheckStageFortyOne},
     {26, "Stage26ArmHatchesAndEndWall", StageTwentySixSign,
      "the arm dropped its load and a shutter slammed shut behind the mech", Ending::BY_ROW, 0,
      false, 4000,

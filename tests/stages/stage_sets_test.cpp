@@ -50,6 +50,7 @@
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage35_giant_walker.h"
+#include "stages/stage41_shaft_lift.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -383,6 +384,11 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 19, STAGES(35), UpdateStage35GroundFireBullet),
     ROUTE(kEffect, 31, STAGES(35), UpdateStage35DustEffect),
     ROUTE(kEffect, 32, STAGES(35), UpdateStage35SparkEffect),
+    // Stage 41: the shaft lift and the timed wave spawners.
+    ROUTE(kEnemy, 24, STAGES(41), UpdateStage41Lift),
+    ROUTE(kEnemy, 25, STAGES(41), UpdateStage41EnemyGeneratorA),
+    ROUTE(kEnemy, 26, STAGES(41), UpdateStage41EnemyGeneratorB),
+    ROUTE(kEnemy, 27, STAGES(41), UpdateStage41EnemyGeneratorC),
     // Stage 32: the falling platforms and the flying blade boss.
     ROUTE(kEnemy, 24, STAGES(32), UpdateStage32FallingPlatform),
     ROUTE(kEnemy, 25, STAGES(32), UpdateStage32BladeBoss),

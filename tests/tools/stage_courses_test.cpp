@@ -1600,3 +1600,50 @@ TEST(StageCoursesTest, StageTwentySixPutsItsArmHatchesShuttersAndEndWallWhereThe
     }
   }
 }
+
+namespace {
+
+// Stage 41: the lift's cells line up with the shaft, the floors on its two
+// sides and the rows it rides; the spawners wait on the lower landing.
+TEST(StageCoursesTest, StageFortyOnesLiftSpansItsShaftFromTheWayInDownToTheLowerLanding) {
+  for (bool easy : {false, true}) {
+    SCOPED_TRACE(easy);
+    const StageCourse course = BuildStageCourse(41, easy);
+    ASSERT_EQ(course.error, "");
+    const tools::PlacedEnemy* lift = nullptr;
+    std::vector<const tools::PlacedEnemy*> spawners;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == 64 + 24) lift = &e;
+      if (e.spawnCode >= 64 + 25 && e.spawnCode <= 64 + 27) spawners.push_back(&e);
+    }
+    ASSERT_NE(lift, nullptr);
+    // The lift waits 13 rows (416 px) above its cell, its deck covering the
+    // cell left of its own to two right: the top floor it writes there is
+    // level with the way in, and at the bottom its cells' row is the lower
+    // landing's floor.
+    const int top = lift->row - 13;
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(lift->col - 2)], top);
+    EXPECT_EQ(course.floorRow[static_cast<size_t>(lift->col + 3)], lift->row);
+    EXPECT_EQ(course.floorRow.back(), lift->row);
+    for (int col = lift->col - 1; col <= lift->col + 2; ++col) {
+      SCOPED_TRACE(col);
+      for (int row = 0; row <= lift->row; ++row) ASSERT_NE(Cell(course, kStageLayerMarker, col, row), 1) << row;
+    }
+    // It enters before the mech comes within a view's width of it.
+    EXPECT_LT(course.triggers[lift->scene - 1].x1, (lift->col - 20) * 32);
+    // The three spawners stand on the lower landing beyond the shaft,
+    // sending their waves left, in a scene of their own after the lift's.
+    ASSERT_EQ(spawners.size(), 3u);
+    for (const tools::PlacedEnemy* s : spawners) {
+      SCOPED_TRACE(s->spawnCode);
+      EXPECT_GT(s->col, lift->col + 3);
+      EXPECT_GT(s->scene, lift->scene);
+      EXPECT_EQ(s->param, 2);
+      EXPECT_FALSE(s->mustKill) << "they count themselves";
+      EXPECT_LE(s->row, lift->row - 1);
+    }
+    EXPECT_GE(course.goal.x1, spawners.back()->col * 32);
+  }
+}
+
+}  // namespace
