@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int16_t kStage = 41;
+constexpr int16_t kStage41 = 41;
 
 // The AREA's enemies the spawners release.
 constexpr int32_t kFlyer = SpawnCode(2, 9);
@@ -203,8 +203,8 @@ void UpdateStage41EnemyGeneratorC(Enemy& g) {
 }
 
 void RegisterStage41ShaftLift() {
-  RouteStageEnemy(kStage, kStage41LiftType, UpdateStage41Lift);
-  RouteStageEnemy(kStage, kStage41GeneratorAType, UpdateStage41EnemyGeneratorA);
-  RouteStageEnemy(kStage, kStage41GeneratorBType, UpdateStage41EnemyGeneratorB);
-  RouteStageEnemy(kStage, kStage41GeneratorCType, UpdateStage41EnemyGeneratorC);
+  RouteStageEnemy(kStage41, kStage41LiftType, UpdateStage41Lift);
+  RouteStageEnemy(kStage41, kStage41GeneratorAType, UpdateStage41EnemyGeneratorA);
+  RouteStageEnemy(kStage41, kStage41GeneratorBType, UpdateStage41EnemyGeneratorB);
+  RouteStageEnemy(kStage41, kStage41GeneratorCType, UpdateStage41EnemyGeneratorC);
 }
