@@ -20,8 +20,8 @@
 #include "stages/stage16_wave_generators.h"
 #include "stages/stage17_four_legged_walker.h"
 #include "stages/stage18_falling_platforms_and_saw.h"
-#include "stages/stage19_train_and_wheel.h"
 #include "stages/stage19_gun_walker_boss.h"
+#include "stages/stage19_train_and_wheel.h"
 #include "stages/stage20_sliding_platforms.h"
 #include "stages/stage21_leaping_boss.h"
 #include "stages/stage22_tentacle_boss.h"
@@ -29,16 +29,17 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
-#include "stages/stage29_aircraft_boss.h"
-#include "stages/stage30_drop_ship.h"
-#include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage29_aircraft_boss.h"
+#include "stages/stage30_drop_ship.h"
+#include "stages/stage31_belts_and_presses.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage35_giant_walker.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 
 void RegisterStageSets() {
@@ -81,4 +82,5 @@ void RegisterStageSets() {
   RegisterStage38AllyCarrierAndFortress();
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();
+  RegisterStage40StaircaseLift();
 }

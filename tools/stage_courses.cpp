@@ -781,7 +781,25 @@ const std::vector<StageLayout>& StageLayouts() {
        Stage38Fortress(), kStage38Rows, kCourseStartFloor, 1, kStage38ArenaFloor, {}, 2,
        {60, kStage38ArenaSceneCol, 160, 190, 215}},
       {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},
-      {40, "___#_=_ _/__\\_b__A=_#_V_G__=_#_p__/_\\_______", 0, StageTypes({24, 25, 26, 27})},
+      // Stage 40: the ride down the diagonal shaft (see BuildStaircaseDescent):
+      // the lift's deck level with the start floor (seven rows above the
+      // slope under it), flyers over the start, flyers and a diving drone
+      // where the second scene begins, a flyer over the landing and the gate
+      // 8 columns into it, and the must-kill drone whose end opens the gate,
+      // entering over the shaft's foot as the deck nears its stop (scene 4),
+      // so that it hovers over the mech standing there and dives; heights
+      // count from the ground under them.
+      {40, "", 0,
+       {{Band(3, 24), kStaircaseDeckCol, 7, 1, 0, false},
+        {Band(1, 26), 127, 1, 3, 0, false},
+        {Band(2, 25), 40, 25, 1, -1, false},
+        {Band(2, 25), 46, 30, 1, -1, false},
+        {Band(2, 25), 74, 25, 2, -1, false},
+        {Band(2, 25), 80, 22, 2, -1, false},
+        {Band(2, 27), 78, 17, 2, -1, false},
+        {Band(2, 25), 114, 16, 3, -1, false},
+        {Band(2, 27), 103, 8, 4, -1, true}},
+       kStaircaseRows, kStaircaseStartFloor},
       // Stage 41, on a map 29 rows tall: the lift waits at the top of a
       // deep shaft (columns 70-73) on the floor it writes there, level with
       // the way in (row 13), and carries the mech 13 rows down to the lower
@@ -1365,12 +1383,13 @@ FmfImage BuildScenery(int stage) {
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
-  // Stages 18, 23 and 26 draw no far layer and no backdrop: their near
+  // Stages 18, 23, 26 and 40 draw no far layer and no backdrop: their near
   // layer alone stands behind the play, the wall rows of their sheet over
-  // the whole grid: the girders of the building site (of the shaft's walls),
+  // the whole grid: the girders of the building site (of the shafts' walls),
   // and on stage 26 the factory's hall (the AREA's sheet draws its hall in
   // those rows).
-  const bool wallBehind = stage == 18 || stage == kFireClimbStage || stage == 26;
+  const bool wallBehind =
+      stage == 18 || stage == kFireClimbStage || stage == 26 || stage == kStaircaseStage;
   const int girders = wallBehind ? NearGirdersFirstRow(nearRows) : -1;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
@@ -1490,6 +1509,92 @@ StageCourse BuildFireClimb(const StageLayout& line, bool easy) {
 
 }  // namespace
 
+int StaircaseLandingCol() {
+  // The deck stands 16 px right of its cell's centre, its centre line 16 px
+  // below its top; it stops at y 3088 as far right as it went down.
+  const int deckX = kStaircaseDeckCol * 32 + 32;
+  const int deckY = kStaircaseStartFloor * 32 + 16;
+  const int stopX = deckX + (3088 - deckY);
+  return (stopX + 192 + 31) / 32;
+}
+
+namespace {
+
+StageCourse BuildStaircaseDescent(const StageLayout& line, bool easy) {
+  StageCourse course;
+  course.stage = line.stage;
+  course.easy = easy;
+  course.end = kStaircaseCols;
+  course.width = kStaircaseCols + kCourseRunoutCols;
+  course.height = kStaircaseRows;
+  course.exitDirection = 0;
+  Builder b{course, {}, {}, {}, {}, {}, {}, {}};
+  b.Allocate();
+  const int W = course.end, H = course.height;
+  constexpr int kFallingSlope = 3;  // falls 32 px over its column
+
+  // The start floor up to the deck's left end, the shaft's floor falling
+  // under the deck's way to its foot, and the landing.
+  const int deckLeftCol = kStaircaseDeckCol - 5;
+  const int landing = StaircaseLandingCol();
+  // The slope runs out at the map's foot, where the shaft ends in a pit:
+  // the steps of the stopped deck hang down into it, below the map.
+  const auto surfaceRow = [&](int col) {
+    if (col < deckLeftCol) return kStaircaseStartFloor;
+    if (col >= landing) return kStaircaseLandingFloor;
+    return StaircaseSlopeRow(col);
+  };
+  for (int col = 0; col < course.width; ++col) {
+    const int row = surfaceRow(col);
+    if (col < deckLeftCol || col >= landing) {
+      b.FloorColumn(col, row);
+    } else if (row <= H - 2) {
+      b.SlopeColumn(col, row, kFallingSlope);
+    } else {
+      b.GapColumn(col);
+    }
+  }
+
+  b.Mark(0, 0, kMarkBoundsTopLeft);
+  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, H * 32};
+  // Six scenes side by side over the whole height, as on every course: the
+  // start, the shaft's middle from column 56, its foot from column 100 (the
+  // landing's objects enter there), the deck's stop from column 112; the
+  // later ones bring nothing.
+  const int edges[7] = {1, 56, 100, 112, 130, 140, W - 1};
+  for (int k = 0; k < 6; ++k) {
+    b.Mark(edges[k], 0, kMarkSceneTrigger + 2 * k);
+    b.Mark(edges[k + 1] - 1, H - 1, kMarkSceneTrigger + 2 * k + 1);
+    course.triggers[k] = {edges[k] * 32, 0, edges[k + 1] * 32, H * 32};
+  }
+
+  course.start = {kCourseStartCol, static_cast<int16_t>(kStaircaseStartFloor - 1)};
+  b.Mark(course.start.col, course.start.row, kMarkStart);
+  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  const int goalLeft = W - 6;
+  b.Mark(goalLeft, 0, kMarkGoalTopLeft);
+  b.Mark(W - 1, kStaircaseLandingFloor - 1, kMarkGoalBottomRight);
+  course.goal = {goalLeft * 32, 0, W * 32, kStaircaseLandingFloor * 32};
+
+  for (const SetPiece& piece : line.setPieces) {
+    const int row = surfaceRow(piece.col) - 1 - piece.height;
+    b.PlaceEnemy(piece.col, row, piece.spawnCode, piece.scene, piece.param, piece.mustKill);
+  }
+  // The items lie on the start floor.
+  for (size_t i = 0; i < line.items.size(); ++i) {
+    const SetPiece& item = line.items[i];
+    const int col = 6 + 3 * static_cast<int>(i);
+    b.PlaceEnemy(col, kStaircaseStartFloor - 1, item.spawnCode, 1, item.param, false,
+                 item.verticalVariant);
+  }
+  WriteCourseLayers(b);
+  course.scenery = BuildScenery(course.stage);
+  return course;
+}
+
+}  // namespace
+
 StageCourse BuildStageCourse(int stage, bool easy) {
   const StageLayout* layout = FindStageLayout(stage);
   if (layout == nullptr) {
@@ -1508,6 +1613,7 @@ StageCourse BuildStageCourse(int stage, bool easy) {
 
 StageCourse BuildCourse(const StageLayout& line, bool easy) {
   if (line.stage == kFireClimbStage) return BuildFireClimb(line, easy);
+  if (line.stage == kStaircaseStage) return BuildStaircaseDescent(line, easy);
   StageCourse course;
   const int stage = line.stage;
   course.stage = stage;

@@ -109,6 +109,27 @@ inline constexpr int kClimbStartFloor = 58;
 inline constexpr int kClimbLedgeStep = 4;
 inline constexpr int kClimbLedges = 12;
 inline constexpr int kClimbTopFloor = kClimbStartFloor - kClimbLedgeStep * (kClimbLedges + 1);
+// Stage 40 is a ride down a diagonal shaft, not a course: the mech starts
+// on a floor in kStaircaseStartFloor that ends at the staircase lift's deck
+// (placed in column kStaircaseDeckCol of that row, so that its top lies
+// level with the floor); under the deck's way the shaft's floor falls one
+// row a column, 96 px below the deck's top at its left end, clear of the
+// steps hanging under it, down to the map's foot, where the shaft ends in a
+// pit; the deck stops at y 3088 level with the landing, which runs right
+// from its right end to the gate and the goal.
+inline constexpr int kStaircaseStage = 40;
+inline constexpr int kStaircaseRows = 100;
+inline constexpr int kStaircaseStartFloor = 10;
+inline constexpr int kStaircaseDeckCol = 26;
+inline constexpr int kStaircaseLandingFloor = 96;  // top y 3072: the deck's top at its stop
+inline constexpr int kStaircaseCols = 150;  // the camera's right bound
+// The row of the shaft floor's slope cell in column `col` (falling right).
+inline constexpr int StaircaseSlopeRow(int col) {
+  return col - kStaircaseDeckCol + kStaircaseStartFloor + 8;
+}
+// The first column of the landing, right of the deck's right end at its stop.
+int StaircaseLandingCol();
+
 // The wake trigger spans the shaft from this row to that: the mech enters
 // it on the second ledge.
 inline constexpr int kClimbWakeTopRow = 43;

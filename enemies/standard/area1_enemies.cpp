@@ -83,14 +83,6 @@ void DieInSmallExplosion(Enemy& enemy) {
   enemy.state = ENEMY_FREE;
 }
 
-// The crawler's and the bomber's end: a blast that hurts the mech.
-void DieInBlast(Enemy& enemy) {
-  StartScreenShake(kBlastShake);
-  SpawnHostileShot(BLAST, enemy.x, GetEnemyVisualY(enemy), 0, 1.0);
-  if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
-  PlaySoundEffect(SE_ENEMY_DEATH2);
-  enemy.state = ENEMY_FREE;
-}
 
 // True in the frame a falling wreck lands.
 bool FallAsWreck(Enemy& enemy, uint8_t useSlope) {
@@ -572,6 +564,9 @@ constexpr double kBobSpeed = 0.8;
 constexpr double kBobStep = 0.02;
 constexpr double kDiveSpeed = 8.0;
 constexpr double kDiveTurn = 24.0;
+// The dive's speed grows by 1.6, then by half as much each frame, down to 0.1.
+constexpr double kDiveFirstPush = 1.6;
+constexpr double kDiveLastPush = 0.1;
 
 void SetGlow(Enemy& enemy, int16_t value) {
   if (EnemyPart* glow = GetFrontPart(enemy, 0)) glow->blendValue = value;
@@ -602,14 +597,7 @@ void BomberHover(Enemy& enemy) {
     }
   }
   if (BomberHovering(enemy) != 1) return;
-  // It bobs up and down on the spot.
-  if (enemy.lowGravity == 0) {
-    enemy.speed = ApproachDouble(enemy.speed, kBobStep, kBobSpeed);
-    if (enemy.speed == kBobSpeed) enemy.lowGravity = 1;
-  } else {
-    enemy.speed = ApproachDouble(enemy.speed, kBobStep, -kBobSpeed);
-    if (enemy.speed == -kBobSpeed) enemy.lowGravity = 0;
-  }
+  BobBomberOnTheSpot(enemy);
   enemy.point0Y = 4;
   const double aimX = PlayerAimX();
   const double aimY = PlayerAimY();
@@ -631,19 +619,10 @@ void BomberPhases(Enemy& enemy) {
       BomberHover(enemy);
       break;
     case 1:
-      enemy.speed = ApproachDouble(enemy.speed, 0.1, 0.0);
-      if (enemy.speed != 0.0) break;
-      TurnBomberOnTarget(enemy);
-      if (enemy.bodyAngle == BomberDiveAngle(enemy)) {
-        enemy.subState = 2;
-        if (EnemyPart* exhaust = GetBackPart(enemy, 0)) ExhaustLit(*exhaust) = 1;
-        enemy.point0Y = 1.6;
-      }
+      TurnBomberIntoDive(enemy);
       break;
     case 2:
-      TurnBomberOnTarget(enemy);
-      enemy.speed = ApproachDouble(enemy.speed, enemy.point0Y, kDiveSpeed);
-      enemy.point0Y = std::max(enemy.point0Y / 2.0, 0.1);
+      SpeedBomberDive(enemy);
       if (IsOffScreen(enemy.x, enemy.y, enemy.despawnMargin, 1)) enemy.state = ENEMY_FREE;
       break;
     default:
@@ -780,6 +759,41 @@ void WalkHeavyTrooper(Enemy& enemy) {
 }
 
 }  // namespace
+
+void DieInBlast(Enemy& enemy) {
+  StartScreenShake(kBlastShake);
+  SpawnHostileShot(BLAST, enemy.x, GetEnemyVisualY(enemy), 0, 1.0);
+  if (IsOnScreen(enemy)) SpawnSmallExplosion(enemy.x, enemy.y, true);
+  PlaySoundEffect(SE_ENEMY_DEATH2);
+  enemy.state = ENEMY_FREE;
+}
+
+void BobBomberOnTheSpot(Enemy& bomber) {
+  if (bomber.lowGravity == 0) {
+    bomber.speed = ApproachDouble(bomber.speed, kBobStep, kBobSpeed);
+    if (bomber.speed == kBobSpeed) bomber.lowGravity = 1;
+  } else {
+    bomber.speed = ApproachDouble(bomber.speed, kBobStep, -kBobSpeed);
+    if (bomber.speed == -kBobSpeed) bomber.lowGravity = 0;
+  }
+}
+
+void TurnBomberIntoDive(Enemy& bomber) {
+  bomber.speed = ApproachDouble(bomber.speed, 0.1, 0.0);
+  if (bomber.speed != 0.0) return;
+  TurnBomberOnTarget(bomber);
+  if (bomber.bodyAngle == BomberDiveAngle(bomber)) {
+    bomber.subState = 2;
+    if (EnemyPart* exhaust = GetBackPart(bomber, 0)) ExhaustLit(*exhaust) = 1;
+    bomber.point0Y = kDiveFirstPush;
+  }
+}
+
+void SpeedBomberDive(Enemy& bomber) {
+  TurnBomberOnTarget(bomber);
+  bomber.speed = ApproachDouble(bomber.speed, bomber.point0Y, kDiveSpeed);
+  bomber.point0Y = std::max(bomber.point0Y / 2.0, kDiveLastPush);
+}
 
 void UpdateArea1Type00Trooper(Enemy& enemy) { UpdateTrooper(enemy, true); }
 

@@ -37,6 +37,23 @@ void UpdateArea1Type07Drone(Enemy& enemy);
 void UpdateArea1Type08HeavyTrooper(Enemy& enemy);
 void UpdateArea1Type10Bomber(Enemy& enemy);
 void UpdateArea1Type11MissileCarrier(Enemy& enemy);
+
+// The crawler's and the bomber's end, which stage 40's diving drone shares:
+// a blast that hurts the mech (a shake, a hostile blast shot at the body,
+// an explosion where it can be seen, a sound), and the record is freed.
+void DieInBlast(Enemy& enemy);
+
+// The bomber's steps that stage 40's diving drone shares. The bob on the
+// spot: its speed swings between +0.8 and -0.8 by 0.02 a frame along its
+// heading, `lowGravity` keeping the way it swings.
+void BobBomberOnTheSpot(Enemy& bomber);
+// Phase 1: it brakes to a stop, then turns its body onto its dive angle by
+// 24 a frame, heading as it faces; aligned, it lights its exhaust (back
+// part 0) and dives (phase 2).
+void TurnBomberIntoDive(Enemy& bomber);
+// One frame of the dive: it keeps turning onto its dive angle and speeds up
+// toward 8, by 1.6, 0.8, 0.4, 0.2 and then 0.1 a frame.
+void SpeedBomberDive(Enemy& bomber);
 void UpdateArea1Type16Turret(Enemy& enemy);
 
 // Routes the AREA-1 enemies and parts, the heavy trooper for every AREA that

@@ -15,15 +15,20 @@
 // next.
 #pragma once
 
+#include <algorithm>
+
+#include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/gates_and_placers.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/area3_steering.h"
 #include "game/walk_steering.h"
-#include "enemies/standard/behaviour_kit.h"
 #include "stages/stage03_trooper_generators.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "world/info_markers.h"
+#include "world/player.h"
 #include "world/stage_flow.h"
 
 namespace area4_steering {
@@ -33,6 +38,7 @@ using area2_steering::FindLive;
 using area2_steering::ShootNearest;
 using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::StageClearSteer;
+using stage_clear_run::WalkOntoLift;
 using stage_clear_run::WalkRightAndHop;
 
 // ---- stage 38 ------------------------------------------------------------------------
@@ -294,9 +300,73 @@ inline void SteerThroughStageFortyOne(StageClearSteer& steer, StageFortyOneProgr
   WalkRightAndHop(steer);
 }
 
+// ---- stage 40 ---------------------------------------------------------------------
+
+// The mech walks onto the staircase lift's deck and stands on its middle,
+// its gun on the nearest enemy, while the deck rides down the diagonal
+// shaft to its stop at y 3088; then it walks and hops right over the
+// landing, through the gate once the must-kill drone's end has opened it,
+// into the goal. Should it drop off behind the deck, the deck itself walks
+// it back and makes it jump on.
+struct StageFortyProgress {
+  bool rideStarted = false;
+  bool rodeTheDeck = false;       // stood on the deck while it rode
+  bool cameraFollowed = true;     // the bottom bound never below 160 px under the deck
+  bool walkedBack = false;        // the deck walked a mech left behind
+  bool arrived = false;
+  double stopY = 0;
+  bool zoneGoneAfterStop = false;
+  bool droneDived = false;
+  bool gateOpened = false;
+};
+
+inline Enemy* FindStageFortyDeck() {
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_ACTIVE && e.type == 24 && e.frame == kStage40DeckParam) return &e;
+  }
+  return nullptr;
+}
+
+inline void WatchStageForty(StageFortyProgress& seen) {
+  if (Enemy* deck = FindStageFortyDeck()) {
+    const int32_t ride = Stage40LiftRide(*deck);
+    seen.rideStarted = seen.rideStarted || ride > STAGE40_LIFT_WAITING;
+    if (ride == STAGE40_LIFT_RIDING) {
+      seen.rodeTheDeck = seen.rodeTheDeck || RiddenEnemy == deck->slot;
+      if (CameraBoundBottom > static_cast<int32_t>(deck->y) + 161) seen.cameraFollowed = false;
+    }
+    seen.walkedBack = seen.walkedBack || Stage40LiftWalkingMechBack(*deck) == 1;
+    if (ride == STAGE40_LIFT_ARRIVED && !seen.arrived) {
+      seen.arrived = true;
+      seen.stopY = deck->y;
+    } else if (seen.arrived) {
+      seen.zoneGoneAfterStop = StageScratch[kStage40ZoneRight] == 0;
+    }
+  }
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE) continue;
+    if (e.type == 27 && e.subState == 2) seen.droneDived = true;
+    if (e.type == 26 && GatePhase(e) > 0) seen.gateOpened = true;
+  }
+}
+
+inline void SteerThroughStageForty(StageClearSteer& steer, StageFortyProgress& seen) {
+  WatchStageForty(seen);
+  area1_steering::AimAndFireAtTheNearest();
+  Enemy* deck = FindStageFortyDeck();
+  if (deck == nullptr || Stage40LiftRide(*deck) == STAGE40_LIFT_ARRIVED) {
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    WalkRightAndHop(steer);
+    return;
+  }
+  // Onto the deck and along it to its middle, then stand still on it.
+  WalkOntoLift(steer, deck, 24);
+}
+
 struct AreaFourSteering {
   StageThirtyEightProgress thirtyEight;
   StageFortyOneProgress fortyOne;
+  StageFortyProgress forty;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -308,6 +378,9 @@ struct AreaFourSteering {
         break;
       case 41:
         SteerThroughStageFortyOne(steer, fortyOne);
+        break;
+      case 40:
+        SteerThroughStageForty(steer, forty);
         break;
       default:
         WalkRightAndHop(steer);

@@ -1065,6 +1065,35 @@ void CheckStageThirtyEight(const StageClearResult& result) {
   EXPECT_TRUE(seen.boundSlidOn);
 }
 
+// ---- stage 40 ------------------------------------------------------------------------
+
+// Stage 40: the mech walks onto the staircase lift, which rides down the
+// diagonal shaft with the camera's bottom bound pulled along, flyers and
+// drones kept out of its zone, to its stop at y 3088, where its zone is
+// gone; the must-kill drone over the landing dives, its end opens the gate
+// and the mech walks on to the goal. A frame of the ride is written as
+// stage40_ride.png into the build's golden_frames folder, to look at.
+void SteerStageForty(StageClearSteer& steer) {
+  const bool rode = Area4.forty.rodeTheDeck;
+  Area4.Steer(40, steer);
+  if (!rode && Area4.forty.rodeTheDeck && std::getenv("KELVARIN_KEEP_FRAMES") != nullptr) {
+    golden_frames::WriteNewFrame("stage40_ride", golden_frames::TakeFrame());
+  }
+}
+bool StageFortySign() { return Area4.forty.arrived && Area4.forty.gateOpened; }
+void CheckStageForty(const StageClearResult& result) {
+  const area4_steering::StageFortyProgress& seen = Area4.forty;
+  EXPECT_TRUE(seen.rideStarted) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.rodeTheDeck);
+  EXPECT_TRUE(seen.cameraFollowed);
+  EXPECT_TRUE(seen.arrived);
+  EXPECT_GE(seen.stopY, kStage40LiftEndY);
+  EXPECT_LT(seen.stopY, kStage40LiftEndY + kStage40LiftSpeed);
+  EXPECT_TRUE(seen.zoneGoneAfterStop);
+  EXPECT_TRUE(seen.droneDived);
+  EXPECT_TRUE(seen.gateOpened);
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -1179,6 +1208,9 @@ const StageSetRun kRuns[] = {
     {38, "Stage38FortressWallAndAllyCarrier", StageThirtyEightSign,
      "the carrier's bomb broke the fortress wall and the passage opened", Ending::GOAL, 0, false,
      7000, SteerStageThirtyEight, CheckStageThirtyEight},
+    {40, "Stage40StaircaseLiftFlyersAndGate", StageFortySign,
+     "the deck carried the mech down to its stop and the gate opened", Ending::GOAL, 0, false,
+     5000, SteerStageForty, CheckStageForty},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "enemies/stage_routing.h"
+#include "enemies/standard/shared_parts.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "stages/collapsing_bridge.h"
 #include "stages/stage01_lift_and_truck.h"
@@ -40,16 +41,17 @@
 #include "stages/stage23_fire_climb.h"
 #include "stages/stage24_fortress_escape.h"
 #include "stages/stage25_catapult_and_flyers.h"
-#include "stages/stage29_aircraft_boss.h"
-#include "stages/stage30_drop_ship.h"
-#include "stages/stage31_belts_and_presses.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "stages/stage28_airship_scene.h"
+#include "stages/stage29_aircraft_boss.h"
+#include "stages/stage30_drop_ship.h"
+#include "stages/stage31_belts_and_presses.h"
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
-#include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage35_giant_walker.h"
+#include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
@@ -432,6 +434,13 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 25, STAGES(38), UpdateStage38BombPart),
     ROUTE(kPart, 26, STAGES(38), UpdateStage38WallCannonPart),
     ROUTE(kPart, 27, STAGES(38), UpdateStage38AllyJetPart),
+    // Stage 40: the staircase lift, flyers, gate and diving drone; the
+    // drone's engine flame is AREA 1's bomber exhaust.
+    ROUTE(kEnemy, 24, STAGES(40), UpdateStage40DiagonalLift),
+    ROUTE(kEnemy, 25, STAGES(40), UpdateStage40Flyer),
+    ROUTE(kEnemy, 26, STAGES(40), UpdateStage40Gate),
+    ROUTE(kEnemy, 27, STAGES(40), UpdateStage40DivingDrone),
+    ROUTE(kPart, 24, STAGES(40), UpdateArea1Type15DecorPart),
 };
 
 #undef ROUTE

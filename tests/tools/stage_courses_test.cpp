@@ -60,8 +60,9 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
   for (const StageCourse& course : AllCourses()) {
     SCOPED_TRACE(testing::Message() << "stage " << course.stage << (course.easy ? " easy" : ""));
     ASSERT_EQ(course.error, "");
-    // Stage 23 climbs a shaft instead (its own test below).
-    if (course.stage == tools::kFireClimbStage) continue;
+    // Stage 23 climbs a shaft and stage 40 rides down one instead (their own
+    // tests below).
+    if (course.stage == tools::kFireClimbStage || course.stage == tools::kStaircaseStage) continue;
     EXPECT_LE(course.width, 400);
     EXPECT_LE(course.height, 100);
     EXPECT_EQ(course.map.width, static_cast<uint32_t>(course.width));
@@ -165,7 +166,7 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     // standard enemy.
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
       if (stage == tools::kFireClimbStage || stage == tools::kFlightStage ||
-          stage == tools::kSkyStage) {
+          stage == tools::kSkyStage || stage == tools::kStaircaseStage) {
         break;
       }
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
@@ -1306,10 +1307,13 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
       };
       bool found = false;
       for (const tools::PlacedEnemy& e : course.enemies) {
-        const bool where = item.stage == tools::kFireClimbStage
-                               ? onALedge(e)
-                               : std::abs(e.col - col) <= 8 &&
-                                     e.row == course.floorRow[static_cast<size_t>(e.col)] - 1;
+        // The staircase ride lays them on its start floor.
+        const bool onFloor = item.stage == tools::kStaircaseStage
+                                 ? e.row == tools::kStaircaseStartFloor - 1 &&
+                                       course.floorRow[static_cast<size_t>(e.col)] == e.row + 1
+                                 : std::abs(e.col - col) <= 8 &&
+                                       e.row == course.floorRow[static_cast<size_t>(e.col)] - 1;
+        const bool where = item.stage == tools::kFireClimbStage ? onALedge(e) : onFloor;
         found = found || (e.spawnCode == wanted.spawnCode && e.param == wanted.param &&
                           e.verticalVariant == wanted.verticalVariant && where);
       }
@@ -1319,6 +1323,88 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
 }
 
 }  // namespace
+
+// Stage 40's ride: the deck stands level with the start floor, which ends
+// at the deck's left end; the shaft's floor under the deck's whole way down
+// stays below the deck and its six steps (the deck moves as far right as
+// down, from its cell to y 3088), 96 px below the deck's top at its left
+// end, so a mech dropping off behind lands within a jump of it; the landing
+// starts right of the deck's right end at its stop, level with its top; the
+// gate and the must-kill drone whose end opens it wait over the landing,
+// before the goal; behind the play the near layer's girder rows fill the
+// whole scenery grid.
+TEST(StageCoursesTest, TheStaircaseShaftClearsTheLiftAllTheWayDownToTheLanding) {
+  for (bool easy : {false, true}) {
+    SCOPED_TRACE(easy ? "easy" : "hard");
+    const StageCourse course = BuildStageCourse(tools::kStaircaseStage, easy);
+    ASSERT_EQ(course.error, "");
+    const auto shape = [&](int col, int row) { return Cell(course, kStageLayerMarker, col, row); };
+    // The ground's surface at x: a falling slope cell (shape 3) drops 32 px
+    // over its column.
+    const auto surfaceY = [&](double x) {
+      const int col = static_cast<int>(x) / 32;
+      for (int row = 0; row < course.height; ++row) {
+        const int s = shape(col, row);
+        if (s == 3) return row * 32 + (x - col * 32);
+        if (s == 1) return static_cast<double>(row * 32);
+      }
+      return 1e9;
+    };
+    const tools::PlacedEnemy* deck = nullptr;
+    const tools::PlacedEnemy* gate = nullptr;
+    const tools::PlacedEnemy* mustKill = nullptr;
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == 3 * 64 + 24) deck = &e;
+      if (e.spawnCode == 64 + 26) gate = &e;
+      if (e.mustKill) mustKill = &e;
+    }
+    ASSERT_NE(deck, nullptr);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(mustKill, nullptr);
+    EXPECT_EQ(deck->col, tools::kStaircaseDeckCol);
+    EXPECT_EQ(deck->row, tools::kStaircaseStartFloor);
+    EXPECT_EQ(deck->scene, 1);
+    // The deck in play: 16 px right of its cell's centre, its top 16 px up.
+    const double startX = deck->col * 32 + 32, startY = deck->row * 32 + 16;
+    EXPECT_EQ(startY - 16, tools::kStaircaseStartFloor * 32) << "level with the start floor";
+    for (int col = 0; col < tools::kStaircaseDeckCol - 5; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], tools::kStaircaseStartFloor) << col;
+    }
+    EXPECT_EQ(surfaceY(startX - 192), startY - 16 + 96) << "a jump below the deck's left end";
+    struct Box { double dx, dy, half; };
+    const Box boxes[] = {{0, 0, 192},     {128, 32, 16}, {96, 64, 16}, {64, 96, 16},
+                         {32, 128, 16},   {0, 160, 16},  {-32, 192, 16}};
+    for (double y = startY; y <= 3088; y += 8) {
+      const double x = startX + (y - startY);
+      for (const Box& b : boxes) {
+        for (double edge : {-b.half, b.half - 1}) {
+          const double bx = x + b.dx + edge;
+          if (bx >= tools::StaircaseLandingCol() * 32) continue;
+          EXPECT_GT(surfaceY(bx), y + b.dy + 16) << "deck at " << x << ", " << y;
+        }
+      }
+    }
+    const double stopX = startX + (3088 - startY);
+    const int landing = tools::StaircaseLandingCol();
+    EXPECT_GE(landing * 32, stopX + 192);
+    EXPECT_LT(landing * 32, stopX + 192 + 32);
+    EXPECT_EQ(tools::kStaircaseLandingFloor * 32, 3088 - 16) << "level with the stopped deck";
+    for (int col = landing; col < course.width; ++col) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], tools::kStaircaseLandingFloor) << col;
+    }
+    EXPECT_EQ(gate->row, tools::kStaircaseLandingFloor - 2);
+    EXPECT_GT(gate->col, landing);
+    EXPECT_LT(gate->col * 32, course.goal.x1);
+    EXPECT_EQ(course.goal.y2, tools::kStaircaseLandingFloor * 32);
+    EXPECT_EQ(course.goal.x2, course.end * 32);
+    for (uint32_t row = 0; row < course.scenery.height; ++row) {
+      for (uint32_t col = 0; col < course.scenery.width; ++col) {
+        const int chip = GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row);
+        EXPECT_EQ(chip / 16, tools::NearGirdersFirstRow(16) + static_cast<int>(row));
+      }
+    }
+  }
+}
 
 // Stage 23's climb: the mech starts on the shaft's floor with the fire's
 // object in the ground below it, out of the view; every ledge lies a jump
