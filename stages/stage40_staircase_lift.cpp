@@ -30,8 +30,8 @@ namespace {
 
 // The deck's box: 16 px above and below its centre line; a step is a 32-px
 // block.
-constexpr int16_t kDeckUp = 16;
-constexpr int16_t kDeckDown = 16;
+constexpr int16_t kStage40DeckUp = 16;
+constexpr int16_t kStage40DeckDown = 16;
 constexpr int16_t kStepHalf = 16;
 // Seen from 336 px off the view (the staircase hangs far below the deck).
 constexpr double kLiftViewMargin = 336;
@@ -46,16 +46,16 @@ constexpr double kZoneAbove = 16;
 constexpr double kZoneBelow = 336;
 // The ride starts once the mech is less than this inside either end of the
 // deck.
-constexpr double kBoardingInset = 16;
-constexpr int16_t kLiftShake = 4;
+constexpr double kStage40BoardingInset = 16;
+constexpr int16_t kStage40LiftShake = 4;
 // The camera sees no lower than this below the deck.
 constexpr double kCameraBelowDeck = 160;
 // A mech standing left of the deck's left end is walked after it at 3 px a
 // frame; within 240 px of the deck's middle it is made to jump on.
-constexpr double kWalkBackSpeed = 3.0;
+constexpr double kStage40WalkBackSpeed = 3.0;
 constexpr double kJumpRequestReach = 240;
 // The mech jumps only while its bob is below this (it is not crouching).
-constexpr int16_t kJumpBobLimit = 12;
+constexpr int16_t kStage40JumpBobLimit = 12;
 
 // StageEventFlags[0] on stage 40: the catch-up jump. -1 none asked for
 // (the mech on board), 0 asked for, 1 under way (the stage script counts
@@ -91,7 +91,7 @@ void SetUpLift(Enemy& lift) {
     SetEnemyBodyBox(lift, kStepHalf, kStepHalf, kStepHalf, -1);
     return;
   }
-  SetEnemyBodyBox(lift, kStage40DeckHalfWidth, kDeckUp, kDeckDown, -1);
+  SetEnemyBodyBox(lift, kStage40DeckHalfWidth, kStage40DeckUp, kStage40DeckDown, -1);
   for (const Stage40StepPlace& place : kStage40StepPlaces) {
     Enemy* step = SpawnEnemyBasic(kStepCode, lift.x + place.spawnX, lift.y + place.spawnY, 0, -1,
                                   -1, 0, kStage40StepParam, 0, 0, 0, 0);
@@ -113,9 +113,9 @@ void RideLift(Enemy& deck) {
   switch (Stage40LiftRide(deck)) {
     case STAGE40_LIFT_WAITING:
       // The mech only has to come near: on board or not, the ride starts.
-      if (std::fabs(PlayerX - deck.x) < deck.boxHalfWidth - kBoardingInset) {
+      if (std::fabs(PlayerX - deck.x) < deck.boxHalfWidth - kStage40BoardingInset) {
         Stage40LiftRide(deck) = STAGE40_LIFT_RIDING;
-        StartScreenShake(kLiftShake);
+        StartScreenShake(kStage40LiftShake);
         PlaySoundEffect(SE_STAGE_0);
       }
       break;
@@ -125,7 +125,7 @@ void RideLift(Enemy& deck) {
       deck.y += deck.vy;
       if (deck.y >= kStage40LiftEndY) {
         deck.vx = deck.vy = 0;
-        StartScreenShake(kLiftShake);
+        StartScreenShake(kStage40LiftShake);
         Stage40LiftRide(deck) = STAGE40_LIFT_ARRIVED;
         SetSoundEffectLoop(SE_STAGE_1, false);
         PlaySoundEffect(SE_STAGE_2);
@@ -147,7 +147,7 @@ void BringMechBack(Enemy& deck) {
     if (onDeck) Stage40LiftWalkingMechBack(deck) = 0;
     ControlMode = 1;
     PlayerBulletHitOverride = 1;
-    PlayerVX = kWalkBackSpeed;
+    PlayerVX = kStage40WalkBackSpeed;
     // A jump that missed the deck: the mech has landed on the ground again
     // after its climb, so it may be asked to jump once more; without this it
     // would walk right under the script for ever.
@@ -156,7 +156,7 @@ void BringMechBack(Enemy& deck) {
       PlayerAirAux = 0;
     }
     if (PlayerX > deck.x - kJumpRequestReach && PlayerAirState == 0 &&
-        PlayerBob < kJumpBobLimit && StageEventFlags[0] < 0) {
+        PlayerBob < kStage40JumpBobLimit && StageEventFlags[0] < 0) {
       StageEventFlags[0] = kJumpAsked;
     }
   }
@@ -208,9 +208,9 @@ constexpr int32_t kDroneHitPoints = 64;
 constexpr int16_t kDroneRadius = 15;
 constexpr int16_t kDroneBox = 16;
 constexpr double kDroneViewMargin = 32;
-constexpr double kDroneCruise = 4.0;
+constexpr double kStage40DroneCruise = 4.0;
 constexpr double kDroneSide = 60;
-constexpr double kDroneHoverHeight = 200;
+constexpr double kStage40DroneHoverHeight = 200;
 constexpr double kDroneApproachStep = 0.05;
 constexpr double kDroneHoverCruise = 4.0;
 constexpr double kDroneStrikeReach = 96;
@@ -232,7 +232,7 @@ void SetUpDrone(Enemy& drone) {
   drone.frame = 0;
   drone.viewMargin = kDroneViewMargin;
   drone.despawnMargin = -1;
-  drone.speed = kDroneCruise;
+  drone.speed = kStage40DroneCruise;
   drone.airborne = 1;
   SpawnEnemyPartInBackList(0, kDroneFlameType, kDroneFlameX, 0, kAngleLeft, drone, nullptr, 0);
   SpawnEnemyPartInFrontList(0, kGlowPartType, 0, 0, 0, drone, nullptr, kDroneGlowParam);
@@ -240,7 +240,7 @@ void SetUpDrone(Enemy& drone) {
   Stage40DroneSide(drone) = drone.slot % 2 == 0 ? kDroneSide : -kDroneSide;
   Stage40DroneCruise(drone) = 5 + GameRandom() % 3;
   Stage40DroneHoverX(drone) = PlayerX;
-  Stage40DroneHoverY(drone) = PlayerY - kDroneHoverHeight;
+  Stage40DroneHoverY(drone) = PlayerY - kStage40DroneHoverHeight;
   SetEnemyPushDirTowardPlayer(drone);
   drone.bodyAngle = kAngleUp;
 }
@@ -254,7 +254,7 @@ void HoverDrone(Enemy& drone) {
   SetDroneGlow(drone, 0);
   Stage40DroneHoverFrames(drone) += 1;
   Stage40DroneHoverX(drone) = PlayerX + Stage40DroneSide(drone);
-  Stage40DroneHoverY(drone) = PlayerY - kDroneHoverHeight;
+  Stage40DroneHoverY(drone) = PlayerY - kStage40DroneHoverHeight;
   if (Stage40DroneSeenOnScreen(drone) == 0) {
     drone.speed = ApproachDouble(drone.speed, kDroneApproachStep, Stage40DroneCruise(drone));
   } else if (Stage40DroneHovering(drone) == 0) {
@@ -366,7 +366,7 @@ void UpdateStage40DivingDrone(Enemy& drone) {
       break;
     case ENEMY_ACTIVE: {
       FlierFrame frame;
-      frame.cruiseSpeed = kDroneCruise;
+      frame.cruiseSpeed = kStage40DroneCruise;
       frame.stageClearNoContact = 1;
       frame.glow = GetFrontPart(drone, 0);
       frame.bounceStops = 1;
