@@ -38,6 +38,8 @@
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage35_giant_walker.h"
+#include "stages/stage37_boss_mech.h"
+#include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
@@ -79,6 +81,8 @@ void RegisterStageSets() {
   RegisterStage32BladeBoss();
   RegisterStage29AircraftBoss();
   RegisterStage30DropShip();
+  RegisterStage37CarrierBattle();
+  RegisterStage37BossMech();
   RegisterStage38AllyCarrierAndFortress();
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();

@@ -769,8 +769,14 @@ const std::vector<StageLayout>& StageLayouts() {
       {36, "________/_c_=_ _A_b_^_c_\\_p_G_V__#_v__", 0,
        {{Band(1, 24), 12, 0, 1, -1, false}, {Band(1, 25), 13, 0, 1, -1, false}}, 14, 12, 2},
       // AREA 4: the fortress.
-      {37, "____#_=_ _/__\\_b__A_#_V_=_G__#_p_^__v_=_______", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
+      // Stage 37 rides the carrier (see BuildCarrierBattle): the near
+      // carrier in the deck's middle, the wave spawner high over the deck;
+      // the rest of the set (directors, far carrier, the battle behind, the
+      // waves, the gunship, its troopers and the boss) is theirs to spawn.
+      {37, "", 0,
+       {{Band(1, 24), kCarrierCol, kCarrierRow, 1, 0, false},
+        {Band(1, 30), kCarrierStartCol, kCarrierSpawnerRow, 1, -1, false}},
+       kCarrierBattleRows, kCarrierDeckRow},
       // Stage 38 (see Stage38Fortress and Stage38Terrain), on a map 24 rows
       // tall: the course comes down to row 20 (its top at y 640) by column
       // 120 and runs flat through the arena (columns 131-151) before the
@@ -1429,6 +1435,72 @@ namespace {
 // builds its wall back as it enters). Its items lie on every fourth ledge
 // from the fourth (along the right wall), each a little further right than
 // the one before, so that they lie left to right in their order.
+// Stage 37's sky (see kCarrierBattleStage): set pieces give their cell
+// (col, row) directly; one scene covers the deck and the sky round it from
+// the first frame, the other five lie beyond over the ground at the foot.
+StageCourse BuildCarrierBattle(const StageLayout& line, bool easy) {
+  StageCourse course;
+  course.stage = line.stage;
+  course.easy = easy;
+  course.end = kCarrierBattleCols;
+  course.width = kCarrierBattleCols + kCourseRunoutCols;
+  course.height = kCarrierBattleRows;
+  course.exitDirection = 0;
+  Builder b{course, {}, {}, {}, {}, {}, {}, {}};
+  b.Allocate();
+  const int W = course.end, H = course.height;
+
+  for (int col = 0; col < course.width; ++col) {
+    if (col >= kCarrierGroundFirstCol) b.FloorColumn(col, kCarrierCrashFloor);
+  }
+  for (int col = kCarrierDeckFirstCol; col < kCarrierDeckFirstCol + kCarrierDeckCols; ++col) {
+    for (int row = kCarrierDeckRow; row <= kCarrierRow + 1; ++row) {
+      b.SetShape(col, row, kFullBlock);
+      b.terrain[b.At(col, row)] = -1;
+    }
+    course.floorRow[static_cast<size_t>(col)] = kCarrierDeckRow;
+  }
+
+  b.Mark(0, 0, kMarkBoundsTopLeft);
+  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, H * 32};
+  const int edges[7] = {1, 56, 60, 64, 68, 72, W - 1};
+  for (int i = 0; i < 6; ++i) {
+    b.Mark(edges[i], 0, kMarkSceneTrigger + 2 * i);
+    b.Mark(edges[i + 1] - 1, H - 1, kMarkSceneTrigger + 2 * i + 1);
+    course.triggers[i] = {edges[i] * 32, 0, edges[i + 1] * 32, H * 32};
+  }
+
+  course.start = {kCarrierStartCol, static_cast<int16_t>(kCarrierDeckRow - 1)};
+  b.Mark(course.start.col, course.start.row, kMarkStart);
+  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+
+  const int goalLeft = W - kCourseGoalCols;
+  b.Mark(goalLeft, 0, kMarkGoalTopLeft);
+  b.Mark(W - 1, kCarrierCrashFloor - 1, kMarkGoalBottomRight);
+  course.goal = {goalLeft * 32, 0, W * 32, kCarrierCrashFloor * 32};
+
+  // Checkpoints on the deck, either side of the start.
+  for (int col : {kCarrierDeckFirstCol + 2, kCarrierDeckFirstCol + kCarrierDeckCols - 3}) {
+    const int row = kCarrierDeckRow - 1;
+    b.Mark(col, row, kMarkCheckpoint + static_cast<int>(course.checkpoints.size()));
+    course.checkpoints.push_back({static_cast<int16_t>(col), static_cast<int16_t>(row)});
+  }
+
+  for (const SetPiece& piece : line.setPieces) {
+    b.SetShape(piece.col, piece.height, kEmptyTile);
+    b.PlaceEnemy(piece.col, piece.height, piece.spawnCode, piece.scene, piece.param, piece.mustKill);
+  }
+  for (size_t i = 0; i < line.items.size(); ++i) {
+    const SetPiece& item = line.items[i];
+    const int col = kCarrierStartCol + 4 + 3 * static_cast<int>(i);
+    b.PlaceEnemy(col, kCarrierDeckRow - 1, item.spawnCode, 1, item.param, false, item.verticalVariant);
+  }
+  WriteCourseLayers(b);
+  course.scenery = BuildScenery(course.stage);
+  return course;
+}
+
 StageCourse BuildFireClimb(const StageLayout& line, bool easy) {
   StageCourse course;
   course.stage = line.stage;
@@ -1614,6 +1686,7 @@ StageCourse BuildStageCourse(int stage, bool easy) {
 StageCourse BuildCourse(const StageLayout& line, bool easy) {
   if (line.stage == kFireClimbStage) return BuildFireClimb(line, easy);
   if (line.stage == kStaircaseStage) return BuildStaircaseDescent(line, easy);
+  if (line.stage == kCarrierBattleStage) return BuildCarrierBattle(line, easy);
   StageCourse course;
   const int stage = line.stage;
   course.stage = stage;

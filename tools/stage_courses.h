@@ -156,6 +156,31 @@ inline constexpr int kStage41Rows = 29;
 inline constexpr int kStage41TopFloor = 13;
 inline constexpr int kStage41LowerLanding = kStage41Rows - 3;
 inline constexpr int kStage41LiftCol = 71;
+// Stage 37 is a ride on a carrier's deck through the sky: no course to walk.
+// The deck (kCarrierDeckCols columns from kCarrierDeckFirstCol, its top row
+// kCarrierDeckRow) is open sky all round and its cells draw nothing: the
+// carrier's picture is the deck. The mech starts on it, the carrier's cell
+// lies in its middle a row below the top, the wave spawner hangs high over
+// it, and ground lies at the map's foot (row kCarrierCrashFloor) where the
+// carrier crashes at the end, reaching on to the goal and the run-out. The
+// stage clears when the forced scroll has run down after the crash; the
+// items lie on the deck. The map is as wide as the air battle behind the
+// play needs: its director puts the allied mech a map's width left of
+// itself and the distant enemies a map's width right, so that they meet in
+// the view as the salvos fly (the mech about 360 px into the view at its
+// 1360th frame).
+inline constexpr int kCarrierBattleStage = 37;
+inline constexpr int kCarrierBattleRows = 75;
+inline constexpr int kCarrierBattleCols = 226;
+inline constexpr int kCarrierDeckFirstCol = 24;
+inline constexpr int kCarrierDeckCols = 28;
+inline constexpr int kCarrierDeckRow = 18;  // its top at y 576
+inline constexpr int kCarrierCol = kCarrierDeckFirstCol + 14;
+inline constexpr int kCarrierRow = kCarrierDeckRow + 1;
+inline constexpr int kCarrierStartCol = 30;
+inline constexpr int kCarrierSpawnerRow = 12;
+inline constexpr int kCarrierCrashFloor = 72;
+inline constexpr int kCarrierGroundFirstCol = 16;
 
 struct ClimbLedge {
   int16_t row;  // its one-way cells' row

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "enemies/enemy_parts.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/gates_and_placers.h"
 #include "game/area1_steering.h"
@@ -24,6 +25,8 @@
 #include "game/area3_steering.h"
 #include "game/walk_steering.h"
 #include "stages/stage03_trooper_generators.h"
+#include "stages/stage37_boss_mech.h"
+#include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
@@ -40,6 +43,85 @@ using stage_clear_run::FindLiveEnemy;
 using stage_clear_run::StageClearSteer;
 using stage_clear_run::WalkOntoLift;
 using stage_clear_run::WalkRightAndHop;
+
+// ---- stage 37 ------------------------------------------------------------------------
+
+// Stage 37: the mech rides the carrier's deck, standing near its start,
+// its marksman's handgun on the nearest enemy in view every tenth frame and
+// on the gunship's turrets in view once the gunship has dropped a trooper; every must-kill enemy of
+// the waves is met worn down (a few shots' worth) as it first stands, the
+// boss too. Then the finale walks it in and the carrier falls and crashes.
+inline constexpr int32_t kStage37WornDownHp = 48;
+inline constexpr int32_t kStage37WornDownBossHp = 160;
+
+struct StageThirtySevenProgress {
+  bool gunshipCame = false;
+  bool trooperDropped = false;
+  bool bossCame = false;
+  bool bossDied = false;       // it went through its own death
+  bool walkedIn = false;       // the finale pinned the mech and walked it
+  bool sweepSeen = false;      // a director fired a beam sweep
+  bool carrierFell = false;
+  bool carrierCrashed = false;
+  bool battleBehind = false;   // the allied mech and the distant enemies flew
+};
+
+inline void WatchStageThirtySeven(StageThirtySevenProgress& seen) {
+  if (FindLiveEnemy(kStage37GunshipType) != nullptr) seen.gunshipCame = true;
+  if (FindLiveEnemy(kStage37TrooperType) != nullptr) seen.trooperDropped = true;
+  if (const Enemy* boss = FindLiveEnemy(kStage37BossType)) {
+    seen.bossCame = true;
+    if (boss->state >= ENEMY_DESTROYED) seen.bossDied = true;
+  }
+  if (FindLiveEnemy(kStage37AllyMechType) != nullptr &&
+      FindLiveEnemy(kStage37DistantEnemyType) != nullptr) {
+    seen.battleBehind = true;
+  }
+  if (FindLiveEnemy(kStage37BeamSweepType) != nullptr) seen.sweepSeen = true;
+  if (Enemy* carrier = FindLiveEnemy(kStage37CarrierType)) {
+    if (carrier->frame == 0 && ControlMode == 1 && Stage37MechArrived(*carrier) == 1) seen.walkedIn = true;
+    if (carrier->frame == 0 && carrier->subState >= kStage37Falling) seen.carrierFell = true;
+    if (carrier->frame == 0 && carrier->subState >= kStage37Crashed) seen.carrierCrashed = true;
+  }
+}
+
+// The turrets of the gunship in view take the handgun's shot in turn.
+inline void ShootTheTurrets() {
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != kStage37GunshipType) continue;
+    for (int slot = 0; slot < kStage37TurretCount; ++slot) {
+      EnemyPart* turret = GetOwnedPart(e, PartList::kFront, slot);
+      if (turret == nullptr || turret->state != PART_ACTIVE || IsOffScreen(turret->x, turret->y, 0, 1)) {
+        continue;
+      }
+      DamageEnemyPart(*turret, area2_steering::kShotDamage);
+      return;
+    }
+  }
+}
+
+inline void SteerThroughStageThirtySeven(StageClearSteer& steer, StageThirtySevenProgress& seen) {
+  WatchStageThirtySeven(seen);
+  for (int slot = kBandFirstSlot[BAND_NORMAL_A]; slot < kBandFirstSlot[BAND_FOREGROUND]; ++slot) {
+    Enemy& e = EnemyPool[slot];
+    if (e.state != ENEMY_ACTIVE || e.mustKill != 1) continue;
+    const int32_t worn = e.type == kStage37BossType ? kStage37WornDownBossHp : kStage37WornDownHp;
+    if (e.hp > worn) e.hp = worn;
+  }
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state != ENEMY_ACTIVE || e.type != kStage37GunshipType) continue;
+    for (int slot = 0; slot < kStage37TurretCount; ++slot) {
+      EnemyPart* turret = GetOwnedPart(e, PartList::kFront, slot);
+      if (turret != nullptr && turret->hp > kStage37WornDownHp) turret->hp = kStage37WornDownHp;
+    }
+  }
+  // The turrets are left be until the gunship has dropped a trooper.
+  if (steer.stageFrame % area2_steering::kShotInterval == 0) {
+    ShootNearest();
+    if (seen.trooperDropped) ShootTheTurrets();
+  }
+  stage_clear_run::StandAndFireAt(false, 0, 0);
+}
 
 // ---- stage 38 ------------------------------------------------------------------------
 
@@ -364,6 +446,7 @@ inline void SteerThroughStageForty(StageClearSteer& steer, StageFortyProgress& s
 }
 
 struct AreaFourSteering {
+  StageThirtySevenProgress thirtySeven;
   StageThirtyEightProgress thirtyEight;
   StageFortyOneProgress fortyOne;
   StageFortyProgress forty;
@@ -373,6 +456,9 @@ struct AreaFourSteering {
   void Steer(int stage, StageClearSteer& steer) {
     if (steer.stageFrame == 0) *this = AreaFourSteering{};
     switch (stage) {
+      case 37:
+        SteerThroughStageThirtySeven(steer, thirtySeven);
+        break;
       case 38:
         SteerThroughStageThirtyEight(steer, thirtyEight);
         break;

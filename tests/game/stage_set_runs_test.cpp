@@ -951,6 +951,41 @@ void CheckStageTwentyNine(const StageClearResult& result) {
   EXPECT_EQ(result.clearCount, 0) << "the crash clears at once, with no stage object's count";
 }
 
+// ---- stage 37 ------------------------------------------------------------------------
+
+// Stage 37 (area4_steering.h): the mech rides the carrier's deck through the
+// four waves (flyers, the gunship with its troopers, the boss met worn down
+// and shot down through its own death); then the finale walks the mech in,
+// the beams strike the hull, the carrier falls and crashes, and the stage
+// clears once the forced scroll has run down. A frame of the ride and one
+// of the crash are written as stage37_ride.png and stage37_crash.png.
+void SteerStageThirtySeven(StageClearSteer& steer) {
+  Area4.Steer(37, steer);
+  static bool crashWritten = false;
+  if (steer.stageFrame == 0) crashWritten = false;
+  if (steer.stageFrame == 400) golden_frames::WriteNewFrame("stage37_ride", golden_frames::TakeFrame());
+  if (!crashWritten && Area4.thirtySeven.carrierCrashed) {
+    golden_frames::WriteNewFrame("stage37_crash", golden_frames::TakeFrame());
+    crashWritten = true;
+  }
+}
+void WatchStageThirtySeven() { area4_steering::WatchStageThirtySeven(Area4.thirtySeven); }
+bool StageThirtySevenSign() {
+  const area4_steering::StageThirtySevenProgress& seen = Area4.thirtySeven;
+  return seen.bossDied && seen.carrierCrashed;
+}
+void CheckStageThirtySeven(const StageClearResult& result) {
+  const area4_steering::StageThirtySevenProgress& seen = Area4.thirtySeven;
+  EXPECT_TRUE(seen.gunshipCame);
+  EXPECT_TRUE(seen.trooperDropped);
+  EXPECT_TRUE(seen.bossCame);
+  EXPECT_TRUE(seen.battleBehind);
+  EXPECT_TRUE(seen.walkedIn) << "the finale walks the mech to the carrier";
+  EXPECT_TRUE(seen.sweepSeen);
+  EXPECT_TRUE(seen.carrierFell);
+  EXPECT_EQ(result.clearControlMode, 1) << "the mech is still held as the stage clears";
+}
+
 // ---- the table -----------------------------------------------------------------------
 
 enum class Ending {
@@ -1205,6 +1240,9 @@ const StageSetRun kRuns[] = {
     {29, "Stage29JetPlatformsAndAircraftBoss", StageTwentyNineSign,
      "the aircraft came and fell, shot through its core", Ending::BY_ROW, 0, false, 2000,
      SteerStageTwentyNine, CheckStageTwentyNine, WatchStageTwentyNine},
+    {37, "Stage37CarrierBattle", StageThirtySevenSign,
+     "the boss died and the carrier crashed", Ending::BY_ROW, 1, false, 9000,
+     SteerStageThirtySeven, CheckStageThirtySeven, WatchStageThirtySeven},
     {38, "Stage38FortressWallAndAllyCarrier", StageThirtyEightSign,
      "the carrier's bomb broke the fortress wall and the passage opened", Ending::GOAL, 0, false,
      7000, SteerStageThirtyEight, CheckStageThirtyEight},

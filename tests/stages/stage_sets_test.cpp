@@ -50,6 +50,8 @@
 #include "stages/stage32_blade_boss.h"
 #include "stages/stage34_timed_generators.h"
 #include "stages/stage35_giant_walker.h"
+#include "stages/stage37_boss_mech.h"
+#include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
@@ -419,6 +421,31 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 16, STAGES(29), UpdateStage29ShellBullet),
     ROUTE(kBullet, 17, STAGES(29), UpdateStage29HomingMissileBullet),
     ROUTE(kBullet, 18, STAGES(29), UpdateStage29Kind18HomingMissileBullet),
+    // Stage 37: the carrier ride, directors and beams, the waves, the gunship
+    // and its troopers, and the air battle behind the play.
+    ROUTE(kEnemy, 24, STAGES(37), UpdateStage37Carrier),
+    ROUTE(kEnemy, 27, STAGES(37), UpdateStage37Director),
+    ROUTE(kEnemy, 28, STAGES(37), UpdateStage37BeamSweep),
+    ROUTE(kEnemy, 29, STAGES(37), UpdateStage37Gunship),
+    ROUTE(kEnemy, 30, STAGES(37), UpdateStage37WaveSpawner),
+    ROUTE(kEnemy, 31, STAGES(37), UpdateStage37Trooper),
+    ROUTE(kEnemy, 32, STAGES(37), UpdateStage37AllyMech),
+    ROUTE(kEnemy, 33, STAGES(37), UpdateStage37BackgroundMissileSprite),
+    ROUTE(kEnemy, 34, STAGES(37), UpdateStage37DistantEnemy),
+    ROUTE(kPart, 24, STAGES(37), UpdateStage37CarrierJetPart),
+    ROUTE(kPart, 25, STAGES(37), UpdateStage37CarrierHullPart),
+    ROUTE(kPart, 31, STAGES(37), UpdateStage37BeamPart),
+    ROUTE(kPart, 32, STAGES(37), UpdateStage37GunshipTurretPart),
+    ROUTE(kPart, 33, STAGES(37), UpdateStage37AllyMechArmPart),
+    ROUTE(kPart, 34, STAGES(37), UpdateStage37BackgroundJetPart),
+    // Stage 37: the boss mech, its bit, limbs, guns and blade.
+    ROUTE(kEnemy, 25, STAGES(37), UpdateStage37Boss),
+    ROUTE(kEnemy, 26, STAGES(37), UpdateStage37BossBit),
+    ROUTE(kPart, 26, STAGES(37), UpdateStage37BossLegPart),
+    ROUTE(kPart, 27, STAGES(37), UpdateStage37BossArmGunPart),
+    ROUTE(kPart, 28, STAGES(37), UpdateStage37BossBladePart),
+    ROUTE(kPart, 29, STAGES(37), UpdateStage37BossDropPart),
+    ROUTE(kPart, 30, STAGES(37), UpdateStage37BossTiltPart),
     // Stage 38: the background battle, the allied carrier and the fortress.
     ROUTE(kEnemy, 24, STAGES(38), UpdateStage38BattleDirector),
     ROUTE(kEnemy, 25, STAGES(38), UpdateStage38EnemyTrooper),

@@ -120,6 +120,8 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
       EXPECT_LT(course.triggers[5].x1, course.goal.x1);
     }
     EXPECT_EQ(course.exitDirection, 0);
+    // The carrier ride starts on the deck (its own test below).
+    if (course.stage == tools::kCarrierBattleStage) continue;
     EXPECT_EQ(startY, (course.floorRow[3] - 1) * 32 + 16);
     EXPECT_EQ(course.checkpoints.size(), course.stage == tools::kFlightStage ? 0u : 2u);
     // Gaps, slopes of several shapes and one-way floors on every course but
@@ -166,7 +168,8 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     // standard enemy.
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
       if (stage == tools::kFireClimbStage || stage == tools::kFlightStage ||
-          stage == tools::kSkyStage || stage == tools::kStaircaseStage) {
+          stage == tools::kSkyStage || stage == tools::kStaircaseStage ||
+          stage == tools::kCarrierBattleStage) {
         break;
       }
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
@@ -1307,13 +1310,19 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
       };
       bool found = false;
       for (const tools::PlacedEnemy& e : course.enemies) {
-        // The staircase ride lays them on its start floor.
+        // The staircase ride lays them on its start floor, the carrier ride
+        // on the deck.
         const bool onFloor = item.stage == tools::kStaircaseStage
                                  ? e.row == tools::kStaircaseStartFloor - 1 &&
                                        course.floorRow[static_cast<size_t>(e.col)] == e.row + 1
                                  : std::abs(e.col - col) <= 8 &&
                                        e.row == course.floorRow[static_cast<size_t>(e.col)] - 1;
-        const bool where = item.stage == tools::kFireClimbStage ? onALedge(e) : onFloor;
+        const bool onTheDeck = e.row == tools::kCarrierDeckRow - 1 &&
+                               e.col >= tools::kCarrierDeckFirstCol &&
+                               e.col < tools::kCarrierDeckFirstCol + tools::kCarrierDeckCols;
+        const bool where = item.stage == tools::kFireClimbStage      ? onALedge(e)
+                           : item.stage == tools::kCarrierBattleStage ? onTheDeck
+                                                                      : onFloor;
         found = found || (e.spawnCode == wanted.spawnCode && e.param == wanted.param &&
                           e.verticalVariant == wanted.verticalVariant && where);
       }
@@ -1540,6 +1549,62 @@ TEST(StageCoursesTest, StageTwentyFiveLaunchesFromTheDeckFliesOverOpenSkyAndLand
     EXPECT_EQ(types.count(24), 0u) << "the stage events drop the booster";
     for (int flyer : {27, 28, 29, 30}) EXPECT_GE(types.count(flyer), 1u) << flyer;
   }
+}
+
+// Stage 37: the deck is the only ground in the sky, with the mech starting
+// on it and the near carrier's cell in its middle a row under its top, so
+// that the cells the carrier clears as it sheds (14 columns left of its
+// cell to 13 right, 3 rows up to 2 down) are exactly the deck's; the
+// carrier's y (its cell's centre) lies 48 px under the deck's top, where its
+// block's top lies once it sheds. The wave spawner hangs over the deck, and
+// ground at the map's foot lies under the crash (the carrier stops at
+// y 2256, its box 48 px below) and runs on to the goal.
+TEST(StageCoursesTest, StageThirtySevenRidesTheCarriersDeckThroughTheSky) {
+  const StageCourse course = BuildStageCourse(tools::kCarrierBattleStage, false);
+  ASSERT_EQ(course.error, "");
+  const tools::PlacedEnemy* carrier = nullptr;
+  const tools::PlacedEnemy* spawner = nullptr;
+  for (const tools::PlacedEnemy& e : course.enemies) {
+    if (e.spawnCode == 64 + 24) carrier = &e;
+    if (e.spawnCode == 64 + 30) spawner = &e;
+  }
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(carrier->scene, 1);
+  EXPECT_EQ(spawner->scene, 1);
+  EXPECT_FALSE(carrier->mustKill);
+  EXPECT_FALSE(spawner->mustKill) << "the spawner counts itself";
+  const int deckTopY = tools::kCarrierDeckRow * 32;
+  EXPECT_EQ(deckTopY, 576);
+  EXPECT_EQ(carrier->row * 32 + 16 - 48, deckTopY);
+  for (int col = 0; col < course.width; ++col) {
+    SCOPED_TRACE(testing::Message() << "column " << col);
+    const bool deck = col >= carrier->col - 14 && col <= carrier->col + 13;
+    for (int row = carrier->row - 3; row <= carrier->row + 2; ++row) {
+      const int shape = Cell(course, kStageLayerMarker, col, row);
+      if (!deck) {
+        EXPECT_FALSE(shape >= 1 && shape < 48) << "row " << row;
+      }
+    }
+    if (deck) {
+      EXPECT_EQ(course.floorRow[static_cast<size_t>(col)], tools::kCarrierDeckRow);
+      EXPECT_EQ(Cell(course, kStageLayerTerrain, col, tools::kCarrierDeckRow), -1)
+          << "the carrier's picture is the deck";
+    }
+  }
+  EXPECT_EQ(Cell(course, kStageLayerMarker, carrier->col - 14, tools::kCarrierDeckRow), 1);
+  EXPECT_EQ(Cell(course, kStageLayerMarker, carrier->col + 13, tools::kCarrierDeckRow), 1);
+  EXPECT_GE(course.start.col, carrier->col - 14);
+  EXPECT_LE(course.start.col, carrier->col + 13);
+  EXPECT_EQ(course.start.row, tools::kCarrierDeckRow - 1);
+  EXPECT_LT(spawner->row, tools::kCarrierDeckRow - 4);
+  // The crash: the carrier's box bottom at y 2256 + 48 on the ground.
+  EXPECT_EQ(tools::kCarrierCrashFloor * 32, 2256 + 48);
+  for (int col = carrier->col - 7; col < course.width; ++col) {
+    EXPECT_EQ(Cell(course, kStageLayerMarker, col, tools::kCarrierCrashFloor), 1) << col;
+  }
+  // The deck is in scene 1's trigger.
+  EXPECT_GE(course.triggers[0].x2, (carrier->col + 14) * 32);
 }
 
 // Stage 26: the arm under the roof in the first scene with its cores in
