@@ -50,7 +50,7 @@ const PartTreeRow kStage37BossParts[kStage37BossPartCount] = {
 
 namespace {
 
-constexpr int16_t kStage37 = 37;
+constexpr int16_t kBossMechStage = 37;
 
 // ---- the boss ----------------------------------------------------------------------
 
@@ -87,7 +87,7 @@ constexpr double kCruiseStep = 0.1;
 constexpr double kFlightFloorY = 576;
 constexpr double kEndBrake = 0.1;
 constexpr double kSwoopTurnX = 1184;
-constexpr double kRiseSpeed = 4.8;
+constexpr double kStage37BossRiseSpeed = 4.8;
 constexpr double kRiseStep = 0.05;
 constexpr double kRiseAboveTop = 128;
 constexpr double kSwoopSpeed = 5.6;
@@ -106,13 +106,13 @@ constexpr double kNearLock = 96;
 constexpr double kArrived = 16;
 constexpr double kBrakeNear = 48;
 constexpr double kDashEndNear = 160;
-constexpr double kWalkSpeed = 1.6;
+constexpr double kStage37BossWalkSpeed = 1.6;
 constexpr double kDashBase = 4.8;
 constexpr double kDashPerDifficulty = 0.6;
 constexpr int16_t kLandingCrouch = 32;
 constexpr int16_t kCrouchDeep = 15;
 constexpr int16_t kCrouchRise = 4;
-constexpr int16_t kCrouchDepth = 64;
+constexpr int16_t kStage37BossCrouchDepth = 64;
 
 // The body leans by 1 a frame into a fast run, back by 4.
 constexpr double kLeanSpeed = 0.8;
@@ -120,11 +120,11 @@ constexpr int16_t kCrouchLean = 16;
 
 // The wreck.
 constexpr double kStage37WreckGravity = 0.24f;
-constexpr int32_t kWreckFireEvery = 8;
+constexpr int32_t kStage37BossWreckFireEvery = 8;
 constexpr int32_t kWreckSparkEvery = 4;
 constexpr int32_t kWreckSparkAt = 2;
-constexpr int32_t kWreckScatter = 81;
-constexpr double kWreckScatterCentre = 40;
+constexpr int32_t kStage37BossWreckScatter = 81;
+constexpr double kStage37BossWreckScatterCentre = 40;
 constexpr int16_t kStage37WreckShake = 16;
 constexpr int16_t kProjectileClear = 16;
 
@@ -153,14 +153,13 @@ constexpr int32_t kBitFrameEvery = 3;
 
 constexpr int16_t kBossColumn = 2;
 constexpr double kFastMove = 0.8;
-constexpr int16_t kFrontBrightness = 255;
 
-constexpr double kGunMuzzle = 105;
+constexpr double kStage37BossGunMuzzle = 105;
 constexpr double kGunSide = 15;
 constexpr double kStage37GunBulletSpeed = 3.5;
 constexpr double kStage37GunMargin = 16;
-constexpr int16_t kGunInterval = 90;
-constexpr double kGunOnTarget = 64;
+constexpr int16_t kStage37BossGunInterval = 90;
+constexpr double kStage37BossGunOnTarget = 64;
 constexpr int16_t kGunFiresAt = 12;
 constexpr int16_t kGunDoneAt = 24;
 constexpr double kGunRecoil37 = 18;
@@ -314,7 +313,7 @@ void SteerFlight(Enemy& e, double target) {
       }
       break;
     case BOSS37_RISE:
-      e.speed = ApproachDouble(e.speed, kRiseStep, kRiseSpeed);
+      e.speed = ApproachDouble(e.speed, kRiseStep, kStage37BossRiseSpeed);
       if (e.y < CameraBoundTop + kRiseAboveTop) e.subState = BOSS37_SWOOP;
       break;
     case BOSS37_SWOOP:
@@ -380,7 +379,7 @@ void WalkAndDash(Enemy& e) {
   }
 
   // Speed and the step.
-  double speed = e.sliding != 0 ? Stage37BossDashSpeed(GetDifficulty()) : kWalkSpeed;
+  double speed = e.sliding != 0 ? Stage37BossDashSpeed(GetDifficulty()) : kStage37BossWalkSpeed;
   if (e.slideCrouch > 0) speed /= 4;
   const uint8_t wasAirborne = e.airborne;
   MoveGroundEnemy(e, {.hintMode = 1, .heldDir = heldDir, .speed = speed, .jumpSpeed = 0,
@@ -395,7 +394,7 @@ void WalkAndDash(Enemy& e) {
   // The landing crouch.
   if (wasAirborne != 0 && e.airborne == 0) e.slideCrouch = kLandingCrouch;
   if (e.slideCrouch > kCrouchDeep) {
-    e.visualOffsetY = static_cast<int16_t>(ApproachInt(e.visualOffsetY, 4, kCrouchDepth));
+    e.visualOffsetY = static_cast<int16_t>(ApproachInt(e.visualOffsetY, 4, kStage37BossCrouchDepth));
   } else if (e.slideCrouch <= kCrouchRise) {
     e.visualOffsetY = static_cast<int16_t>(ApproachInt(e.visualOffsetY, 1, 0));
   }
@@ -473,15 +472,15 @@ void FallWreck(Enemy& e) {
   e.y += e.vy;
   e.vy += kStage37WreckGravity;
   if (e.y < kStage37WreckFloorY) {
-    if (e.frameCount % kWreckFireEvery == 0) {
+    if (e.frameCount % kStage37BossWreckFireEvery == 0) {
       const int16_t angle = RandomAngle();
       SpawnEffect(EFFECT_FIREBALL_MEDIUM, e.x, e.y, angle, 0, 0.0, 1, 1.0);
     }
     if (e.frameCount % kWreckSparkEvery == kWreckSparkAt) {
-      const int32_t rx = GameRandom() % kWreckScatter;
-      const int32_t ry = GameRandom() % kWreckScatter;
-      SpawnEffect(EFFECT_FIREBALL_SMALL, e.x + rx - kWreckScatterCentre,
-                  e.y + ry - kWreckScatterCentre, 0, 0, 0.0, 1, 1.0);
+      const int32_t rx = GameRandom() % kStage37BossWreckScatter;
+      const int32_t ry = GameRandom() % kStage37BossWreckScatter;
+      SpawnEffect(EFFECT_FIREBALL_SMALL, e.x + rx - kStage37BossWreckScatterCentre,
+                  e.y + ry - kStage37BossWreckScatterCentre, 0, 0, 0.0, 1, 1.0);
     }
     return;
   }
@@ -873,16 +872,16 @@ void RunGun(EnemyPart& gun) {
   const double target = GunTarget(gun);
   IsPartLineOfSightBlocked(gun, TruncateAngle(target));
   if (GunMayFire(boss) &&
-      gun.fireTimer % ScaleByDifficulty(kGunInterval, kBossColumn, false) == 0 &&
-      std::fabs(GetAngleDifference(target, gun.aimAngle)) < kGunOnTarget &&
-      TryStartPartFireCooldown(gun, kGunInterval, kBossColumn) && gun.trigger == 0) {
+      gun.fireTimer % ScaleByDifficulty(kStage37BossGunInterval, kBossColumn, false) == 0 &&
+      std::fabs(GetAngleDifference(target, gun.aimAngle)) < kStage37BossGunOnTarget &&
+      TryStartPartFireCooldown(gun, kStage37BossGunInterval, kBossColumn) && gun.trigger == 0) {
     gun.trigger = 1;
   }
   if (gun.trigger > 0 && StageClearFlag == 0) {
     if (++gun.trigger == kGunFiresAt) {
       const double side = IsFacingLeft(boss) ? kGunSide : -kGunSide;
-      SpawnEnemyBullet(GetRotatedX(gun.x, kGunMuzzle, side, gun.aimAngle),
-                       GetRotatedY(gun.y, kGunMuzzle, side, gun.aimAngle), kStage37GunBulletSpeed,
+      SpawnEnemyBullet(GetRotatedX(gun.x, kStage37BossGunMuzzle, side, gun.aimAngle),
+                       GetRotatedY(gun.y, kStage37BossGunMuzzle, side, gun.aimAngle), kStage37GunBulletSpeed,
                        gun.aimAngle, BULLET_LARGE, boss.slot, kStage37GunMargin, 0, 0, 1, 0);
       gun.recoil = kGunRecoil37;
     }
@@ -1073,11 +1072,11 @@ void UpdateStage37BossTiltPart(EnemyPart& chest) {
 }
 
 void RegisterStage37BossMech() {
-  RouteStageEnemy(kStage37, kStage37BossType, UpdateStage37Boss);
-  RouteStageEnemy(kStage37, kStage37BitType, UpdateStage37BossBit);
-  RouteStagePart(kStage37, kStage37BossLegType, UpdateStage37BossLegPart);
-  RouteStagePart(kStage37, kStage37BossArmGunType, UpdateStage37BossArmGunPart);
-  RouteStagePart(kStage37, kStage37BossBladeType, UpdateStage37BossBladePart);
-  RouteStagePart(kStage37, kStage37BossDropType, UpdateStage37BossDropPart);
-  RouteStagePart(kStage37, kStage37BossTiltType, UpdateStage37BossTiltPart);
+  RouteStageEnemy(kBossMechStage, kStage37BossType, UpdateStage37Boss);
+  RouteStageEnemy(kBossMechStage, kStage37BitType, UpdateStage37BossBit);
+  RouteStagePart(kBossMechStage, kStage37BossLegType, UpdateStage37BossLegPart);
+  RouteStagePart(kBossMechStage, kStage37BossArmGunType, UpdateStage37BossArmGunPart);
+  RouteStagePart(kBossMechStage, kStage37BossBladeType, UpdateStage37BossBladePart);
+  RouteStagePart(kBossMechStage, kStage37BossDropType, UpdateStage37BossDropPart);
+  RouteStagePart(kBossMechStage, kStage37BossTiltType, UpdateStage37BossTiltPart);
 }

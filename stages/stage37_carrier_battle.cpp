@@ -893,7 +893,7 @@ void UpdateStage37Gunship(Enemy& e) {
 namespace {
 
 constexpr double kTurretTurn = 4.8;
-constexpr double kTurretMuzzle = 14;
+constexpr double kStage37TurretMuzzle = 14;
 constexpr double kTurretShotSpeed = 2.1;
 constexpr int32_t kTurretShotKind = 1;
 constexpr int32_t kTurretBurstEnd = 32;
@@ -938,8 +938,8 @@ void RunTurret(EnemyPart& part) {
   } else if (StageClearFlag == 0) {
     ++burst;
     if (burst == 8 || burst == 16 || burst == 24) {
-      SpawnEnemyBullet(part.x + kTurretMuzzle * CosOfAngle(part.aimAngle),
-                       part.y + kTurretMuzzle * SinOfAngle(part.aimAngle), kTurretShotSpeed,
+      SpawnEnemyBullet(part.x + kStage37TurretMuzzle * CosOfAngle(part.aimAngle),
+                       part.y + kStage37TurretMuzzle * SinOfAngle(part.aimAngle), kTurretShotSpeed,
                        part.aimAngle, kTurretShotKind, part.ownerSlot, 16, 0, 0, 1, 0);
     }
     if (burst >= kTurretBurstEnd) burst = 0;
