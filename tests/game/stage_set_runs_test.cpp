@@ -958,9 +958,11 @@ void CheckStageTwentyNine(const StageClearResult& result) {
 // and shot down through its own death); then the finale walks the mech in,
 // the beams strike the hull, the carrier falls and crashes, and the stage
 // clears once the forced scroll has run down. A frame of the ride and one
-// of the crash are written as stage37_ride.png and stage37_crash.png.
+// of the crash are written as stage37_ride.png and stage37_crash.png when
+// KELVARIN_KEEP_FRAMES is set.
 void SteerStageThirtySeven(StageClearSteer& steer) {
   Area4.Steer(37, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
   static bool crashWritten = false;
   if (steer.stageFrame == 0) crashWritten = false;
   if (steer.stageFrame == 400) golden_frames::WriteNewFrame("stage37_ride", golden_frames::TakeFrame());
