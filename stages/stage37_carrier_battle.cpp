@@ -371,10 +371,10 @@ void UpdateStage37CarrierJetPart(EnemyPart& part) {
     part.blendMode = kEffectBlendAdditive;
     part.blendValue = 255;
     part.viewMargin = part.frame > 3 ? 48 : 96;
-    part.auxValue = part.frame;  // the first of its four pictures
+    Stage37PieceParam(part) = part.frame;  // the first of its four pictures
   }
   if (!VanishOrGoOn(part)) return;
-  StepFlamePictures(part, part.auxValue, part.auxValue + 3);
+  StepFlamePictures(part, Stage37PieceParam(part), Stage37PieceParam(part) + 3);
   PlacePartOnOwner(part);
 }
 
@@ -408,7 +408,7 @@ void TrailBlasts(const EnemyPart& part) {
 
 void RunDamageSpot(EnemyPart& part) {
   PlacePartOnOwner(part);
-  const auto param = static_cast<int16_t>(part.auxValue);
+  const auto param = static_cast<int16_t>(Stage37PieceParam(part));
   if (part.trigger == kStage37BeamArrived) {
     part.frame = param;
     part.trigger = kStage37PieceStruck;
@@ -480,18 +480,18 @@ void RunWheel(EnemyPart& part) {
 void UpdateStage37CarrierHullPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.auxValue = part.frame;  // the piece's parameter
-    if (part.auxValue < kStage37FirstTrailer) {
-      part.viewMargin = part.auxValue == 2 ? 30 : 60;
+    Stage37PieceParam(part) = part.frame;  // the piece's parameter
+    if (Stage37PieceParam(part) < kStage37FirstTrailer) {
+      part.viewMargin = Stage37PieceParam(part) == 2 ? 30 : 60;
       part.frame = -1;
       Stage37SmokeSpeed(part) = 4.8;
       Stage37SmokePeriod(part) = 8;
       Stage37SmokePhase(part) = 4;
-    } else if (part.auxValue < kStage37FixedPiece) {
+    } else if (Stage37PieceParam(part) < kStage37FixedPiece) {
       part.viewMargin = 96;
       Stage37SmokePeriod(part) = 8;
       Stage37SmokePhase(part) = 4;
-    } else if (part.auxValue == kStage37FixedPiece) {
+    } else if (Stage37PieceParam(part) == kStage37FixedPiece) {
       part.viewMargin = 128;
     } else {
       part.viewMargin = 64;
@@ -499,11 +499,11 @@ void UpdateStage37CarrierHullPart(EnemyPart& part) {
     }
   }
   if (!VanishOrGoOn(part)) return;
-  if (part.auxValue < kStage37FirstTrailer) {
+  if (Stage37PieceParam(part) < kStage37FirstTrailer) {
     RunDamageSpot(part);
-  } else if (part.auxValue < kStage37FixedPiece) {
+  } else if (Stage37PieceParam(part) < kStage37FixedPiece) {
     RunTrailer(part);
-  } else if (part.auxValue == kStage37FixedPiece) {
+  } else if (Stage37PieceParam(part) == kStage37FixedPiece) {
     PlacePartOnOwner(part);
   } else {
     RunWheel(part);
@@ -519,7 +519,7 @@ struct BeamShape {
   double stepX, stepY;
 };
 BeamShape ShapeOfBeam(const EnemyPart& beam, bool onSweep) {
-  if (beam.auxValue == kStage37WideBeam) return {8, onSweep ? 12 : 11, 15, 12, 6};
+  if (Stage37PieceParam(beam) == kStage37WideBeam) return {8, onSweep ? 12 : 11, 15, 12, 6};
   return {0, onSweep ? 4 : 3, 7, 8, 4};
 }
 
@@ -574,7 +574,7 @@ void RunBeamOnSweep(EnemyPart& beam) {
 void UpdateStage37BeamPart(EnemyPart& beam) {
   if (beam.state == PART_CREATED) {
     beam.state = PART_ACTIVE;
-    beam.auxValue = beam.frame;  // thin (0) or wide (8)
+    Stage37PieceParam(beam) = beam.frame;  // thin (0) or wide (8)
     beam.blendMode = kEffectBlendAdditive;
     beam.blendValue = 255;
     beam.drawAngle = kStage37BeamAngle;
@@ -973,8 +973,8 @@ void RunDamageOverlay(EnemyPart& part) {
 void UpdateStage37GunshipTurretPart(EnemyPart& part) {
   if (part.state == PART_CREATED) {
     part.state = PART_ACTIVE;
-    part.auxValue = part.frame;
-    if (part.auxValue == kStage37TurretParam) {
+    Stage37PieceParam(part) = part.frame;
+    if (Stage37PieceParam(part) == kStage37TurretParam) {
       part.viewMargin = 11;
       SetEnemyPartHitPoints(part, 1600, 1);
       SetEnemyPartHitCircle(part, 0, 20, 0, 0);
@@ -982,7 +982,7 @@ void UpdateStage37GunshipTurretPart(EnemyPart& part) {
       part.damageMode = 1;
       part.aimAngle = part.drawAngle;
       SpawnInfoMarker(3, 0, 0, 0, nullptr, &part, 0, 0);
-    } else if (part.auxValue == kStage37OverlayParam) {
+    } else if (Stage37PieceParam(part) == kStage37OverlayParam) {
       part.viewMargin = 60;
       part.frame = 7;
     } else {
@@ -991,10 +991,10 @@ void UpdateStage37GunshipTurretPart(EnemyPart& part) {
       part.viewMargin = 96;
     }
   }
-  if (part.auxValue == kStage37TurretParam) {
+  if (Stage37PieceParam(part) == kStage37TurretParam) {
     // A wrecked turret stays on the gunship while the gunship is there.
     if (part.owner != nullptr) RunTurret(part);
-  } else if (part.auxValue == kStage37OverlayParam) {
+  } else if (Stage37PieceParam(part) == kStage37OverlayParam) {
     RunDamageOverlay(part);
   } else {
     RunGunshipJet(part);
@@ -1190,14 +1190,14 @@ void UpdateStage37AllyMechArmPart(EnemyPart& arm) {
 void UpdateStage37BackgroundJetPart(EnemyPart& jet) {
   if (jet.state == PART_CREATED) {
     jet.state = PART_ACTIVE;
-    jet.auxValue = jet.frame;
+    Stage37PieceParam(jet) = jet.frame;
     jet.blendMode = kEffectBlendAdditive;
     jet.blendValue = 255;
-    jet.viewMargin = jet.auxValue == 8 ? 24 : 64;
+    jet.viewMargin = Stage37PieceParam(jet) == 8 ? 24 : 64;
   }
   if (!VanishOrGoOn(jet)) return;
   PlacePartOnOwner(jet);
-  if (jet.auxValue == 8) {
+  if (Stage37PieceParam(jet) == 8) {
     if (jet.frameCount % 2 == 0) jet.frame = jet.frame == 8 ? 9 : 8;
     return;
   }

@@ -112,6 +112,11 @@ inline constexpr int16_t kStage37FirstTrailer = 4;
 inline constexpr int16_t kStage37FixedPiece = 6;
 inline constexpr int16_t kStage37FirstWheel = 7;
 inline constexpr int32_t kStage37WreckedTrailerFrame = 6;
+// What a carrier jet, hull piece, beam, gunship part or background jet was
+// built as (its start picture); kept apart from the brightness the drawing
+// reads, so every piece draws at the brightness of its side.
+inline int32_t& Stage37PieceParam(EnemyPart& piece) { return piece.work3; }
+inline int32_t Stage37PieceParam(const EnemyPart& piece) { return piece.work3; }
 // A spot's smoke: its speed, period and phase.
 inline double& Stage37SmokeSpeed(EnemyPart& piece) { return piece.value0; }
 inline int32_t& Stage37SmokePeriod(EnemyPart& piece) { return piece.work1; }

@@ -17,6 +17,7 @@
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/terrain.h"
+#include "world/world_draw.h"
 
 namespace {
 
@@ -78,6 +79,35 @@ TEST_F(Stage37CarrierBattleTest, NearCarrierBuildsItsHullBeamsAndDirectorsAndHol
   }
   Step();
   EXPECT_EQ(CameraBoundBottom, 300 + 128);
+}
+
+// The pieces keep what they were built as apart from the brightness the
+// drawing reads: every jet, hull piece and beam of either carrier draws at
+// its side's brightness (192 behind the hull, 255 in front), never darkened
+// to its own parameter.
+TEST_F(Stage37CarrierBattleTest, EveryPieceOfACarrierDrawsAtItsSidesBrightness) {
+  struct Case {
+    int32_t code;
+    int16_t param;
+  };
+  const Case cases[] = {{Code(1, 24), 0}, {Code(0, 24), kStage37FarCarrierVariant}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    Enemy& carrier = SetUpObject(c.code, 640, 300, c.param);
+    Step();
+    DrawEnemy(carrier);
+    int drawn = 0;
+    for (const bool front : {false, true}) {
+      for (int slot = 0; slot < 8; ++slot) {
+        const EnemyPart* part = ListedPart(carrier, front, slot);
+        if (part == nullptr) continue;
+        ++drawn;
+        EXPECT_EQ(part->brightness, front ? 255 : 192)
+            << (front ? "front" : "back") << " slot " << slot << " type " << part->type;
+      }
+    }
+    EXPECT_GE(drawn, 5);
+  }
 }
 
 TEST_F(Stage37CarrierBattleTest, FarCarrierBuildsItsTreeAndWobblesRoundItsSpawnPoint) {
@@ -366,7 +396,7 @@ TEST_F(Stage37CarrierBattleTest, SweepsFlyUpLeftAtTheirLayersSpeedAndGoAboveTheV
     EXPECT_DOUBLE_EQ(sweep.vy, c.vy);
     EXPECT_EQ(sweep.viewDivisor, c.divisor);
     EXPECT_EQ(ListedPart(sweep, true, 0)->type, kStage37BeamPartType);
-    EXPECT_EQ(ListedPart(sweep, true, 0)->auxValue, c.beam);
+    EXPECT_EQ(Stage37PieceParam(*ListedPart(sweep, true, 0)), c.beam);
     int frames = 0;
     while (sweep.state != ENEMY_FREE && frames < 1000) {
       Step();
