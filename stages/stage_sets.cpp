@@ -43,6 +43,7 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_flight.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -86,5 +87,6 @@ void RegisterStageSets() {
   RegisterStage38AllyCarrierAndFortress();
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();
+  RegisterStage42Flight();
   RegisterStage40StaircaseLift();
 }

@@ -55,6 +55,7 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_flight.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -468,6 +469,14 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 26, STAGES(40), UpdateStage40Gate),
     ROUTE(kEnemy, 27, STAGES(40), UpdateStage40DivingDrone),
     ROUTE(kPart, 24, STAGES(40), UpdateArea1Type15DecorPart),
+    // Stage 42: the boss lift and shutters, the gate, the booster and the
+    // flight's director, terrain and sky.
+    ROUTE(kEnemy, 27, STAGES(42), UpdateStage42BoosterLaunch),
+    ROUTE(kEnemy, 28, STAGES(42), UpdateStage42Gate),
+    ROUTE(kEnemy, 29, STAGES(42), UpdateStage42FlightDirector),
+    ROUTE(kEnemy, 30, STAGES(42), UpdateStage42TerrainChunk),
+    ROUTE(kEnemy, 31, STAGES(42), UpdateStage42SkyLayer),
+    ROUTE(kEnemy, 34, STAGES(42), UpdateStage42BossLift),
 };
 
 #undef ROUTE
