@@ -59,6 +59,8 @@ void SetUpShutter(Enemy& shutter) {
 void RunShutter(Enemy& shutter) {
   KeepBlockPosition(shutter);
   shutter.vx = 0;
+  // The count after the arrival starts on the frame after it.
+  if (SettleAfterArrival(shutter)) LiftProgress() = kStage42LiftRising;
   if (LiftProgress() <= 0 && CurrentScene == 2) {
     LiftProgress() = kStage42ShuttersOpening;
     PlaySoundEffect(kStage42GearStartSound);
@@ -73,7 +75,6 @@ void RunShutter(Enemy& shutter) {
       Stage42FramesSinceArrival(shutter) = 1;
     }
   }
-  if (SettleAfterArrival(shutter)) LiftProgress() = kStage42LiftRising;
   // Until the lift is up the mech walks freely, but stands while a typed
   // message is open.
   if (LiftProgress() <= kStage42LiftRising) {
@@ -114,6 +115,11 @@ void WriteLiftFloor(const Enemy& lift) {
 void RunLift(Enemy& lift) {
   KeepBlockPosition(lift);
   lift.vy = 0;
+  if (SettleAfterArrival(lift)) {
+    LiftProgress() = kStage42LiftArrived;
+    SetSoundEffectLoop(kStage42GearLoopSound, false);
+    PlaySoundEffect(kStage42GearStopSound);
+  }
   if (lift.subState == 0 && LiftProgress() == kStage42LiftRising) {
     lift.vy = -kStage42LiftSpeed;
     lift.y = ApproachDouble(lift.y, kStage42LiftSpeed, Stage42LiftGoal(lift));
@@ -123,11 +129,6 @@ void RunLift(Enemy& lift) {
       Stage42FramesSinceArrival(lift) = 1;
       StartScreenShake(kStage42LiftArrivalShake);
     }
-  }
-  if (SettleAfterArrival(lift)) {
-    LiftProgress() = kStage42LiftArrived;
-    SetSoundEffectLoop(kStage42GearLoopSound, false);
-    PlaySoundEffect(kStage42GearStopSound);
   }
 }
 
