@@ -820,8 +820,20 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 26), 94, 0, 4, 2, false},
         {Band(1, 27), 100, 0, 4, 2, false}},
        kStage41Rows, kStage41TopFloor, 1, kStage41LowerLanding},
-      {42, "___ _#_/_=_\\__b_A__#V_=_G__#_p_/__\\_=_________", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})},
+      // Stage 42: the final boss's arena at the shaft's foot (see
+      // BuildFinalBossArena); its set pieces give their cells directly:
+      // the boss lift in the shaft under the floor, the two shutter halves
+      // over it (each 6 columns wide, level with the floor), the walker
+      // standing on the floor's level above the lift, the gate in the wall's
+      // face and the flight's director, all there from the start.
+      {42, "", 0,
+       {{Band(1, 34), kFinalBossLiftCol, kFinalBossLiftRow, 1, -1, false},
+        {Band(1, 34), kFinalBossShaftFirstCol + 2, kFinalBossFloor, 1, 1, false},
+        {Band(1, 34), kFinalBossShaftFirstCol + 8, kFinalBossFloor, 1, 2, false},
+        {Band(1, 24), kFinalBossLiftCol + 1, kFinalBossFloor - 1, 1, -1, false},
+        {Band(1, 28), kFinalBossGateCol, kFinalBossGateRow, 1, 1, false},
+        {Band(1, 29), 10, kFinalBossFloor - 7, 1, -1, false}},
+       kFinalBossRows, kFinalBossFloor},
       {43, "____=_ _/_#_\\__b__A_=V_#_G__=_^_v__#_________", 0,
        StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32})},
   };
@@ -1373,6 +1385,21 @@ FmfImage BuildNearBackdropScenery(int width) {
   return map;
 }
 
+// Stage 42's arena stands before the city under the night sky: its near
+// sheet is that picture whole (16 x 6 chips), laid over the near grid and
+// repeated both ways. The far layer is the flight's backdrop strip, which
+// shows once the climb is over and the director empties this grid.
+FmfImage BuildCitySkyScenery(int width, int rows) {
+  FmfImage map = MakeFmfImage(static_cast<uint32_t>(width), static_cast<uint32_t>(rows),
+                              kSceneryMapLayers);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < width; ++c) {
+      SetFmfImageCell(map, kSceneryLayerNear, c, r, static_cast<uint16_t>(r * 16 + c));
+    }
+  }
+  return map;
+}
+
 FmfImage BuildScenery(int stage) {
   // Chip sheets: 16 x 16 chips in every numbered set; stage 25 flies over
   // clouds of 16 x 7 chips; stage 42 has two far strips and 16 x 6 near chips.
@@ -1386,6 +1413,7 @@ FmfImage BuildScenery(int stage) {
   }
   const int width = 16;
   if (NearSceneryFillsTheView(stage)) return BuildNearBackdropScenery(width);
+  if (stage == kFinalBossStage) return BuildCitySkyScenery(width, nearRows);
   const int height = stage == 25 ? 7 : 8;
   FmfImage map = MakeFmfImage(width, height, kSceneryMapLayers);
   const int skyline = NearSkylineFirstRow(nearRows);
@@ -1667,6 +1695,84 @@ StageCourse BuildStaircaseDescent(const StageLayout& line, bool easy) {
 
 }  // namespace
 
+namespace {
+
+// Stage 42's arena (see kFinalBossStage).
+StageCourse BuildFinalBossArena(const StageLayout& line, bool easy) {
+  StageCourse course;
+  course.stage = line.stage;
+  course.easy = easy;
+  course.end = kFinalBossCols;
+  course.width = kFinalBossCols + kCourseRunoutCols;
+  course.height = kFinalBossRows;
+  course.exitDirection = 0;
+  Builder b{course, {}, {}, {}, {}, {}, {}, {}};
+  b.Allocate();
+  const int W = course.end, H = course.height;
+  // The wall's inner face draws only where the arena's view sees it: above,
+  // the falling wall pieces of the flight draw it.
+  constexpr int kFaceDrawnFromRow = kFinalBossFloor - 14;
+
+  for (int col = 0; col < course.width; ++col) {
+    if (col < kFinalBossWallCols) {
+      b.FloorColumn(col, 0);
+      b.GapColumn(col);  // no footing on the wall's top
+    } else if (col >= kFinalBossShaftFirstCol && col <= kFinalBossShaftLastCol) {
+      b.GapColumn(col);
+    } else {
+      b.FloorColumn(col, kFinalBossFloor);
+    }
+  }
+  for (int row = 0; row < kFaceDrawnFromRow; ++row) {
+    b.terrain[b.At(kFinalBossGateCol, row)] = -1;
+  }
+  // The gate's three cells, which it fills itself while shut.
+  for (int row = kFinalBossGateRow - 1; row <= kFinalBossGateRow + 1; ++row) {
+    b.SetShape(kFinalBossGateCol, row, kEmptyTile);
+  }
+
+  b.Mark(0, 0, kMarkBoundsTopLeft);
+  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
+  course.bounds = {0, 0, W * 32, H * 32};
+  // Scene 1 the arena's left part, scene 2 from column 14 to the shaft's
+  // far side; scenes 3-6 are single cells at the map's top right, out of
+  // reach of a mech on foot (scenes are not entered in flight).
+  const auto trigger = [&](int i, int c1, int r1, int c2, int r2) {
+    b.Mark(c1, r1, kMarkSceneTrigger + 2 * i);
+    b.Mark(c2, r2, kMarkSceneTrigger + 2 * i + 1);
+    course.triggers[i] = {c1 * 32, r1 * 32, (c2 + 1) * 32, (r2 + 1) * 32};
+  };
+  trigger(0, kFinalBossWallCols, 1, kFinalBossSceneTwoCol - 1, H - 2);
+  trigger(1, kFinalBossSceneTwoCol, 1, W - 1, H - 2);
+  for (int i = 2; i < 6; ++i) trigger(i, W + 2 * i, 0, W + 2 * i + 1, 0);
+
+  course.start = {kFinalBossStartCol, static_cast<int16_t>(kFinalBossFloor - 1)};
+  b.Mark(course.start.col, course.start.row, kMarkStart);
+  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  // No goal to walk to: the boss's end clears the stage. Its zone lies out
+  // of reach at the map's top right corner.
+  const int goalLeft = course.width - kCourseGoalCols;
+  b.Mark(goalLeft, 1, kMarkGoalTopLeft);
+  b.Mark(course.width - 1, 2, kMarkGoalBottomRight);
+  course.goal = {goalLeft * 32, 32, course.width * 32, 3 * 32};
+
+  for (const SetPiece& piece : line.setPieces) {
+    b.PlaceEnemy(piece.col, piece.height, piece.spawnCode, piece.scene, piece.param, piece.mustKill);
+  }
+  // The items lie on the arena's floor, on the way to the shaft.
+  for (size_t i = 0; i < line.items.size(); ++i) {
+    const SetPiece& item = line.items[i];
+    const int col = kFinalBossStartCol + 2 + 2 * static_cast<int>(i);
+    b.PlaceEnemy(col, kFinalBossFloor - 1, item.spawnCode, 1, item.param, false,
+                 item.verticalVariant);
+  }
+  WriteCourseLayers(b);
+  course.scenery = BuildScenery(course.stage);
+  return course;
+}
+
+}  // namespace
+
 StageCourse BuildStageCourse(int stage, bool easy) {
   const StageLayout* layout = FindStageLayout(stage);
   if (layout == nullptr) {
@@ -1687,6 +1793,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   if (line.stage == kFireClimbStage) return BuildFireClimb(line, easy);
   if (line.stage == kStaircaseStage) return BuildStaircaseDescent(line, easy);
   if (line.stage == kCarrierBattleStage) return BuildCarrierBattle(line, easy);
+  if (line.stage == kFinalBossStage) return BuildFinalBossArena(line, easy);
   StageCourse course;
   const int stage = line.stage;
   course.stage = stage;

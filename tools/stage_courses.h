@@ -182,6 +182,38 @@ inline constexpr int kCarrierSpawnerRow = 12;
 inline constexpr int kCarrierCrashFloor = 72;
 inline constexpr int kCarrierGroundFirstCol = 16;
 
+// Stage 42 is the final boss's arena at the foot of a tall shaft, not a
+// course: a map 100 rows tall whose floor's top is row 97 (y 3104, where the
+// walker's rocket fist strikes the ground) from the left wall's face (x
+// 192: columns 0-5 are wall up to the map's top) to the map's right edge,
+// but for the lift shaft, 12 columns open under the boss lift (its map cell
+// in the shaft's sixth column, the row below the floor: its deck's top is
+// level with the floor once up, and starts 600 px lower, below the map). The
+// two shutter halves close the shaft level with the floor until scene 2
+// begins, as the mech walks from its start on the left toward the shaft;
+// the walker stands on the lift, left of which it never walks (x 672) and
+// where it staggers to as it dies (x 736). The gate sits in the wall's face
+// (column 5, its three cells just above the floor), where the booster comes
+// in; the flight climbs the open shaft above the arena up to the map's top,
+// past column 5, the wall's inner face, which the last wall piece opens. The
+// camera's right bound is the arena's right end; scenes 3-6 lie out of reach
+// at the map's top right (only scenes 1 and 2 are ever entered).
+inline constexpr int kFinalBossStage = 42;
+inline constexpr int kFinalBossRows = 100;
+inline constexpr int kFinalBossCols = 32;  // the camera's right bound: x 1024
+inline constexpr int kFinalBossFloor = 97;
+inline constexpr int kFinalBossWallCols = 6;
+inline constexpr int kFinalBossGateCol = 5;
+inline constexpr int kFinalBossGateRow = kFinalBossFloor - 2;
+inline constexpr int kFinalBossLiftCol = 24;
+inline constexpr int kFinalBossLiftRow = kFinalBossFloor + 1;
+inline constexpr int kFinalBossShaftFirstCol = kFinalBossLiftCol - 5;
+inline constexpr int kFinalBossShaftLastCol = kFinalBossLiftCol + 6;
+inline constexpr int kFinalBossStartCol = 8;
+// Scene 2 begins as the mech walks into column 14, five columns short of
+// the shaft.
+inline constexpr int kFinalBossSceneTwoCol = 14;
+
 struct ClimbLedge {
   int16_t row;  // its one-way cells' row
   int16_t firstCol, lastCol;

@@ -63,6 +63,9 @@ TEST(StageCoursesTest, EveryCourseIsPlayableWithinTheMapLimits) {
     // Stage 23 climbs a shaft and stage 40 rides down one instead (their own
     // tests below).
     if (course.stage == tools::kFireClimbStage || course.stage == tools::kStaircaseStage) continue;
+    // Stage 42 is the final boss's arena, with no way to walk on (its own
+    // test below).
+    if (course.stage == tools::kFinalBossStage) continue;
     EXPECT_LE(course.width, 400);
     EXPECT_LE(course.height, 100);
     EXPECT_EQ(course.map.width, static_cast<uint32_t>(course.width));
@@ -169,7 +172,7 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
       if (stage == tools::kFireClimbStage || stage == tools::kFlightStage ||
           stage == tools::kSkyStage || stage == tools::kStaircaseStage ||
-          stage == tools::kCarrierBattleStage) {
+          stage == tools::kCarrierBattleStage || stage == tools::kFinalBossStage) {
         break;
       }
       EXPECT_GE(placed.count(kind.spawnCode), 1u) << "standard code " << kind.spawnCode << " missing";
@@ -1320,8 +1323,13 @@ TEST(StageCoursesTest, EveryCampaignItemLiesOnItsStageNearItsColumn) {
         const bool onTheDeck = e.row == tools::kCarrierDeckRow - 1 &&
                                e.col >= tools::kCarrierDeckFirstCol &&
                                e.col < tools::kCarrierDeckFirstCol + tools::kCarrierDeckCols;
+        // The final boss's arena lays them on its floor on the way in.
+        const bool inTheArena = e.row == tools::kFinalBossFloor - 1 &&
+                                e.col < tools::kFinalBossShaftFirstCol &&
+                                e.col >= tools::kFinalBossWallCols;
         const bool where = item.stage == tools::kFireClimbStage      ? onALedge(e)
                            : item.stage == tools::kCarrierBattleStage ? onTheDeck
+                           : item.stage == tools::kFinalBossStage     ? inTheArena
                                                                       : onFloor;
         found = found || (e.spawnCode == wanted.spawnCode && e.param == wanted.param &&
                           e.verticalVariant == wanted.verticalVariant && where);
@@ -1794,6 +1802,109 @@ TEST(StageCoursesTest, StageFortyOnesLiftSpansItsShaftFromTheWayInDownToTheLower
       EXPECT_LE(s->row, lift->row - 1);
     }
     EXPECT_GE(course.goal.x1, spawners.back()->col * 32);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 42: the arena's figures. The floor's top is the line y 3104, the
+// wall's face the line x 192; the lift's deck (12 columns from five left of
+// its cell, its top 48 px above its centre, 16 px right of its cell's
+// centre) is level with the floor once up and fills the shaft; the shutter
+// halves (192 px wide, 16 px right of their cells' centres) close it level
+// with the floor; the walker's feet (its cell's bottom) stand on that level,
+// right of the line x 736 it staggers back to; the gate's three cells lie in
+// the wall's face just above the floor; the map is tall enough for the
+// flight's view to climb above y 2450, over an open shaft up to its top.
+TEST(StageCoursesTest, StageFortyTwosArenaLiesAtTheFootOfTheShaftWhereItsSetPiecesWork) {
+  const StageCourse course = BuildStageCourse(tools::kFinalBossStage, false);
+  ASSERT_EQ(course.error, "");
+  EXPECT_FALSE(tools::StageHasEasyMap(tools::kFinalBossStage));
+  const auto solid = [&](int col, int row) { return Cell(course, kStageLayerMarker, col, row) == 1; };
+  const auto find = [&](int code, int param) -> const tools::PlacedEnemy* {
+    for (const tools::PlacedEnemy& e : course.enemies) {
+      if (e.spawnCode == code && e.param == param) return &e;
+    }
+    return nullptr;
+  };
+  const tools::PlacedEnemy* lift = find(64 + 34, -1);
+  const tools::PlacedEnemy* left = find(64 + 34, 1);
+  const tools::PlacedEnemy* right = find(64 + 34, 2);
+  const tools::PlacedEnemy* walker = find(64 + 24, -1);
+  const tools::PlacedEnemy* gate = find(64 + 28, 1);
+  const tools::PlacedEnemy* director = find(64 + 29, -1);
+  for (const tools::PlacedEnemy* e : {lift, left, right, walker, gate, director}) {
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->scene, 1) << e->spawnCode << " is there from the start";
+  }
+  constexpr int kFloorLine = 3104;
+  // The arena's view (the map's last 400 px) lies below the line y 2450
+  // that the climbing view passes before the walker's wreck goes.
+  EXPECT_GT(course.height * 32 - 400, 2450);
+  EXPECT_EQ(course.bounds.y2, course.height * 32);
+  EXPECT_EQ(course.bounds.x1, 0);
+
+  // The floor and the wall.
+  const int floorRow = kFloorLine / 32;
+  for (int col = 0; col < course.width; ++col) {
+    SCOPED_TRACE(col);
+    const bool wall = col * 32 < 192;
+    const bool shaft = col * 32 >= lift->col * 32 + 32 - 192 && col * 32 < lift->col * 32 + 32 + 192;
+    for (int row = 0; row < course.height - 1; ++row) {
+      const bool gateCell = col == gate->col && row >= gate->row - 1 && row <= gate->row + 1;
+      const bool want = wall ? !gateCell : !shaft && row >= floorRow;
+      if (Cell(course, kStageLayerMarker, col, row) >= 128) continue;  // a marker
+      ASSERT_EQ(solid(col, row), want) << "row " << row;
+    }
+  }
+  // The lift's deck top, once up, lies on the floor line; the shutters'
+  // tops too, and together they span the shaft.
+  const double liftY = lift->row * 32 + 16;
+  EXPECT_EQ(liftY - 48, kFloorLine);
+  EXPECT_EQ(lift->row - 1, floorRow) << "the floor it writes is the floor's row";
+  const double leftX = left->col * 32 + 32, rightX = right->col * 32 + 32;
+  EXPECT_EQ(left->row * 32 + 32 - 32, kFloorLine);
+  EXPECT_EQ(right->row * 32 + 32 - 32, kFloorLine);
+  EXPECT_EQ(leftX - 96, lift->col * 32 + 32 - 192);
+  EXPECT_EQ(leftX + 96, rightX - 96);
+  EXPECT_EQ(rightX + 96, lift->col * 32 + 32 + 192);
+  // The walker's feet (its body box 32 below its set-up y) on the deck,
+  // right of where it staggers to, its walk target (672) inside the arena.
+  EXPECT_EQ(walker->row * 32 + 32, kFloorLine);
+  EXPECT_GT(walker->col * 32 + 16, 736);
+  EXPECT_LT(walker->col * 32 + 16, course.end * 32);
+  EXPECT_GT(672, 192);
+  // The gate's cells are the three just above the floor in the wall's face.
+  EXPECT_EQ(gate->col * 32 + 32, 192);
+  EXPECT_EQ(gate->row + 1, floorRow - 1);
+  // The shaft above the arena is open up to the map's top.
+  for (int col = 6; col < course.end; ++col) {
+    for (int row = 0; row < floorRow; ++row) ASSERT_FALSE(solid(col, row)) << col << "," << row;
+  }
+  // The mech starts on the floor left of the shaft, in scene 1, and scene 2
+  // begins before it reaches the shaft; the other scenes are out of reach.
+  const int startX = course.start.col * 32 + 16;
+  EXPECT_EQ(course.start.row, floorRow - 1);
+  EXPECT_GE(startX, course.triggers[0].x1);
+  EXPECT_LT(startX, course.triggers[0].x2);
+  EXPECT_EQ(course.triggers[1].x1, course.triggers[0].x2);
+  EXPECT_LT(course.triggers[1].x1, lift->col * 32 + 32 - 192 - 64);
+  EXPECT_LE(course.triggers[1].y1, kFloorLine - 96);
+  EXPECT_GE(course.triggers[1].y2, kFloorLine);
+  for (int i = 2; i < 6; ++i) {
+    EXPECT_LT(course.triggers[i].y2, kFloorLine - 1000) << "scene " << i + 1;
+    EXPECT_GT(course.triggers[i].x1, course.end * 32) << "scene " << i + 1;
+  }
+  EXPECT_LT(course.goal.y2, kFloorLine - 1000) << "no goal on foot";
+  // The near scenery is the city-sky sheet whole.
+  ASSERT_EQ(course.scenery.width, 16u);
+  ASSERT_EQ(course.scenery.height, 6u);
+  for (uint32_t row = 0; row < 6; ++row) {
+    for (uint32_t col = 0; col < 16; ++col) {
+      EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row), row * 16 + col);
+    }
   }
 }
 

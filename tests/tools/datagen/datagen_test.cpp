@@ -110,7 +110,7 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0x4ae093133cb5ac61ull},
+       0x3e574c93315468b1ull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",
