@@ -43,6 +43,7 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_walker_boss.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -87,4 +88,5 @@ void RegisterStageSets() {
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();
   RegisterStage40StaircaseLift();
+  RegisterStage42WalkerBoss();
 }
