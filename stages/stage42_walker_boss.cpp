@@ -80,28 +80,28 @@ namespace {
 
 // The body: armour that only its core can end, a narrow box standing on the
 // ground, never drawn itself (its parts are what shows).
-constexpr int16_t kWalkerBoxHalfWidth = 8;
-constexpr int16_t kWalkerBoxUp = 16;
-constexpr int16_t kWalkerBoxDown = 32;
-constexpr int16_t kWalkerContactHalfWidth = 24;
-constexpr double kWalkerStandOnCell = 16;
+constexpr int16_t kStage42WalkerHalfWidth = 8;
+constexpr int16_t kStage42WalkerBoxUp = 16;
+constexpr int16_t kStage42WalkerBoxDown = 32;
+constexpr int16_t kStage42WalkerContactHalfWidth = 24;
+constexpr double kStage42WalkerStandOnCell = 16;
 
 constexpr double kStage42WalkSpeed = 3.2;
-constexpr double kTargetArrival = 16;
-constexpr int16_t kWalkTurnStep = 8;
+constexpr double kStage42TargetArrival = 16;
+constexpr int16_t kStage42WalkTurnStep = 8;
 
 // The stagger: a blast somewhere on the body every 32 frames.
-constexpr int32_t kStaggerBlastEvery = 32;
-constexpr int32_t kStaggerScatterX = 129, kStaggerScatterY = 201;
-constexpr double kStaggerCentreX = 64, kStaggerCentreY = 100;
-constexpr int16_t kStaggerShake = 4;
+constexpr int32_t kStage42StaggerBlastEvery = 32;
+constexpr int32_t kStage42StaggerScatterX = 129, kStage42StaggerScatterY = 201;
+constexpr double kStage42StaggerCentreX = 64, kStage42StaggerCentreY = 100;
+constexpr int16_t kStage42StaggerShake = 4;
 
 // The wreck: its fall gains 0.072 a frame (the wreck fall's 0.12 less
 // this), a blast on it every 16 frames while it falls in view.
-constexpr double kWreckLift = 0.048;
-constexpr int32_t kWreckBlastEvery = 16;
+constexpr double kStage42WreckLift = 0.048;
+constexpr int32_t kStage42WreckBlastEvery = 16;
 constexpr int16_t kStage42WreckShake = 60;
-constexpr int16_t kMusicSlotFadedAtRelease = 1;
+constexpr int16_t kStage42FadedMusicSlot = 1;
 
 constexpr int32_t kFlyingBossCode = SpawnCode(BAND_NORMAL_A, kStage42FlyingBossType);
 
@@ -136,12 +136,12 @@ void SetUpWalker(Enemy& e) {
   e.viewMargin = 0;
   e.despawnMargin = -1;  // never despawned
   SetEnemyHitPoints(e, -1, 1);
-  SetEnemyBodyBox(e, kWalkerBoxHalfWidth, kWalkerBoxUp, kWalkerBoxDown, -1);
-  e.contactHalfWidth = kWalkerContactHalfWidth;
+  SetEnemyBodyBox(e, kStage42WalkerHalfWidth, kStage42WalkerBoxUp, kStage42WalkerBoxDown, -1);
+  e.contactHalfWidth = kStage42WalkerContactHalfWidth;
   e.pushFactor = 0;
   e.frame = -1;  // the body itself is never drawn
   e.speed = 0;
-  e.y = e.y + kWalkerStandOnCell - e.boxDown;
+  e.y = e.y + kStage42WalkerStandOnCell - e.boxDown;
   e.y += kStage42WalkerBelowCell;  // on the lowered lift
   InitEnemyFacing(e);
   if (!BuildPartTree(e, kStage42WalkerParts)) return;  // the part pool is full
@@ -186,14 +186,14 @@ int32_t FootLift(const EnemyPart* thigh) {
 // dead core.
 void BurnWhileStaggering(const Enemy& e) {
   if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42CoverClosed;
-  if (e.frameCount % kStaggerBlastEvery != 0) return;
+  if (e.frameCount % kStage42StaggerBlastEvery != 0) return;
   const EnemyPart* body = GetBackPart(e, kStage42WalkerBodySlot);
   const double bodyX = body != nullptr ? body->x : e.x;
   const double bodyY = body != nullptr ? body->y : e.y;
-  const int32_t dy = GameRandom() % kStaggerScatterY;
-  const int32_t dx = GameRandom() % kStaggerScatterX;
-  SpawnMediumExplosion(bodyX + dx - kStaggerCentreX, bodyY + dy - kStaggerCentreY, false);
-  StartScreenShake(kStaggerShake);
+  const int32_t dy = GameRandom() % kStage42StaggerScatterY;
+  const int32_t dx = GameRandom() % kStage42StaggerScatterX;
+  SpawnMediumExplosion(bodyX + dx - kStage42StaggerCentreX, bodyY + dy - kStage42StaggerCentreY, false);
+  StartScreenShake(kStage42StaggerShake);
 }
 
 // One frame on its feet: fighting (state 2) or staggering left with its
@@ -221,7 +221,7 @@ void Stride(Enemy& e) {
         collapses = true;
         e.state = ENEMY_WRECK_FALLING;
       }
-    } else if (std::fabs(e.x - t) <= kTargetArrival) {
+    } else if (std::fabs(e.x - t) <= kStage42TargetArrival) {
       e.moveDir = 0;
     }
     if (e.moveDir != 0) Stage42WalkerChooseTarget(e) = 0;
@@ -251,7 +251,7 @@ void Stride(Enemy& e) {
   MoveGroundEnemy(e, {.hintMode = 2,
                       .heldDir = heldDir,
                       .speed = speed,
-                      .turnStep = kWalkTurnStep,
+                      .turnStep = kStage42WalkTurnStep,
                       .solidOnly = 1});
 
   if (e.state < ENEMY_WRECK_FALLING) {
@@ -282,7 +282,7 @@ void FallAsWreck(Enemy& e) {
   WriteCaption("", 0);
   const bool wasAirborne = e.airborne == 1;
   FallEnemyWreck(e, 1, 0, -1);
-  e.vy -= kWreckLift;
+  e.vy -= kStage42WreckLift;
   if (wasAirborne && e.airborne == 0) {
     SpawnLargeExplosion(e.x, e.y, true, 1);
     PlaySoundEffect(SE_BOSS_DEATH);
@@ -290,11 +290,11 @@ void FallAsWreck(Enemy& e) {
     StartScreenShake(kStage42WreckShake);
     ArmScrollUnlock(0);
   } else if (e.airborne != 0 && !IsOffScreen(e.x, e.y, e.viewMargin, 1) &&
-             e.frameCount % kWreckBlastEvery == 0) {
+             e.frameCount % kStage42WreckBlastEvery == 0) {
     SpawnMediumExplosion(e.x, e.y, false);
   }
   if (e.frameCount == kStage42ReleaseFrame) {
-    FadingSlot = kMusicSlotFadedAtRelease;
+    FadingSlot = kStage42FadedMusicSlot;
     e.subState = kStage42WalkerReleased;
     OpenTheFloor();
     // The fixed slot is taken whoever holds it (its holder is ended
