@@ -78,6 +78,12 @@ const PartTreeRow kStage42WalkerParts[kStage42WalkerPartCount] = {
 
 namespace {
 
+// What the walker writes into its core's trigger (1 opens it: a target from
+// then on) and its cover's (2 swings it open, 1 shuts it).
+constexpr int16_t kStage42WalkerOpensCore = 1;
+constexpr int16_t kStage42WalkerOpensCover = 2;
+constexpr int16_t kStage42WalkerShutsCover = 1;
+
 // The body: armour that only its core can end, a narrow box standing on the
 // ground, never drawn itself (its parts are what shows).
 constexpr int16_t kStage42WalkerHalfWidth = 8;
@@ -86,7 +92,7 @@ constexpr int16_t kStage42WalkerBoxDown = 32;
 constexpr int16_t kStage42WalkerContactHalfWidth = 24;
 constexpr double kStage42WalkerStandOnCell = 16;
 
-constexpr double kStage42WalkSpeed = 3.2;
+constexpr double kStage42WalkerStrideSpeed = 3.2;
 constexpr double kStage42TargetArrival = 16;
 constexpr int16_t kStage42WalkTurnStep = 8;
 
@@ -157,8 +163,8 @@ void OpenCore(const Enemy& e) {
       StageEventFlags[kStage42LiftProgressFlag] <= kStage42LiftRising) {
     return;
   }
-  core->trigger = kStage42CoreOpen;
-  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42CoverOpen;
+  core->trigger = kStage42WalkerOpensCore;
+  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42WalkerOpensCover;
 }
 
 // What its parts are busy with, for its own stride and the parts' turns.
@@ -185,7 +191,7 @@ int32_t FootLift(const EnemyPart* thigh) {
 // Explosions about the body while it staggers, the cover shut over the
 // dead core.
 void BurnWhileStaggering(const Enemy& e) {
-  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42CoverClosed;
+  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42WalkerShutsCover;
   if (e.frameCount % kStage42StaggerBlastEvery != 0) return;
   const EnemyPart* body = GetBackPart(e, kStage42WalkerBodySlot);
   const double bodyX = body != nullptr ? body->x : e.x;
@@ -229,7 +235,7 @@ void Stride(Enemy& e) {
     e.moveDir = e.lastMoveDir;
   }
 
-  double speed = kStage42WalkSpeed;
+  double speed = kStage42WalkerStrideSpeed;
   // The front hip's pause between steps; its last frame asks for a new point.
   const int16_t stepPause = GetPartTrigger(GetFrontPart(e, kStage42WalkerFrontHipSlot));
   if (stepPause > 0) {

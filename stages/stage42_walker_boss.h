@@ -45,12 +45,6 @@ inline constexpr int16_t kStage42WalkerShoulderSlot = 8;
 inline constexpr int kStage42WalkerPartCount = 24;
 extern const PartTreeRow kStage42WalkerParts[kStage42WalkerPartCount];
 
-// The core's trigger as the walker sets it: 1 opens it (a target from then
-// on); the cover's: 2 swings it open, 1 closes it.
-inline constexpr int16_t kStage42CoreOpen = 1;
-inline constexpr int16_t kStage42CoverOpen = 2;
-inline constexpr int16_t kStage42CoverClosed = 1;
-
 // The name it types into the status line, one character every 4 frames
 // from frame 8; the line is emptied at frame 320.
 inline constexpr char kStage42WalkerCaption[] = "& ZANDERKOVIRALT";

@@ -513,7 +513,7 @@ TEST_F(Stage42WalkerTest, WithItsCoreGoneStaggersLeftToX736InExplosions) {
     EXPECT_EQ(e.moveDir, -1);
     EXPECT_LE(e.x, lastX);
     lastX = e.x;
-    EXPECT_EQ(Back(e, kStage42WalkerCoverSlot)->trigger, kStage42CoverClosed);
+    EXPECT_EQ(Back(e, kStage42WalkerCoverSlot)->trigger, 1) << "the cover shuts";
     if (blastFrame) {
       ++blasts;
       // First draw: y within 100 of the body; second: x within 64.
