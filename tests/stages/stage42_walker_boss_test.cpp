@@ -351,8 +351,9 @@ TEST_F(Stage42WalkerTest, StopsWithinSixteenPixelsOfItsPoint) {
   }
 }
 
-TEST_F(Stage42WalkerTest, NeverWalksLeftOfX672) {
-  // The mech far left: 540 px right of it would be 624.
+TEST_F(Stage42WalkerTest, NeverHeadsForAPointLeftOfX672) {
+  // The mech far left: 540 px right of it would be 624. With both feet
+  // down the walker chooses its point every frame and stops there.
   Enemy& e = StandingWalker(900);
   MechAt(100, 0);
   double leftmost = e.x;
