@@ -44,6 +44,7 @@
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_flight.h"
+#include "stages/stage42_walker_boss.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -89,4 +90,5 @@ void RegisterStageSets() {
   RegisterStage41ShaftLift();
   RegisterStage42Flight();
   RegisterStage40StaircaseLift();
+  RegisterStage42WalkerBoss();
 }

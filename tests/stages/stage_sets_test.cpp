@@ -56,6 +56,7 @@
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_flight.h"
+#include "stages/stage42_walker_boss.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -394,6 +395,8 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 25, STAGES(41), UpdateStage41EnemyGeneratorA),
     ROUTE(kEnemy, 26, STAGES(41), UpdateStage41EnemyGeneratorB),
     ROUTE(kEnemy, 27, STAGES(41), UpdateStage41EnemyGeneratorC),
+    // Stage 42: the walker, the final boss's first form.
+    ROUTE(kEnemy, 24, STAGES(42), UpdateStage42WalkerBoss),
     // Stage 32: the falling platforms and the flying blade boss.
     ROUTE(kEnemy, 24, STAGES(32), UpdateStage32FallingPlatform),
     ROUTE(kEnemy, 25, STAGES(32), UpdateStage32BladeBoss),
