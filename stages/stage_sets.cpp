@@ -45,6 +45,8 @@
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_flight.h"
 #include "stages/stage42_walker_boss.h"
+#include "stages/stage42_bullets_and_smoke.h"
+#include "stages/stage42_frame_parts.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -91,4 +93,6 @@ void RegisterStageSets() {
   RegisterStage42Flight();
   RegisterStage40StaircaseLift();
   RegisterStage42WalkerBoss();
+  RegisterStage42FrameParts();
+  RegisterStage42BulletsAndSmoke();
 }
