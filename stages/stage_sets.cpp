@@ -43,6 +43,8 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_flying_boss.h"
+#include "stages/stage42_weapon_parts.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -87,4 +89,6 @@ void RegisterStageSets() {
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();
   RegisterStage40StaircaseLift();
+  RegisterStage42FlyingBoss();
+  RegisterStage42WeaponParts();
 }
