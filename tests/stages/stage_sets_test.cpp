@@ -55,6 +55,8 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_flying_boss.h"
+#include "stages/stage42_weapon_parts.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -468,6 +470,16 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 26, STAGES(40), UpdateStage40Gate),
     ROUTE(kEnemy, 27, STAGES(40), UpdateStage40DivingDrone),
     ROUTE(kPart, 24, STAGES(40), UpdateArea1Type15DecorPart),
+    // Stage 42: the flying form, the core drone, its bits and the final
+    // flash; the backpack, drone segments, fists and armour.
+    ROUTE(kEnemy, 25, STAGES(42), UpdateStage42FlyingBoss),
+    ROUTE(kEnemy, 26, STAGES(42), UpdateStage42CoreDrone),
+    ROUTE(kEnemy, 32, STAGES(42), UpdateStage42FinalFlash),
+    ROUTE(kEnemy, 33, STAGES(42), UpdateStage42Bit),
+    ROUTE(kPart, 31, STAGES(42), UpdateStage42BossBackpackPart),
+    ROUTE(kPart, 32, STAGES(42), UpdateStage42CoreDronePart),
+    ROUTE(kPart, 33, STAGES(42), UpdateStage42BossFistPart),
+    ROUTE(kPart, 34, STAGES(42), UpdateStage42BossArmorPart),
 };
 
 #undef ROUTE
