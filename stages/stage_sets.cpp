@@ -47,6 +47,8 @@
 #include "stages/stage42_walker_boss.h"
 #include "stages/stage42_bullets_and_smoke.h"
 #include "stages/stage42_frame_parts.h"
+#include "stages/stage42_flying_boss.h"
+#include "stages/stage42_weapon_parts.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -95,4 +97,6 @@ void RegisterStageSets() {
   RegisterStage42WalkerBoss();
   RegisterStage42FrameParts();
   RegisterStage42BulletsAndSmoke();
+  RegisterStage42FlyingBoss();
+  RegisterStage42WeaponParts();
 }

@@ -1,0 +1,789 @@
+// Stage 42: the backpack, the core drone's segments, the fists and the armour
+// of the final boss.
+#include "stages/stage42_weapon_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "core/angles.h"
+#include "core/difficulty.h"
+#include "core/game_random.h"
+#include "core/sound.h"
+#include "enemies/enemy_bullets.h"
+#include "enemies/enemy_locomotion.h"
+#include "enemies/enemy_parts.h"
+#include "enemies/part_motion.h"
+#include "enemies/stage_routing.h"
+#include "enemies/standard/behaviour_kit.h"
+#include "stages/stage42_flying_boss.h"
+#include "world/effects.h"
+#include "world/enemy_spawn.h"
+#include "world/player.h"
+#include "world/view.h"
+
+namespace {
+
+constexpr int16_t kFireColumn = 2;
+constexpr int16_t kSpeedColumn = 0;
+constexpr int16_t kWeaponLayer = 1;
+constexpr double kLevelWithMech = 32;  // a weapon fires at a mech this close to its line
+constexpr int16_t kAimLeft = 512;
+
+int32_t Scaled(int32_t frames) { return ScaleByDifficulty(frames, kFireColumn, false); }
+
+// "Placed on the parent": on the parent part, pulled back by its recoil.
+void PlaceOnParent(EnemyPart& part) {
+  PlacePartOnParent(part);
+  ApplyPartRecoil(part);
+}
+
+// On the parent, bobbing with it.
+void PlaceOnParentWithItsOffset(EnemyPart& part) {
+  PlaceOnParent(part);
+  if (part.parent != nullptr) part.visualOffsetY = part.parent->visualOffsetY;
+}
+
+bool OwnerArmed(const EnemyPart& part) {
+  return part.owner != nullptr && part.owner->subState == FLYING42_ARMED_FIGHT;
+}
+
+bool OwnerDestroyed(const EnemyPart& part) {
+  return part.owner == nullptr || part.owner->state >= ENEMY_DESTROYED;
+}
+
+bool MechLevelWith(double lineY) { return std::fabs(lineY - PlayerAimY()) < kLevelWithMech; }
+
+void SetUpPart(EnemyPart& part, double margin, int32_t hp, std::span<const HitCircleRow> circles) {
+  part.state = PART_ACTIVE;
+  part.viewMargin = margin;
+  SetEnemyPartHitPoints(part, hp, hp > 0 ? 1 : 0);
+  SetPartHitCircles(part, circles);
+  part.shotTestMode = 2;
+  part.damageMode = 1;
+}
+
+// A beam weapon of the armed fight: past its warm-up, rested, idle and level
+// with the mech, it starts a charge of `length` and rests `cooldown` frames;
+// its rest runs down only while it is idle.
+void ArmBeamWhenLevel(EnemyPart& part, double lineY, int32_t length, int32_t cooldown) {
+  if (part.frameCount > kStage42WeaponWarmUp && Stage42WeaponCooldown(part) == 0 &&
+      MechLevelWith(lineY) && part.trigger == 0) {
+    part.trigger = static_cast<int16_t>(length);
+    Stage42WeaponCooldown(part) = cooldown;
+  }
+}
+
+void RestWhileIdle(EnemyPart& part) {
+  if (part.trigger <= 0 && Stage42WeaponCooldown(part) > 0) --Stage42WeaponCooldown(part);
+}
+
+void BurstAndVanish(EnemyPart& part) {
+  const int16_t angle = RandomAngle();
+  SpawnEffect(EFFECT_FIREBALL_MEDIUM, part.x, part.y, angle, 0, 0.0, kWeaponLayer, 1.0);
+  part.trigger = 0;
+  part.state = PART_FREE;
+}
+
+// ---- the backpack ------------------------------------------------------------------------
+
+constexpr HitCircleRow kBackpackCircles[] = {{48, -99, -168}, {48, -9, -169}, {85, 90, -135},
+                                             {44, -36, 170},  {35, 82, 124},  {35, 113, 186}};
+constexpr HitCircleRow kBeamCannonCircles[] = {{36, -152, -12}, {42, -93, -7}};
+constexpr HitCircleRow kBeamUnitCircles[] = {
+    {8, -141, -56}, {9, -120, -56}, {10, -98, -56}, {10, -77, -56}, {11, -53, -56}};
+constexpr double kTumbleDrift = 2.4, kTumbleGravity = 0.06, kTumbleSpin = 0.3;
+constexpr double kWreckBurstLeft = 80;
+constexpr int32_t kBeamCannonHp = 7200, kBeamUnitHp = 5600;
+// The cannon's beam: 210 frames of charge (stretched below HARD), fired at
+// 170, 187 px along, 2 across, 64 wide; then 480 frames of rest.
+constexpr int32_t kCannonCharge = 210, kCannonFiresAt = 170, kCannonRest = 480;
+constexpr double kCannonAlong = 187, kCannonAcross = 2, kCannonLineAbove = 2;
+constexpr int32_t kCannonWidth = 64;
+// The beam unit's: 90 of charge, fired at 50, 163 along, 55 across, 32 wide,
+// 240 of rest; its line is 57 px above it.
+constexpr int32_t kUnitCharge = 90, kUnitFiresAt = 50, kUnitRest = 240;
+constexpr double kUnitAlong = 163, kUnitAcross = 55, kUnitLineAbove = 57;
+constexpr int32_t kUnitWidth = 32;
+constexpr double kBeamRecoil = 12;
+
+void RunBackpackFrame(EnemyPart& part) {
+  Enemy& owner = *part.owner;
+  switch (part.state) {
+    case PART_CREATED:
+      SetUpPart(part, 256, -1, kBackpackCircles);
+      return;
+    case PART_ACTIVE:
+      PlaceOnParent(part);
+      if (owner.subState != FLYING42_BACKPACK_SLIDES_IN) return;
+      part.attachX = ApproachDouble(part.attachX, kStage42BackpackSlide, 0.0);
+      if (part.attachX == 0) owner.subState = FLYING42_DOCKING_JOLT;
+      return;
+    case PART_DESTROYED:
+      PlaceOnParent(part);
+      Stage42TumbleVX(part) = kTumbleDrift;
+      Stage42TumbleVY(part) = 0;
+      if (owner.state == ENEMY_WRECK_FALLING) part.state = PART_AFTER_DEATH;
+      return;
+    default:
+      // It tumbles off the falling boss.
+      part.drawAngle += kTumbleSpin;
+      part.x += Stage42TumbleVX(part);
+      part.y += Stage42TumbleVY(part);
+      if (Stage42TumbleBegun(part) == 0) {
+        Stage42TumbleBegun(part) = 1;
+        const int16_t angle = RandomAngle();
+        SpawnEffect(EFFECT_FIREBALL_MEDIUM, part.x, part.y, angle, 0, 0.0, kWeaponLayer, 1.0);
+      }
+      Stage42TumbleVY(part) += kTumbleGravity;
+      if (IsOffScreen(part.x, part.y, part.viewMargin, 1)) part.state = PART_FREE;
+      return;
+  }
+}
+
+void RunBeamCannon(EnemyPart& part) {
+  if (part.state == PART_CREATED) {
+    SetUpPart(part, 224, kBeamCannonHp, kBeamCannonCircles);
+    return;
+  }
+  if (part.state >= PART_DESTROYED) {
+    part.trigger = 0;
+    if (part.parent != nullptr) part.parent->trigger = 0;
+    SpawnLargeExplosion(part.x - kWreckBurstLeft, part.y, true, kWeaponLayer);
+    part.state = PART_FREE;
+    return;
+  }
+  PlaceOnParentWithItsOffset(part);
+  if (!OwnerArmed(part)) return;
+  part.aimAngle = kAimLeft;
+  ArmBeamWhenLevel(part, part.y - kCannonLineAbove, ScaleIntervalLowDifficulty(kCannonCharge),
+                   Scaled(kCannonRest));
+  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kCannonCharge), kCannonFiresAt,
+                       kCannonAlong, kCannonAcross, kCannonWidth, 0);
+  RestWhileIdle(part);
+  // The boss reads the cannon's beam on the backpack frame.
+  if (part.parent != nullptr) part.parent->trigger = part.trigger;
+}
+
+void RunBeamUnit(EnemyPart& part) {
+  Enemy& owner = *part.owner;
+  switch (part.state) {
+    case PART_CREATED:
+      SetUpPart(part, 192, kBeamUnitHp, kBeamUnitCircles);
+      return;
+    case PART_ACTIVE:
+      break;
+    case PART_DESTROYED:
+      part.trigger = 0;
+      PlaceOnParent(part);
+      part.frame = BACKPACK42_BEAM_UNIT_BROKEN;
+      SpawnLargeExplosion(part.x - kWreckBurstLeft, part.y, true, kWeaponLayer);
+      part.state = PART_AFTER_DEATH;
+      return;
+    default:
+      PlaceOnParent(part);  // the wreckage stays on
+      return;
+  }
+  PlaceOnParent(part);
+  if (owner.subState == FLYING42_BEAM_UNIT_DOCKS) {
+    part.attachY = ApproachDouble(part.attachY, kStage42BeamUnitDrop, 0.0);
+    if (part.attachY != 0) return;
+    if (++Stage42BeamUnitDocked(part) > kStage42BeamUnitWait) {
+      part.drawAngle = TurnAngleTowards(0, part.drawAngle, 1);
+    }
+    if (part.drawAngle == 0) owner.subState = FLYING42_ARMED_FIGHT;
+    return;
+  }
+  if (!OwnerArmed(part)) return;
+  part.aimAngle = kAimLeft;
+  ArmBeamWhenLevel(part, part.y - kUnitLineAbove, ScaleIntervalLowDifficulty(kUnitCharge),
+                   Scaled(kUnitRest));
+  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kUnitCharge), kUnitFiresAt, kUnitAlong,
+                       kUnitAcross, kUnitWidth, kBeamRecoil);
+  RestWhileIdle(part);
+}
+
+// ---- the core drone's segments -------------------------------------------------------------
+
+constexpr double kSegmentMargin = 16;
+constexpr double kDroneSwing = 0.8;  // the owner's vx that swings the tail
+struct SegmentPose {
+  int16_t forward, backward, still;  // target angles
+  double fastTurn;
+};
+constexpr SegmentPose kSegmentPoses[3] = {
+    {384, 256, 320, 3}, {288, 128, 208, 4.5}, {256, 128, 192, 6}};
+constexpr double kSegmentSlowTurn = 1, kSegmentFarOff = 16;
+constexpr double kHeadTurn = 2, kGunTurn = 4.8, kHeadLean = 128;
+constexpr double kHeadSide = 2;
+constexpr int16_t kHeadRest = 256;
+constexpr int32_t kDroneCycle = 240;       // its weapons' opportunities
+constexpr int16_t kDroneGunCooldown = 30;  // the fire gate's interval
+constexpr int32_t kDroneBursts = 3;        // three bursts, then the beam
+constexpr int32_t kDroneTurns = 4;
+constexpr int32_t kBurstShots[] = {5, 25, 45};
+constexpr int32_t kBurstEnd = 50;
+constexpr double kGunMuzzle = 18, kGunShotSpeed = 1.6, kGunShotMargin = 16, kGunRecoil = 3;
+constexpr int32_t kEmitterCharge = 90, kEmitterFiresAt = 50, kEmitterWidth = 64;
+constexpr double kJetMargin = 32;
+constexpr int32_t kJetPictureEvery = 3;
+
+bool FacesRight(const EnemyPart& part) { return part.facing >= 2; }
+
+// The head's and gun's aim: at the mech, held to the arc before the drone.
+double AimAtMech(const EnemyPart& part) {
+  const Enemy& owner = *part.owner;
+  const double a = GetAngleTo(part.x, GetPartVisualY(part), PlayerAimX(), PlayerAimY());
+  return owner.facing < 2 ? ClampAngleToArc(a, 320, 704, owner.bodyAngle)
+                          : ClampAngleToArc(a, 832, 192, owner.bodyAngle);
+}
+
+void DrawAlongAim(EnemyPart& part) {
+  part.drawAngle = FacesRight(part) ? WrapAngle(part.aimAngle + 512) : part.aimAngle;
+}
+
+void SwingSegment(EnemyPart& part, int32_t variant) {
+  const Enemy& owner = *part.owner;
+  if (variant == DRONE42_TAIL) {
+    PlacePartOnOwner(part);
+  } else {
+    PlacePartOnParent(part);
+  }
+  const bool wasRight = part.facing >= 2;
+  part.facing = owner.facing;
+  if (wasRight != (part.facing >= 2)) part.drawAngle = WrapAngle(512 - (part.drawAngle + 512));
+  const SegmentPose& pose = kSegmentPoses[variant];
+  const bool left = part.facing < 2;
+  double t = pose.still;
+  if ((owner.vx > kDroneSwing && left) || (owner.vx < -kDroneSwing && !left)) {
+    t = pose.forward;
+  } else if ((owner.vx > kDroneSwing && !left) || (owner.vx < -kDroneSwing && left)) {
+    t = pose.backward;
+  }
+  if (part.facing == 3) t = WrapAngle((512 - t) + 512);
+  const double step =
+      std::fabs(GetAngleDifference(t, part.drawAngle)) > kSegmentFarOff ? pose.fastTurn
+                                                                        : kSegmentSlowTurn;
+  part.drawAngle = TurnAngleTowards(t, part.drawAngle, step);
+}
+
+void RunDroneHead(EnemyPart& part) {
+  part.facing = part.owner->facing;
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(kHeadSide, part, 0);
+  const double a = AimAtMech(part);
+  if (part.facing % 3 == 0) {
+    const double lean = FacesRight(part) ? a + kHeadLean : a - kHeadLean;
+    part.aimAngle = TurnAngleTowards(lean, part.aimAngle, kHeadTurn);
+  } else {
+    part.aimAngle = kHeadRest;
+  }
+  DrawAlongAim(part);
+}
+
+// The drone's weapons share one opportunity every 240 frames (scaled): the
+// gun bursts on three and the emitter beams on the fourth.
+bool DroneOpportunity(EnemyPart& part) {
+  return part.frameCount % Scaled(kDroneCycle) == 0 &&
+         TryStartPartFireCooldown(part, kDroneGunCooldown, kFireColumn);
+}
+
+void RunDroneGun(EnemyPart& part) {
+  PlaceOnParent(part);
+  MirrorPartAngles(part);
+  if (DroneOpportunity(part)) {
+    if (part.trigger == 0 && Stage42DroneTurn(part) < kDroneBursts) part.trigger = 1;
+    Stage42DroneTurn(part) = (Stage42DroneTurn(part) + 1) % kDroneTurns;
+  }
+  if (part.trigger > 0) {
+    const int32_t count = ++part.trigger;
+    for (const int32_t at : kBurstShots) {
+      if (count != at) continue;
+      SpawnEnemyBullet(GetRotatedX(part.x, kGunMuzzle, 0, part.aimAngle),
+                       GetRotatedY(GetPartVisualY(part), kGunMuzzle, 0, part.aimAngle),
+                       kGunShotSpeed, part.aimAngle, kStage42HomingMissileBulletKind,
+                       part.ownerSlot, kGunShotMargin, 0, 0, 0, kSpeedColumn);
+      part.recoil = kGunRecoil;
+    }
+    if (count >= kBurstEnd) part.trigger = 0;
+  }
+  part.aimAngle = TurnAngleTowards(AimAtMech(part), part.aimAngle, kGunTurn);
+  DrawAlongAim(part);
+}
+
+void RunDroneEmitter(EnemyPart& part) {
+  PlacePartOnOwner(part);
+  ApplyPartRecoilAndOffsets(0, part, 0);
+  if (DroneOpportunity(part)) {
+    if (part.trigger == 0 && Stage42DroneTurn(part) == kDroneBursts) {
+      part.trigger = static_cast<int16_t>(ScaleIntervalLowDifficulty(kEmitterCharge));
+    }
+    Stage42DroneTurn(part) = (Stage42DroneTurn(part) + 1) % kDroneTurns;
+  }
+  if (part.trigger <= 0) {
+    part.aimAngle = GetAngleTo(part.x, part.y, PlayerAimX(), PlayerAimY());
+    part.drawAngle = part.aimAngle;
+  }
+  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kEmitterCharge), kEmitterFiresAt, 0, 0,
+                       kEmitterWidth, kBeamRecoil);
+}
+
+void RunDroneJet(EnemyPart& part) {
+  PlaceOnParent(part);
+  if (part.frameCount % kJetPictureEvery == 0) {
+    part.frame = part.frame == DRONE42_JET ? DRONE42_JET + 1 : DRONE42_JET;
+  }
+  const EnemyPart* parent = part.parent;
+  if (parent != nullptr) {
+    part.drawAngle = parent->facing >= 2 ? WrapAngle(parent->drawAngle + 512) : parent->drawAngle;
+  }
+}
+
+void SetUpDroneSegment(EnemyPart& part) {
+  part.state = PART_ACTIVE;
+  part.viewMargin = kSegmentMargin;
+  switch (part.frame) {
+    case DRONE42_HEAD:
+      part.aimAngle = kHeadRest;
+      part.facing = part.owner->facing;
+      break;
+    case DRONE42_JET:
+    case DRONE42_JET + 1:
+      part.blendMode = 1;
+      part.blendValue = 255;
+      part.viewMargin = kJetMargin;
+      part.drawScale = 100;
+      break;
+    case DRONE42_BEAM_EMITTER:
+      part.viewMargin = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- the fists ----------------------------------------------------------------------------
+
+constexpr HitCircleRow kFistCircles[] = {{23, 0, 0}};
+constexpr double kFistMargin = 64;
+constexpr double kFistSlide = 4;
+constexpr int16_t kRocketFistContact = 64;
+constexpr int32_t kGatlingPictureEvery = 4;
+constexpr int32_t kGatlingArmHoldsAt = 32, kGatlingFiresFrom = 42;
+constexpr int32_t kFistTurnEvery = 6;
+constexpr int32_t kGatlingShots = 16, kGatlingDoneAfter = 18;
+constexpr double kGatlingMuzzle = 67, kGatlingShotSpeed = 4.4, kFistShotMargin = 256;
+constexpr double kFistRecoil = 16;
+constexpr int32_t kShellFiresFrom = 33, kShellDoneAfter = 3;
+constexpr double kClusterMuzzle = 47, kClusterShellSpeed = 6.4;
+constexpr double kShotgunMuzzle = 43;
+struct Pellet {
+  int16_t angle;
+  double speed;
+};
+constexpr Pellet kShotgunPellets[] = {{0, 4.0},    {-8, 3.0},   {8, 3.0},  {-16, 2.4},
+                                      {16, 2.4},   {-24, 1.8},  {24, 1.8}};
+
+bool IsGatlingPicture(int32_t frame) {
+  return frame >= FIST42_GATLING_FIRST && frame <= FIST42_GATLING_LAST;
+}
+
+// The fist's weapon is changed only while it is drawn back into its
+// launcher; then it is pushed out again. True once it is out.
+bool ShowWeapon(EnemyPart& fist, bool showing, int32_t picture) {
+  if (!showing) {
+    fist.attachX = ApproachDouble(fist.attachX, kFistSlide, 0.0);
+    if (fist.attachX == 0) fist.frame = picture;
+    return false;
+  }
+  fist.attachX = ApproachDouble(fist.attachX, kFistSlide, kStage42FistReach);
+  return fist.attachX == kStage42FistReach;
+}
+
+void ReportAttackDone(EnemyPart& fist, EnemyPart& launcher) {
+  Stage42FistFrames(fist) = 0;
+  Stage42FistShots(fist) = 0;
+  launcher.work0 = 1;
+  launcher.work2 = 0;
+}
+
+void FireFromFist(EnemyPart& fist, double muzzle, double speed, double angle, int32_t kind,
+                  uint8_t rawSpeed) {
+  SpawnEnemyBullet(GetRotatedX(fist.x, muzzle, 0, angle),
+                   GetRotatedY(GetPartVisualY(fist), muzzle, 0, angle), speed, angle, kind,
+                   fist.ownerSlot, kFistShotMargin, rawSpeed, 0, 0, kSpeedColumn);
+}
+
+void RunGatling(EnemyPart& fist, EnemyPart& launcher) {
+  if (!ShowWeapon(fist, IsGatlingPicture(fist.frame), FIST42_GATLING_FIRST)) return;
+  const int32_t frames = ++Stage42FistFrames(fist);
+  if (fist.frameCount % kGatlingPictureEvery == 0) {
+    fist.frame = fist.frame >= FIST42_GATLING_LAST ? FIST42_GATLING_FIRST : fist.frame + 1;
+  }
+  if (frames > kGatlingArmHoldsAt) launcher.work2 = 1;  // the arm stops aiming
+  if (frames >= kGatlingFiresFrom && (frames - kGatlingFiresFrom) % kFistTurnEvery == 0) {
+    if (Stage42FistShots(fist) < kGatlingShots) {
+      FireFromFist(fist, kGatlingMuzzle, kGatlingShotSpeed, fist.drawAngle,
+                   kStage42LargeBulletKind, 0);
+      fist.recoil = kFistRecoil;
+      EjectCasingFromPart(fist, -64, 28, 2, EFFECT_CASING, kWeaponLayer);
+    }
+    ++Stage42FistShots(fist);
+  }
+  if (Stage42FistShots(fist) > kGatlingDoneAfter || OwnerDestroyed(fist)) {
+    ReportAttackDone(fist, launcher);
+  }
+}
+
+void RunShell(EnemyPart& fist, EnemyPart& launcher, bool shotgun) {
+  const int32_t picture = shotgun ? FIST42_SHOTGUN : FIST42_CLUSTER;
+  if (!ShowWeapon(fist, fist.frame == picture, picture)) return;
+  const int32_t frames = ++Stage42FistFrames(fist);
+  if (frames >= kShellFiresFrom && (frames - kShellFiresFrom) % kFistTurnEvery == 0) {
+    if (++Stage42FistShots(fist) == 1) {
+      if (shotgun) {
+        for (const Pellet& p : kShotgunPellets) {
+          FireFromFist(fist, kShotgunMuzzle, p.speed, fist.drawAngle + p.angle, BULLET_HEAVY, 0);
+        }
+        EjectCasingFromPart(fist, -64, 28, 3, EFFECT_CASING, kWeaponLayer);
+      } else {
+        FireFromFist(fist, kClusterMuzzle, kClusterShellSpeed, fist.drawAngle,
+                     kStage42ClusterShellBulletKind, 1);
+      }
+      fist.recoil = kFistRecoil;
+    }
+  }
+  if (Stage42FistShots(fist) > kShellDoneAfter || OwnerDestroyed(fist)) {
+    ReportAttackDone(fist, launcher);
+  }
+}
+
+void RunIdleFist(EnemyPart& fist, const EnemyPart& launcher, int16_t mode) {
+  if (mode == FIST42_RETURNING && launcher.value0 > 0) {
+    fist.attachX = ApproachDouble(fist.attachX, kFistSlide, 0.0);
+  } else if (fist.frame != FIST42_PLAIN) {
+    fist.attachX = ApproachDouble(fist.attachX, kFistSlide, 0.0);
+    if (fist.attachX == 0) fist.frame = FIST42_PLAIN;
+  } else {
+    fist.attachX = ApproachDouble(fist.attachX, kFistSlide, kStage42FistReach);
+  }
+  if (mode == FIST42_FLYING_OUT) fist.contactDamage = kRocketFistContact;
+  Stage42FistFrames(fist) = 0;
+  Stage42FistShots(fist) = 0;
+}
+
+bool RemovedWithTheWalker(EnemyPart& part) {
+  const Enemy* owner = part.owner;
+  if (owner == nullptr || owner->type != kStage42WalkerBossType) return false;
+  if (owner->state != ENEMY_WRECK_FALLING || owner->subState != 1) return false;
+  part.state = PART_FREE;
+  return true;
+}
+
+// ---- the armour ---------------------------------------------------------------------------
+
+constexpr HitCircleRow kGunPlateCircles[] = {{11, 28, 0}, {13, 9, 0}};
+constexpr HitCircleRow kBeamPlateCircles[] = {
+    {14, 80, 0}, {14, 65, 0}, {14, 50, 0}, {14, 35, 0}, {14, 20, 0}};
+constexpr HitCircleRow kMissilePlateCircles[] = {{7, -8, -9}, {7, -4, -23}, {6, 6, -32},
+                                                 {6, 17, -40}};
+constexpr int32_t kGunPlateHp = 4900, kBeamPlateHp = 4900, kMissilePlateHp = 5200;
+constexpr int32_t kGunPlateRest = 120, kGunPlateFiresPast = 7, kGunPlateDone = 16;
+constexpr double kGunPlateMuzzle = 39, kGunPlateShotSpeed = 2.4, kGunPlateShotMargin = 16;
+constexpr int32_t kBeamPlateCharge = 90, kBeamPlateFiresAt = 50, kBeamPlateRest = 240;
+constexpr double kBeamPlateAlong = 88;
+constexpr int32_t kBeamPlateWidth = 32;
+// The missile plate swings open to 704 by 8 a frame and launches six
+// missiles from its three tubes, at counts 30 to 60, every 560 frames at 80.
+constexpr int32_t kLaunchCycle = 560, kLaunchAt = 80;
+constexpr double kPlateOpenAngle = 704, kPlateSwing = 8;
+constexpr int32_t kFirstLaunch = 30, kLaunchEvery = 6, kLaunches = 6, kLaunchDone = 80;
+constexpr double kTubeX[3] = {-112, -107, -102};
+constexpr double kTubeY[3] = {141, 138, 135};
+constexpr double kLaunchAngle = 576;
+// The hatches: opening at 360 of the same cycle, 10 frames apart, a picture
+// every 3 frames, the missile straight up at their 16th frame open.
+constexpr int32_t kHatchOpensAt = 360, kHatchStagger = 10;
+constexpr int32_t kHatchPictureEvery = 3, kHatchLaunchAt = 16, kHatchClosesAt = 32;
+constexpr double kHatchMissileAbove = 6;
+constexpr double kStraightUp = 768;
+constexpr double kLayerMargins[3] = {48, 32, 64};
+
+enum HatchStep : int16_t { HATCH_SHUT = 0, HATCH_OPENING = 1, HATCH_OPEN = 2, HATCH_CLOSING = 3 };
+
+// A plate or hatch shot off: a burst, gone with its second layer.
+void LosePlate(EnemyPart& part, int32_t variant) {
+  BurstAndVanish(part);
+  if (variant > ARMOR42_MISSILE_PLATE) return;
+  if (EnemyPart* layer = GetBackPart(*part.owner, kStage42PlateLayerSlots[variant])) {
+    layer->state = PART_FREE;
+  }
+}
+
+bool PastWarmUp(const EnemyPart& part) { return part.frameCount > kStage42WeaponWarmUp; }
+
+void RunGunPlate(EnemyPart& part) {
+  if (!OwnerArmed(part)) return;
+  part.aimAngle = kAimLeft;
+  if (PastWarmUp(part) && Stage42WeaponCooldown(part) == 0 && MechLevelWith(part.y) &&
+      part.trigger == 0) {
+    part.trigger = 1;
+    Stage42WeaponCooldown(part) = Scaled(kGunPlateRest);
+  }
+  if (part.trigger > 0) {
+    if (++part.trigger == kGunPlateFiresPast + 1) {
+      SpawnEnemyBullet(GetRotatedX(part.x, kGunPlateMuzzle, 0, part.aimAngle),
+                       GetRotatedY(GetPartVisualY(part), kGunPlateMuzzle, 0, part.aimAngle),
+                       kGunPlateShotSpeed, part.aimAngle, BULLET_LARGE, part.ownerSlot,
+                       kGunPlateShotMargin, 0, 0, 0, kSpeedColumn);
+      part.recoil = kBeamRecoil;
+    }
+    if (part.trigger >= kGunPlateDone) part.trigger = 0;
+  }
+  RestWhileIdle(part);
+}
+
+void RunBeamPlate(EnemyPart& part) {
+  if (!OwnerArmed(part)) return;
+  part.aimAngle = kAimLeft;
+  ArmBeamWhenLevel(part, part.y, ScaleIntervalLowDifficulty(kBeamPlateCharge),
+                   Scaled(kBeamPlateRest));
+  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kBeamPlateCharge), kBeamPlateFiresAt,
+                       kBeamPlateAlong, 0, kBeamPlateWidth, kBeamRecoil);
+  RestWhileIdle(part);
+}
+
+void RunMissilePlate(EnemyPart& part) {
+  if (OwnerArmed(part) && PastWarmUp(part) &&
+      part.frameCount % Scaled(kLaunchCycle) == Scaled(kLaunchAt) && part.trigger == 0) {
+    part.trigger = 1;
+  }
+  if (part.trigger == 0) {
+    part.drawAngle = TurnAngleTowards(0, part.drawAngle, kPlateSwing);
+    return;
+  }
+  if (part.trigger == 1) {
+    part.drawAngle = TurnAngleTowards(kPlateOpenAngle, part.drawAngle, kPlateSwing);
+    if (part.drawAngle == kPlateOpenAngle) {
+      part.trigger = 2;
+      Stage42MissileStep(part) = 0;
+    }
+    return;
+  }
+  const int32_t count = ++part.trigger;
+  if (count >= kFirstLaunch && count <= kFirstLaunch + (kLaunches - 1) * kLaunchEvery &&
+      (count - kFirstLaunch) % kLaunchEvery == 0 && part.parent != nullptr) {
+    const int32_t tube = Stage42MissileTube(part);
+    SpawnEnemyMissile(MISSILE_RISER, part.parent->x + kTubeX[tube], part.parent->y + kTubeY[tube],
+                      kLaunchAngle + Stage42MissileStep(part), part.ownerSlot);
+    Stage42MissileStep(part) = (Stage42MissileStep(part) + 1) % kLaunches;
+    Stage42MissileTube(part) = (tube + 1) % 3;
+  }
+  if (count >= kLaunchDone) part.trigger = 0;
+}
+
+void RunHatch(EnemyPart& part) {
+  const int32_t opensAt =
+      Scaled(kHatchOpensAt) + Scaled(kHatchStagger) * (part.listSlot - kStage42FirstHatchSlot);
+  if (OwnerArmed(part) && PastWarmUp(part) &&
+      part.frameCount % Scaled(kLaunchCycle) == opensAt && part.trigger == HATCH_SHUT) {
+    part.trigger = HATCH_OPENING;
+    Stage42HatchOpenFrames(part) = 0;
+  }
+  switch (part.trigger) {
+    case HATCH_OPENING:
+      if (part.frameCount % kHatchPictureEvery != 0) return;
+      if (part.frame < ARMOR42_HATCH_OPEN) ++part.frame;
+      if (part.frame == ARMOR42_HATCH_OPEN) part.trigger = HATCH_OPEN;
+      return;
+    case HATCH_OPEN: {
+      const int32_t frames = ++Stage42HatchOpenFrames(part);
+      if (frames == kHatchLaunchAt) {
+        SpawnEnemyMissile(MISSILE_BOMB, part.x, part.y - kHatchMissileAbove, kStraightUp,
+                          part.ownerSlot);
+      }
+      if (frames == kHatchClosesAt) part.trigger = HATCH_CLOSING;
+      return;
+    }
+    case HATCH_CLOSING:
+      if (part.frameCount % kHatchPictureEvery != 0) return;
+      if (part.frame > ARMOR42_HATCH) --part.frame;
+      if (part.frame == ARMOR42_HATCH) part.trigger = HATCH_SHUT;
+      return;
+    default:
+      return;
+  }
+}
+
+int32_t ArmorVariant(const EnemyPart& part) {
+  if (part.frame >= ARMOR42_HATCH && part.frame <= ARMOR42_HATCH_OPEN) return ARMOR42_HATCH;
+  return part.frame;
+}
+
+void SetUpArmor(EnemyPart& part, int32_t variant) {
+  switch (variant) {
+    case ARMOR42_GUN_PLATE:
+      SetUpPart(part, 64, kGunPlateHp, kGunPlateCircles);
+      return;
+    case ARMOR42_BEAM_PLATE:
+      SetUpPart(part, 96, kBeamPlateHp, kBeamPlateCircles);
+      return;
+    case ARMOR42_MISSILE_PLATE:
+      SetUpPart(part, 64, kMissilePlateHp, kMissilePlateCircles);
+      return;
+    case ARMOR42_HATCH:
+      part.state = PART_ACTIVE;
+      part.viewMargin = 24;
+      return;
+    default:
+      part.state = PART_ACTIVE;
+      if (variant >= ARMOR42_GUN_PLATE_LAYER && variant <= ARMOR42_MISSILE_PLATE_LAYER) {
+        part.viewMargin = kLayerMargins[variant - ARMOR42_GUN_PLATE_LAYER];
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+void RunStage42BeamCharge(EnemyPart& part, int32_t length, int32_t fireAt, double along,
+                          double across, int32_t width, double recoil) {
+  if (part.trigger > 0) {
+    if (part.trigger == length) {
+      PlaySoundEffect(SE_ENEMY_CHARGE);
+      FireLinkedBeamAt(part, part.drawAngle, along, across, 0);
+    }
+    if (part.trigger == fireAt) {
+      Stage42BeamBurning(part) = 1;
+      PlaySoundEffect(SE_ENEMY_BEAM1);
+      FireLinkedBeamAt(part, part.drawAngle, along, across, width);
+      if (recoil > 0) part.recoil = recoil;
+    }
+    --part.trigger;
+  }
+  if (part.trigger <= 0) Stage42BeamBurning(part) = 0;
+}
+
+void UpdateStage42BossBackpackPart(EnemyPart& part) {
+  if (part.owner == nullptr) return;
+  switch (part.frame) {
+    case BACKPACK42_FRAME:
+      RunBackpackFrame(part);
+      return;
+    case BACKPACK42_BEAM_CANNON:
+      RunBeamCannon(part);
+      return;
+    default:
+      RunBeamUnit(part);
+      return;
+  }
+}
+
+void UpdateStage42CoreDronePart(EnemyPart& part) {
+  if (part.owner == nullptr) return;
+  if (part.state == PART_CREATED) {
+    SetUpDroneSegment(part);
+    return;
+  }
+  const int32_t variant = part.frame == DRONE42_JET + 1 ? DRONE42_JET : part.frame;
+  if (part.state >= PART_DESTROYED &&
+      (variant == DRONE42_HEAD || variant == DRONE42_MISSILE_GUN ||
+       variant == DRONE42_BEAM_EMITTER)) {
+    part.trigger = 0;
+    part.state = PART_FREE;
+    return;
+  }
+  switch (variant) {
+    case DRONE42_TAIL:
+    case DRONE42_LEG_UPPER:
+    case DRONE42_LEG_LOWER:
+      SwingSegment(part, variant);
+      return;
+    case DRONE42_HEAD:
+      RunDroneHead(part);
+      return;
+    case DRONE42_MISSILE_GUN:
+      RunDroneGun(part);
+      return;
+    case DRONE42_JET:
+      RunDroneJet(part);
+      return;
+    case DRONE42_BEAM_EMITTER:
+      RunDroneEmitter(part);
+      return;
+    default:
+      return;
+  }
+}
+
+void UpdateStage42BossFistPart(EnemyPart& fist) {
+  if (fist.owner == nullptr) return;
+  if (fist.state == PART_CREATED) {
+    SetUpPart(fist, kFistMargin, -1, kFistCircles);
+    return;
+  }
+  if (RemovedWithTheWalker(fist)) return;
+  EnemyPart* launcher = fist.parent;
+  if (launcher == nullptr || fist.state > PART_DESTROYED) return;
+  PlaceOnParent(fist);
+  fist.contactDamage = 0;
+  const int16_t mode = launcher->trigger;
+  switch (mode) {
+    case FIST42_GATLING:
+      RunGatling(fist, *launcher);
+      break;
+    case FIST42_CLUSTER_SHELL:
+      RunShell(fist, *launcher, false);
+      break;
+    case FIST42_SHOTGUN_BLAST:
+      RunShell(fist, *launcher, true);
+      break;
+    default:
+      RunIdleFist(fist, *launcher, mode);
+      fist.shotTestMode = mode != FIST42_IDLE ? 2 : 0;
+      break;
+  }
+  fist.drawAngle = launcher->drawAngle;
+  fist.aimAngle = launcher->drawAngle;
+}
+
+void UpdateStage42BossArmorPart(EnemyPart& part) {
+  if (part.owner == nullptr) return;
+  const int32_t variant = ArmorVariant(part);
+  if (part.state == PART_CREATED) {
+    SetUpArmor(part, variant);
+    return;
+  }
+  if (part.state >= PART_DESTROYED) {
+    if (variant <= ARMOR42_HATCH) {
+      LosePlate(part, variant);
+    } else {
+      part.state = PART_FREE;
+    }
+    return;
+  }
+  PlaceOnParentWithItsOffset(part);
+  switch (variant) {
+    case ARMOR42_GUN_PLATE:
+      RunGunPlate(part);
+      return;
+    case ARMOR42_BEAM_PLATE:
+      RunBeamPlate(part);
+      return;
+    case ARMOR42_MISSILE_PLATE:
+      RunMissilePlate(part);
+      return;
+    case ARMOR42_HATCH:
+      RunHatch(part);
+      return;
+    default:
+      return;
+  }
+}
+
+void RegisterStage42WeaponParts() {
+  RouteStagePart(kStage42, kStage42BackpackPartType, UpdateStage42BossBackpackPart);
+  RouteStagePart(kStage42, kStage42DronePartType, UpdateStage42CoreDronePart);
+  RouteStagePart(kStage42, kStage42FistPartType, UpdateStage42BossFistPart);
+  RouteStagePart(kStage42, kStage42ArmorPartType, UpdateStage42BossArmorPart);
+}
