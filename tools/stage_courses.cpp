@@ -1385,16 +1385,25 @@ FmfImage BuildNearBackdropScenery(int width) {
   return map;
 }
 
-// Stage 42's arena stands before the city under the night sky: its near
-// sheet is that picture whole (16 x 6 chips), laid over the near grid and
-// repeated both ways. The far layer is the flight's backdrop strip, which
-// shows once the climb is over and the director empties this grid.
-FmfImage BuildCitySkyScenery(int width, int rows) {
-  FmfImage map = MakeFmfImage(static_cast<uint32_t>(width), static_cast<uint32_t>(rows),
-                              kSceneryMapLayers);
-  for (int r = 0; r < rows; ++r) {
+// Stage 42's arena stands before the city under the night sky: the near
+// grid is 28 rows of that sheet's chips (16 x 6), repeated across: the
+// sheet's first row (plain sky) up to row 21, its two rows falling to the
+// horizon, its three skyline rows in grid rows 24-26, where the arena's
+// view sees them (the near layer moves at half the camera's pace: the
+// arena's view, its top at y 2800, shows grid y 1400-1800, the skyline's
+// foot just under the floor), and the last skyline row once more below.
+// The flight climbs through the plain sky. The far layer is the flight's
+// backdrop strip, which shows once the climb is over and the director
+// empties this grid.
+FmfImage BuildCitySkyScenery(int width, int sheetRows) {
+  constexpr int kRows = 28;  // the scenery grid's most
+  constexpr int kSkylineFirstRow = 24;
+  FmfImage map = MakeFmfImage(static_cast<uint32_t>(width), kRows, kSceneryMapLayers);
+  for (int r = 0; r < kRows; ++r) {
+    const int sheetRow =
+        std::clamp(r - (kSkylineFirstRow - NearSkylineFirstRow(sheetRows)), 0, sheetRows - 1);
     for (int c = 0; c < width; ++c) {
-      SetFmfImageCell(map, kSceneryLayerNear, c, r, static_cast<uint16_t>(r * 16 + c));
+      SetFmfImageCell(map, kSceneryLayerNear, c, r, static_cast<uint16_t>(sheetRow * 16 + c));
     }
   }
   return map;

@@ -30,8 +30,13 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_flight.h"
+#include "stages/stage42_flying_boss.h"
+#include "stages/stage42_set.h"
+#include "stages/stage42_walker_boss.h"
 #include "world/info_markers.h"
 #include "world/player.h"
+#include "world/stage_config.h"
 #include "world/stage_flow.h"
 
 namespace area4_steering {
@@ -445,11 +450,146 @@ inline void SteerThroughStageForty(StageClearSteer& steer, StageFortyProgress& s
   WalkOntoLift(steer, deck, 24);
 }
 
+// ---- stage 42 ------------------------------------------------------------------------
+
+// Stage 42: the mech walks right from its start into scene 2, short of the
+// lift shaft, and backs off to the arena's left while the shutters open and
+// the lift raises the walker; once the walker's core opens it is met worn
+// down and the mech shoots it from the left until the walker staggers,
+// collapses and releases the flying form. The flying form walks the mech to
+// the wall by itself, the gate bursts, the booster docks and the flight
+// climbs the shaft; once the climb is over the mech holds the view's left
+// middle and shoots the flying form's core, met worn down as it first opens,
+// until the flying form falls; on EASY its end clears the stage.
+inline constexpr double kStage42SceneTwoX = 470;
+inline constexpr double kStage42FightX = 280;
+inline constexpr int32_t kStage42WornDownWalkerCoreHp = 64;
+inline constexpr int32_t kStage42WornDownFlyingCoreHp = 64;
+
+struct StageFortyTwoProgress {
+  bool sceneTwo = false;        // the mech walked into scene 2
+  bool shuttersOpened = false;  // the lift progress went to 8
+  bool liftRose = false;        // to 9
+  bool liftUp = false;          // to 10: the walker fights
+  double liftUpY = 0;           // the lift's y once up
+  bool walkerCoreWornDown = false;
+  bool walkerStaggered = false; // its core was shot (state 3)
+  bool walkerCollapsed = false; // state 4
+  double collapseX = 0;         // where it collapsed
+  bool flyingFormCame = false;
+  bool gateReleased = false;    // the gate fired its release shot
+  bool boosterCame = false;
+  bool docked = false;          // the flight began
+  int crashes = 0;              // the most crashes the flying form counted
+  bool climbOver = false;       // the backdrop shows: the director saw the climb end
+  bool skyCame = false;         // sky tiles, cities or clouds fell past
+  bool flyingCoreWornDown = false;
+  bool flyingFormArmed = false; // it took on its backpack (sub-state 100)
+  bool flyingFormShot = false;  // its core's death (state 3)
+  bool flyingFormFell = false;  // state 4
+};
+
+inline void WatchStageFortyTwo(StageFortyTwoProgress& seen) {
+  const int16_t lift = StageEventFlags[kStage42LiftProgressFlag];
+  if (CurrentScene == 2) seen.sceneTwo = true;
+  if (lift >= kStage42ShuttersOpening) seen.shuttersOpened = true;
+  if (lift >= kStage42LiftRising) seen.liftRose = true;
+  if (lift >= kStage42LiftArrived && !seen.liftUp) {
+    seen.liftUp = true;
+    for (const Enemy& e : EnemyPool.records) {
+      if (e.state == ENEMY_ACTIVE && e.type == kStage42BossLiftType && e.frame == 0) seen.liftUpY = e.y;
+    }
+  }
+  if (StageEventFlags[kStage42GateReleaseFlag] == 1) seen.gateReleased = true;
+  if (FlightMode == 1) seen.docked = true;
+  if (seen.docked && SceneryBackdropOn == 1) seen.climbOver = true;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    switch (e.type) {
+      case kStage42WalkerBossType:
+        if (e.state == ENEMY_DESTROYED) seen.walkerStaggered = true;
+        if (e.state == ENEMY_WRECK_FALLING && !seen.walkerCollapsed) {
+          seen.walkerCollapsed = true;
+          seen.collapseX = e.x;
+        }
+        break;
+      case kStage42FlyingBossType:
+        seen.flyingFormCame = true;
+        if (e.state == ENEMY_ACTIVE) {
+          if (e.subState == -1) seen.crashes = std::max(seen.crashes, e.work0);
+          if (e.subState == 100) seen.flyingFormArmed = true;
+        }
+        if (e.state == ENEMY_DESTROYED) seen.flyingFormShot = true;
+        if (e.state == ENEMY_WRECK_FALLING) seen.flyingFormFell = true;
+        break;
+      case kStage42BoosterType:
+        seen.boosterCame = true;
+        break;
+      case kStage42SkyLayerType:
+        seen.skyCame = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+inline void SteerThroughStageFortyTwo(StageClearSteer& steer, StageFortyTwoProgress& seen) {
+  WatchStageFortyTwo(seen);
+  steer.jumpDown = false;
+  platform::SetScriptedKey(kKeySpace, false);
+  platform::SetScriptedKey(kKeyArrowUp, false);
+  platform::SetScriptedKey(kKeyArrowDown, false);
+  const auto walkTo = [](double x) {
+    platform::SetScriptedKey(kKeyArrowRight, PlayerX < x - 8);
+    platform::SetScriptedKey(kKeyArrowLeft, PlayerX > x + 8);
+  };
+  if (FlightMode == 0) {
+    Enemy* walker = FindLiveEnemy(kStage42WalkerBossType);
+    // Into scene 2, then back to the arena's left for the fight.
+    walkTo(seen.sceneTwo ? kStage42FightX : kStage42SceneTwoX);
+    EnemyPart* core = walker != nullptr && walker->state == ENEMY_ACTIVE
+                          ? GetOwnedPart(*walker, PartList::kBack, kStage42WalkerCoreSlot)
+                          : nullptr;
+    if (core == nullptr || core->state != PART_ACTIVE || core->trigger == 0) {
+      platform::SetScriptedMouse(500, 200, 0);
+      return;
+    }
+    if (!seen.walkerCoreWornDown) {
+      seen.walkerCoreWornDown = true;
+      core->hp = std::min(core->hp, kStage42WornDownWalkerCoreHp);
+    }
+    area1_steering::FireAt(core->x, core->y + core->visualOffsetY);
+    return;
+  }
+  // In flight: hold the view's left middle; the core once it shows.
+  const double holdX = -CameraX + 160;
+  const double holdY = -CameraY + 200;
+  platform::SetScriptedKey(kKeyArrowRight, PlayerX < holdX - 16);
+  platform::SetScriptedKey(kKeyArrowLeft, PlayerX > holdX + 16);
+  platform::SetScriptedKey(kKeyArrowDown, PlayerY < holdY - 16);
+  platform::SetScriptedKey(kKeyArrowUp, PlayerY > holdY + 16);
+  Enemy* boss = FindLiveEnemy(kStage42FlyingBossType);
+  EnemyPart* core = boss != nullptr && boss->state == ENEMY_ACTIVE
+                        ? GetOwnedPart(*boss, PartList::kBack, kStage42FlyingCoreSlot)
+                        : nullptr;
+  if (core == nullptr || core->state != PART_ACTIVE || core->trigger == 0) {
+    area1_steering::AimAndFireAtTheNearest();
+    return;
+  }
+  if (!seen.flyingCoreWornDown) {
+    seen.flyingCoreWornDown = true;
+    core->hp = std::min(core->hp, kStage42WornDownFlyingCoreHp);
+  }
+  area1_steering::FireAt(core->x, core->y + core->visualOffsetY);
+}
+
 struct AreaFourSteering {
   StageThirtySevenProgress thirtySeven;
   StageThirtyEightProgress thirtyEight;
   StageFortyOneProgress fortyOne;
   StageFortyProgress forty;
+  StageFortyTwoProgress fortyTwo;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -467,6 +607,9 @@ struct AreaFourSteering {
         break;
       case 40:
         SteerThroughStageForty(steer, forty);
+        break;
+      case 42:
+        SteerThroughStageFortyTwo(steer, fortyTwo);
         break;
       default:
         WalkRightAndHop(steer);

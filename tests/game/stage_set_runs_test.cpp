@@ -1131,6 +1131,69 @@ void CheckStageForty(const StageClearResult& result) {
   EXPECT_TRUE(seen.gateOpened);
 }
 
+// ---- stage 42 ------------------------------------------------------------------------
+
+// Stage 42: the shutters open with scene 2 and the lift raises the walker
+// 600 px; its core is shot (met worn down), it staggers back to x 736,
+// collapses and releases the flying form; the gate bursts, the booster docks
+// and the flight climbs past the falling terrain and sky; the flying form is
+// struck by the four platforms, fights, is shot through its core (met worn
+// down) and falls, and on EASY its end clears the stage. Frames of the lift,
+// the ground fight, the climb and the flight are written as stage42_*.png
+// into the build's golden_frames folder, to look at.
+void SteerStageFortyTwo(StageClearSteer& steer) {
+  const bool worn = Area4.fortyTwo.walkerCoreWornDown;
+  const bool flightWorn = Area4.fortyTwo.flyingCoreWornDown;
+  Area4.Steer(42, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  // Frames as the lift nears the top, a second after the walker's core
+  // opened, into the climb, and as the flying form's core opened.
+  static int liftFrame = 0, groundFrame = 0, climbFrame = 0, flightFrame = 0;
+  if (steer.stageFrame == 0) liftFrame = groundFrame = climbFrame = flightFrame = 0;
+  if (liftFrame == 0 && Area4.fortyTwo.liftRose) liftFrame = steer.stageFrame + 200;
+  if (!worn && Area4.fortyTwo.walkerCoreWornDown) groundFrame = steer.stageFrame + 60;
+  if (climbFrame == 0 && Area4.fortyTwo.docked) climbFrame = steer.stageFrame + 460;
+  if (!flightWorn && Area4.fortyTwo.flyingCoreWornDown) flightFrame = steer.stageFrame + 10;
+  const struct {
+    int frame;
+    const char* name;
+  } shots[] = {{liftFrame, "stage42_lift"}, {groundFrame, "stage42_ground"},
+               {climbFrame, "stage42_climb"},
+               {flightFrame, "stage42_flight"}};
+  for (const auto& shot : shots) {
+    if (shot.frame > 0 && steer.stageFrame == shot.frame) {
+      golden_frames::WriteNewFrame(shot.name, golden_frames::TakeFrame());
+    }
+  }
+}
+bool StageFortyTwoSign() { return Area4.fortyTwo.walkerCollapsed && Area4.fortyTwo.flyingFormFell; }
+void WatchStageFortyTwo() { area4_steering::WatchStageFortyTwo(Area4.fortyTwo); }
+void CheckStageFortyTwo(const StageClearResult& result) {
+  const area4_steering::StageFortyTwoProgress& seen = Area4.fortyTwo;
+  EXPECT_TRUE(seen.sceneTwo) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.shuttersOpened);
+  EXPECT_TRUE(seen.liftRose);
+  EXPECT_TRUE(seen.liftUp);
+  // The lift stands with its deck's top on the floor line, y 3104.
+  EXPECT_DOUBLE_EQ(seen.liftUpY - 48, 3104);
+  EXPECT_TRUE(seen.walkerCoreWornDown);
+  EXPECT_TRUE(seen.walkerStaggered);
+  EXPECT_TRUE(seen.walkerCollapsed);
+  EXPECT_LE(seen.collapseX, 736);
+  EXPECT_TRUE(seen.flyingFormCame);
+  EXPECT_TRUE(seen.gateReleased);
+  EXPECT_TRUE(seen.boosterCame);
+  EXPECT_TRUE(seen.docked);
+  EXPECT_EQ(seen.crashes, 4);
+  EXPECT_TRUE(seen.climbOver);
+  EXPECT_TRUE(seen.skyCame);
+  EXPECT_TRUE(seen.flyingCoreWornDown);
+  EXPECT_TRUE(seen.flyingFormShot);
+  EXPECT_TRUE(seen.flyingFormFell);
+  // A scroll unlock cleared it, not a goal zone or a stage object.
+  EXPECT_EQ(result.clearCount, 0);
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -1251,6 +1314,9 @@ const StageSetRun kRuns[] = {
     {40, "Stage40StaircaseLiftFlyersAndGate", StageFortySign,
      "the deck carried the mech down to its stop and the gate opened", Ending::GOAL, 0, false,
      5000, SteerStageForty, CheckStageForty},
+    {42, "Stage42FinalBossLiftWalkerAndFlight", StageFortyTwoSign,
+     "the walker collapsed and the flying form fell", Ending::BY_ROW, 0, false, 9000,
+     SteerStageFortyTwo, CheckStageFortyTwo, WatchStageFortyTwo},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,

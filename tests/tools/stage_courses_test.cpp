@@ -1898,14 +1898,26 @@ TEST(StageCoursesTest, StageFortyTwosArenaLiesAtTheFootOfTheShaftWhereItsSetPiec
     EXPECT_GT(course.triggers[i].x1, course.end * 32) << "scene " << i + 1;
   }
   EXPECT_LT(course.goal.y2, kFloorLine - 1000) << "no goal on foot";
-  // The near scenery is the city-sky sheet whole.
+  // The near scenery is the city-sky sheet (16 x 6 chips): plain sky up
+  // the shaft, the skyline's three rows where the arena's view (grid y
+  // 1400-1800 at half the camera's pace) sees them, every cell drawn.
   ASSERT_EQ(course.scenery.width, 16u);
-  ASSERT_EQ(course.scenery.height, 6u);
-  for (uint32_t row = 0; row < 6; ++row) {
+  ASSERT_EQ(course.scenery.height, 28u);
+  for (uint32_t row = 0; row < 28; ++row) {
+    const uint32_t sheetRow = row < 22 ? 0 : row < 27 ? row - 21 : 5;
     for (uint32_t col = 0; col < 16; ++col) {
-      EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row), row * 16 + col);
+      EXPECT_EQ(GetFmfImageCell(course.scenery, kSceneryLayerNear, col, row), sheetRow * 16 + col)
+          << row;
     }
   }
+  // In the arena's view (top y 2800, grid y 1400) the floor line lies at
+  // grid y 1400 + 304: the skyline starts below the view's top and its foot
+  // lies under the floor, within a chip.
+  const int viewTop = course.height * 32 - 400;
+  const int floorInGrid = viewTop / 2 + (kFloorLine - viewTop);
+  EXPECT_GE(24 * 64, viewTop / 2);
+  EXPECT_GE(27 * 64, floorInGrid);
+  EXPECT_LT(27 * 64, floorInGrid + 64);
 }
 
 }  // namespace

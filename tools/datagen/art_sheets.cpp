@@ -317,6 +317,17 @@ void NearBackdrop(Canvas& c, const Theme& t) {
   }
 }
 
+// Stage 42's city under the night sky, the whole of the view behind its
+// arena: the first chip row plain sky (it repeats up the shaft), the next
+// two falling to the horizon's glow, the skyline's rows standing on that
+// glow; no key colour anywhere.
+void NearNightSky(Canvas& c, const Theme& t) {
+  for (int y = 0; y < c.h; ++y) {
+    const double v = std::clamp((y - 64.0) / 128.0, 0.0, 1.0);
+    FillRect(c, 0, y, c.w, 1, Mix(t.skyTop, t.skyLow, v));
+  }
+}
+
 // The near layer: a skyline in the three chip rows the near grid shows,
 // key colour elsewhere (and the girder wall below it).
 void NearSheet(Canvas& c, const std::string& path) {
@@ -325,6 +336,7 @@ void NearSheet(Canvas& c, const std::string& path) {
   const int first = tools::NearSkylineFirstRow(rows);
   const int top = first * 64, bottom = std::min(c.h, (first + 3) * 64);
   const bool cloudy = NameHas(path, "cloud");
+  if (NameHas(path, "mapb2_42")) NearNightSky(c, t);
   if (!cloudy && tools::kNearBackdropFirstRow + tools::kNearBackdropRows <= first) NearBackdrop(c, t);
   const uint32_t color = cloudy ? Rgb(245, 248, 255) : Mix(t.groundDark, t.skyTop, 0.3);
   for (int x = 0; x < c.w; ++x) {

@@ -110,12 +110,12 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0x3e574c93315468b1ull},
+       0x2ec4d624999ba4ddull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",
        [](const std::string& n) { return EndsWithNoCase(n, ".bmp") || EndsWithNoCase(n, ".png"); },
-       714, 0x0b74a407cd096acdull},
+       714, 0xe0ffd3bc0e2c4b61ull},
       {"sound effects", [](const std::string& n) { return EndsWithNoCase(n, ".wav"); }, 81,
        0xb0f31e0136983057ull},
       {"music", [](const std::string& n) { return EndsWithNoCase(n, ".ogg"); }, 18,
