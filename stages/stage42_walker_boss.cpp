@@ -109,7 +109,7 @@ constexpr int32_t kStage42WreckBlastEvery = 16;
 constexpr int16_t kStage42WreckShake = 60;
 constexpr int16_t kStage42FadedMusicSlot = 1;
 
-constexpr int32_t kFlyingBossCode = SpawnCode(BAND_NORMAL_A, kStage42FlyingBossType);
+constexpr int32_t kStage42FlyingFormCode = SpawnCode(BAND_NORMAL_A, kStage42FlyingBossType);
 
 bool LiftHasArrived() {
   return StageEventFlags[kStage42LiftProgressFlag] >= kStage42LiftArrived;
@@ -164,7 +164,9 @@ void OpenCore(const Enemy& e) {
     return;
   }
   core->trigger = kStage42WalkerOpensCore;
-  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42WalkerOpensCover;
+  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) {
+    cover->trigger = kStage42WalkerOpensCover;
+  }
 }
 
 // What its parts are busy with, for its own stride and the parts' turns.
@@ -191,14 +193,17 @@ int32_t FootLift(const EnemyPart* thigh) {
 // Explosions about the body while it staggers, the cover shut over the
 // dead core.
 void BurnWhileStaggering(const Enemy& e) {
-  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) cover->trigger = kStage42WalkerShutsCover;
+  if (EnemyPart* cover = GetBackPart(e, kStage42WalkerCoverSlot)) {
+    cover->trigger = kStage42WalkerShutsCover;
+  }
   if (e.frameCount % kStage42StaggerBlastEvery != 0) return;
   const EnemyPart* body = GetBackPart(e, kStage42WalkerBodySlot);
   const double bodyX = body != nullptr ? body->x : e.x;
   const double bodyY = body != nullptr ? body->y : e.y;
   const int32_t dy = GameRandom() % kStage42StaggerScatterY;
   const int32_t dx = GameRandom() % kStage42StaggerScatterX;
-  SpawnMediumExplosion(bodyX + dx - kStage42StaggerCentreX, bodyY + dy - kStage42StaggerCentreY, false);
+  SpawnMediumExplosion(bodyX + dx - kStage42StaggerCentreX, bodyY + dy - kStage42StaggerCentreY,
+                       false);
   StartScreenShake(kStage42StaggerShake);
 }
 
@@ -305,11 +310,12 @@ void FallAsWreck(Enemy& e) {
     OpenTheFloor();
     // The fixed slot is taken whoever holds it (its holder is ended
     // properly first); should it be the walker's own, the walker is gone.
-    const Enemy* flying = SpawnEnemyBasic(kFlyingBossCode, e.x, e.y, 0, 0, 0, 0,
+    const Enemy* flying = SpawnEnemyBasic(kStage42FlyingFormCode, e.x, e.y, 0, 0, 0, 0,
                                           kStage42FlyingBossSlotParam, 0, 0, 0, 0);
     if (flying == &e) return;
   }
-  if (FlightMode == 1 && e.frameCount > kStage42ReleaseFrame && -CameraY < kStage42WreckGoneAboveY) {
+  if (FlightMode == 1 && e.frameCount > kStage42ReleaseFrame &&
+      -CameraY < kStage42WreckGoneAboveY) {
     e.state = ENEMY_FREE;
   }
 }
