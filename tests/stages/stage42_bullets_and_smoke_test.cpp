@@ -280,7 +280,7 @@ void Fly(EnemyBullet& missile, int frames) {
   }
 }
 
-TEST_F(Stage42BulletsTest, HomingMissileStopsTurning16FramesAfterIts120thAndSpeedsUpToTwiceItsStart) {
+TEST_F(Stage42BulletsTest, HomingMissileStopsTurningAfterFrame136AndSpeedsUpToTwiceItsStart) {
   struct Case {
     double speed;
     double top;
