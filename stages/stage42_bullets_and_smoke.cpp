@@ -20,38 +20,38 @@
 namespace {
 
 // ---- the bullets -------------------------------------------------------------------------
-constexpr int16_t kNoMuzzleFlash = 99;
-constexpr int16_t kGroundBlastRadius = 5;
-constexpr int16_t kGroundBlastDamage = 64;
-constexpr double kGroundBlastOnScreen = 64;
-constexpr int32_t kGroundBlastFrameEvery = 6;
-constexpr int32_t kGroundBlastLastFrame = 7;
-constexpr int32_t kGroundBlastVanishEvery = 2;
+constexpr int16_t kStage42NoMuzzleFlash = 99;
+constexpr int16_t kStage42GroundBlastRadius = 5;
+constexpr int16_t kStage42GroundBlastDamage = 64;
+constexpr double kStage42GroundBlastOnScreen = 64;
+constexpr int32_t kStage42GroundBlastFrameEvery = 6;
+constexpr int32_t kStage42GroundBlastLastFrame = 7;
+constexpr int32_t kStage42GroundBlastVanishEvery = 2;
 
 // The shells: one circle of 4 px, harmless themselves (their bursts hurt).
-constexpr BulletSpec kSmokingMissileSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 37};
-constexpr BulletSpec kClusterShellSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 48};
-constexpr BulletSpec kBombletSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 32};
-constexpr BulletSpec kHomingMissileSpec = {SE_ENEMY_SHOT1, 4, 0, 160, 37};
-constexpr double kSmokingMissileTrail = 15;
-constexpr double kSmokingMissileBlast = 1.6;
-constexpr double kBombletBlast = 1.1;
+constexpr BulletSpec kStage42SmokingMissileSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 37};
+constexpr BulletSpec kStage42ClusterShellSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 48};
+constexpr BulletSpec kStage42BombletSpec = {SE_ENEMY_SHOT1, 4, 0, 192, 32};
+constexpr BulletSpec kStage42HomingMissileSpec = {SE_ENEMY_SHOT1, 4, 0, 160, 37};
+constexpr double kStage42SmokingMissileTrail = 15;
+constexpr double kStage42SmokingMissileBlast = 1.6;
+constexpr double kStage42BombletBlast = 1.1;
 
-constexpr double kEnergyBallCull = 512, kEnergyBallOnScreen = 48;
-constexpr double kEnergyBallFullScale = 100, kEnergyBallGrowth = 10, kEnergyBallShrink = 5;
-constexpr double kEnergyBallFramesToSpeed = 100;
-constexpr int32_t kEnergyBallPictures = 4, kEnergyBallPictureEvery = 3;
+constexpr double kStage42EnergyBallCull = 512, kStage42EnergyBallOnScreen = 48;
+constexpr double kStage42EnergyBallFullScale = 100, kStage42EnergyBallGrowth = 10,
+                 kStage42EnergyBallShrink = 5;
+constexpr double kStage42EnergyBallFramesToSpeed = 100;
+constexpr int32_t kStage42EnergyBallPictures = 4, kStage42EnergyBallPictureEvery = 3;
 
-constexpr int16_t kDifficultyColumn = 2;
-constexpr int32_t kHomingTurnFadeFrames = 16;
-constexpr int32_t kHomingAccelFrames = 16;
-constexpr int32_t kHomingPuffEvery = 5;
+constexpr int32_t kStage42HomingTurnFadeFrames = 16;
+constexpr int32_t kStage42HomingAccelFrames = 16;
+constexpr int32_t kStage42HomingPuffEvery = 5;
 
 // ---- the smoke -----------------------------------------------------------------------------
-constexpr int16_t kSmokeMargin = 64;
-constexpr int16_t kSmokeLastPicture = 5;
-constexpr int32_t kFallingSmokePictureEvery = 12;
-constexpr int32_t kDriftingSmokePictureEvery = 11;
+constexpr int16_t kStage42SmokeMargin = 64;
+constexpr int16_t kStage42SmokeLastPicture = 5;
+constexpr int32_t kStage42FallingSmokePictureEvery = 12;
+constexpr int32_t kStage42DriftingSmokePictureEvery = 11;
 
 // ---- helpers -------------------------------------------------------------------------------
 
@@ -73,7 +73,7 @@ int16_t ClampBlend(int32_t value) { return static_cast<int16_t>(std::clamp(value
 
 // One frame of a smoke puff's pictures; false once it has shown its last.
 bool StepSmokePictures(Effect& puff, int32_t every) {
-  if (puff.age % every == 0 && ++puff.frame > kSmokeLastPicture) {
+  if (puff.age % every == 0 && ++puff.frame > kStage42SmokeLastPicture) {
     puff.state = EFFECT_FREE;
     return false;
   }
@@ -84,7 +84,7 @@ void SetUpSmoke(Effect& puff, int16_t blend, double speed) {
   puff.state = EFFECT_RUNNING;
   puff.blendMode = kEffectBlendAlpha;
   puff.blendValue = blend;
-  puff.margin = kSmokeMargin;
+  puff.margin = kStage42SmokeMargin;
   puff.deceleration = 0;
   puff.speed = speed;
 }
@@ -102,44 +102,46 @@ bool GoneOffScreen(Effect& puff) {
 void UpdateStage42BlastBullet(EnemyBullet& b) {
   if (b.state == BULLET_SPAWNED) {
     const int16_t turn = RandomAngle();
-    SetUpBullet(b, {SE_ENEMY_SHOT2, kGroundBlastRadius, kGroundBlastDamage, -1,
-                    kGroundBlastOnScreen});
+    SetUpBullet(b, {SE_ENEMY_SHOT2, kStage42GroundBlastRadius, kStage42GroundBlastDamage, -1,
+                    kStage42GroundBlastOnScreen});
     b.blendMode = kEffectBlendAdditive;
     b.blendValue = 255;
     b.frame = 0;
-    b.muzzleFrame = kNoMuzzleFlash;
+    b.muzzleFrame = kStage42NoMuzzleFlash;
     b.wallMode = 0;  // it runs through walls
     b.drawAngle = turn;
   }
   if (b.state == BULLET_FLYING) {
     Move(b);
-    if (b.frameCount % kGroundBlastFrameEvery == 0 && ++b.frame > kGroundBlastLastFrame) {
+    if (b.frameCount % kStage42GroundBlastFrameEvery == 0 &&
+        ++b.frame > kStage42GroundBlastLastFrame) {
       b.state = BULLET_FREE;
       return;
     }
     if (b.x < kStage42ArenaWallX) b.state = BULLET_VANISHING;
   } else if (b.state == BULLET_VANISHING) {
-    if (b.frameCount % kGroundBlastVanishEvery == 0 && ++b.frame > kGroundBlastLastFrame) {
+    if (b.frameCount % kStage42GroundBlastVanishEvery == 0 &&
+        ++b.frame > kStage42GroundBlastLastFrame) {
       b.state = BULLET_FREE;
     }
   }
 }
 
 void UpdateStage42MissileBullet(EnemyBullet& b) {
-  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kSmokingMissileSpec);
+  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kStage42SmokingMissileSpec);
   if (b.state == BULLET_FLYING) {
     Move(b);
     AnimateEnemyBulletFlight(b);
-    if (b.frameCount % 2 == 0) TrailSmokeBehind(b, kSmokingMissileTrail);
+    if (b.frameCount % 2 == 0) TrailSmokeBehind(b, kStage42SmokingMissileTrail);
   } else if (b.state == BULLET_VANISHING) {
     // Its blast does the harm.
-    BurstOnce(b, [&] { SpawnHostileShot(BLAST, b.x, b.y, 0, kSmokingMissileBlast); });
+    BurstOnce(b, [&] { SpawnHostileShot(BLAST, b.x, b.y, 0, kStage42SmokingMissileBlast); });
     AnimateEnemyBulletVanish(b);
   }
 }
 
 void UpdateStage42ClusterShellBullet(EnemyBullet& b) {
-  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kClusterShellSpec);
+  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kStage42ClusterShellSpec);
   if (b.state == BULLET_FLYING) {
     Move(b);
     AnimateEnemyBulletFlight(b);
@@ -147,8 +149,7 @@ void UpdateStage42ClusterShellBullet(EnemyBullet& b) {
     BurstOnce(b, [&] {
       for (const int16_t angle : kStage42BombletAngles) {
         SpawnEnemyBullet(b.x + kStage42BombletAhead, b.y, kStage42BombletSpeed, angle,
-                         kStage42BombletBulletKind, b.ownerSlot, kStage42BombletMargin, 1, 0, 1,
-                         0);
+                         kStage42BombletBulletKind, b.ownerSlot, kStage42BombletMargin, 1, 0, 1, 0);
       }
     });
     AnimateEnemyBulletVanish(b);
@@ -156,7 +157,7 @@ void UpdateStage42ClusterShellBullet(EnemyBullet& b) {
 }
 
 void UpdateStage42BombletBullet(EnemyBullet& b) {
-  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kBombletSpec);
+  if (b.state == BULLET_SPAWNED) SetUpBullet(b, kStage42BombletSpec);
   if (b.state == BULLET_FLYING) {
     b.vy += kStage42BombletGravity;
     Move(b);
@@ -164,7 +165,7 @@ void UpdateStage42BombletBullet(EnemyBullet& b) {
     AnimateEnemyBulletFlight(b);
   } else if (b.state == BULLET_VANISHING) {
     BurstOnce(b, [&] {
-      SpawnHostileShot(BLAST, b.x, b.y, 0, kBombletBlast);
+      SpawnHostileShot(BLAST, b.x, b.y, 0, kStage42BombletBlast);
       // Burst on the floor: blasts run both ways along it.
       if (b.y < kStage42BombletFloorBurstY) return;
       for (const double speed : kStage42GroundBlastSpeeds) {
@@ -180,26 +181,28 @@ void UpdateStage42BombletBullet(EnemyBullet& b) {
 
 void UpdateStage42EnergyBallBullet(EnemyBullet& b) {
   if (b.state == BULLET_SPAWNED) {
-    SetUpBullet(b, {SE_ENEMY_SHOT2, kStage42EnergyBallRadius, b.damage, kEnergyBallCull,
-                    kEnergyBallOnScreen});
-    Stage42BallSpeedGain(b) = b.speed / kEnergyBallFramesToSpeed;
+    SetUpBullet(b, {SE_ENEMY_SHOT2, kStage42EnergyBallRadius, b.damage, kStage42EnergyBallCull,
+                    kStage42EnergyBallOnScreen});
+    Stage42BallSpeedGain(b) = b.speed / kStage42EnergyBallFramesToSpeed;
     Stage42BallFullSpeed(b) = b.speed;
     b.blendMode = kEffectBlendAdditive;
     b.blendValue = 255;
-    b.muzzleFrame = kNoMuzzleFlash;
+    b.muzzleFrame = kStage42NoMuzzleFlash;
     b.drawScale = kStage42EnergyBallStartScale;
     b.speed = 0;
   }
   if (b.state != BULLET_FLYING && b.state != BULLET_VANISHING) return;
-  if (b.frameCount % kEnergyBallPictureEvery == 0) b.frame = (b.frame + 1) % kEnergyBallPictures;
+  if (b.frameCount % kStage42EnergyBallPictureEvery == 0)
+    b.frame = (b.frame + 1) % kStage42EnergyBallPictures;
   if (b.state == BULLET_VANISHING) {
-    b.drawScale = ApproachDouble(b.drawScale, kEnergyBallShrink, 0);
+    b.drawScale = ApproachDouble(b.drawScale, kStage42EnergyBallShrink, 0);
     if (b.drawScale == 0) b.state = BULLET_FREE;
     return;
   }
-  b.drawScale = ApproachDouble(b.drawScale, kEnergyBallGrowth, kEnergyBallFullScale);
+  b.drawScale = ApproachDouble(b.drawScale, kStage42EnergyBallGrowth, kStage42EnergyBallFullScale);
   // Its circle follows its picture.
-  b.hitRadius[0] = static_cast<int16_t>(TruncateToInt(b.drawScale * kStage42EnergyBallRadius / 100));
+  b.hitRadius[0] =
+      static_cast<int16_t>(TruncateToInt(b.drawScale * kStage42EnergyBallRadius / 100));
   b.speed = ApproachDouble(b.speed, Stage42BallSpeedGain(b), Stage42BallFullSpeed(b));
   b.vx = CosOfAngle(b.moveAngle) * b.speed;
   b.vy = SinOfAngle(b.moveAngle) * b.speed;
@@ -208,10 +211,10 @@ void UpdateStage42EnergyBallBullet(EnemyBullet& b) {
 
 void UpdateStage42HomingMissileBullet(EnemyBullet& b) {
   if (b.state == BULLET_SPAWNED) {
-    SetUpBullet(b, kHomingMissileSpec);
-    Stage42MissileTurn(b) = ScaleInverseByDifficulty(kStage42HomingTurn, kDifficultyColumn);
-    Stage42MissileTurnFade(b) = Stage42MissileTurn(b) / kHomingTurnFadeFrames;
-    Stage42MissileSpeedGain(b) = b.speed / kHomingAccelFrames;
+    SetUpBullet(b, kStage42HomingMissileSpec);
+    Stage42MissileTurn(b) = ScaleInverseByDifficulty(kStage42HomingTurn, kStage42BalanceColumn);
+    Stage42MissileTurnFade(b) = Stage42MissileTurn(b) / kStage42HomingTurnFadeFrames;
+    Stage42MissileSpeedGain(b) = b.speed / kStage42HomingAccelFrames;
     Stage42MissileTopSpeed(b) = 2 * TruncateToInt(b.speed);
     b.heading = b.moveAngle;
   }
@@ -230,7 +233,7 @@ void UpdateStage42HomingMissileBullet(EnemyBullet& b) {
   if (b.frameCount > kStage42HomingTurnFor) {
     Stage42MissileTurn(b) = ApproachDouble(Stage42MissileTurn(b), Stage42MissileTurnFade(b), 0);
   }
-  if (b.frameCount % kHomingPuffEvery == 0) {
+  if (b.frameCount % kStage42HomingPuffEvery == 0) {
     const int32_t first = GameRandom();
     const int32_t second = GameRandom();
     SpawnEffect(EFFECT_PUFF, b.x, b.y, static_cast<int16_t>(second % kAngleUnits),
@@ -247,7 +250,8 @@ void UpdateStage42FallingSmokeEffect(int16_t slot) {
   if (puff.state == EFFECT_SPAWNED) {
     SetUpSmoke(puff, ClampBlend(puff.moveAngle / 2), kStage42SmokeFallSpeed);
   }
-  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kFallingSmokePictureEvery)) return;
+  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kStage42FallingSmokePictureEvery))
+    return;
   puff.y += puff.speed;
   if (puff.y < kStage42ArenaFloorY) return;
   puff.y = kStage42ArenaFloorY;
@@ -267,7 +271,8 @@ void UpdateStage42LeftSmokeEffect(int16_t slot) {
   if (puff.state == EFFECT_SPAWNED) {
     SetUpSmoke(puff, ClampBlend(puff.moveAngle), -kStage42SmokeDriftSpeed);
   }
-  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kDriftingSmokePictureEvery)) return;
+  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kStage42DriftingSmokePictureEvery))
+    return;
   puff.x += puff.speed;
   if (puff.x <= kStage42ArenaWallX) {
     puff.x = kStage42ArenaWallX;
@@ -279,7 +284,8 @@ void UpdateStage42LeftSmokeEffect(int16_t slot) {
 void UpdateStage42RightSmokeEffect(int16_t slot) {
   Effect& puff = EffectTable[slot];
   if (puff.state == EFFECT_SPAWNED) SetUpSmoke(puff, 255, kStage42SmokeDriftSpeed);
-  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kDriftingSmokePictureEvery)) return;
+  if (puff.state != EFFECT_RUNNING || !StepSmokePictures(puff, kStage42DriftingSmokePictureEvery))
+    return;
   puff.x += puff.speed;
   GoneOffScreen(puff);
 }

@@ -150,9 +150,8 @@ void RunStage42BeamCharge(EnemyPart& part, int32_t length, int32_t fireAt, doubl
 // The leg routine: the leg pair's stride with the values given (swing
 // radius, hip angles A and B, knee angle, lift, footfall shake, step
 // pause), the owner's landing dip, and the raised leg while the lift rises.
-void AnimateStage42BossLeg(Enemy& owner, EnemyPart& leg, int16_t radius, int16_t hipA,
-                           int16_t hipB, int16_t kneeAngle, int16_t lift, int16_t shake,
-                           int16_t stepPause);
+void AnimateStage42BossLeg(Enemy& owner, EnemyPart& leg, int16_t radius, int16_t hipA, int16_t hipB,
+                           int16_t kneeAngle, int16_t lift, int16_t shake, int16_t stepPause);
 
 void UpdateStage42BossLegPart(EnemyPart& part);       // part type 24
 void UpdateStage42BossFramePart(EnemyPart& part);     // part type 25 (arms)

@@ -65,6 +65,9 @@ inline constexpr int16_t kStage42GearStopSound = 53;
 inline constexpr int16_t kStage42TakeOffSound = 54;
 inline constexpr int16_t kStage42RocketFistSound = 55;
 
+// The balance column the boss's attack clocks and turn rates are scaled by.
+inline constexpr int16_t kStage42BalanceColumn = 2;
+
 // The walker's arena: its left wall line and its floor line. The rocket
 // fist stops at them, the ground blasts run along the floor and vanish at
 // the wall, the falling smoke lands on the floor and drifts to the wall.

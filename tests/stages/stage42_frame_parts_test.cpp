@@ -405,7 +405,8 @@ TEST_F(Stage42FramePartsTest, FirstFrontArmAttackComesAtTheSecondScaledOpportuni
     int16_t difficulty;
     int32_t frame;
   };
-  for (const Case c : {Case{0, 59 + 388}, Case{1, 46 + 302}, Case{2, 46 + 302}, Case{3, 40 + 260}}) {
+  const Case cases[] = {{0, 59 + 388}, {1, 46 + 302}, {2, 46 + 302}, {3, 40 + 260}};
+  for (const Case c : cases) {
     SCOPED_TRACE(c.difficulty);
     ResetAllEnemies();
     ResetAllEnemyParts();
@@ -693,7 +694,8 @@ TEST_F(Stage42FramePartsTest, CoreIsHiddenUntilOpenedThenATargetWhoseEndEndsItsO
     int slot;
     int32_t hp;
   };
-  for (const Case c : {Case{kStage42WalkerBossType, 9, 26000}, Case{kStage42FlyingBossType, 7, 31000}}) {
+  const Case cases[] = {{kStage42WalkerBossType, 9, 26000}, {kStage42FlyingBossType, 7, 31000}};
+  for (const Case c : cases) {
     SCOPED_TRACE(c.type);
     ResetAllEnemies();
     ResetAllEnemyParts();
