@@ -159,10 +159,12 @@ constexpr double kStage42SinkBrake = 0.1;
 constexpr double kStage42RiseSpeed = 1.6, kStage42RiseStep = 0.04;
 constexpr double kStage42ClimbTopSpeed = 5.6, kStage42ClimbStep = 0.05;
 constexpr double kStage42ClimbOffScreenMargin = 224;
-constexpr double kStage42ClimbBehind = 8;         // off screen it keeps 8 px a frame below the climb
-constexpr double kStage42ClimbAhead = 0.8;        // from frame 390, 0.8 above it
-constexpr double kStage42CrashBrake = 0.05, kStage42CrashRecover = 0.18, kStage42CrashRecoverSpeed = 4.0;
-constexpr double kStage42DockBrake = 0.2, kStage42DockSpeed = 4.8, kStage42DockStep = 0.2, kStage42DockArrival = 8;
+constexpr double kStage42ClimbBehind = 8;   // off screen it keeps 8 px a frame below the climb
+constexpr double kStage42ClimbAhead = 0.8;  // from frame 390, 0.8 above it
+constexpr double kStage42CrashBrake = 0.05, kStage42CrashRecover = 0.18,
+                 kStage42CrashRecoverSpeed = 4.0;
+constexpr double kStage42DockBrake = 0.2, kStage42DockSpeed = 4.8, kStage42DockStep = 0.2,
+                 kStage42DockArrival = 8;
 constexpr double kStage42SettleBrake = 0.5, kStage42SettleLine = 1.6;
 constexpr double kStage42DockingJolt = 6.4;
 constexpr int16_t kStage42DockingSound = SE_QUAKE1;
@@ -232,7 +234,8 @@ void SteerTheFight(Enemy& e) {
     const double m = DockLine();
     ty = std::clamp(ty, m - kStage42ArmedFightBand, m + kStage42ArmedFightBand);
   } else {
-    ty = std::clamp(ty, CameraBoundTop + kStage42FightMarginY, CameraBoundBottom - kStage42FightMarginY);
+    ty = std::clamp(ty, CameraBoundTop + kStage42FightMarginY,
+                    CameraBoundBottom - kStage42FightMarginY);
   }
   const int16_t a = GetAngleTo(e.x, e.y, tx, ty);
   Stage42Heading(e) = TurnAngleTowards(a, Stage42Heading(e), kStage42FightTurn);
@@ -409,7 +412,8 @@ void BrakeBurning(Enemy& e) {
     e.state = ENEMY_WRECK_FALLING;
     return;
   }
-  ScatterFire(e, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_SMALL, kStage42FireScatterX, kStage42FireScatterY);
+  ScatterFire(e, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_SMALL, kStage42FireScatterX,
+              kStage42FireScatterY);
 }
 
 void ReleaseTheCoreDrone(const Enemy& e) {
@@ -425,7 +429,8 @@ void FallBurning(Enemy& e) {
   e.y += e.vy;
   e.vy += kStage42WreckGravity;
   if (e.y < CameraBoundBottom + kStage42WreckBurstsBelow) {
-    ScatterFire(e, EFFECT_FIREBALL_LARGE, EFFECT_FIREBALL_MEDIUM, kStage42FireScatterX, kStage42FireScatterY);
+    ScatterFire(e, EFFECT_FIREBALL_LARGE, EFFECT_FIREBALL_MEDIUM, kStage42FireScatterX,
+                kStage42FireScatterY);
     return;
   }
   SpawnLargeExplosion(e.x, e.y - 128, true, kStage42BurningLayer);
@@ -441,8 +446,9 @@ void FallBurning(Enemy& e) {
 // ---- the core drone ------------------------------------------------------------------
 
 constexpr int16_t kStage42DroneCircleRadius = 8;
-constexpr HitCircleRow kStage42DroneCircles[] = {
-    {kStage42DroneCircleRadius, 0, -12}, {kStage42DroneCircleRadius, 2, 1}, {kStage42DroneCircleRadius, 4, 14}};
+constexpr HitCircleRow kStage42DroneCircles[] = {{kStage42DroneCircleRadius, 0, -12},
+                                                 {kStage42DroneCircleRadius, 2, 1},
+                                                 {kStage42DroneCircleRadius, 4, 14}};
 constexpr int16_t kStage42DroneBox = 16;
 constexpr double kStage42DroneViewMargin = 24;
 constexpr double kStage42DroneStartSpeed = 3.2;
@@ -494,9 +500,10 @@ void ChaseTheMech(Enemy& e) {
 
   const double mechX = PlayerAimX(), mechY = PlayerAimY();
   double tx = mechX > e.x ? mechX - kStage42DroneBehind : mechX + Stage42DroneAhead(e);
-  tx = std::clamp(tx, CameraBoundLeft + kStage42DroneMarginX, CameraBoundRight - kStage42DroneMarginX);
-  const double ty =
-      std::clamp(mechY, CameraBoundTop + kStage42DroneMarginY, CameraBoundBottom - kStage42DroneMarginY);
+  tx = std::clamp(tx, CameraBoundLeft + kStage42DroneMarginX,
+                  CameraBoundRight - kStage42DroneMarginX);
+  const double ty = std::clamp(mechY, CameraBoundTop + kStage42DroneMarginY,
+                               CameraBoundBottom - kStage42DroneMarginY);
   const int16_t a = GetAngleTo(e.x, e.y, tx, ty);
   if (e.subState == DRONE42_TURNING_IN) {
     e.speed = ApproachDouble(e.speed, kStage42DroneBrake, 0.0);
@@ -513,7 +520,8 @@ void ChaseTheMech(Enemy& e) {
     Stage42DroneSpeedFactor(e) = (r + 100) / 100.0;
   }
   if (e.frameCount % kStage42DroneAheadEvery == 0) {
-    Stage42DroneAhead(e) = Stage42DroneAheadToggle(e) == 1 ? kStage42DroneNearAhead : kStage42DroneFarAhead;
+    Stage42DroneAhead(e) =
+        Stage42DroneAheadToggle(e) == 1 ? kStage42DroneNearAhead : kStage42DroneFarAhead;
     Stage42DroneAheadToggle(e) = Stage42DroneAheadToggle(e) == 1 ? 0 : 1;
   }
   if (DroneWeaponsFiring(e)) {
@@ -598,8 +606,10 @@ void SetUpBit(Enemy& bit) {
 // The next dash: to a point of the stepped pattern about the drone.
 void PickNextDash(Enemy& bit) {
   const int16_t step = static_cast<int16_t>(Stage42BitDashes(bit));
-  const double x = PickDashTargetX(bit.x, StageScratch[kStage42DroneX], kStage42BitDashScaleX, step);
-  const double y = PickDashTargetY(bit.y, kStage42BitDashScaleY, StageScratch[kStage42DroneY], step);
+  const double x =
+      PickDashTargetX(bit.x, StageScratch[kStage42DroneX], kStage42BitDashScaleX, step);
+  const double y =
+      PickDashTargetY(bit.y, kStage42BitDashScaleY, StageScratch[kStage42DroneY], step);
   Stage42BitTargetX(bit) = x;
   Stage42BitTargetY(bit) = y;
   Stage42Heading(bit) = GetAngleTo(bit.x, bit.y, x, y);
@@ -609,8 +619,8 @@ void PickNextDash(Enemy& bit) {
 void FireBitShot(const Enemy& bit) {
   SpawnEnemyBullet(GetRotatedX(bit.x, kStage42BitMuzzle, 0, bit.bodyAngle),
                    GetRotatedY(GetEnemyVisualY(bit), kStage42BitMuzzle, 0, bit.bodyAngle),
-                   kStage42BitShotSpeed, bit.bodyAngle, BULLET_HEAVY, bit.slot, kStage42BitShotMargin, 0, 0, 1,
-                   kStage42BitFireColumn);
+                   kStage42BitShotSpeed, bit.bodyAngle, BULLET_HEAVY, bit.slot,
+                   kStage42BitShotMargin, 0, 0, 1, kStage42BitFireColumn);
 }
 
 void RunBit(Enemy& bit) {
@@ -654,7 +664,8 @@ void RunBit(Enemy& bit) {
       break;
     case BIT42_AIM: {
       const int32_t frames = ++Stage42BitStoppedFrames(bit);
-      if (frames == ScaleByDifficulty(kStage42BitFiresAt, kStage42BitFireColumn, false)) FireBitShot(bit);
+      if (frames == ScaleByDifficulty(kStage42BitFiresAt, kStage42BitFireColumn, false))
+        FireBitShot(bit);
       if (frames > ScaleByDifficulty(kStage42BitDashesAgainAfter, kStage42BitFireColumn, false)) {
         bit.subState = BIT42_DASH;
         PickNextDash(bit);
@@ -678,7 +689,8 @@ void RunFinalFlash(Enemy& e) {
   if (Stage42FlashCount(e) == kStage42FlashAt) {
     SpawnEnemyPartInBackList(0, kStage42ShoulderPartType, 0, 0, 0, e, nullptr,
                              kStage42ClosingExplosionVariant);
-    SpawnEnemyPartInBackList(1, kStage42ShoulderPartType, 0, 0, 0, e, nullptr, kStage42WhiteOutVariant);
+    SpawnEnemyPartInBackList(1, kStage42ShoulderPartType, 0, 0, 0, e, nullptr,
+                             kStage42WhiteOutVariant);
   }
   e.x = -CameraX + 320;
   e.y = -CameraY + 200;

@@ -65,6 +65,12 @@ inline constexpr int16_t kStage42GearStopSound = 53;
 inline constexpr int16_t kStage42TakeOffSound = 54;
 inline constexpr int16_t kStage42RocketFistSound = 55;
 
+// The walker's arena: its left wall line and its floor line. The rocket
+// fist stops at them, the ground blasts run along the floor and vanish at
+// the wall, the falling smoke lands on the floor and drifts to the wall.
+inline constexpr double kStage42ArenaWallX = 192;
+inline constexpr double kStage42ArenaFloorY = 3104;
+
 // What the stage-script values mean on this stage.
 //   StageEventFlags[0]  -1 until the stage events first see the flight, then 0
 //   StageEventFlags[1]  gate release: -1 until the flying form has climbed

@@ -74,6 +74,14 @@ void ArmBeamWhenLevel(EnemyPart& part, double lineY, int32_t length, int32_t coo
   }
 }
 
+// The set's beam charge cycle, with the kick the beam gives as it starts.
+void ChargeBeam(EnemyPart& part, int32_t length, int32_t fireAt, double along, double across,
+                int32_t width, double recoil) {
+  const bool starts = part.trigger == fireAt;
+  RunStage42BeamCharge(part, length, fireAt, along, across, width);
+  if (starts && recoil > 0) part.recoil = recoil;
+}
+
 void RestWhileIdle(EnemyPart& part) {
   if (part.trigger <= 0 && Stage42WeaponCooldown(part) > 0) --Stage42WeaponCooldown(part);
 }
@@ -87,8 +95,8 @@ void BurstAndVanish(EnemyPart& part) {
 
 // ---- the backpack ------------------------------------------------------------------------
 
-constexpr HitCircleRow kStage42BackpackCircles[] = {{48, -99, -168}, {48, -9, -169}, {85, 90, -135},
-                                             {44, -36, 170},  {35, 82, 124},  {35, 113, 186}};
+constexpr HitCircleRow kStage42BackpackCircles[] = {
+    {48, -99, -168}, {48, -9, -169}, {85, 90, -135}, {44, -36, 170}, {35, 82, 124}, {35, 113, 186}};
 constexpr HitCircleRow kStage42BeamCannonCircles[] = {{36, -152, -12}, {42, -93, -7}};
 constexpr HitCircleRow kStage42BeamUnitCircles[] = {
     {8, -141, -56}, {9, -120, -56}, {10, -98, -56}, {10, -77, -56}, {11, -53, -56}};
@@ -133,7 +141,8 @@ void RunBackpackFrame(EnemyPart& part) {
       if (Stage42TumbleBegun(part) == 0) {
         Stage42TumbleBegun(part) = 1;
         const int16_t angle = RandomAngle();
-        SpawnEffect(EFFECT_FIREBALL_MEDIUM, part.x, part.y, angle, 0, 0.0, kStage42WeaponLayer, 1.0);
+        SpawnEffect(EFFECT_FIREBALL_MEDIUM, part.x, part.y, angle, 0, 0.0, kStage42WeaponLayer,
+                    1.0);
       }
       Stage42TumbleVY(part) += kStage42TumbleGravity;
       if (IsOffScreen(part.x, part.y, part.viewMargin, 1)) part.state = PART_FREE;
@@ -156,10 +165,10 @@ void RunBeamCannon(EnemyPart& part) {
   PlaceOnParentWithItsOffset(part);
   if (!OwnerArmed(part)) return;
   part.aimAngle = kStage42AimLeft;
-  ArmBeamWhenLevel(part, part.y - kStage42CannonLineAbove, ScaleIntervalLowDifficulty(kStage42CannonCharge),
-                   Scaled(kStage42CannonRest));
-  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kStage42CannonCharge), kStage42CannonFiresAt,
-                       kStage42CannonAlong, kStage42CannonAcross, kStage42CannonWidth, 0);
+  ArmBeamWhenLevel(part, part.y - kStage42CannonLineAbove,
+                   ScaleIntervalLowDifficulty(kStage42CannonCharge), Scaled(kStage42CannonRest));
+  ChargeBeam(part, ScaleIntervalLowDifficulty(kStage42CannonCharge), kStage42CannonFiresAt,
+             kStage42CannonAlong, kStage42CannonAcross, kStage42CannonWidth, 0);
   RestWhileIdle(part);
   // The boss reads the cannon's beam on the backpack frame.
   if (part.parent != nullptr) part.parent->trigger = part.trigger;
@@ -196,10 +205,10 @@ void RunBeamUnit(EnemyPart& part) {
   }
   if (!OwnerArmed(part)) return;
   part.aimAngle = kStage42AimLeft;
-  ArmBeamWhenLevel(part, part.y - kStage42UnitLineAbove, ScaleIntervalLowDifficulty(kStage42UnitCharge),
-                   Scaled(kStage42UnitRest));
-  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kStage42UnitCharge), kStage42UnitFiresAt, kStage42UnitAlong,
-                       kStage42UnitAcross, kStage42UnitWidth, kStage42BeamRecoil);
+  ArmBeamWhenLevel(part, part.y - kStage42UnitLineAbove,
+                   ScaleIntervalLowDifficulty(kStage42UnitCharge), Scaled(kStage42UnitRest));
+  ChargeBeam(part, ScaleIntervalLowDifficulty(kStage42UnitCharge), kStage42UnitFiresAt,
+             kStage42UnitAlong, kStage42UnitAcross, kStage42UnitWidth, kStage42BeamRecoil);
   RestWhileIdle(part);
 }
 
@@ -223,8 +232,10 @@ constexpr int32_t kStage42DroneBursts = 3;        // three bursts, then the beam
 constexpr int32_t kStage42DroneTurns = 4;
 constexpr int32_t kStage42BurstShots[] = {5, 25, 45};
 constexpr int32_t kStage42BurstEnd = 50;
-constexpr double kStage42GunMuzzle = 18, kStage42GunShotSpeed = 1.6, kStage42GunShotMargin = 16, kStage42GunRecoil = 3;
-constexpr int32_t kStage42EmitterCharge = 90, kStage42EmitterFiresAt = 50, kStage42EmitterWidth = 64;
+constexpr double kStage42GunMuzzle = 18, kStage42GunShotSpeed = 1.6, kStage42GunShotMargin = 16,
+                 kStage42GunRecoil = 3;
+constexpr int32_t kStage42EmitterCharge = 90, kStage42EmitterFiresAt = 50,
+                  kStage42EmitterWidth = 64;
 constexpr double kStage42JetMargin = 32;
 constexpr int32_t kStage42JetPictureEvery = 3;
 
@@ -261,9 +272,9 @@ void SwingSegment(EnemyPart& part, int32_t variant) {
     t = pose.backward;
   }
   if (part.facing == 3) t = WrapAngle((512 - t) + 512);
-  const double step =
-      std::fabs(GetAngleDifference(t, part.drawAngle)) > kStage42SegmentFarOff ? pose.fastTurn
-                                                                        : kStage42SegmentSlowTurn;
+  const double step = std::fabs(GetAngleDifference(t, part.drawAngle)) > kStage42SegmentFarOff
+                          ? pose.fastTurn
+                          : kStage42SegmentSlowTurn;
   part.drawAngle = TurnAngleTowards(t, part.drawAngle, step);
 }
 
@@ -324,8 +335,8 @@ void RunDroneEmitter(EnemyPart& part) {
     part.aimAngle = GetAngleTo(part.x, part.y, PlayerAimX(), PlayerAimY());
     part.drawAngle = part.aimAngle;
   }
-  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kStage42EmitterCharge), kStage42EmitterFiresAt, 0, 0,
-                       kStage42EmitterWidth, kStage42BeamRecoil);
+  ChargeBeam(part, ScaleIntervalLowDifficulty(kStage42EmitterCharge), kStage42EmitterFiresAt, 0, 0,
+             kStage42EmitterWidth, kStage42BeamRecoil);
 }
 
 void RunDroneJet(EnemyPart& part) {
@@ -372,7 +383,8 @@ constexpr int32_t kStage42GatlingPictureEvery = 4;
 constexpr int32_t kStage42GatlingArmHoldsAt = 32, kStage42GatlingFiresFrom = 42;
 constexpr int32_t kStage42FistTurnEvery = 6;
 constexpr int32_t kStage42GatlingShots = 16, kStage42GatlingDoneAfter = 18;
-constexpr double kStage42GatlingMuzzle = 67, kStage42GatlingShotSpeed = 4.4, kStage42FistShotMargin = 256;
+constexpr double kStage42GatlingMuzzle = 67, kStage42GatlingShotSpeed = 4.4,
+                 kStage42FistShotMargin = 256;
 constexpr double kStage42FistRecoil = 16;
 constexpr int32_t kStage42ShellFiresFrom = 33, kStage42ShellDoneAfter = 3;
 constexpr double kStage42ClusterMuzzle = 47, kStage42ClusterShellSpeed = 6.4;
@@ -381,8 +393,8 @@ struct Pellet {
   int16_t angle;
   double speed;
 };
-constexpr Pellet kStage42ShotgunPellets[] = {{0, 4.0},    {-8, 3.0},   {8, 3.0},  {-16, 2.4},
-                                      {16, 2.4},   {-24, 1.8},  {24, 1.8}};
+constexpr Pellet kStage42ShotgunPellets[] = {{0, 4.0},  {-8, 3.0},  {8, 3.0}, {-16, 2.4},
+                                             {16, 2.4}, {-24, 1.8}, {24, 1.8}};
 
 bool IsGatlingPicture(int32_t frame) {
   return frame >= FIST42_GATLING_FIRST && frame <= FIST42_GATLING_LAST;
@@ -396,8 +408,8 @@ bool ShowWeapon(EnemyPart& fist, bool showing, int32_t picture) {
     if (fist.attachX == 0) fist.frame = picture;
     return false;
   }
-  fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, kStage42FistReach);
-  return fist.attachX == kStage42FistReach;
+  fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, kStage42FistHomeReach);
+  return fist.attachX == kStage42FistHomeReach;
 }
 
 void ReportAttackDone(EnemyPart& fist, EnemyPart& launcher) {
@@ -421,7 +433,8 @@ void RunGatling(EnemyPart& fist, EnemyPart& launcher) {
     fist.frame = fist.frame >= FIST42_GATLING_LAST ? FIST42_GATLING_FIRST : fist.frame + 1;
   }
   if (frames > kStage42GatlingArmHoldsAt) launcher.work2 = 1;  // the arm stops aiming
-  if (frames >= kStage42GatlingFiresFrom && (frames - kStage42GatlingFiresFrom) % kStage42FistTurnEvery == 0) {
+  if (frames >= kStage42GatlingFiresFrom &&
+      (frames - kStage42GatlingFiresFrom) % kStage42FistTurnEvery == 0) {
     if (Stage42FistShots(fist) < kStage42GatlingShots) {
       FireFromFist(fist, kStage42GatlingMuzzle, kStage42GatlingShotSpeed, fist.drawAngle,
                    kStage42LargeBulletKind, 0);
@@ -439,11 +452,13 @@ void RunShell(EnemyPart& fist, EnemyPart& launcher, bool shotgun) {
   const int32_t picture = shotgun ? FIST42_SHOTGUN : FIST42_CLUSTER;
   if (!ShowWeapon(fist, fist.frame == picture, picture)) return;
   const int32_t frames = ++Stage42FistFrames(fist);
-  if (frames >= kStage42ShellFiresFrom && (frames - kStage42ShellFiresFrom) % kStage42FistTurnEvery == 0) {
+  if (frames >= kStage42ShellFiresFrom &&
+      (frames - kStage42ShellFiresFrom) % kStage42FistTurnEvery == 0) {
     if (++Stage42FistShots(fist) == 1) {
       if (shotgun) {
         for (const Pellet& p : kStage42ShotgunPellets) {
-          FireFromFist(fist, kStage42ShotgunMuzzle, p.speed, fist.drawAngle + p.angle, BULLET_HEAVY, 0);
+          FireFromFist(fist, kStage42ShotgunMuzzle, p.speed, fist.drawAngle + p.angle, BULLET_HEAVY,
+                       0);
         }
         EjectCasingFromPart(fist, -64, 28, 3, EFFECT_CASING, kStage42WeaponLayer);
       } else {
@@ -459,15 +474,15 @@ void RunShell(EnemyPart& fist, EnemyPart& launcher, bool shotgun) {
 }
 
 void RunIdleFist(EnemyPart& fist, const EnemyPart& launcher, int16_t mode) {
-  if (mode == FIST42_RETURNING && launcher.value0 > 0) {
+  if (mode == kStage42FistReturning && launcher.value0 > 0) {
     fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, 0.0);
   } else if (fist.frame != FIST42_PLAIN) {
     fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, 0.0);
     if (fist.attachX == 0) fist.frame = FIST42_PLAIN;
   } else {
-    fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, kStage42FistReach);
+    fist.attachX = ApproachDouble(fist.attachX, kStage42FistSlide, kStage42FistHomeReach);
   }
-  if (mode == FIST42_FLYING_OUT) fist.contactDamage = kStage42RocketFistContact;
+  if (mode == kStage42FistOut) fist.contactDamage = kStage42RocketFistContact;
   Stage42FistFrames(fist) = 0;
   Stage42FistShots(fist) = 0;
 }
@@ -485,26 +500,32 @@ bool RemovedWithTheWalker(EnemyPart& part) {
 constexpr HitCircleRow kStage42GunPlateCircles[] = {{11, 28, 0}, {13, 9, 0}};
 constexpr HitCircleRow kStage42BeamPlateCircles[] = {
     {14, 80, 0}, {14, 65, 0}, {14, 50, 0}, {14, 35, 0}, {14, 20, 0}};
-constexpr HitCircleRow kStage42MissilePlateCircles[] = {{7, -8, -9}, {7, -4, -23}, {6, 6, -32},
-                                                 {6, 17, -40}};
-constexpr int32_t kStage42GunPlateHp = 4900, kStage42BeamPlateHp = 4900, kStage42MissilePlateHp = 5200;
-constexpr int32_t kStage42GunPlateRest = 120, kStage42GunPlateFiresPast = 7, kStage42GunPlateDone = 16;
-constexpr double kStage42GunPlateMuzzle = 39, kStage42GunPlateShotSpeed = 2.4, kStage42GunPlateShotMargin = 16;
-constexpr int32_t kStage42BeamPlateCharge = 90, kStage42BeamPlateFiresAt = 50, kStage42BeamPlateRest = 240;
+constexpr HitCircleRow kStage42MissilePlateCircles[] = {
+    {7, -8, -9}, {7, -4, -23}, {6, 6, -32}, {6, 17, -40}};
+constexpr int32_t kStage42GunPlateHp = 4900, kStage42BeamPlateHp = 4900,
+                  kStage42MissilePlateHp = 5200;
+constexpr int32_t kStage42GunPlateRest = 120, kStage42GunPlateFiresPast = 7,
+                  kStage42GunPlateDone = 16;
+constexpr double kStage42GunPlateMuzzle = 39, kStage42GunPlateShotSpeed = 2.4,
+                 kStage42GunPlateShotMargin = 16;
+constexpr int32_t kStage42BeamPlateCharge = 90, kStage42BeamPlateFiresAt = 50,
+                  kStage42BeamPlateRest = 240;
 constexpr double kStage42BeamPlateAlong = 88;
 constexpr int32_t kStage42BeamPlateWidth = 32;
 // The missile plate swings open to 704 by 8 a frame and launches six
 // missiles from its three tubes, at counts 30 to 60, every 560 frames at 80.
 constexpr int32_t kStage42LaunchCycle = 560, kStage42LaunchAt = 80;
 constexpr double kStage42PlateOpenAngle = 704, kStage42PlateSwing = 8;
-constexpr int32_t kStage42FirstLaunch = 30, kStage42LaunchEvery = 6, kStage42Launches = 6, kStage42LaunchDone = 80;
+constexpr int32_t kStage42FirstLaunch = 30, kStage42LaunchEvery = 6, kStage42Launches = 6,
+                  kStage42LaunchDone = 80;
 constexpr double kStage42TubeX[3] = {-112, -107, -102};
 constexpr double kStage42TubeY[3] = {141, 138, 135};
 constexpr double kStage42LaunchAngle = 576;
 // The hatches: opening at 360 of the same cycle, 10 frames apart, a picture
 // every 3 frames, the missile straight up at their 16th frame open.
 constexpr int32_t kStage42HatchOpensAt = 360, kStage42HatchStagger = 10;
-constexpr int32_t kStage42HatchPictureEvery = 3, kStage42HatchLaunchAt = 16, kStage42HatchClosesAt = 32;
+constexpr int32_t kStage42HatchPictureEvery = 3, kStage42HatchLaunchAt = 16,
+                  kStage42HatchClosesAt = 32;
 constexpr double kStage42HatchMissileAbove = 6;
 constexpr double kStage42StraightUp = 768;
 constexpr double kStage42LayerMargins[3] = {48, 32, 64};
@@ -548,14 +569,15 @@ void RunBeamPlate(EnemyPart& part) {
   part.aimAngle = kStage42AimLeft;
   ArmBeamWhenLevel(part, part.y, ScaleIntervalLowDifficulty(kStage42BeamPlateCharge),
                    Scaled(kStage42BeamPlateRest));
-  RunStage42BeamCharge(part, ScaleIntervalLowDifficulty(kStage42BeamPlateCharge), kStage42BeamPlateFiresAt,
-                       kStage42BeamPlateAlong, 0, kStage42BeamPlateWidth, kStage42BeamRecoil);
+  ChargeBeam(part, ScaleIntervalLowDifficulty(kStage42BeamPlateCharge), kStage42BeamPlateFiresAt,
+             kStage42BeamPlateAlong, 0, kStage42BeamPlateWidth, kStage42BeamRecoil);
   RestWhileIdle(part);
 }
 
 void RunMissilePlate(EnemyPart& part) {
   if (OwnerArmed(part) && PastWarmUp(part) &&
-      part.frameCount % Scaled(kStage42LaunchCycle) == Scaled(kStage42LaunchAt) && part.trigger == 0) {
+      part.frameCount % Scaled(kStage42LaunchCycle) == Scaled(kStage42LaunchAt) &&
+      part.trigger == 0) {
     part.trigger = 1;
   }
   if (part.trigger == 0) {
@@ -571,10 +593,12 @@ void RunMissilePlate(EnemyPart& part) {
     return;
   }
   const int32_t count = ++part.trigger;
-  if (count >= kStage42FirstLaunch && count <= kStage42FirstLaunch + (kStage42Launches - 1) * kStage42LaunchEvery &&
+  if (count >= kStage42FirstLaunch &&
+      count <= kStage42FirstLaunch + (kStage42Launches - 1) * kStage42LaunchEvery &&
       (count - kStage42FirstLaunch) % kStage42LaunchEvery == 0 && part.parent != nullptr) {
     const int32_t tube = Stage42MissileTube(part);
-    SpawnEnemyMissile(MISSILE_RISER, part.parent->x + kStage42TubeX[tube], part.parent->y + kStage42TubeY[tube],
+    SpawnEnemyMissile(MISSILE_RISER, part.parent->x + kStage42TubeX[tube],
+                      part.parent->y + kStage42TubeY[tube],
                       kStage42LaunchAngle + Stage42MissileStep(part), part.ownerSlot);
     Stage42MissileStep(part) = (Stage42MissileStep(part) + 1) % kStage42Launches;
     Stage42MissileTube(part) = (tube + 1) % 3;
@@ -583,8 +607,8 @@ void RunMissilePlate(EnemyPart& part) {
 }
 
 void RunHatch(EnemyPart& part) {
-  const int32_t opensAt =
-      Scaled(kStage42HatchOpensAt) + Scaled(kStage42HatchStagger) * (part.listSlot - kStage42FirstHatchSlot);
+  const int32_t opensAt = Scaled(kStage42HatchOpensAt) +
+                          Scaled(kStage42HatchStagger) * (part.listSlot - kStage42FirstHatchSlot);
   if (OwnerArmed(part) && PastWarmUp(part) &&
       part.frameCount % Scaled(kStage42LaunchCycle) == opensAt && part.trigger == HATCH_SHUT) {
     part.trigger = HATCH_OPENING;
@@ -599,8 +623,8 @@ void RunHatch(EnemyPart& part) {
     case HATCH_OPEN: {
       const int32_t frames = ++Stage42HatchOpenFrames(part);
       if (frames == kStage42HatchLaunchAt) {
-        SpawnEnemyMissile(MISSILE_BOMB, part.x, part.y - kStage42HatchMissileAbove, kStage42StraightUp,
-                          part.ownerSlot);
+        SpawnEnemyMissile(MISSILE_BOMB, part.x, part.y - kStage42HatchMissileAbove,
+                          kStage42StraightUp, part.ownerSlot);
       }
       if (frames == kStage42HatchClosesAt) part.trigger = HATCH_CLOSING;
       return;
@@ -646,24 +670,6 @@ void SetUpArmor(EnemyPart& part, int32_t variant) {
 
 }  // namespace
 
-void RunStage42BeamCharge(EnemyPart& part, int32_t length, int32_t fireAt, double along,
-                          double across, int32_t width, double recoil) {
-  if (part.trigger > 0) {
-    if (part.trigger == length) {
-      PlaySoundEffect(SE_ENEMY_CHARGE);
-      FireLinkedBeamAt(part, part.drawAngle, along, across, 0);
-    }
-    if (part.trigger == fireAt) {
-      Stage42BeamBurning(part) = 1;
-      PlaySoundEffect(SE_ENEMY_BEAM1);
-      FireLinkedBeamAt(part, part.drawAngle, along, across, width);
-      if (recoil > 0) part.recoil = recoil;
-    }
-    --part.trigger;
-  }
-  if (part.trigger <= 0) Stage42BeamBurning(part) = 0;
-}
-
 void UpdateStage42BossBackpackPart(EnemyPart& part) {
   if (part.owner == nullptr) return;
   switch (part.frame) {
@@ -686,9 +692,8 @@ void UpdateStage42CoreDronePart(EnemyPart& part) {
     return;
   }
   const int32_t variant = part.frame == DRONE42_JET + 1 ? DRONE42_JET : part.frame;
-  if (part.state >= PART_DESTROYED &&
-      (variant == DRONE42_HEAD || variant == DRONE42_MISSILE_GUN ||
-       variant == DRONE42_BEAM_EMITTER)) {
+  if (part.state >= PART_DESTROYED && (variant == DRONE42_HEAD || variant == DRONE42_MISSILE_GUN ||
+                                       variant == DRONE42_BEAM_EMITTER)) {
     part.trigger = 0;
     part.state = PART_FREE;
     return;
@@ -729,18 +734,18 @@ void UpdateStage42BossFistPart(EnemyPart& fist) {
   fist.contactDamage = 0;
   const int16_t mode = launcher->trigger;
   switch (mode) {
-    case FIST42_GATLING:
+    case STAGE42_ATTACK_GATLING:
       RunGatling(fist, *launcher);
       break;
-    case FIST42_CLUSTER_SHELL:
+    case STAGE42_ATTACK_CLUSTER:
       RunShell(fist, *launcher, false);
       break;
-    case FIST42_SHOTGUN_BLAST:
+    case STAGE42_ATTACK_SHOTGUN:
       RunShell(fist, *launcher, true);
       break;
     default:
       RunIdleFist(fist, *launcher, mode);
-      fist.shotTestMode = mode != FIST42_IDLE ? 2 : 0;
+      fist.shotTestMode = mode != STAGE42_ATTACK_NONE ? 2 : 0;
       break;
   }
   fist.drawAngle = launcher->drawAngle;

@@ -43,7 +43,9 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_bullets_and_smoke.h"
 #include "stages/stage42_flying_boss.h"
+#include "stages/stage42_frame_parts.h"
 #include "stages/stage42_weapon_parts.h"
 
 void RegisterStageSets() {
@@ -91,4 +93,6 @@ void RegisterStageSets() {
   RegisterStage40StaircaseLift();
   RegisterStage42FlyingBoss();
   RegisterStage42WeaponParts();
+  RegisterStage42FrameParts();
+  RegisterStage42BulletsAndSmoke();
 }

@@ -74,14 +74,15 @@ void StrideLegSegment(EnemyPart& leg, const LegPairStride& s) {
   }
 }
 
-void FoldWreckLegSegment(EnemyPart& leg) {
+void FoldWreckLegSegment(EnemyPart& leg, int16_t extraReach, int16_t swayRamp) {
   const bool facesRight = leg.owner->facing > 1;
   if (leg.parent == nullptr) PlacePartOnOwner(leg);
   if (WalkerLegRole(leg) == 0) {
     leg.drawAngle = TurnAngleTowards(facesRight ? 0 : 512, leg.drawAngle, 2);
   }
   if (WalkerLegRole(leg) == 1) {
-    SwayPart(leg, static_cast<int16_t>(TruncateToInt(leg.attachX)), 5, facesRight ? 512 : 0, 0);
+    SwayPart(leg, static_cast<int16_t>(TruncateToInt(leg.attachX) + extraReach), swayRamp,
+             facesRight ? 512 : 0, 0);
   }
 }
 

@@ -60,8 +60,9 @@ void SetUpLegSegment(EnemyPart& leg, std::span<const HitCircleRow> circles, int1
 // turns it into a leg of the wreck (state 4).
 void StrideLegSegment(EnemyPart& leg, const LegPairStride& stride);
 // A leg of the wreck folds away: the thigh rides the wreck and turns flat,
-// the shin swings loose under it.
-void FoldWreckLegSegment(EnemyPart& leg);
+// the shin swings loose under it, hinged `extraReach` px beyond its attach
+// point and swinging faster every `swayRamp` frames.
+void FoldWreckLegSegment(EnemyPart& leg, int16_t extraReach = 0, int16_t swayRamp = 5);
 
 // How one mech's legs carry its body.
 struct WalkerLegStyle {

@@ -55,7 +55,9 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
+#include "stages/stage42_bullets_and_smoke.h"
 #include "stages/stage42_flying_boss.h"
+#include "stages/stage42_frame_parts.h"
 #include "stages/stage42_weapon_parts.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
@@ -480,6 +482,23 @@ const std::vector<Route> kRoutes = {
     ROUTE(kPart, 32, STAGES(42), UpdateStage42CoreDronePart),
     ROUTE(kPart, 33, STAGES(42), UpdateStage42BossFistPart),
     ROUTE(kPart, 34, STAGES(42), UpdateStage42BossArmorPart),
+    // Stage 42: the final boss's frame parts, its bullets and the smoke.
+    ROUTE(kPart, 24, STAGES(42), UpdateStage42BossLegPart),
+    ROUTE(kPart, 25, STAGES(42), UpdateStage42BossFramePart),
+    ROUTE(kPart, 26, STAGES(42), UpdateStage42BossBodyPart),
+    ROUTE(kPart, 27, STAGES(42), UpdateStage42BossLauncherPart),
+    ROUTE(kPart, 28, STAGES(42), UpdateStage42BossCorePart),
+    ROUTE(kPart, 29, STAGES(42), UpdateStage42BossLaserPart),
+    ROUTE(kPart, 30, STAGES(42), UpdateStage42BossShoulderPart),
+    ROUTE(kBullet, 16, STAGES(42), UpdateStage42BlastBullet),
+    ROUTE(kBullet, 17, STAGES(42), UpdateStage42MissileBullet),
+    ROUTE(kBullet, 18, STAGES(42), UpdateStage42ClusterShellBullet),
+    ROUTE(kBullet, 19, STAGES(42), UpdateStage42BombletBullet),
+    ROUTE(kBullet, 21, STAGES(42), UpdateStage42EnergyBallBullet),
+    ROUTE(kBullet, 22, STAGES(42), UpdateStage42HomingMissileBullet),
+    ROUTE(kEffect, 30, STAGES(42), UpdateStage42FallingSmokeEffect),
+    ROUTE(kEffect, 31, STAGES(42), UpdateStage42LeftSmokeEffect),
+    ROUTE(kEffect, 32, STAGES(42), UpdateStage42RightSmokeEffect),
 };
 
 #undef ROUTE
