@@ -568,7 +568,12 @@ TEST_F(Stage42FlyingBossTest, HardReleasesSixBitsTheDroneAndTheFlashWhereTheWrec
   CurrentDifficulty = kHard;
   Enemy& boss = InStep(FLYING42_ARMED_FIGHT, 700, 250);
   boss.speed = 0;
+  // What it releases takes free slots: a live enemy at band 2's start stays.
+  Enemy& bystander = PlaceEnemy(288, 100, 100);
+  bystander.type = 9;
   ASSERT_TRUE(DestroyAndFall(boss));
+  EXPECT_EQ(bystander.state, ENEMY_ACTIVE);
+  EXPECT_EQ(bystander.type, 9);
   const double burstX = 700, burstY = 400 + 240;
   const std::vector<Enemy*> bits = LiveEnemies(kStage42BitType);
   ASSERT_EQ(bits.size(), 6u);
