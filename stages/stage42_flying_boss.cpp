@@ -87,25 +87,25 @@ namespace {
 // ---- shared by the fliers ------------------------------------------------------------
 
 // The boss track's second loop starts once music slot 1 has faded out.
-constexpr int16_t kSecondLoopSlot = 2;
-constexpr int32_t kFlyingSecondLoopFrom = 360;
+constexpr int16_t kStage42SecondLoopSlot = 2;
+constexpr int32_t kStage42FlyingSecondLoopFrom = 360;
 
 void StartSecondLoopAfterFade(int32_t frameCount, int32_t from) {
-  if (MusicSlotVolume[1] == 0 && RequestedSlot < kSecondLoopSlot && frameCount >= from) {
-    RequestedSlot = kSecondLoopSlot;
+  if (MusicSlotVolume[1] == 0 && RequestedSlot < kStage42SecondLoopSlot && frameCount >= from) {
+    RequestedSlot = kStage42SecondLoopSlot;
   }
 }
 
 // Velocity along the heading; a knock-back against it stops the flight
 // (the velocity of this frame still applies). The knock-back's own motion is
-// returned through kx, ky.
-void HeadingVelocityAgainstKnockback(Enemy& e, double& kx, double& ky) {
+// returned through kx, kStage42y.
+void HeadingVelocityAgainstKnockback(Enemy& e, double& kx, double& kStage42y) {
   const int16_t knock = WrapAngleInt(e.knockbackAngle);
   kx = CosTable[knock] * e.knockbackSpeed;
-  ky = SinTable[knock] * e.knockbackSpeed;
+  kStage42y = SinTable[knock] * e.knockbackSpeed;
   e.vx = CosOfAngle(Stage42Heading(e)) * e.speed;
   e.vy = SinOfAngle(Stage42Heading(e)) * e.speed;
-  if (e.vx * kx < 0 || e.vy * ky < 0) e.speed = 0;
+  if (e.vx * kx < 0 || e.vy * kStage42y < 0) e.speed = 0;
 }
 
 void SetVelocityFromHeading(Enemy& e) {
@@ -113,8 +113,8 @@ void SetVelocityFromHeading(Enemy& e) {
   e.vy = SinOfAngle(Stage42Heading(e)) * e.speed;
 }
 
-constexpr int16_t kBurningLayer = 1;
-constexpr int16_t kFallingWreckShake = 60;
+constexpr int16_t kStage42BurningLayer = 1;
+constexpr int16_t kStage42FallingWreckShake = 60;
 constexpr int16_t kStage42ProjectileClear = 16;
 constexpr double kStage42BrakeStep = 0.24;
 constexpr double kStage42WreckGravity = 0.048;
@@ -130,7 +130,7 @@ void ScatterFire(const Enemy& e, int16_t kindAt0, int16_t kindAt2, int32_t sprea
   const int32_t r2 = GameRandom();
   const int32_t r3 = GameRandom();
   SpawnEffect(kind, e.x + r3 % spreadX - spreadX / 2, e.y - 128 + r2 % spreadY - spreadY / 2,
-              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kBurningLayer, 1.0);
+              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kStage42BurningLayer, 1.0);
 }
 
 // The boss's last enemy is gone: the exit clears the stage.
@@ -146,30 +146,32 @@ void BurstBelowTheView(const Enemy& e) {
   SpawnEffect(EFFECT_SHOCK_RING, e.x, e.y - 128, 0, 0, 0.0, 0, 1.0);
   PlaySoundEffect(SE_BOSS_DEATH);
   ProjectileClearTimer = kStage42ProjectileClear;
-  StartScreenShake(kFallingWreckShake);
+  StartScreenShake(kStage42FallingWreckShake);
 }
 
 // ---- the flying form -------------------------------------------------------------------
 
-constexpr int16_t kFlyingHalfWidth = 8, kFlyingBoxUp = 16, kFlyingBoxDown = 32;
-constexpr int16_t kFlyingContactHalfWidth = 24;
-constexpr int16_t kPushesTheMechLeft = 512;
-constexpr int16_t kHeadingDown = 256, kHeadingUp = 768, kHeadingLeft = 512;
-constexpr double kSinkBrake = 0.1;
-constexpr double kRiseSpeed = 1.6, kRiseStep = 0.04;
-constexpr double kClimbSpeed = 5.6, kClimbStep = 0.05;
-constexpr double kClimbOffScreenMargin = 224;
-constexpr double kClimbBehind = 8;         // off screen it keeps 8 px a frame below the climb
-constexpr double kClimbAhead = 0.8;        // from frame 390, 0.8 above it
-constexpr double kCrashBrake = 0.05, kCrashRecover = 0.18, kCrashRecoverSpeed = 4.0;
-constexpr double kDockBrake = 0.2, kDockSpeed = 4.8, kDockStep = 0.2, kDockArrival = 8;
-constexpr double kSettleBrake = 0.5, kSettleLine = 1.6;
-constexpr double kDockingJolt = 6.4;
-constexpr int16_t kDockingSound = SE_QUAKE1;
-constexpr double kFightMarginX = 16, kFightMarginY = 48, kArmedFightBand = 128;
-constexpr double kFightTurn = 4;
-constexpr double kFightBrake = 0.1;
-constexpr int32_t kFireScatterX = 97, kFireScatterY = 129;
+constexpr int16_t kStage42FlyingHalfWidth = 8, kStage42FlyingBoxUp = 16, kStage42FlyingBoxDown = 32;
+constexpr int16_t kStage42FlyingContactHalfWidth = 24;
+constexpr int16_t kStage42PushesTheMechLeft = 512;
+constexpr int16_t kStage42HeadingDown = 256, kStage42HeadingUp = 768, kStage42HeadingLeft = 512;
+constexpr double kStage42SinkBrake = 0.1;
+constexpr double kStage42RiseSpeed = 1.6, kStage42RiseStep = 0.04;
+constexpr double kStage42ClimbTopSpeed = 5.6, kStage42ClimbStep = 0.05;
+constexpr double kStage42ClimbOffScreenMargin = 224;
+constexpr double kStage42ClimbBehind = 8;   // off screen it keeps 8 px a frame below the climb
+constexpr double kStage42ClimbAhead = 0.8;  // from frame 390, 0.8 above it
+constexpr double kStage42CrashBrake = 0.05, kStage42CrashRecover = 0.18,
+                 kStage42CrashRecoverSpeed = 4.0;
+constexpr double kStage42DockBrake = 0.2, kStage42DockSpeed = 4.8, kStage42DockStep = 0.2,
+                 kStage42DockArrival = 8;
+constexpr double kStage42SettleBrake = 0.5, kStage42SettleLine = 1.6;
+constexpr double kStage42DockingJolt = 6.4;
+constexpr int16_t kStage42DockingSound = SE_QUAKE1;
+constexpr double kStage42FightMarginX = 16, kStage42FightMarginY = 48, kStage42ArmedFightBand = 128;
+constexpr double kStage42FightTurn = 4;
+constexpr double kStage42FightBrake = 0.1;
+constexpr int32_t kStage42FireScatterX = 97, kStage42FireScatterY = 129;
 
 EnemyPart* Core(const Enemy& e) { return GetBackPart(e, kStage42FlyingCoreSlot); }
 
@@ -181,8 +183,8 @@ void SetUpFlyingBoss(Enemy& e) {
   e.viewMargin = 0;
   e.despawnMargin = -1;
   SetEnemyHitPoints(e, -1, 1);  // only the core can be damaged
-  SetEnemyBodyBox(e, kFlyingHalfWidth, kFlyingBoxUp, kFlyingBoxDown, -1);
-  e.contactHalfWidth = kFlyingContactHalfWidth;
+  SetEnemyBodyBox(e, kStage42FlyingHalfWidth, kStage42FlyingBoxUp, kStage42FlyingBoxDown, -1);
+  e.contactHalfWidth = kStage42FlyingContactHalfWidth;
   e.pushFactor = 0;
   e.frame = -1;
   e.y = e.y + 16 - e.boxDown;
@@ -192,11 +194,11 @@ void SetUpFlyingBoss(Enemy& e) {
   e.facing = 0;
   e.airborne = 1;
   e.speed = kStage42FlyingStartSpeed;
-  Stage42Heading(e) = kHeadingDown;
+  Stage42Heading(e) = kStage42HeadingDown;
   e.subState = FLYING42_SINK;
   StageEventFlags[kStage42GateReleaseFlag] = -1;
   e.pushOutDir = 0;
-  e.pushDir = kPushesTheMechLeft;
+  e.pushDir = kStage42PushesTheMechLeft;
   StageScratch[kStage42FlightCounter] = kStage42FlightCounterStart;
 }
 
@@ -226,16 +228,17 @@ void ReadTheParts(Enemy& e) {
 void SteerTheFight(Enemy& e) {
   const bool armed = e.subState == FLYING42_ARMED_FIGHT;
   const double ahead = armed ? kStage42ArmedFightAhead : kStage42FightAhead;
-  const double tx = std::min(PlayerAimX() + ahead, CameraBoundRight - kFightMarginX);
+  const double tx = std::min(PlayerAimX() + ahead, CameraBoundRight - kStage42FightMarginX);
   double ty = PlayerAimY() + kStage42FightBelow;
   if (armed) {
     const double m = DockLine();
-    ty = std::clamp(ty, m - kArmedFightBand, m + kArmedFightBand);
+    ty = std::clamp(ty, m - kStage42ArmedFightBand, m + kStage42ArmedFightBand);
   } else {
-    ty = std::clamp(ty, CameraBoundTop + kFightMarginY, CameraBoundBottom - kFightMarginY);
+    ty = std::clamp(ty, CameraBoundTop + kStage42FightMarginY,
+                    CameraBoundBottom - kStage42FightMarginY);
   }
   const int16_t a = GetAngleTo(e.x, e.y, tx, ty);
-  Stage42Heading(e) = TurnAngleTowards(a, Stage42Heading(e), kFightTurn);
+  Stage42Heading(e) = TurnAngleTowards(a, Stage42Heading(e), kStage42FightTurn);
   const double c = armed ? 0.005 : 0.006;
   const double base = armed ? 0.75 : 0.8;
   double k = (512 - std::fabs(GetAngleDifference(a, Stage42Heading(e)))) * c + base;
@@ -244,7 +247,7 @@ void SteerTheFight(Enemy& e) {
     e.speed = ApproachDouble(e.speed, k / 16, k);
     return;
   }
-  e.speed = ApproachDouble(e.speed, kFightBrake, 0.0);
+  e.speed = ApproachDouble(e.speed, kStage42FightBrake, 0.0);
   if (e.speed == 0) Stage42Heading(e) = a;
 }
 
@@ -254,17 +257,17 @@ bool CoreWornDown(const Enemy& e) {
 }
 
 void RiseTo(Enemy& e) {
-  const double target = e.y > Stage42RiseToY(e) ? kRiseSpeed : 0.0;
-  e.speed = ApproachDouble(e.speed, kRiseStep, target);
+  const double target = e.y > Stage42RiseToY(e) ? kStage42RiseSpeed : 0.0;
+  e.speed = ApproachDouble(e.speed, kStage42RiseStep, target);
 }
 
 void StepTheScript(Enemy& e) {
   switch (e.subState) {
     case FLYING42_SINK:
-      e.speed = ApproachDouble(e.speed, kSinkBrake, 0.0);
+      e.speed = ApproachDouble(e.speed, kStage42SinkBrake, 0.0);
       if (e.speed != 0) return;
       Stage42RiseToY(e) = e.y - kStage42FlyingRiseHeight;
-      Stage42Heading(e) = kHeadingUp;
+      Stage42Heading(e) = kStage42HeadingUp;
       ControlMode = 1;  // the mech is walked into place
       PlaySoundEffect(kStage42TakeOffSound);
       e.subState = FLYING42_RISE_LEFT;
@@ -290,17 +293,17 @@ void StepTheScript(Enemy& e) {
     case FLYING42_CLIMB: {
       const double climb = StageScratch[kStage42ClimbSpeed];
       if (e.frameCount < kStage42ClimbFollowsFrom) {
-        if (!IsOffScreen(e.x, e.y, kClimbOffScreenMargin, 1)) {
-          e.speed = ApproachDouble(e.speed, kClimbStep, kClimbSpeed);
-        } else if (StageEventFlags[kStage42GateReleaseFlag] >= 0 && climb > kClimbBehind) {
-          e.speed = climb - kClimbBehind;
+        if (!IsOffScreen(e.x, e.y, kStage42ClimbOffScreenMargin, 1)) {
+          e.speed = ApproachDouble(e.speed, kStage42ClimbStep, kStage42ClimbTopSpeed);
+        } else if (StageEventFlags[kStage42GateReleaseFlag] >= 0 && climb > kStage42ClimbBehind) {
+          e.speed = climb - kStage42ClimbBehind;
         } else {
-          e.speed = kRiseSpeed;
+          e.speed = kStage42RiseSpeed;
         }
       } else {
-        e.speed = ApproachDouble(e.speed, kClimbStep, climb + kClimbAhead);
+        e.speed = ApproachDouble(e.speed, kStage42ClimbStep, climb + kStage42ClimbAhead);
         if (climb <= 0) {
-          e.speed = kClimbAhead;
+          e.speed = kStage42ClimbAhead;
           e.subState = FLYING42_CRASHES;
         }
       }
@@ -310,11 +313,11 @@ void StepTheScript(Enemy& e) {
     case FLYING42_CRASHES: {
       const int32_t crashes = Stage42Crashes(e);
       if (crashes == 0) {
-        e.speed = ApproachDouble(e.speed, kCrashBrake, 0.0);
+        e.speed = ApproachDouble(e.speed, kStage42CrashBrake, 0.0);
       } else if (crashes < kStage42Crashes) {
-        e.speed = ApproachDouble(e.speed, kCrashRecover, kCrashRecoverSpeed);
+        e.speed = ApproachDouble(e.speed, kStage42CrashRecover, kStage42CrashRecoverSpeed);
       } else {
-        e.speed = ApproachDouble(e.speed, kCrashRecover, 0.0);
+        e.speed = ApproachDouble(e.speed, kStage42CrashRecover, 0.0);
       }
       if (StageEventFlags[kStage42CrashFlag] == 1) {
         StageEventFlags[kStage42CrashFlag] = 0;
@@ -335,7 +338,7 @@ void StepTheScript(Enemy& e) {
       }
       return;
     case FLYING42_BRAKE_TO_DOCK:
-      e.speed = ApproachDouble(e.speed, kDockBrake, 0.0);
+      e.speed = ApproachDouble(e.speed, kStage42DockBrake, 0.0);
       if (e.speed != 0 || Stage42BeamsBusy(e) != 0 || Stage42FistOut(e) != 0 ||
           Stage42ArmMode(e) != 0) {
         return;
@@ -346,31 +349,31 @@ void StepTheScript(Enemy& e) {
       e.subState = FLYING42_FLY_TO_DOCK;
       return;
     case FLYING42_FLY_TO_DOCK:
-      e.speed = ApproachDouble(e.speed, kDockStep, kDockSpeed);
+      e.speed = ApproachDouble(e.speed, kStage42DockStep, kStage42DockSpeed);
       Stage42DockY(e) = DockLine();
-      if (GetDistance(e.x, e.y, Stage42DockX(e), Stage42DockY(e)) < kDockArrival) {
+      if (GetDistance(e.x, e.y, Stage42DockX(e), Stage42DockY(e)) < kStage42DockArrival) {
         e.subState = FLYING42_SETTLE;
       }
       return;
     case FLYING42_SETTLE:
-      e.speed = ApproachDouble(e.speed, kSettleBrake, 0.0);
-      e.y = ApproachDouble(e.y, kSettleLine, DockLine());
+      e.speed = ApproachDouble(e.speed, kStage42SettleBrake, 0.0);
+      e.y = ApproachDouble(e.y, kStage42SettleLine, DockLine());
       if (e.speed == 0) e.subState = FLYING42_BACKPACK_SLIDES_IN;
       return;
     case FLYING42_BACKPACK_SLIDES_IN:
-      Stage42Heading(e) = kHeadingLeft;
-      e.y = ApproachDouble(e.y, kSettleLine, DockLine());
+      Stage42Heading(e) = kStage42HeadingLeft;
+      e.y = ApproachDouble(e.y, kStage42SettleLine, DockLine());
       return;  // the backpack frame moves the script on when it arrives
     case FLYING42_DOCKING_JOLT:
-      e.speed = kDockingJolt;
-      Stage42Heading(e) = kHeadingLeft;
-      e.y = ApproachDouble(e.y, kSettleLine, DockLine());
-      PlaySoundEffect(kDockingSound);
+      e.speed = kStage42DockingJolt;
+      Stage42Heading(e) = kStage42HeadingLeft;
+      e.y = ApproachDouble(e.y, kStage42SettleLine, DockLine());
+      PlaySoundEffect(kStage42DockingSound);
       e.subState = FLYING42_DOCKED;
       return;
     case FLYING42_DOCKED:
       e.speed = ApproachDouble(e.speed, kStage42BrakeStep, 0.0);
-      e.y = ApproachDouble(e.y, kSettleLine, DockLine());
+      e.y = ApproachDouble(e.y, kStage42SettleLine, DockLine());
       if (e.speed != 0) return;
       e.work0 = e.work1 = e.work2 = e.work3 = 0;
       e.point0X = e.point0Y = e.point1X = e.point1Y = 0;
@@ -388,10 +391,10 @@ void StepTheScript(Enemy& e) {
 
 void FlyTheScript(Enemy& e) {
   e.despawnMargin = -1;
-  double kx = 0, ky = 0;
-  HeadingVelocityAgainstKnockback(e, kx, ky);
+  double kx = 0, kStage42y = 0;
+  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
   e.x += e.vx + kx;
-  e.y += e.vy + ky;
+  e.y += e.vy + kStage42y;
   AlertEnemy(e);
   if (e.subState == FLYING42_FIGHT || e.subState == FLYING42_BRAKE_TO_DOCK ||
       e.subState == FLYING42_ARMED_FIGHT) {
@@ -402,14 +405,15 @@ void FlyTheScript(Enemy& e) {
 
 // The core is gone: it brakes in a storm of explosions.
 void BrakeBurning(Enemy& e) {
-  SpawnLargeExplosion(e.x, e.y, true, kBurningLayer);
+  SpawnLargeExplosion(e.x, e.y, true, kStage42BurningLayer);
   SetVelocityFromHeading(e);
   e.speed = ApproachDouble(e.speed, kStage42BrakeStep, 0.0);
   if (e.speed == 0) {
     e.state = ENEMY_WRECK_FALLING;
     return;
   }
-  ScatterFire(e, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_SMALL, kFireScatterX, kFireScatterY);
+  ScatterFire(e, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_SMALL, kStage42FireScatterX,
+              kStage42FireScatterY);
 }
 
 void ReleaseTheCoreDrone(const Enemy& e) {
@@ -425,10 +429,11 @@ void FallBurning(Enemy& e) {
   e.y += e.vy;
   e.vy += kStage42WreckGravity;
   if (e.y < CameraBoundBottom + kStage42WreckBurstsBelow) {
-    ScatterFire(e, EFFECT_FIREBALL_LARGE, EFFECT_FIREBALL_MEDIUM, kFireScatterX, kFireScatterY);
+    ScatterFire(e, EFFECT_FIREBALL_LARGE, EFFECT_FIREBALL_MEDIUM, kStage42FireScatterX,
+                kStage42FireScatterY);
     return;
   }
-  SpawnLargeExplosion(e.x, e.y - 128, true, kBurningLayer);
+  SpawnLargeExplosion(e.x, e.y - 128, true, kStage42BurningLayer);
   e.state = ENEMY_FREE;
   BurstBelowTheView(e);
   if (GetDifficulty() < kHard) {
@@ -440,35 +445,36 @@ void FallBurning(Enemy& e) {
 
 // ---- the core drone ------------------------------------------------------------------
 
-constexpr int16_t kDroneCircleRadius = 8;
-constexpr HitCircleRow kDroneCircles[] = {
-    {kDroneCircleRadius, 0, -12}, {kDroneCircleRadius, 2, 1}, {kDroneCircleRadius, 4, 14}};
-constexpr int16_t kDroneBox = 16;
-constexpr double kDroneViewMargin = 24;
-constexpr double kDroneStartSpeed = 3.2;
-constexpr double kDroneStartAhead = 240;
-constexpr double kDroneFarAhead = 440, kDroneNearAhead = 360;
-constexpr double kDroneBehind = 160;  // with the mech to its right
-constexpr double kDroneMarginX = 64, kDroneMarginY = 96;
-constexpr double kDroneBrake = 0.05, kDroneChaseStep = 0.1;
-constexpr double kDroneTurn = 4;
-constexpr int32_t kDroneSpeedFactorEvery = 150, kDroneAheadEvery = 300;
-constexpr double kDroneCruiseSlope = 0.004, kDroneCruiseBase = 2.4;
-constexpr int32_t kDroneScatterX = 49, kDroneScatterY = 65;
+constexpr int16_t kStage42DroneCircleRadius = 8;
+constexpr HitCircleRow kStage42DroneCircles[] = {{kStage42DroneCircleRadius, 0, -12},
+                                                 {kStage42DroneCircleRadius, 2, 1},
+                                                 {kStage42DroneCircleRadius, 4, 14}};
+constexpr int16_t kStage42DroneBox = 16;
+constexpr double kStage42DroneViewMargin = 24;
+constexpr double kStage42DroneStartSpeed = 3.2;
+constexpr double kStage42DroneStartAhead = 240;
+constexpr double kStage42DroneFarAhead = 440, kStage42DroneNearAhead = 360;
+constexpr double kStage42DroneBehind = 160;  // with the mech to its right
+constexpr double kStage42DroneMarginX = 64, kStage42DroneMarginY = 96;
+constexpr double kStage42DroneBrake = 0.05, kStage42DroneChaseStep = 0.1;
+constexpr double kStage42DroneTurn = 4;
+constexpr int32_t kStage42DroneSpeedFactorEvery = 150, kStage42DroneAheadEvery = 300;
+constexpr double kStage42DroneCruiseSlope = 0.004, kStage42DroneCruiseBase = 2.4;
+constexpr int32_t kStage42DroneScatterX = 49, kStage42DroneScatterY = 65;
 
 void SetUpCoreDrone(Enemy& e) {
   e.state = ENEMY_ACTIVE;
   SetEnemyHitPoints(e, kStage42CoreDroneHp, 1);
-  SetHitCircles(e, kDroneCircles);
-  SetEnemyBodyBox(e, kDroneBox, kDroneBox, kDroneBox, -1);
+  SetHitCircles(e, kStage42DroneCircles);
+  SetEnemyBodyBox(e, kStage42DroneBox, kStage42DroneBox, kStage42DroneBox, -1);
   e.frame = 0;
-  e.viewMargin = kDroneViewMargin;
+  e.viewMargin = kStage42DroneViewMargin;
   e.despawnMargin = -1;
-  e.speed = kDroneStartSpeed;
+  e.speed = kStage42DroneStartSpeed;
   e.airborne = 1;
   if (!BuildPartTree(e, kStage42CoreDroneParts)) return;
-  Stage42Heading(e) = GetAngleTo(e.x, e.y, PlayerAimX() + kDroneStartAhead, PlayerAimY());
-  Stage42DroneAhead(e) = kDroneFarAhead;
+  Stage42Heading(e) = GetAngleTo(e.x, e.y, PlayerAimX() + kStage42DroneStartAhead, PlayerAimY());
+  Stage42DroneAhead(e) = kStage42DroneFarAhead;
   Stage42DroneSpeedFactor(e) = 1;
   e.pushOutDir = 0;  // never pushed out of terrain
 }
@@ -487,19 +493,20 @@ void ChaseTheMech(Enemy& e) {
   const double moveY = SinTable[knock] * e.knockbackSpeed + e.vy;
   if (e.dormant == 1) return;
   UpdateEnemyTurn4(e, GetPartTrigger(GetFrontPart(e, kStage42DroneGunSlot)) == 0 ? 1 : 0, 0, 3);
-  double kx = 0, ky = 0;
-  HeadingVelocityAgainstKnockback(e, kx, ky);
+  double kx = 0, kStage42y = 0;
+  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
   e.x += moveX;
   e.y += moveY;
 
   const double mechX = PlayerAimX(), mechY = PlayerAimY();
-  double tx = mechX > e.x ? mechX - kDroneBehind : mechX + Stage42DroneAhead(e);
-  tx = std::clamp(tx, CameraBoundLeft + kDroneMarginX, CameraBoundRight - kDroneMarginX);
-  const double ty =
-      std::clamp(mechY, CameraBoundTop + kDroneMarginY, CameraBoundBottom - kDroneMarginY);
+  double tx = mechX > e.x ? mechX - kStage42DroneBehind : mechX + Stage42DroneAhead(e);
+  tx = std::clamp(tx, CameraBoundLeft + kStage42DroneMarginX,
+                  CameraBoundRight - kStage42DroneMarginX);
+  const double ty = std::clamp(mechY, CameraBoundTop + kStage42DroneMarginY,
+                               CameraBoundBottom - kStage42DroneMarginY);
   const int16_t a = GetAngleTo(e.x, e.y, tx, ty);
   if (e.subState == DRONE42_TURNING_IN) {
-    e.speed = ApproachDouble(e.speed, kDroneBrake, 0.0);
+    e.speed = ApproachDouble(e.speed, kStage42DroneBrake, 0.0);
     if (e.speed == 0) {
       e.subState = DRONE42_CHASING;
       Stage42DroneSpeedFactor(e) = 1;
@@ -507,29 +514,30 @@ void ChaseTheMech(Enemy& e) {
     }
     return;
   }
-  Stage42Heading(e) = TurnAngleTowards(a, Stage42Heading(e), kDroneTurn);
-  if (e.frameCount % kDroneSpeedFactorEvery == 0) {
+  Stage42Heading(e) = TurnAngleTowards(a, Stage42Heading(e), kStage42DroneTurn);
+  if (e.frameCount % kStage42DroneSpeedFactorEvery == 0) {
     const int32_t r = GameRandom() % 20;
     Stage42DroneSpeedFactor(e) = (r + 100) / 100.0;
   }
-  if (e.frameCount % kDroneAheadEvery == 0) {
-    Stage42DroneAhead(e) = Stage42DroneAheadToggle(e) == 1 ? kDroneNearAhead : kDroneFarAhead;
+  if (e.frameCount % kStage42DroneAheadEvery == 0) {
+    Stage42DroneAhead(e) =
+        Stage42DroneAheadToggle(e) == 1 ? kStage42DroneNearAhead : kStage42DroneFarAhead;
     Stage42DroneAheadToggle(e) = Stage42DroneAheadToggle(e) == 1 ? 0 : 1;
   }
   if (DroneWeaponsFiring(e)) {
-    e.speed = ApproachDouble(e.speed, kDroneChaseStep, 0.0);
+    e.speed = ApproachDouble(e.speed, kStage42DroneChaseStep, 0.0);
     if (e.speed == 0) Stage42Heading(e) = a;
     return;
   }
   const double cruise =
-      ((512 - std::fabs(GetAngleDifference(a, Stage42Heading(e)))) * kDroneCruiseSlope +
-       kDroneCruiseBase) *
+      ((512 - std::fabs(GetAngleDifference(a, Stage42Heading(e)))) * kStage42DroneCruiseSlope +
+       kStage42DroneCruiseBase) *
       Stage42DroneSpeedFactor(e);
-  e.speed = ApproachDouble(e.speed, kDroneChaseStep, cruise);
+  e.speed = ApproachDouble(e.speed, kStage42DroneChaseStep, cruise);
 }
 
 void DroneBrakeBurning(Enemy& e) {
-  SpawnLargeExplosion(e.x, e.y, true, kBurningLayer);
+  SpawnLargeExplosion(e.x, e.y, true, kStage42BurningLayer);
   SetVelocityFromHeading(e);
   e.speed = ApproachDouble(e.speed, kStage42BrakeStep, 0.0);
   if (e.speed == 0) e.state = ENEMY_WRECK_FALLING;
@@ -552,45 +560,45 @@ void DroneSparks(const Enemy& e) {
   const int32_t r1 = GameRandom();
   const int32_t r2 = GameRandom();
   const int32_t r3 = GameRandom();
-  SpawnEffect(EFFECT_FIREBALL_TINY, e.x + r3 % kDroneScatterX - kDroneScatterX / 2,
-              e.y - 128 + r2 % kDroneScatterY - kDroneScatterY / 2,
-              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kBurningLayer, 1.0);
+  SpawnEffect(EFFECT_FIREBALL_TINY, e.x + r3 % kStage42DroneScatterX - kStage42DroneScatterX / 2,
+              e.y - 128 + r2 % kStage42DroneScatterY - kStage42DroneScatterY / 2,
+              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kStage42BurningLayer, 1.0);
 }
 
 // ---- the bits ------------------------------------------------------------------------
 
-constexpr int16_t kBitRadius = 6;
-constexpr int16_t kBitBox = 16;
-constexpr double kBitViewMargin = 16;
-constexpr double kBitTopSpeed = 6.4;
-constexpr int16_t kBitFirstPicture = 2;
-constexpr int32_t kBitGraceFrames = 17;
-constexpr int16_t kBitAimTurn = 8;
-constexpr double kBitGlideBrake = 0.2;
-constexpr double kBitDashStep = 1.5;
-constexpr double kBitArrival = 8;
-constexpr double kBitDashScaleX = 0.55, kBitDashScaleY = 1.25;
-constexpr int32_t kBitFiresAt = 12, kBitDashesAgainAfter = 32;
-constexpr int16_t kBitFireColumn = 2;
-constexpr double kBitMuzzle = 12;
-constexpr double kBitShotSpeed = 2.1;
-constexpr double kBitShotMargin = 16;
-constexpr int32_t kBitPictureEvery = 3;
-constexpr int16_t kBitPictures = 4;
+constexpr int16_t kStage42BitRadius = 6;
+constexpr int16_t kStage42BitBox = 16;
+constexpr double kStage42BitViewMargin = 16;
+constexpr double kStage42BitTopSpeed = 6.4;
+constexpr int16_t kStage42BitFirstPicture = 2;
+constexpr int32_t kStage42BitGraceFrames = 17;
+constexpr int16_t kStage42BitAimTurn = 8;
+constexpr double kStage42BitGlideBrake = 0.2;
+constexpr double kStage42BitDashStep = 1.5;
+constexpr double kStage42BitArrival = 8;
+constexpr double kStage42BitDashScaleX = 0.55, kStage42BitDashScaleY = 1.25;
+constexpr int32_t kStage42BitFiresAt = 12, kStage42BitDashesAgainAfter = 32;
+constexpr int16_t kStage42BitFireColumn = 2;
+constexpr double kStage42BitMuzzle = 12;
+constexpr double kStage42BitShotSpeed = 2.1;
+constexpr double kStage42BitShotMargin = 16;
+constexpr int32_t kStage42BitPictureEvery = 3;
+constexpr int16_t kStage42BitPictures = 4;
 
 void SetUpBit(Enemy& bit) {
   bit.state = ENEMY_ACTIVE;
   SetEnemyHitPoints(bit, kStage42BitHp, 1);
-  SetEnemyHitCircle(bit, 0, kBitRadius, 0, 0);
-  SetEnemyBodyBox(bit, kBitBox, kBitBox, kBitBox, -1);
+  SetEnemyHitCircle(bit, 0, kStage42BitRadius, 0, 0);
+  SetEnemyBodyBox(bit, kStage42BitBox, kStage42BitBox, kStage42BitBox, -1);
   bit.airborne = 1;
   bit.subState = BIT42_GLIDE;
-  bit.viewMargin = kBitViewMargin;
+  bit.viewMargin = kStage42BitViewMargin;
   bit.despawnMargin = -1;
-  bit.speed = kBitTopSpeed;
-  bit.vx = CosOfAngle(bit.bodyAngle) * kBitTopSpeed;
-  bit.vy = SinOfAngle(bit.bodyAngle) * kBitTopSpeed;
-  bit.frame = kBitFirstPicture;
+  bit.speed = kStage42BitTopSpeed;
+  bit.vx = CosOfAngle(bit.bodyAngle) * kStage42BitTopSpeed;
+  bit.vy = SinOfAngle(bit.bodyAngle) * kStage42BitTopSpeed;
+  bit.frame = kStage42BitFirstPicture;
   Stage42Heading(bit) = bit.bodyAngle;
   bit.contactDamage = 0;
 }
@@ -598,8 +606,10 @@ void SetUpBit(Enemy& bit) {
 // The next dash: to a point of the stepped pattern about the drone.
 void PickNextDash(Enemy& bit) {
   const int16_t step = static_cast<int16_t>(Stage42BitDashes(bit));
-  const double x = PickDashTargetX(bit.x, StageScratch[kStage42DroneX], kBitDashScaleX, step);
-  const double y = PickDashTargetY(bit.y, kBitDashScaleY, StageScratch[kStage42DroneY], step);
+  const double x =
+      PickDashTargetX(bit.x, StageScratch[kStage42DroneX], kStage42BitDashScaleX, step);
+  const double y =
+      PickDashTargetY(bit.y, kStage42BitDashScaleY, StageScratch[kStage42DroneY], step);
   Stage42BitTargetX(bit) = x;
   Stage42BitTargetY(bit) = y;
   Stage42Heading(bit) = GetAngleTo(bit.x, bit.y, x, y);
@@ -607,14 +617,14 @@ void PickNextDash(Enemy& bit) {
 }
 
 void FireBitShot(const Enemy& bit) {
-  SpawnEnemyBullet(GetRotatedX(bit.x, kBitMuzzle, 0, bit.bodyAngle),
-                   GetRotatedY(GetEnemyVisualY(bit), kBitMuzzle, 0, bit.bodyAngle),
-                   kBitShotSpeed, bit.bodyAngle, BULLET_HEAVY, bit.slot, kBitShotMargin, 0, 0, 1,
-                   kBitFireColumn);
+  SpawnEnemyBullet(GetRotatedX(bit.x, kStage42BitMuzzle, 0, bit.bodyAngle),
+                   GetRotatedY(GetEnemyVisualY(bit), kStage42BitMuzzle, 0, bit.bodyAngle),
+                   kStage42BitShotSpeed, bit.bodyAngle, BULLET_HEAVY, bit.slot,
+                   kStage42BitShotMargin, 0, 0, 1, kStage42BitFireColumn);
 }
 
 void RunBit(Enemy& bit) {
-  if (bit.frameCount >= kBitGraceFrames &&
+  if (bit.frameCount >= kStage42BitGraceFrames &&
       (MustKillCount == 0 || BossGaugeValue <= 0 || BossGaugeVisible == 0)) {
     bit.state = ENEMY_DESTROYED;  // the drone is gone
     return;
@@ -623,10 +633,10 @@ void RunBit(Enemy& bit) {
   bit.x += bit.vx;
   bit.y += bit.vy;
   const int16_t toMech = GetAngleTo(bit.x, bit.y, PlayerX, PlayerY);
-  bit.bodyAngle = TruncateAndWrapAngle(TurnAngleTowards(toMech, bit.bodyAngle, kBitAimTurn));
+  bit.bodyAngle = TruncateAndWrapAngle(TurnAngleTowards(toMech, bit.bodyAngle, kStage42BitAimTurn));
   switch (bit.subState) {
     case BIT42_GLIDE:
-      bit.speed -= kBitGlideBrake;
+      bit.speed -= kStage42BitGlideBrake;
       if (bit.speed <= 0) {
         bit.speed = 0;
         bit.subState = BIT42_DASH;
@@ -634,19 +644,19 @@ void RunBit(Enemy& bit) {
       }
       break;
     case BIT42_DASH:
-      bit.speed = std::min(bit.speed + kBitDashStep, kBitTopSpeed);
+      bit.speed = std::min(bit.speed + kStage42BitDashStep, kStage42BitTopSpeed);
       if (bit.frameCount % 2 == 0) {
         const int16_t along = GetAngleTo(0, 0, bit.vx, bit.vy);
         SpawnEffect(EFFECT_FLASH, bit.x, bit.y, along, 0, 0.0, 0, 1.0);
       }
       Stage42BitStoppedFrames(bit) = 0;
-      if (std::fabs(bit.x - Stage42BitTargetX(bit)) < kBitArrival &&
-          std::fabs(bit.y - Stage42BitTargetY(bit)) < kBitArrival) {
+      if (std::fabs(bit.x - Stage42BitTargetX(bit)) < kStage42BitArrival &&
+          std::fabs(bit.y - Stage42BitTargetY(bit)) < kStage42BitArrival) {
         bit.subState = BIT42_BRAKE;
       }
       break;
     case BIT42_BRAKE:
-      bit.speed -= kBitDashStep;
+      bit.speed -= kStage42BitDashStep;
       if (bit.speed <= 0) {
         bit.speed = 0;
         bit.subState = BIT42_AIM;
@@ -654,8 +664,9 @@ void RunBit(Enemy& bit) {
       break;
     case BIT42_AIM: {
       const int32_t frames = ++Stage42BitStoppedFrames(bit);
-      if (frames == ScaleByDifficulty(kBitFiresAt, kBitFireColumn, false)) FireBitShot(bit);
-      if (frames > ScaleByDifficulty(kBitDashesAgainAfter, kBitFireColumn, false)) {
+      if (frames == ScaleByDifficulty(kStage42BitFiresAt, kStage42BitFireColumn, false))
+        FireBitShot(bit);
+      if (frames > ScaleByDifficulty(kStage42BitDashesAgainAfter, kStage42BitFireColumn, false)) {
         bit.subState = BIT42_DASH;
         PickNextDash(bit);
       }
@@ -664,21 +675,22 @@ void RunBit(Enemy& bit) {
     default:
       break;
   }
-  if (bit.frameCount % kBitPictureEvery == 0) {
-    bit.frame = static_cast<int16_t>((bit.frame + 1) % kBitPictures);
+  if (bit.frameCount % kStage42BitPictureEvery == 0) {
+    bit.frame = static_cast<int16_t>((bit.frame + 1) % kStage42BitPictures);
   }
 }
 
 // ---- the final flash -------------------------------------------------------------------
 
-constexpr int16_t kClosingExplosionVariant = 1, kWhiteOutVariant = 2;
+constexpr int16_t kStage42ClosingExplosionVariant = 1, kStage42WhiteOutVariant = 2;
 
 void RunFinalFlash(Enemy& e) {
   if (Stage42FlashCount(e) <= kStage42FlashAt) ++Stage42FlashCount(e);
   if (Stage42FlashCount(e) == kStage42FlashAt) {
     SpawnEnemyPartInBackList(0, kStage42ShoulderPartType, 0, 0, 0, e, nullptr,
-                             kClosingExplosionVariant);
-    SpawnEnemyPartInBackList(1, kStage42ShoulderPartType, 0, 0, 0, e, nullptr, kWhiteOutVariant);
+                             kStage42ClosingExplosionVariant);
+    SpawnEnemyPartInBackList(1, kStage42ShoulderPartType, 0, 0, 0, e, nullptr,
+                             kStage42WhiteOutVariant);
   }
   e.x = -CameraX + 320;
   e.y = -CameraY + 200;
@@ -687,7 +699,7 @@ void RunFinalFlash(Enemy& e) {
 }  // namespace
 
 void UpdateStage42FlyingBoss(Enemy& e) {
-  StartSecondLoopAfterFade(e.frameCount, kFlyingSecondLoopFrom);
+  StartSecondLoopAfterFade(e.frameCount, kStage42FlyingSecondLoopFrom);
   switch (e.state) {
     case ENEMY_SPAWNED:
       SetUpFlyingBoss(e);

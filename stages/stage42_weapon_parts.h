@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "stages/stage42_frame_parts.h"
 #include "stages/stage42_set.h"
 #include "world/enemy_pools.h"
 
@@ -38,16 +39,6 @@ enum Stage42FistPicture : int32_t {
   FIST42_CLUSTER = 5,
   FIST42_SHOTGUN = 6,
 };
-// The launcher's attack modes, as the fist reads them: the rocket fist out
-// (-1) and coming back (-2), idle (0), gatling, cluster, shotgun.
-enum Stage42FistMode : int16_t {
-  FIST42_RETURNING = -2,
-  FIST42_FLYING_OUT = -1,
-  FIST42_IDLE = 0,
-  FIST42_GATLING = 1,
-  FIST42_CLUSTER_SHELL = 2,
-  FIST42_SHOTGUN_BLAST = 3,
-};
 // Armour variants.
 enum Stage42ArmorVariant : int32_t {
   ARMOR42_GUN_PLATE = 0,
@@ -72,14 +63,10 @@ inline constexpr int32_t kStage42WeaponWarmUp = 280;
 inline constexpr int16_t kStage42FirstHatchSlot = 18;
 // The second layers of the gun, beam and missile plates (back slots).
 inline constexpr int16_t kStage42PlateLayerSlots[3] = {25, 26, 27};
-// The fist's place at the end of its launcher when extended.
-inline constexpr double kStage42FistReach = 66;
 
 // Scratch fields of the weapon parts.
-// A beam or gun: frames before its next attack may start; 1 while its beam
-// burns.
+// A beam or gun: frames before its next attack may start.
 inline int32_t& Stage42WeaponCooldown(EnemyPart& p) { return p.work0; }
-inline int32_t& Stage42BeamBurning(EnemyPart& p) { return p.work3; }
 // The fist: frames its weapon has been out, and its shots (turns) so far.
 inline int32_t& Stage42FistFrames(EnemyPart& p) { return p.work0; }
 inline int32_t& Stage42FistShots(EnemyPart& p) { return p.work1; }
@@ -97,14 +84,6 @@ inline int32_t& Stage42TumbleBegun(EnemyPart& p) { return p.work0; }
 inline int32_t& Stage42BeamUnitDocked(EnemyPart& p) { return p.work0; }
 inline double& Stage42TumbleVX(EnemyPart& p) { return p.value0; }
 inline double& Stage42TumbleVY(EnemyPart& p) { return p.value1; }
-
-// The charge cycle of every beam of the set: the owner's countdown in
-// `trigger` starts at the charge length L; at L the charge glow (sound 33),
-// at fireAt the beam (sound 35, `work3` 1, the given recoil), width wide,
-// hung `along` and `across` the part's drawing angle; one down a frame;
-// `work3` 0 again once it has run out.
-void RunStage42BeamCharge(EnemyPart& part, int32_t length, int32_t fireAt, double along,
-                          double across, int32_t width, double recoil);
 
 void UpdateStage42BossBackpackPart(EnemyPart& part);  // part type 31
 void UpdateStage42CoreDronePart(EnemyPart& part);     // part type 32

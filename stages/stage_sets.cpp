@@ -46,6 +46,7 @@
 #include "stages/stage42_flight.h"
 #include "stages/stage42_walker_boss.h"
 #include "stages/stage42_bullets_and_smoke.h"
+#include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_weapon_parts.h"
@@ -99,4 +100,8 @@ void RegisterStageSets() {
   RegisterStage42BulletsAndSmoke();
   RegisterStage42FlyingBoss();
   RegisterStage42WeaponParts();
+  RegisterStage42FlyingBoss();
+  RegisterStage42WeaponParts();
+  RegisterStage42FrameParts();
+  RegisterStage42BulletsAndSmoke();
 }

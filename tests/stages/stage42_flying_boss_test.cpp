@@ -19,10 +19,12 @@
 #include "core/difficulty.h"
 #include "core/sound.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/enemy_parts.h"
 #include "stage_harness.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_weapon_parts.h"
 #include "support/sound_spy.h"
+#include "world/enemy_hits.h"
 
 namespace {
 
@@ -566,7 +568,12 @@ TEST_F(Stage42FlyingBossTest, HardReleasesSixBitsTheDroneAndTheFlashWhereTheWrec
   CurrentDifficulty = kHard;
   Enemy& boss = InStep(FLYING42_ARMED_FIGHT, 700, 250);
   boss.speed = 0;
+  // What it releases takes free slots: a live enemy at band 2's start stays.
+  Enemy& bystander = PlaceEnemy(288, 100, 100);
+  bystander.type = 9;
   ASSERT_TRUE(DestroyAndFall(boss));
+  EXPECT_EQ(bystander.state, ENEMY_ACTIVE);
+  EXPECT_EQ(bystander.type, 9);
   const double burstX = 700, burstY = 400 + 240;
   const std::vector<Enemy*> bits = LiveEnemies(kStage42BitType);
   ASSERT_EQ(bits.size(), 6u);
@@ -883,6 +890,87 @@ TEST_F(Stage42FlyingBossTest, FinalFlashRaisesItsExplosionAndWhiteOutAt240AndEnd
   flash->state = ENEMY_DESTROYED;  // as the white-out does when it has faded
   Step();
   EXPECT_EQ(flash->state, ENEMY_FREE);
+}
+
+// ---- with its real parts ----------------------------------------------------------------
+
+class Stage42FlyingBossWholeTest : public stage_harness::StageSetTest {
+ protected:
+  void SetUp() override {
+    StageSetTest::SetUp();
+    OnStage(42);
+    CameraBoundLeft = 0;
+    CameraBoundRight = 1280;
+    CameraBoundTop = 0;
+    CameraBoundBottom = 400;
+    PutMechCircleAt(400, 200);
+  }
+};
+
+// The whole second form on HARD with every part of its own at work: from
+// the wreck through the climb (the stage's signals played by the test), the
+// crashes, the first fight, the docking, the armed fight and the core shot
+// to pieces, to the drone, whose fall clears the stage.
+TEST_F(Stage42FlyingBossWholeTest, FightsThroughToTheDroneWhoseFallClearsTheStage) {
+  CurrentDifficulty = kHard;
+  Enemy* spawned = SpawnEnemyBasic(kFlyingCode, 640, 300, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
+  ASSERT_NE(spawned, nullptr);
+  Enemy& boss = *spawned;
+  Step();
+  const auto stepUntil = [&](int16_t step, int limit) {
+    for (int k = 0; k < limit && boss.subState != step; ++k) Step();
+    return boss.subState == step;
+  };
+  ASSERT_TRUE(stepUntil(FLYING42_RISE_LEFT, 100));
+  PutMechCircleAt(200, 200);
+  ASSERT_TRUE(stepUntil(FLYING42_RISE_RIGHT, 10));
+  PutMechCircleAt(256, 200);
+  ASSERT_TRUE(stepUntil(FLYING42_CLIMB, 10));
+  // The flight: the booster has docked, the climb runs and ends.
+  FlightMode = 1;
+  ControlMode = 0;
+  StageScratch[kStage42ClimbSpeed] = 1.6;
+  Step(400);
+  EXPECT_EQ(StageEventFlags[kStage42GateReleaseFlag], 0);
+  StageScratch[kStage42ClimbSpeed] = 0;
+  ASSERT_TRUE(stepUntil(FLYING42_CRASHES, 10));
+  boss.y = 250;
+  for (int crash = 0; crash < 4; ++crash) {
+    StageEventFlags[kStage42CrashFlag] = 1;
+    Step(60);
+  }
+  ASSERT_TRUE(stepUntil(FLYING42_FIGHT, 200));
+  EnemyPart* core = ListedPart(boss, false, 7);
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->maxHp, 31000);
+  // The flight counter passes -180: the core opens and shows the gauge.
+  StageScratch[kStage42FlightCounter] = -100;
+  Step(300);
+  EXPECT_EQ(CountMarkers(MARKER_TARGET), 1);
+  EXPECT_EQ(BossGaugeVisible, 1);
+  StageScratch[kStage42FlightCounter] = 1001;
+  ASSERT_TRUE(stepUntil(FLYING42_BRAKE_TO_DOCK, 10));
+  ASSERT_TRUE(stepUntil(FLYING42_ARMED_FIGHT, 3000));
+  const EnemyPart* frame = ListedPart(boss, false, kStage42FlyingBackpackSlot);
+  EXPECT_DOUBLE_EQ(frame->attachX, 0) << "the backpack is on";
+  Step(900);
+  EXPECT_EQ(boss.state, ENEMY_ACTIVE);
+  // Shot to pieces: the core ends the boss.
+  DamageEnemyPart(*core, core->hp);
+  for (int k = 0; k < 2000 && CountEnemies(kStage42CoreDroneType) == 0; ++k) Step();
+  ASSERT_EQ(CountEnemies(kStage42CoreDroneType), 1);
+  EXPECT_EQ(CountEnemies(kStage42BitType), 6);
+  EXPECT_EQ(CountEnemies(kStage42FinalFlashType), 1);
+  EXPECT_EQ(StageClearFlag, 0);
+  Enemy* drone = FindEnemy(kStage42CoreDroneType);
+  Step(200);
+  EXPECT_EQ(BossGaugeVisible, 1) << "the drone's gauge";
+  DamageEnemy(*drone, drone->hp);
+  for (int k = 0; k < 2000 && StageClearFlag == 0; ++k) Step();
+  EXPECT_EQ(StageClearFlag, 1);
+  EXPECT_EQ(MustKillCount, 0);
+  Step(20);
+  EXPECT_EQ(CountEnemies(kStage42BitType), 0) << "the bits end with the drone";
 }
 
 }  // namespace

@@ -328,9 +328,9 @@ TEST_F(Stage42FistTest, WeaponChangesOnlyWhenTheFistIsDrawnBack) {
     int16_t mode;
     int32_t picture;
   };
-  for (const Case c : {Case{FIST42_GATLING, FIST42_GATLING_FIRST},
-                       Case{FIST42_CLUSTER_SHELL, FIST42_CLUSTER},
-                       Case{FIST42_SHOTGUN_BLAST, FIST42_SHOTGUN}}) {
+  for (const Case c : {Case{STAGE42_ATTACK_GATLING, FIST42_GATLING_FIRST},
+                       Case{STAGE42_ATTACK_CLUSTER, FIST42_CLUSTER},
+                       Case{STAGE42_ATTACK_SHOTGUN, FIST42_SHOTGUN}}) {
     SCOPED_TRACE(c.mode);
     SetUp();
     Enemy& boss = Armed();
@@ -350,7 +350,7 @@ TEST_F(Stage42FistTest, WeaponChangesOnlyWhenTheFistIsDrawnBack) {
     StepHeld(boss, 17);
     EXPECT_DOUBLE_EQ(arm.fist->attachX, 66);
     // Back to idle: drawn back again, the plain fist comes out.
-    arm.launcher->trigger = FIST42_IDLE;
+    arm.launcher->trigger = STAGE42_ATTACK_NONE;
     StepHeld(boss, 16);
     EXPECT_EQ(arm.fist->frame, c.picture);
     StepHeld(boss);
@@ -364,7 +364,7 @@ TEST_F(Stage42FistTest, GatlingFiresSixteenLargeShellsEverySixFramesFrom42) {
   Arm arm = FrontArm(boss);
   arm.fist->frame = FIST42_GATLING_FIRST;
   arm.fist->attachX = 66;
-  arm.launcher->trigger = FIST42_GATLING;
+  arm.launcher->trigger = STAGE42_ATTACK_GATLING;
   std::vector<int> shotAt;
   int casings = 0;
   for (int k = 1; k <= 200 && arm.launcher->work0 == 0; ++k) {
@@ -398,8 +398,8 @@ TEST_F(Stage42FistTest, ShotgunSpreadsSevenPelletsAndClusterFiresOneShell) {
     std::vector<double> angles;
   };
   const Case cases[] = {
-      {FIST42_SHOTGUN_BLAST, FIST42_SHOTGUN, BULLET_HEAVY, {0, -8, 8, -16, 16, -24, 24}},
-      {FIST42_CLUSTER_SHELL, FIST42_CLUSTER, kStage42ClusterShellBulletKind, {0}},
+      {STAGE42_ATTACK_SHOTGUN, FIST42_SHOTGUN, BULLET_HEAVY, {0, -8, 8, -16, 16, -24, 24}},
+      {STAGE42_ATTACK_CLUSTER, FIST42_CLUSTER, kStage42ClusterShellBulletKind, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -436,12 +436,12 @@ TEST_F(Stage42FistTest, RocketFistHurtsOnContactAndTakesShotsWhileOut) {
   StepHeld(boss, 20);
   EnemyPart* launcher = ListedPart(boss, false, 4);
   EnemyPart* fist = ListedPart(boss, false, 2);
-  launcher->trigger = FIST42_FLYING_OUT;
+  launcher->trigger = kStage42FistOut;
   launcher->value0 = 6.8;
   StepHeld(boss);
   EXPECT_EQ(fist->contactDamage, 64);
   EXPECT_EQ(fist->shotTestMode, 2);
-  launcher->trigger = FIST42_RETURNING;
+  launcher->trigger = kStage42FistReturning;
   StepHeld(boss);
   EXPECT_EQ(fist->contactDamage, 0);
   EXPECT_DOUBLE_EQ(fist->attachX, 62) << "drawn in while it returns";

@@ -58,6 +58,7 @@
 #include "stages/stage42_flight.h"
 #include "stages/stage42_walker_boss.h"
 #include "stages/stage42_bullets_and_smoke.h"
+#include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_weapon_parts.h"
@@ -484,6 +485,16 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEnemy, 30, STAGES(42), UpdateStage42TerrainChunk),
     ROUTE(kEnemy, 31, STAGES(42), UpdateStage42SkyLayer),
     ROUTE(kEnemy, 34, STAGES(42), UpdateStage42BossLift),
+    // Stage 42: the flying form, the core drone, its bits and the final
+    // flash; the backpack, drone segments, fists and armour.
+    ROUTE(kEnemy, 25, STAGES(42), UpdateStage42FlyingBoss),
+    ROUTE(kEnemy, 26, STAGES(42), UpdateStage42CoreDrone),
+    ROUTE(kEnemy, 32, STAGES(42), UpdateStage42FinalFlash),
+    ROUTE(kEnemy, 33, STAGES(42), UpdateStage42Bit),
+    ROUTE(kPart, 31, STAGES(42), UpdateStage42BossBackpackPart),
+    ROUTE(kPart, 32, STAGES(42), UpdateStage42CoreDronePart),
+    ROUTE(kPart, 33, STAGES(42), UpdateStage42BossFistPart),
+    ROUTE(kPart, 34, STAGES(42), UpdateStage42BossArmorPart),
     // Stage 42: the final boss's frame parts, its bullets and the smoke.
     ROUTE(kPart, 24, STAGES(42), UpdateStage42BossLegPart),
     ROUTE(kPart, 25, STAGES(42), UpdateStage42BossFramePart),
