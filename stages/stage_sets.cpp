@@ -48,7 +48,6 @@
 #include "stages/stage42_bullets_and_smoke.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
-#include "stages/stage42_flying_boss.h"
 #include "stages/stage42_weapon_parts.h"
 
 void RegisterStageSets() {
@@ -100,8 +99,4 @@ void RegisterStageSets() {
   RegisterStage42BulletsAndSmoke();
   RegisterStage42FlyingBoss();
   RegisterStage42WeaponParts();
-  RegisterStage42FlyingBoss();
-  RegisterStage42WeaponParts();
-  RegisterStage42FrameParts();
-  RegisterStage42BulletsAndSmoke();
 }

@@ -1175,11 +1175,11 @@ void CheckStageFortyTwo(const StageClearResult& result) {
   EXPECT_TRUE(seen.liftRose);
   EXPECT_TRUE(seen.liftUp);
   // The lift stands with its deck's top on the floor line, y 3104.
-  EXPECT_DOUBLE_EQ(seen.liftUpY - 48, 3104);
+  EXPECT_DOUBLE_EQ(seen.liftUpY - kStage42LiftUp, kStage42ArenaFloorY);
   EXPECT_TRUE(seen.walkerCoreWornDown);
   EXPECT_TRUE(seen.walkerStaggered);
   EXPECT_TRUE(seen.walkerCollapsed);
-  EXPECT_LE(seen.collapseX, 736);
+  EXPECT_LE(seen.collapseX, kStage42WalkerCollapseX);
   EXPECT_TRUE(seen.flyingFormCame);
   EXPECT_TRUE(seen.gateReleased);
   EXPECT_TRUE(seen.boosterCame);

@@ -60,7 +60,6 @@
 #include "stages/stage42_bullets_and_smoke.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
-#include "stages/stage42_flying_boss.h"
 #include "stages/stage42_weapon_parts.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
@@ -512,16 +511,6 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEffect, 30, STAGES(42), UpdateStage42FallingSmokeEffect),
     ROUTE(kEffect, 31, STAGES(42), UpdateStage42LeftSmokeEffect),
     ROUTE(kEffect, 32, STAGES(42), UpdateStage42RightSmokeEffect),
-    // Stage 42: the flying form, the core drone, its bits and the final
-    // flash; the backpack, drone segments, fists and armour.
-    ROUTE(kEnemy, 25, STAGES(42), UpdateStage42FlyingBoss),
-    ROUTE(kEnemy, 26, STAGES(42), UpdateStage42CoreDrone),
-    ROUTE(kEnemy, 32, STAGES(42), UpdateStage42FinalFlash),
-    ROUTE(kEnemy, 33, STAGES(42), UpdateStage42Bit),
-    ROUTE(kPart, 31, STAGES(42), UpdateStage42BossBackpackPart),
-    ROUTE(kPart, 32, STAGES(42), UpdateStage42CoreDronePart),
-    ROUTE(kPart, 33, STAGES(42), UpdateStage42BossFistPart),
-    ROUTE(kPart, 34, STAGES(42), UpdateStage42BossArmorPart),
 };
 
 #undef ROUTE
