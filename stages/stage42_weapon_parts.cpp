@@ -17,6 +17,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage42_flying_boss.h"
+#include "stages/stage42_frame_parts.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"

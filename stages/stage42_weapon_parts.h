@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "stages/stage42_frame_parts.h"
 #include "stages/stage42_set.h"
 #include "world/enemy_pools.h"
 

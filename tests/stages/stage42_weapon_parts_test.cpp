@@ -22,6 +22,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "stages/stage42_flying_boss.h"
+#include "stages/stage42_frame_parts.h"
 #include "stages/stage42_weapon_parts.h"
 #include "support/sound_spy.h"
 
