@@ -11,8 +11,6 @@ namespace {
 constexpr int32_t kGeneratorCycle = 220;
 constexpr int32_t kWarnTime = 100;
 constexpr int32_t kSpawnTime = 160;
-// A typed message is open while its progress is at least this.
-constexpr int32_t kMessageOpen = -63;
 // Band 1, standard types 0 and 1: the two AREA-1 troopers.
 constexpr int32_t kTrooperA = 64;
 constexpr int32_t kTrooperB = 65;
@@ -69,7 +67,7 @@ void WarnOfRelease(const Enemy& e, bool vertical) {
 }
 
 bool HoldGeneratorClock(Enemy& e) {
-  if (MessageProgress < kMessageOpen) return false;
+  if (MessageProgress < kMessageOpenFrom) return false;
   --e.frameCount;
   return true;
 }

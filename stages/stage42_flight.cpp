@@ -23,8 +23,6 @@
 
 namespace {
 
-// The typed message window counts as open from -63 on.
-constexpr int32_t kMessageOpen = -63;
 
 int16_t& LiftProgress() { return StageEventFlags[kStage42LiftProgressFlag]; }
 
@@ -78,7 +76,7 @@ void RunShutter(Enemy& shutter) {
   // Until the lift is up the mech walks freely, but stands while a typed
   // message is open.
   if (LiftProgress() <= kStage42LiftRising) {
-    if (MessageProgress >= kMessageOpen) {
+    if (MessageProgress >= kMessageOpenFrom) {
       ControlMode = 1;
       PlayerVX = 0;
     } else {

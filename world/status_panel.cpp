@@ -125,7 +125,7 @@ void UpdateAlarmOverlay() {
 
 // Stage 3's message window types two characters a frame, 64 steps a line.
 void DrawTypedMessage() {
-  if (StageNumber != kMessageStage || MessageProgress < -63) return;
+  if (StageNumber != kMessageStage || MessageProgress < kMessageOpenFrom) return;
   platform::SetBlend(platform::Blend::Alpha, 128);
   platform::DrawPicture(0, 0, MessageWindowPicture, true);
   SetNoBlend();

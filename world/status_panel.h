@@ -29,7 +29,9 @@ inline int16_t AlarmOverlayStep = 0;
 inline int16_t WeaponMessageTimer = 0;
 inline uint8_t WeaponMessageIsNew = 1;
 // The typed-message window: -64 none, -63 or more while a message is open.
-inline int32_t MessageProgress = -64;
+inline constexpr int32_t kMessageClosed = -64;
+inline constexpr int32_t kMessageOpenFrom = -63;
+inline int32_t MessageProgress = kMessageClosed;
 // The boss gauge (0-150) and whether it is drawn.
 inline int16_t BossGaugeValue = 0;
 inline uint8_t BossGaugeVisible = 0;

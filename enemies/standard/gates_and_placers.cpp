@@ -310,9 +310,6 @@ void BlastMine(Enemy& mine) {
 
 // ---- trapped message ------------------------------------------------------------
 
-// The message window counts as closed at -64 and opens (typing) at -63.
-constexpr int32_t kMessageClosed = -64;
-constexpr int32_t kMessageOpening = -63;
 
 }  // namespace
 
@@ -395,7 +392,7 @@ void UpdateType22TrappedMessage(Enemy& trigger) {
       break;
     case 1:
       if (++MessageWaitFrames(trigger) > 32) {
-        MessageProgress = kMessageOpening;
+        MessageProgress = kMessageOpenFrom;
         trigger.subState = 2;
         MessageWaitFrames(trigger) = 0;
       }
