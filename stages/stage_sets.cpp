@@ -43,12 +43,13 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
-#include "stages/stage42_flight.h"
-#include "stages/stage42_walker_boss.h"
 #include "stages/stage42_bullets_and_smoke.h"
+#include "stages/stage42_flight.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
+#include "stages/stage42_walker_boss.h"
 #include "stages/stage42_weapon_parts.h"
+#include "stages/stage43_closing_scene.h"
 
 void RegisterStageSets() {
   RegisterStage01LiftAndTruck();
@@ -99,4 +100,5 @@ void RegisterStageSets() {
   RegisterStage42BulletsAndSmoke();
   RegisterStage42FlyingBoss();
   RegisterStage42WeaponParts();
+  RegisterStage43ClosingScene();
 }

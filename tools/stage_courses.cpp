@@ -834,8 +834,19 @@ const std::vector<StageLayout>& StageLayouts() {
         {Band(1, 28), kFinalBossGateCol, kFinalBossGateRow, 1, 1, false},
         {Band(1, 29), 10, kFinalBossFloor - 7, 1, -1, false}},
        kFinalBossRows, kFinalBossFloor},
-      {43, "____=_ _/_#_\\__b__A_=V_#_G__=_^_v__#_________", 0,
-       StageTypes({24, 25, 26, 27, 28, 29, 30, 31, 32})},
+      // Stage 43: the closing scene, over a course the hidden mech never
+      // walks (flat under the view), nothing of the AREA in scene 1. The map is 16 rows tall, its
+      // floor's top at y 448, and the view sees down to y 416, so the view
+      // lies at y 16-416 and no terrain shows over the scene (the noise
+      // screen covers all of it). The wreck hangs high in the view (x 464, y 80:
+      // 64 px above its cell once set up, y 16) and falls, drifting left, to
+      // crash under the view's middle; the escaping mech stands to its right
+      // above the city's roofs (x 528, y 144 once set up; 128 px further
+      // left and 32 higher on HARD and INSANE) and flies off down to the
+      // left.
+      {43, "______ _/_#_\\__b__A_=V_#_G__=_^_v__#_________", 0,
+       {{Band(1, 24), 14, 11, 1, -1, false}, {Band(3, 25), 16, 8, 1, -1, false}}, 16, 14, 2,
+       kCourseLowestFloor, {}, 6, {}, 13},
   };
   return layouts;
 }

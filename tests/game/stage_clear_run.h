@@ -50,6 +50,8 @@ struct StageClearResult {
   int32_t clearCount = -1;
   double clearX = 0, clearY = 0;
   int16_t clearControlMode = -1;
+  // The last stage: frames of the ending seen after its clear.
+  int endingFrames = 0;
 };
 
 // What steering does each frame: `jumpDown` is the run's own JUMP state, for
@@ -78,6 +80,9 @@ struct StageClearRun {
   std::function<void()> watch;
   // The difficulty played (0-3); -1 keeps the title menu's first row, EASY.
   int16_t difficulty = -1;
+  // The stage is the last: its clear leads into the ending, not a next
+  // stage; the run ends once the ending has shown this many frames.
+  int endingFramesToSee = 0;
 };
 
 // The first live object of an enemy type in the pool, null when none.
@@ -164,6 +169,12 @@ inline StageClearResult PlayStageToItsClear(const StageClearRun& run) {
       if (seen.started && InStage() && StageNumber == next) {
         seen.nextStarted = true;
         platform::RequestClose();
+        return;
+      }
+      // The ending after the last stage runs untouched (a tap would skip it).
+      if (run.endingFramesToSee > 0 && seen.cleared && StageNumber == 0 &&
+          StageEndState == EndState::ENDING && StageResourcesLoaded == 0) {
+        if (++seen.endingFrames >= run.endingFramesToSee) platform::RequestClose();
         return;
       }
       // Through the title menu and the stories (never inside a stage: a

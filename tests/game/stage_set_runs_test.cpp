@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/difficulty.h"
 #include "core/game_state.h"
 #include "enemies/enemy_missiles.h"
 #include "enemies/part_tree.h"
@@ -41,8 +42,11 @@
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage28_airship_scene.h"
 #include "stages/stage29_aircraft_boss.h"
+#include "stages/stage43_closing_scene.h"
 #include "tools/stage_courses.h"
+#include "world/effects.h"
 #include "world/enemy_pools.h"
+#include "world/stage_config.h"
 #include "world/player.h"
 #include "world/stage_flow.h"
 
@@ -1194,6 +1198,160 @@ void CheckStageFortyTwo(const StageClearResult& result) {
   EXPECT_EQ(result.clearCount, 0);
 }
 
+// ---- stage 43 ------------------------------------------------------------------------
+
+// Stage 43 plays by itself, the mech hidden from its first frame to the end:
+// on EASY and NORMAL the wreck falls and crashes, the blast and the skyline
+// rise, the skyline collapses under the whitening flash and the noise screen
+// comes up, and 307 frames after the crash the stage is cleared; on HARD and
+// INSANE the mushroom cloud and the city stand among fires and plumes, and
+// the stage is cleared 33 frames after the mech has flown out of the view.
+// Either way the clear leads into the ending. With KELVARIN_KEEP_FRAMES
+// set, frames of the crash, the collapse and the noise screen (or of the
+// city finale) are written out to be looked at.
+int CountLiveEffects(int32_t kind) {
+  int n = 0;
+  for (const Effect& e : EffectTable) n += e.state != EFFECT_FREE && e.kind == kind ? 1 : 0;
+  return n;
+}
+
+struct ClosingSceneWatch {
+  int frame = 0;  // frames of the stage seen
+  bool hiddenThroughout = true;
+  int crashFrame = 0;
+  double crashY = 0, viewBottomAtCrash = 0;
+  int noiseFrame = 0;
+  int clearFrame = 0;
+  int32_t clearCount = -1;
+  int mechTakeOff = 0;
+  int mechGone = 0;
+  bool blastSeen = false;
+  int skylinePicture = -1;  // the highest seen
+  bool quakeInCollapse = false;
+  int risersSeen = 0;
+  int dustSeen = 0;
+  int cloudAndCity = 0;  // directors standing at the view's centre
+  int fires = 0, plumes = 0;
+  bool wreckFell = false;
+};
+ClosingSceneWatch Closing;
+
+void WatchStageFortyThree() {
+  ClosingSceneWatch& w = Closing;
+  ++w.frame;
+  if (StageClearCounter < 160 && w.frame > 2 && ControlMode != 2) w.hiddenThroughout = false;
+  int centred = 0, fires = 0, plumes = 0, risers = 0;
+  for (const Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    switch (e.type) {
+      case kStage43DirectorType:
+        if (e.state == ENEMY_ACTIVE && e.frame == STAGE43_WRECK && e.frameCount > 1) w.wreckFell = true;
+        if (e.state == kStage43WreckHidden && w.crashFrame == 0) {
+          w.crashFrame = w.frame;
+          w.crashY = e.y;
+          w.viewBottomAtCrash = -CameraY + 400;
+        }
+        if (e.frame >= STAGE43_MUSHROOM_CLOUD && e.x == -CameraX + 320 && e.y == -CameraY + 200) {
+          ++centred;
+        }
+        break;
+      case kStage43EscapingMechType:
+        if (e.frameCount == kStage43MechTakeOffFrame + 1) w.mechTakeOff = w.frame;
+        if (e.state == ENEMY_DESTROYED && w.mechGone == 0) w.mechGone = w.frame;
+        break;
+      case kStage43BlastType:
+        w.blastSeen = true;
+        break;
+      case kStage43SkylineHolderType:
+        if (const EnemyPart* skyline = GetListedPart(e, e.partListB[0])) {
+          if (skyline->frame > w.skylinePicture && skyline->frame > 0 && ShakeOn != 0) {
+            w.quakeInCollapse = true;
+          }
+          w.skylinePicture = std::max<int>(w.skylinePicture, skyline->frame);
+        }
+        break;
+      case kStage43RisingFireballType:
+      case kStage43RisingSmokeType:
+        if (e.state == ENEMY_ACTIVE) ++risers;
+        break;
+      case kStage43FireType:
+        ++fires;
+        break;
+      case kStage43SmokePlumeType:
+        ++plumes;
+        break;
+      default:
+        break;
+    }
+  }
+  // The mech left the view on EASY and NORMAL: it is freed.
+  if (w.mechTakeOff > 0 && w.mechGone == 0 && stage_clear_run::FindLiveEnemy(25) == nullptr) {
+    w.mechGone = w.frame;
+  }
+  w.cloudAndCity = std::max(w.cloudAndCity, centred);
+  w.fires = std::max(w.fires, fires);
+  w.plumes = std::max(w.plumes, plumes);
+  w.risersSeen = std::max(w.risersSeen, risers);
+  w.dustSeen = std::max(w.dustSeen, CountLiveEffects(kStage43LargeDustKind) +
+                                        CountLiveEffects(kStage43MediumDustKind) +
+                                        CountLiveEffects(kStage43SmallDustKind));
+  if (w.noiseFrame == 0 && StageEventFlags[0] == 1) w.noiseFrame = w.frame;
+  if (w.clearFrame == 0 && StageClearFlag == 1) {
+    w.clearFrame = w.frame;
+    w.clearCount = StageClearCounter;
+  }
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  const char* name = nullptr;
+  if (w.crashFrame > 0 && w.frame == w.crashFrame + 3) name = "stage43_crash";
+  if (w.crashFrame > 0 && w.frame == w.crashFrame + 120) name = "stage43_blast";
+  if (w.crashFrame > 0 && w.frame == w.crashFrame + 245) name = "stage43_collapse";
+  if (w.crashFrame > 0 && w.frame == w.crashFrame + 290) name = "stage43_noise";
+  if (w.cloudAndCity > 0 && w.frame == 80) name = "stage43_city";
+  if (w.cloudAndCity > 0 && w.frame == 200) name = "stage43_city_escape";
+  if (w.crashFrame == 0 && w.frame == 100) name = "stage43_fall";
+  if (name != nullptr) {
+    golden_frames::WriteNewFrame(std::string(name) + "_d" + std::to_string(CurrentDifficulty),
+                                 golden_frames::TakeFrame());
+  }
+}
+
+bool StageFortyThreeSign() {
+  if (GetDifficulty() >= 2) return Closing.cloudAndCity == 2 && Closing.mechGone > 0;
+  return Closing.skylinePicture == kStage43LastSkylinePicture && Closing.noiseFrame > 0;
+}
+
+void CheckStageFortyThree(const StageClearResult& result) {
+  const ClosingSceneWatch& w = Closing;
+  EXPECT_TRUE(w.hiddenThroughout) << "the mech is hidden from the director's set-up to the end";
+  EXPECT_EQ(result.clearCount, 159);
+  EXPECT_EQ(w.clearCount, 159);
+  // The mech waits 96 frames, takes off and flies out of the view.
+  EXPECT_GT(w.mechTakeOff, 96);
+  EXPECT_GT(w.mechGone, w.mechTakeOff);
+  if (GetDifficulty() >= 2) {
+    EXPECT_EQ(w.cloudAndCity, 2) << "the mushroom cloud and the city at the view's centre";
+    EXPECT_EQ(w.fires, 5);
+    EXPECT_EQ(w.plumes, 26);
+    EXPECT_EQ(w.crashFrame, 0) << "nothing falls on HARD and INSANE";
+    EXPECT_FALSE(w.wreckFell);
+    EXPECT_FALSE(w.blastSeen);
+    EXPECT_EQ(w.clearFrame, w.mechGone + 33);
+    EXPECT_EQ(SceneryBackdropOn, 0);
+    return;
+  }
+  EXPECT_TRUE(w.wreckFell);
+  ASSERT_GT(w.crashFrame, 0) << "the wreck never crashed";
+  EXPECT_GT(w.crashY, w.viewBottomAtCrash) << "it crashes once past the view's bottom";
+  EXPECT_TRUE(w.blastSeen);
+  EXPECT_EQ(w.skylinePicture, kStage43LastSkylinePicture);
+  EXPECT_TRUE(w.quakeInCollapse);
+  EXPECT_GT(w.risersSeen, 0);
+  EXPECT_GT(w.dustSeen, 0);
+  EXPECT_EQ(w.noiseFrame, w.crashFrame + 275);
+  EXPECT_EQ(w.clearFrame, w.crashFrame + 307);
+  EXPECT_LT(w.mechGone, w.clearFrame) << "the mech is long gone when the stage ends";
+}
+
 struct StageSetRun {
   int stage;
   const char* name;
@@ -1207,6 +1365,8 @@ struct StageSetRun {
   void (*check)(const StageClearResult&) = nullptr;
   void (*watch)() = nullptr;  // every frame of the stage, its clear included
   int16_t difficulty = -1;    // -1: the title menu's first row, EASY
+  // The last stage: its clear leads into the ending, not a next stage.
+  bool endingFollows = false;
 };
 
 void PrintTo(const StageSetRun& run, std::ostream* out) { *out << "stage " << run.stage; }
@@ -1317,6 +1477,12 @@ const StageSetRun kRuns[] = {
     {42, "Stage42FinalBossLiftWalkerAndFlight", StageFortyTwoSign,
      "the walker collapsed and the flying form fell", Ending::BY_ROW, 0, false, 9000,
      SteerStageFortyTwo, CheckStageFortyTwo, WatchStageFortyTwo},
+    {43, "Stage43ClosingScene", StageFortyThreeSign,
+     "the skyline collapsed and the noise screen came up", Ending::STAGE_OBJECT, 2, false, 2200,
+     nullptr, CheckStageFortyThree, WatchStageFortyThree, -1, true},
+    {43, "Stage43ClosingSceneOnHard", StageFortyThreeSign,
+     "the mushroom cloud and the city stood and the mech flew off", Ending::STAGE_OBJECT, 2,
+     false, 2200, nullptr, CheckStageFortyThree, WatchStageFortyThree, kHard, true},
 };
 
 class StageSetRunTest : public stage_clear_run::StageClearRunTest,
@@ -1332,6 +1498,7 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   Battle = BattleWatch{};
   Five = StageFiveWatch{};
   Airship = AirshipSceneWatch{};
+  Closing = ClosingSceneWatch{};
   TwentyThreeMidClimbWritten = false;
   TwentyThreeFlameFrame = 0;
   TwentyFiveFlyersInView = 0;
@@ -1343,6 +1510,9 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
   if (c.watch != nullptr) run.watch = c.watch;
   run.areaResultFollows = c.areaResultFollows;
   run.difficulty = c.difficulty;
+  // The ending is seen for this many frames before the run ends.
+  constexpr int kEndingFramesSeen = 90;
+  if (c.endingFollows) run.endingFramesToSee = kEndingFramesSeen;
   const StageClearResult seen = PlayStageToItsClear(run);
   area1_steering::ReleaseKeysAndMouse();
 
@@ -1370,9 +1540,17 @@ TEST_P(StageSetRunTest, PlaysFromItsLoadToItsOwnClearAndOnToTheNextStage) {
     EXPECT_LE(seen.clearX, course.goal.x2 - 16);
     EXPECT_EQ(seen.clearControlMode, 0);
   }
-  EXPECT_TRUE(seen.nextStarted) << "the clear should lead into stage " << c.stage + 1
-                                << "; at frame " << seen.frame << " the game was on stage "
-                                << seen.lastStage;
+  if (c.endingFollows) {
+    // The last stage's clear leads into the ending after the stage loop.
+    EXPECT_GE(seen.endingFrames, kEndingFramesSeen)
+        << "the ending never showed; at frame " << seen.frame << " the game was on stage "
+        << seen.lastStage;
+    EXPECT_FALSE(seen.nextStarted);
+  } else {
+    EXPECT_TRUE(seen.nextStarted) << "the clear should lead into stage " << c.stage + 1
+                                  << "; at frame " << seen.frame << " the game was on stage "
+                                  << seen.lastStage;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageSetRunTest, ::testing::ValuesIn(kRuns),

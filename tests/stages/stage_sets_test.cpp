@@ -55,12 +55,13 @@
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
-#include "stages/stage42_flight.h"
-#include "stages/stage42_walker_boss.h"
 #include "stages/stage42_bullets_and_smoke.h"
+#include "stages/stage42_flight.h"
 #include "stages/stage42_flying_boss.h"
 #include "stages/stage42_frame_parts.h"
+#include "stages/stage42_walker_boss.h"
 #include "stages/stage42_weapon_parts.h"
+#include "stages/stage43_closing_scene.h"
 #include "stages/flyer_generator.h"
 #include "stages/wheel_parts.h"
 
@@ -511,6 +512,29 @@ const std::vector<Route> kRoutes = {
     ROUTE(kEffect, 30, STAGES(42), UpdateStage42FallingSmokeEffect),
     ROUTE(kEffect, 31, STAGES(42), UpdateStage42LeftSmokeEffect),
     ROUTE(kEffect, 32, STAGES(42), UpdateStage42RightSmokeEffect),
+    // Stage 43: the closing scene, the blast, the skyline's collapse and the
+    // noise screen.
+    ROUTE(kEnemy, 24, STAGES(43), UpdateStage43FinaleDirector),
+    ROUTE(kEnemy, 25, STAGES(43), UpdateStage43EscapingMech),
+    ROUTE(kEnemy, 26, STAGES(43), UpdateStage43BlastComposite),
+    ROUTE(kEnemy, 27, STAGES(43), UpdateStage43SkylineComposite),
+    ROUTE(kEnemy, 28, STAGES(43), UpdateStage43RisingFireball),
+    ROUTE(kEnemy, 29, STAGES(43), UpdateStage43RisingSmoke),
+    ROUTE(kEnemy, 30, STAGES(43), UpdateStage43SignalNoise),
+    ROUTE(kEnemy, 31, STAGES(43), UpdateStage43SmokePlume),
+    ROUTE(kEnemy, 32, STAGES(43), UpdateStage43Fire),
+    ROUTE(kPart, 24, STAGES(43), UpdateStage43JetFlamePart),
+    ROUTE(kPart, 25, STAGES(43), UpdateStage43BlastPillarPart),
+    ROUTE(kPart, 26, STAGES(43), UpdateStage43FireballPart),
+    ROUTE(kPart, 27, STAGES(43), UpdateStage43FireballGrowPart),
+    ROUTE(kPart, 28, STAGES(43), UpdateStage43WhiteFlashPart),
+    ROUTE(kPart, 29, STAGES(43), UpdateStage43SkylinePart),
+    ROUTE(kPart, 30, STAGES(43), UpdateStage43SmokeLayerAPart),
+    ROUTE(kPart, 31, STAGES(43), UpdateStage43SmokeLayerBPart),
+    ROUTE(kPart, 32, STAGES(43), UpdateStage43NoiseTilePart),
+    ROUTE(kEffect, 30, STAGES(43), UpdateStage43LargeDustEffect),
+    ROUTE(kEffect, 31, STAGES(43), UpdateStage43MediumDustEffect),
+    ROUTE(kEffect, 32, STAGES(43), UpdateStage43SmallDustEffect),
 };
 
 #undef ROUTE
