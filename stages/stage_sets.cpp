@@ -41,6 +41,7 @@
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_bullets_and_smoke.h"
@@ -101,4 +102,5 @@ void RegisterStageSets() {
   RegisterStage42FlyingBoss();
   RegisterStage42WeaponParts();
   RegisterStage43ClosingScene();
+  RegisterStage39WalkerBoss();
 }

@@ -167,14 +167,20 @@ bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style) {
   FallEnemyWreck(e, 1, style.tiltToTarget, -1);
   e.vy -= style.lift;
   if (e.airborne == 0) {
-    const double belowView = CameraBoundBottom + 32;
-    SpawnLargeExplosion(e.x, style.blastBelowView ? belowView : e.y, true, 1);
-    e.state = ENEMY_FREE;
-    SpawnEffect(EFFECT_SHOCK_RING, e.x, style.blastBelowView ? e.y : belowView, 0, 0, 0.0, 0, 1.0);
+    if (style.liesWhereItLands) {
+      SpawnEffect(EFFECT_SHOCK_RING, e.x, e.y, 0, 0, 0.0, 0, 1.0);
+      SpawnLargeExplosion(e.x, e.y, true, 1);
+      e.state = ENEMY_WRECK;
+    } else {
+      const double belowView = CameraBoundBottom + 32;
+      SpawnLargeExplosion(e.x, style.blastBelowView ? belowView : e.y, true, 1);
+      e.state = ENEMY_FREE;
+      SpawnEffect(EFFECT_SHOCK_RING, e.x, style.blastBelowView ? e.y : belowView, 0, 0, 0.0, 0, 1.0);
+    }
     PlaySoundEffect(SE_BOSS_DEATH);
     ProjectileClearTimer = kProjectileClearFrames;
     StartScreenShake(kGreatWalkerWreckShake);
-    ArmScrollUnlock(style.unlockDirection);
+    if (!style.liesWhereItLands) ArmScrollUnlock(style.unlockDirection);
     if (style.stopsMusic) StopMusic();
     return true;
   }

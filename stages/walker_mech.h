@@ -163,11 +163,15 @@ struct SinkingWreckStyle {
   // off the stage's floor), else the other way round.
   bool blastBelowView = false;
   bool stopsMusic = true;
+  // The wreck lies where it lands (ENEMY_WRECK), the ring and the blast on
+  // it, and arms no unlock: the stage goes on past it.
+  bool liesWhereItLands = false;
 };
 
 // One frame of the sinking wreck. Where it comes to rest it blows up: a
 // large blast and a shock ring (one on the wreck, the other 32 px below the
 // camera's bottom bound), the boss-death sound, a 60-frame quake, every
 // enemy bullet cleared for 16 frames, the scroll unlock armed and the boss
-// track stopped; the wreck is freed (true on that frame).
+// track stopped; the wreck is freed (true on that frame). A wreck that lies
+// where it lands keeps both blasts on itself and stays.
 bool SinkGreatWalkerWreck(Enemy& e, const SinkingWreckStyle& style);

@@ -12,19 +12,6 @@ namespace {
 
 constexpr int16_t Band(int band, int type) { return static_cast<int16_t>(band * 64 + type); }
 
-// The stage's own enemy types (24 on), one of each, standing on the floor
-// in the last part of the course before the goal. A stage set replaces
-// these with its real set pieces.
-std::vector<SetPiece> StageTypes(std::initializer_list<int> types) {
-  std::vector<SetPiece> pieces;
-  int i = 0;
-  for (int type : types) {
-    pieces.push_back({Band(1, type), static_cast<int16_t>(-12 - 6 * i), 0, 0, -1, false});
-    ++i;
-  }
-  return pieces;
-}
-
 // A large repair kit (item 25, 100 hit points back) lying on the floor of
 // column `col`, its placer in band 1 among the AREA's own placers.
 SetPiece RepairKit(int col) {
@@ -229,6 +216,29 @@ constexpr int kStage35GateCol = 44;
 std::vector<SetPiece> Stage35Arena() {
   return {{Band(1, 24), kStage35WalkerCol, kStage35Floor - 1 - kStage35WalkerRow, 1, -1, true},
           {Band(1, 12), kStage35GateCol, 1, 1, -1, false}};
+}
+
+// Stage 39's set pieces. The arena is the start of the course, its floor's
+// top at y 576 (row 18), where the mortar shells come down: six breakable
+// blocks, block i standing in map column 3 x i of row 19 and covering the
+// three columns about it and rows 18-20 (block 0's left column lies off
+// the map). The walker (must-kill) stands at the arena's right, in column
+// 18 (x 592) on the ground beyond the blocks; a gate in column 20 holds the
+// camera at the map's first 640 px and the way on until the walker falls.
+constexpr int kStage39Floor = 18;
+constexpr int kStage39BlockRow = 19;
+constexpr int kStage39Blocks = 6;
+constexpr int kStage39WalkerCol = 18;
+constexpr int kStage39GateCol = 20;
+std::vector<SetPiece> Stage39Arena() {
+  std::vector<SetPiece> pieces;
+  for (int i = 0; i < kStage39Blocks; ++i) {
+    pieces.push_back({Band(1, 25), static_cast<int16_t>(3 * i), kStage39Floor - 1 - kStage39BlockRow, 1, -1,
+                      false});
+  }
+  pieces.push_back({Band(1, 24), kStage39WalkerCol, 0, 1, -1, true});
+  pieces.push_back({Band(1, 12), kStage39GateCol, 1, 1, -1, false});
+  return pieces;
 }
 
 // Stage 27's set pieces. Scene 2 begins at column 48, where the explosion
@@ -786,7 +796,12 @@ const std::vector<StageLayout>& StageLayouts() {
       {38, "___=_ _\\_#__b_=V__#_A_\\__V___V" "_________" "__=__b___=_____b____", 0,
        Stage38Fortress(), kStage38Rows, kCourseStartFloor, 1, kStage38ArenaFloor, {}, 2,
        {60, kStage38ArenaSceneCol, 160, 190, 215}},
-      {39, "____ _#_/_=_\\__b_A_#=_V__G_#_=__^_v_________", 0, StageTypes({24, 25})},
+      // Stage 39 (see Stage39Arena): the walker's arena on its floor of six
+      // breakable blocks from the start (scene 1, no standard enemy), its
+      // top at y 576; past the gate the AREA's enemies on the way to the
+      // goal.
+      {39, "________/_=_\\__b_A_#=_V__ _#_=__^_v_________", 0, Stage39Arena(), kCourseRows, kStage39Floor, 2,
+       kCourseLowestFloor, {}, 6, {kStage39GateCol + 2, 60, 90, 120, 150}},
       // Stage 40: the ride down the diagonal shaft (see BuildStaircaseDescent):
       // the lift's deck level with the start floor (seven rows above the
       // slope under it), flyers over the start, flyers and a diving drone
@@ -1349,6 +1364,26 @@ void Stage38Terrain(Builder& b) {
   }
 }
 
+// Stage 39's floor of blocks is open below: under the blocks' three rows
+// the map's last row is left empty, so that what falls through a broken
+// block falls out of the world. Each block's own cell is left open for it
+// (it makes its nine cells solid as it is set up; its picture stays) and
+// counts its height from the floor, as in a shaft, so that the first two
+// stand by the start.
+void Stage39Terrain(Builder& b) {
+  for (int i = 0; i < kStage39Blocks; ++i) {
+    b.shaftLanding[static_cast<size_t>(3 * i)] = kStage39Floor;
+    b.shape[b.At(3 * i, kStage39BlockRow)] = kEmptyTile;
+  }
+  const int lastCol = 3 * (kStage39Blocks - 1) + 1;
+  for (int col = 0; col <= lastCol; ++col) {
+    for (int row = kStage39BlockRow + 2; row < b.H(); ++row) {
+      b.SetShape(col, row, kEmptyTile);
+      b.terrain[b.At(col, row)] = -1;
+    }
+  }
+}
+
 // Stage 35's walker waits in the ground under the arena: its cell (deep
 // enough for its body to stand hidden under the ground's top) is opened
 // and counts its height from the floor, as in a shaft.
@@ -1904,6 +1939,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   if (stage == 26) Stage26Terrain(b);
   if (stage == 35) Stage35Terrain(b);
   if (stage == 38) Stage38Terrain(b);
+  if (stage == 39) Stage39Terrain(b);
 
   // The stage's own set pieces first: at their column when the floor there
   // is flat, else at the nearest flat footing.

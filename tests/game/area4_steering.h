@@ -28,6 +28,7 @@
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_flight.h"
@@ -584,12 +585,91 @@ inline void SteerThroughStageFortyTwo(StageClearSteer& steer, StageFortyTwoProgr
   area1_steering::FireAt(core->x, core->y + core->visualOffsetY);
 }
 
+// ---- stage 39 ---------------------------------------------------------------------
+
+// Stage 39: the mech starts in the arena on the floor of blocks, the walker
+// at its right. It stands off from the walker's core and shoots it,
+// stepping to keep between 180 and 260 px left of it and never jumping;
+// once the first mortar volley has cracked a floor block (or after 1200
+// frames) the core is met worn down to a few shots' worth. It waits while
+// the wreck falls, and once the wreck lies the gate opens and the mech
+// walks and hops right to the goal, its gun on the nearest enemy.
+inline constexpr int32_t kStage39WornDownCoreHp = 64;
+inline constexpr int kStage39WearDownBy = 1200;
+inline constexpr double kStage39NearCore = 180, kStage39FarCore = 260;
+
+struct StageThirtyNineProgress {
+  bool walkerStood = false;
+  bool coreWornDown = false;
+  bool coreShot = false;       // the core's end ended the walker
+  bool wreckFell = false;
+  bool wreckLay = false;
+  bool bulletsCleared = false;  // its crash cleared the enemy bullets
+  int mostBlocks = 0;          // the most floor blocks standing at once
+  bool volleyFired = false;    // mortar shells flew
+  bool blockCracked = false;   // a burst on the floor cracked a block
+  bool gateOpened = false;
+};
+
+inline void WatchStageThirtyNine(StageThirtyNineProgress& seen) {
+  int blocks = 0;
+  for (Enemy& e : EnemyPool.records) {
+    if (e.state == ENEMY_FREE) continue;
+    if (e.type == kStage39FloorBlockType) ++blocks;
+    if (e.type == 12 && e.state == ENEMY_ACTIVE && GatePhase(e) > 0) seen.gateOpened = true;
+  }
+  seen.mostBlocks = std::max(seen.mostBlocks, blocks);
+  for (const EnemyBullet& b : EnemyBulletPool.records) {
+    if (b.state != BULLET_FREE && b.kind == kStage39MortarKind) seen.volleyFired = true;
+  }
+  for (const int16_t flag : StageEventFlags) {
+    if (flag >= 1) seen.blockCracked = true;
+  }
+  const Enemy* walker = FindLiveEnemy(kStage39WalkerType);
+  if (walker == nullptr) return;
+  if (walker->state == ENEMY_ACTIVE) seen.walkerStood = true;
+  if (walker->forceDestroy == 1) seen.coreShot = true;
+  if (walker->state == ENEMY_WRECK_FALLING) seen.wreckFell = true;
+  if (walker->state == ENEMY_WRECK && !seen.wreckLay) {
+    seen.wreckLay = true;
+    seen.bulletsCleared = ProjectileClearTimer > 0;
+  }
+}
+
+inline void SteerThroughStageThirtyNine(StageClearSteer& steer, StageThirtyNineProgress& seen) {
+  WatchStageThirtyNine(seen);
+  Enemy* walker = FindLiveEnemy(kStage39WalkerType);
+  if (walker == nullptr || walker->state == ENEMY_WRECK) {
+    area1_steering::AimAndFireAtTheNearest();
+    platform::SetScriptedKey(kKeyArrowLeft, false);
+    WalkRightAndHop(steer);
+    return;
+  }
+  steer.jumpDown = false;
+  EnemyPart* core = walker->state == ENEMY_ACTIVE ? GetOwnedPart(*walker, PartList::kBack, kStage39CoreSlot)
+                                                  : nullptr;
+  if (core == nullptr || core->state != PART_ACTIVE) {
+    stage_clear_run::StandAndFireAt(false, 0, 0);
+    return;
+  }
+  if (!seen.coreWornDown && (seen.blockCracked || steer.stageFrame > kStage39WearDownBy)) {
+    seen.coreWornDown = true;
+    core->hp = std::min(core->hp, kStage39WornDownCoreHp);
+  }
+  const double dx = core->x - PlayerX;
+  platform::SetScriptedKey(kKeySpace, false);
+  platform::SetScriptedKey(kKeyArrowRight, dx > kStage39FarCore);
+  platform::SetScriptedKey(kKeyArrowLeft, dx < kStage39NearCore);
+  area1_steering::FireAt(core->x, core->y + core->visualOffsetY);
+}
+
 struct AreaFourSteering {
   StageThirtySevenProgress thirtySeven;
   StageThirtyEightProgress thirtyEight;
   StageFortyOneProgress fortyOne;
   StageFortyProgress forty;
   StageFortyTwoProgress fortyTwo;
+  StageThirtyNineProgress thirtyNine;
 
   // Keys for this frame of `stage`; a stage's first frame starts its
   // progress afresh.
@@ -610,6 +690,9 @@ struct AreaFourSteering {
         break;
       case 42:
         SteerThroughStageFortyTwo(steer, fortyTwo);
+        break;
+      case 39:
+        SteerThroughStageThirtyNine(steer, thirtyNine);
         break;
       default:
         WalkRightAndHop(steer);

@@ -747,6 +747,41 @@ void CheckStageThirtyFour(const StageClearResult& result) {
   EXPECT_TRUE(seen.dangerShown);
 }
 
+// ---- stage 39 ------------------------------------------------------------------------
+
+// Stage 39: the mech fights the walker from the arena's floor of blocks
+// until a mortar volley has cracked a block, then meets its core worn
+// down, watches the wreck fall and lie, and walks on through the opened
+// gate to the goal. With KELVARIN_KEEP_FRAMES set, frames of the fight, of
+// the first crack and of the wreck are written out to be looked at.
+void SteerStageThirtyNine(StageClearSteer& steer) {
+  const bool lay = Area4.thirtyNine.wreckLay;
+  const bool cracked = Area4.thirtyNine.blockCracked;
+  Area4.Steer(39, steer);
+  if (std::getenv("KELVARIN_KEEP_FRAMES") == nullptr) return;
+  if (steer.stageFrame == 90) golden_frames::WriteNewFrame("stage39_fight", golden_frames::TakeFrame());
+  if (!cracked && Area4.thirtyNine.blockCracked) {
+    golden_frames::WriteNewFrame("stage39_cracked", golden_frames::TakeFrame());
+  }
+  if (!lay && Area4.thirtyNine.wreckLay) {
+    golden_frames::WriteNewFrame("stage39_wreck", golden_frames::TakeFrame());
+  }
+}
+bool StageThirtyNineSign() { return Area4.thirtyNine.wreckLay; }
+void CheckStageThirtyNine(const StageClearResult& result) {
+  const area4_steering::StageThirtyNineProgress& seen = Area4.thirtyNine;
+  EXPECT_EQ(seen.mostBlocks, 6) << "the arena's floor of six blocks";
+  EXPECT_TRUE(seen.volleyFired);
+  EXPECT_TRUE(seen.blockCracked) << "a mortar burst cracked a floor block";
+  EXPECT_TRUE(seen.walkerStood) << "furthest x " << result.furthestX;
+  EXPECT_TRUE(seen.coreWornDown);
+  EXPECT_TRUE(seen.coreShot);
+  EXPECT_TRUE(seen.wreckFell);
+  EXPECT_TRUE(seen.wreckLay);
+  EXPECT_TRUE(seen.bulletsCleared);
+  EXPECT_TRUE(seen.gateOpened);
+}
+
 // ---- stage 41 ------------------------------------------------------------------------
 
 // Stage 41: the mech rides the lift 416 px down the shaft and walks off its
@@ -1471,6 +1506,9 @@ const StageSetRun kRuns[] = {
     {38, "Stage38FortressWallAndAllyCarrier", StageThirtyEightSign,
      "the carrier's bomb broke the fortress wall and the passage opened", Ending::GOAL, 0, false,
      7000, SteerStageThirtyEight, CheckStageThirtyEight},
+    {39, "Stage39WalkerBossAndFloorBlocks", StageThirtyNineSign,
+     "the walker's wreck lay on the arena's floor", Ending::GOAL, 0, false, 6000,
+     SteerStageThirtyNine, CheckStageThirtyNine},
     {40, "Stage40StaircaseLiftFlyersAndGate", StageFortySign,
      "the deck carried the mech down to its stop and the gate opened", Ending::GOAL, 0, false,
      5000, SteerStageForty, CheckStageForty},

@@ -53,6 +53,7 @@
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
 #include "stages/stage42_bullets_and_smoke.h"
@@ -395,6 +396,23 @@ const std::vector<Route> kRoutes = {
     ROUTE(kBullet, 19, STAGES(35), UpdateStage35GroundFireBullet),
     ROUTE(kEffect, 31, STAGES(35), UpdateStage35DustEffect),
     ROUTE(kEffect, 32, STAGES(35), UpdateStage35SparkEffect),
+    // Stage 39: the walker, its floor blocks, parts and bullets; its large
+    // shell serves stage 42 too.
+    ROUTE(kEnemy, 24, STAGES(39), UpdateStage39WalkerBoss),
+    ROUTE(kEnemy, 25, STAGES(39), UpdateStage39BreakableBlock),
+    ROUTE(kPart, 24, STAGES(39), UpdateStage39BossLegPart),
+    ROUTE(kPart, 25, STAGES(39), UpdateStage39BossFootPart),
+    ROUTE(kPart, 26, STAGES(39), UpdateStage39BossArmGunPart),
+    ROUTE(kPart, 27, STAGES(39), UpdateStage39BossGunPart),
+    ROUTE(kPart, 28, STAGES(39), UpdateStage39BossTurretPart),
+    ROUTE(kPart, 29, STAGES(39), UpdateStage39BossAimedGunPart),
+    ROUTE(kPart, 30, STAGES(39), UpdateStage39BossCorePart),
+    ROUTE(kPart, 31, STAGES(39), UpdateStage39BossVentPart),
+    ROUTE(kBullet, 16, STAGES(39), UpdateStage39MortarBullet),
+    ROUTE(kBullet, 17, STAGES(39), UpdateStage39FireBullet),
+    ROUTE(kBullet, 18, STAGES(39), UpdateStage39FallingShellBullet),
+    ROUTE(kBullet, 19, STAGES(39), UpdateStage39FireBullet),
+    ROUTE(kBullet, 20, STAGES(39, 42), UpdateStage39LargeBullet),
     // Stage 41: the shaft lift and the timed wave spawners.
     ROUTE(kEnemy, 24, STAGES(41), UpdateStage41Lift),
     ROUTE(kEnemy, 25, STAGES(41), UpdateStage41EnemyGeneratorA),

@@ -110,7 +110,7 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameTreeByteForByteAndTheRecordedOne) {
   };
   const Kind kinds[] = {
       {"maps", [](const std::string& n) { return n.rfind("data_noenc/", 0) == 0; }, 110,
-       0xe2748a1e9ed3a557ull},
+       0x3c7b0b6b1be6d13aull},
       {"texts", [](const std::string& n) { return EndsWithNoCase(n, ".txt"); }, 21,
        0xeeafe463519789fcull},
       {"pictures",
