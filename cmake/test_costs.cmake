@@ -4,11 +4,12 @@
 # they are listed, leaving a whole-game run that starts last to run alone at
 # the end. Later runs in the same folder go by the times CTest recorded.
 #
-# The slowest first: the runs through a whole area, then the generator's own
-# runs and every other whole-stage run, the soak and the tests that read the
-# whole generated game folder.
+# The slowest first: the run through the whole game, the runs through a whole
+# area, then the generator's own runs and every other whole-stage run, the
+# soak and the tests that read the whole generated game folder.
 set(kelvarin_cost_tiers
-  "1000|^Area(One|Two|Three)RunTest\\."
+  "3000|^WholeGameRunTest\\."
+  "1000|^Area(One|Two|Three|Four)RunTest\\."
   "100|^(DatagenTest|WholeRunTest)\\."
   "10|(Run|Clear|Soak)Test\\.|^(GameDataTest|GoldenFrameTest|PicturesTest|MenuFramesTest|GameLoopsTest)\\.")
 foreach(kelvarin_area platform core world enemies stages game tools)
@@ -23,4 +24,12 @@ foreach(kelvarin_area platform core world enemies stages game tools)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# The whole game in one run carries a label of its own, so that it can be run
+# (ctest -L whole_game) or left out (-LE whole_game) by itself.
+foreach(kelvarin_test IN LISTS game_tests_TESTS)
+  if(kelvarin_test MATCHES "^WholeGameRunTest\\.")
+    set_tests_properties("${kelvarin_test}" PROPERTIES LABELS whole_game)
+  endif()
 endforeach()

@@ -782,7 +782,9 @@ struct AreaTwoSteering {
         WalkRightAndHop(steer);
         break;
     }
-    area1_steering::WalkOverRepairKitsAhead(steer);
+    // The climb keeps to its ledges: a kit lying on the shaft's floor below
+    // would hold a damaged mech back at a ledge's edge until the fire came.
+    if (stage != 23) area1_steering::WalkOverRepairKitsAhead(steer);
   }
 };
 

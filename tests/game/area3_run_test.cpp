@@ -7,8 +7,6 @@
 // stage 37. Nothing of the game's state is set between stages: the mech, its
 // weapons, the score, the play time and the game's progress go on from stage
 // to stage as they would for a player.
-#include <vector>
-
 #include "game/area3_steering.h"
 #include "game/area_run.h"
 #include "world/save_slots.h"
@@ -40,28 +38,6 @@ constexpr int32_t kSavedHp = 200;
 constexpr int16_t kSavedWeapon = HANDGUN;
 constexpr int16_t kSavedAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
 constexpr int16_t kSavedLevel[kWeaponIdCount] = {2, 0, 0, 1, 0, 0, 0, 1};
-
-// The save line after its date, in the file's order: difficulty, stage,
-// score, time, hit points, gun in hand, ammunition, levels; the AREA start
-// (score, time, hit points, gun in hand, ammunition, levels); the AREA's
-// score and time.
-struct SavedState {
-  int32_t score, time, hp;
-  area_run::Guns guns;
-};
-
-std::vector<int32_t> SaveLineAfterTheDate(int32_t stage, const SavedState& now,
-                                          const SavedState& areaStart, int32_t areaScore,
-                                          int32_t areaTime) {
-  std::vector<int32_t> line = {0 /* EASY */, stage};
-  for (const SavedState* s : {&now, &areaStart}) {
-    line.insert(line.end(), {s->score, s->time, s->hp, s->guns.inHand});
-    line.insert(line.end(), std::begin(s->guns.ammo), std::end(s->guns.ammo));
-    line.insert(line.end(), std::begin(s->guns.level), std::end(s->guns.level));
-  }
-  line.insert(line.end(), {areaScore, areaTime});
-  return line;
-}
 
 TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
   test_support::WriteFile(SaveSlotFileName(0), kSaveAtStageTwentyFive);
@@ -110,15 +86,9 @@ TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
   // run saw on its first frame, which is also AREA 4's start, with none of
   // the new AREA's score or time yet.
   ASSERT_EQ(closing.stage, 37);
-  const SavedState now{closing.startScore, closing.startTime, closing.startHp, closing.startGuns};
-  const std::vector<int32_t> expected = SaveLineAfterTheDate(closing.stage, now, now, 0, 0);
-  int32_t fields[kSaveSlotFieldCount];
-  ASSERT_TRUE(ReadSaveSlotFields(0, fields));
-  ASSERT_EQ(expected.size(), static_cast<size_t>(kSaveSlotFieldCount - 5));
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(fields[5 + i], expected[i]) << "field " << 5 + i << " of the automatic save at the start of stage "
-                                          << closing.stage;
-  }
+  const area_run::SavedState now = area_run::StateAtTheStartOf(closing);
+  area_run::ExpectTheAutomaticSave(area_run::SaveLineAfterTheDate(0 /* EASY */, closing.stage, now, now, 0, 0),
+                                   closing.stage);
 }
 
 }  // namespace

@@ -11,22 +11,31 @@
 //   plan.lastStage = 12;
 //   plan.steer = [&](int stage, StageClearSteer& steer) { ... };
 //   const area_run::AreaRun seen = area_run::PlayArea(plan);
+//
+// A run that goes on past the last stage (plan.throughTheEnding) watches the
+// ending and its staff roll play out untouched, then chooses QUIT on the
+// title's menu, which ends the program.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "game/stage_clear_run.h"
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "support/scratch_folder.h"
 #include "world/player.h"
 #include "world/save_slots.h"
 #include "world/stage_flow.h"
@@ -68,10 +77,31 @@ struct StagePlayed {
   // result; the play time booked so far, likewise.
   int32_t startScore = 0, lastScore = 0;
   int32_t startTime = 0, lastTime = 0;
+  // The AREA's own score and play time, likewise.
+  int32_t startAreaScore = 0, lastAreaScore = 0;
+  int32_t startAreaTime = 0, lastAreaTime = 0;
   // The stage of the automatic save as it stood on the stage's first frame
   // (0 none readable).
   int32_t savedStage = 0;
   uint8_t lastContinueUsed = 0;  // whether the game counted as continued, on its last frame
+};
+
+// What a run through the end of the game saw after the last stage's clear.
+struct EndingSeen {
+  int frames = 0;                // frames of the ending: its roll and black close
+  int16_t difficulty = -1;       // the game's difficulty, as the ending began
+  int32_t score = -1;            // the score, likewise
+  int16_t track = -1;            // the music track loaded while it ran
+  // The roll's plainly drawn lines (its first part), each distinct text once,
+  // in the order they first showed.
+  std::vector<std::string> plainLines;
+  // Back at the title loop: frames since the ending closed, the difficulty's
+  // best game score and the AREA results' bests there, and the title menu's
+  // QUIT ending the program.
+  int titleFrames = 0;
+  int32_t bests[5] = {-1, -1, -1, -1, -1};
+  int titleKeysTapped = 0;
+  bool quitFromTheTitle = false;
 };
 
 struct AreaRun {
@@ -80,6 +110,7 @@ struct AreaRun {
   int diedInStage = 0;
   double diedAtX = 0;
   int frame = 0;
+  EndingSeen ending;
 };
 
 struct AreaRunPlan {
@@ -91,7 +122,17 @@ struct AreaRunPlan {
   std::vector<int> menuKeys;
   // Keys for this frame of `stage`, until its clear.
   std::function<void(int stage, StageClearSteer&)> steer;
+  // Go on past the last stage's clear: the ending and its staff roll play
+  // with no key touched, then the title's menu is given DOWN, DOWN, DOWN and
+  // RETURN (QUIT). Needs lastStage 43.
+  bool throughTheEnding = false;
 };
+
+// The title's menu takes keys once the logo (160 frames without a key) and
+// the title intro (about 85 frames) are over; after the ending the run waits
+// this long before tapping them.
+inline constexpr int kTitleMenuReadyAfter = 320;
+inline constexpr int kTitleQuitKeys[] = {kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyReturn};
 
 inline std::string Describe(const AreaRun& run) {
   std::ostringstream out;
@@ -100,6 +141,10 @@ inline std::string Describe(const AreaRun& run) {
         << s.frames << " frames, hp " << s.startHp << " at the start, lowest " << s.lowestHp
         << ", " << s.lastHp << " at the end, " << s.repairs << " repairs"
         << (s.areaResultFrames > 0 ? ", AREA result" : "") << "]";
+  }
+  if (run.ending.frames > 0) {
+    out << " [ending: " << run.ending.frames << " frames, then " << run.ending.titleFrames
+        << " at the title]";
   }
   out << " last frame " << run.frame;
   return out.str();
@@ -112,17 +157,60 @@ inline std::string Describe(const AreaRun& run) {
 // steering plays it to its clear, after which the game plays on by itself,
 // the AREA result being tapped through too.
 inline AreaRun PlayArea(const AreaRunPlan& plan) {
+  // A run through the ending plays with the music on, as the player's
+  // settings may have it, so that the ending's track is loaded.
+  if (plan.throughTheEnding) test_support::WriteFile("Option/volumemusic.dat", "80\r\n");
   AreaRun seen;
   StageClearSteer steer;
   int tappedKey = 0;
   size_t menuKeysTapped = 0;
+  bool closedByTheRun = false;
+  auto close = [&] {
+    closedByTheRun = true;
+    platform::RequestClose();
+  };
   platform::HeadlessConfig config;
   config.frameLimit = plan.frameLimit;
+  // The staff roll's lines are told apart by the draw calls that show them.
+  config.recordDraws = plan.throughTheEnding;
   config.onFrame = [&](int frame) {
     seen.frame = frame;
     if (tappedKey != 0) {
       platform::SetScriptedKey(tappedKey, false);
       tappedKey = 0;
+    }
+    // The ending runs after the last stage has been left, its resources
+    // freed; the title loop ends its state on its next pass.
+    EndingSeen& ending = seen.ending;
+    if (StageEndState == EndState::ENDING && StageNumber == 0 && StageResourcesLoaded == 0) {
+      if (ending.frames++ == 0) {
+        ending.difficulty = CurrentDifficulty;
+        ending.score = Score;
+      }
+      ending.track = LoadedTrack;
+      for (const platform::DrawRecord& draw : platform::LastFrameDraws()) {
+        if (draw.op != "text") continue;
+        if (std::find(ending.plainLines.begin(), ending.plainLines.end(), draw.text) ==
+            ending.plainLines.end()) {
+          ending.plainLines.push_back(draw.text);
+        }
+      }
+      return;
+    }
+    if (ending.frames > 0) {
+      // Back at the title: the logo, the title intro, then QUIT on the menu.
+      ++ending.titleFrames;
+      if (ending.difficulty >= 0 && ending.difficulty <= 3) {
+        std::copy(std::begin(ScoreTable[ending.difficulty]), std::end(ScoreTable[ending.difficulty]),
+                  ending.bests);
+      }
+      const int sinceReady = ending.titleFrames - kTitleMenuReadyAfter;
+      if (sinceReady >= 0 && sinceReady % 40 == 0 &&
+          ending.titleKeysTapped < static_cast<int>(std::size(kTitleQuitKeys))) {
+        tappedKey = kTitleQuitKeys[ending.titleKeysTapped++];
+        platform::SetScriptedKey(tappedKey, true);
+      }
+      return;
     }
     // A stage other than the one last seen has begun.
     if (InStage() && (seen.stages.empty() || seen.stages.back().stage != StageNumber)) {
@@ -135,6 +223,8 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       started.lastGuns = started.startGuns;
       started.startScore = started.lastScore = Score;
       started.startTime = started.lastTime = TotalPlayTime;
+      started.startAreaScore = started.lastAreaScore = AreaScore;
+      started.startAreaTime = started.lastAreaTime = AreaPlayTime;
       int32_t year, month, day, hour, minute, difficulty, stage, score, hp;
       if (ReadSaveSlotSummary(0, year, month, day, hour, minute, difficulty, stage, score, hp)) {
         started.savedStage = stage;
@@ -142,7 +232,7 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       seen.stages.push_back(started);
       steer = StageClearSteer{};
       if (StageNumber > plan.lastStage) {
-        platform::RequestClose();
+        close();
         return;
       }
     }
@@ -156,13 +246,15 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
       if (StageClearCounter <= kClearCountLeave) {
         current->lastScore = Score;
         current->lastTime = TotalPlayTime;
+        current->lastAreaScore = AreaScore;
+        current->lastAreaTime = AreaPlayTime;
       }
       current->lastContinueUsed = ContinueUsed;
       if (PlayerHp <= 0 && !seen.died) {
         seen.died = true;
         seen.diedInStage = current->stage;
         seen.diedAtX = PlayerX;
-        platform::RequestClose();
+        close();
         return;
       }
     }
@@ -193,27 +285,35 @@ inline AreaRun PlayArea(const AreaRunPlan& plan) {
   };
   platform::UseHeadless(config);
   EXPECT_EQ(WinMain(), 0);
+  // Only the title menu's QUIT (or a closed window) ends the program.
+  seen.ending.quitFromTheTitle =
+      seen.ending.frames > 0 && !closedByTheRun && seen.frame < plan.frameLimit &&
+      seen.ending.titleKeysTapped == static_cast<int>(std::size(kTitleQuitKeys));
   return seen;
 }
 
 // The checks every AREA run makes of what it saw, from `firstStage` (the
 // first stage the run plays) through `lastStage` and into the stage after
-// it: every stage started once, in order, none skipped or played twice; each
-// one cleared with the mech alive, an AREA result closing the AREA's last
-// stages (12, 24, 36) and no other; the mech's hit points and guns (the one
-// in hand too) going on from stage to stage as they were, the AREA result
-// giving 100 hit points back (at most 200) and half a load to every gun
-// owned (at most a full one) on its way out; the score going on as it was,
-// the AREA result adding its bonus; each stage's play time booked when it
-// was cleared (the frames up to the clear and the clear's own) and carried
-// on; the automatic save written as each stage began, but for the stages
-// that take none; and some of the repair kits on the way needed and taken.
+// it (none after the last stage, 43): every stage started once, in order,
+// none skipped or played twice; each one cleared with the mech alive, an
+// AREA result closing the AREA's last stages (12, 24, 36) and no other; the
+// mech's hit points and guns (the one in hand too) going on from stage to
+// stage as they were, the AREA result giving 100 hit points back (at most
+// 200) and half a load to every gun owned (at most a full one) on its way
+// out; the score going on as it was, the AREA result adding its bonus; each
+// stage's play time booked when it was cleared (the frames up to the clear
+// and the clear's own) and carried on; the automatic save written as each
+// stage began, but for the stages that take none; some of the repair kits
+// on the way needed and taken; and the AREA's own score and play time
+// counted from its first stage.
 inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage) {
   EXPECT_FALSE(seen.died) << "the mech died in stage " << seen.diedInStage << " at x "
                           << seen.diedAtX << ";" << Describe(seen);
   std::vector<int> order, expected;
   for (const StagePlayed& s : seen.stages) order.push_back(s.stage);
-  for (int stage = firstStage; stage <= lastStage + 1; ++stage) expected.push_back(stage);
+  // After the last stage the ending follows, no stage.
+  const int following = lastStage < kLastStage ? lastStage + 1 : lastStage;
+  for (int stage = firstStage; stage <= following; ++stage) expected.push_back(stage);
   EXPECT_EQ(order, expected) << Describe(seen);
   auto endsAnArea = [](int stage) { return stage % 12 == 0; };
   // The stages that begin without an automatic save: the first, the AREAs'
@@ -266,6 +366,149 @@ inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage
     repairs += done.repairs;
   }
   EXPECT_GT(repairs, 0) << Describe(seen);
+  // The AREA's own score and play time start from nothing at its first stage
+  // and grow with the game's own (where the run saw that stage begin).
+  for (const StagePlayed& s : seen.stages) {
+    const int areaFirst = (s.stage - 1) / 12 * 12 + 1;
+    const auto first = std::find_if(seen.stages.begin(), seen.stages.end(),
+                                    [&](const StagePlayed& p) { return p.stage == areaFirst; });
+    if (first == seen.stages.end()) continue;
+    EXPECT_EQ(s.startAreaScore, s.startScore - first->startScore) << "the AREA score at the start of stage "
+                                                                  << s.stage;
+    EXPECT_EQ(s.startAreaTime, s.startTime - first->startTime) << "the AREA time at the start of stage "
+                                                               << s.stage;
+  }
+}
+
+// The automatic save's fields after its date, in the file's order:
+// difficulty, stage, score, play time, hit points, gun in hand, the eight
+// guns' ammunition and levels; the AREA's start (score, play time, hit
+// points, gun in hand, ammunition, levels); the AREA's score and play time.
+struct SavedState {
+  int32_t score, time, hp;
+  Guns guns;
+};
+
+inline SavedState StateAtTheStartOf(const StagePlayed& s) {
+  return {s.startScore, s.startTime, s.startHp, s.startGuns};
+}
+
+inline std::vector<int32_t> SaveLineAfterTheDate(int32_t difficulty, int32_t stage,
+                                                 const SavedState& now,
+                                                 const SavedState& areaStart,
+                                                 int32_t areaScore, int32_t areaTime) {
+  std::vector<int32_t> line = {difficulty, stage};
+  for (const SavedState* s : {&now, &areaStart}) {
+    line.insert(line.end(), {s->score, s->time, s->hp, s->guns.inHand});
+    line.insert(line.end(), std::begin(s->guns.ammo), std::end(s->guns.ammo));
+    line.insert(line.end(), std::begin(s->guns.level), std::end(s->guns.level));
+  }
+  line.insert(line.end(), {areaScore, areaTime});
+  return line;
+}
+
+// Compares the automatic save (file 0) after its five date fields.
+inline void ExpectTheAutomaticSave(const std::vector<int32_t>& expected, int stage) {
+  int32_t fields[kSaveSlotFieldCount];
+  ASSERT_TRUE(ReadSaveSlotFields(0, fields));
+  ASSERT_EQ(expected.size(), static_cast<size_t>(kSaveSlotFieldCount - 5));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(fields[5 + i], expected[i])
+        << "field " << 5 + i << " of the automatic save at the start of stage " << stage;
+  }
+}
+
+// The automatic save the run leaves behind: written as the AREA's last
+// stage that takes one (42 in AREA 4) began, it holds the state the run saw
+// on that stage's first frame, the AREA's start as its first stage began,
+// and the AREA's score and play time so far.
+inline void ExpectTheLastAutomaticSave(const AreaRun& seen, int savedStage) {
+  const int areaFirst = (savedStage - 1) / 12 * 12 + 1;
+  const StagePlayed* saved = nullptr;
+  const StagePlayed* first = nullptr;
+  for (const StagePlayed& s : seen.stages) {
+    if (s.stage == savedStage) saved = &s;
+    if (s.stage == areaFirst) first = &s;
+  }
+  ASSERT_NE(saved, nullptr) << "stage " << savedStage << " never began";
+  ASSERT_NE(first, nullptr) << "stage " << areaFirst << " never began";
+  EXPECT_EQ(saved->savedStage, savedStage);
+  ExpectTheAutomaticSave(SaveLineAfterTheDate(0 /* EASY */, savedStage, StateAtTheStartOf(*saved),
+                                              StateAtTheStartOf(*first), saved->startAreaScore,
+                                              saved->startAreaTime),
+                         savedStage);
+}
+
+// The staff text as the game folder holds it: its lines up to the end of the
+// file or the first empty line, at most 115.
+inline std::vector<std::string> ReadStaffLines(const char* path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (lines.size() < 115 && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Frames the ending runs when nothing cuts its roll short: line i of n
+// stands at y = 490 + 30 i - trunc(s), s starting at 96 and growing by 0.64
+// a frame; from the frame in which the last line has reached y 64 the roll
+// runs 8 frames (that one included), and the black close 25 more.
+inline int EndingFramesForLines(int n) {
+  double s = 96.0;
+  for (int k = 0; k < 20000; ++k, s += 0.64) {
+    if (490 + 30 * (n - 1) - static_cast<int>(s) <= 64) return k + 8 + 25;
+  }
+  return -1;
+}
+
+// The checks of a run that went on past the last stage's clear: the ending
+// followed at once, with its own music, the whole staff roll rolling by
+// itself (its first part drawn plainly line by line) and the black close;
+// the AREA 4 stages pay no AREA result, so the score the ending saw is the
+// last stage's; the ending stored it as the difficulty's best game score
+// (entry 4 of the score file), the AREA results' bests (`areaBests`, entries
+// 0-3) standing as they were; and back at the title the menu took QUIT.
+inline void ExpectTheEndingAndTheTitle(const AreaRun& seen, const int32_t (&areaBests)[4]) {
+  const EndingSeen& ending = seen.ending;
+  ASSERT_GT(ending.frames, 0) << "no ending;" << Describe(seen);
+  ASSERT_FALSE(seen.stages.empty());
+  const StagePlayed& last = seen.stages.back();
+  ASSERT_EQ(last.stage, kLastStage);
+  EXPECT_GT(last.lastTime - last.startTime, last.frames) << "the play time booked in the last stage";
+
+  EXPECT_EQ(ending.track, 15) << "the ending's music";
+  const std::vector<std::string> staff = ReadStaffLines("data/end/staff.txt");
+  ASSERT_FALSE(staff.empty());
+  EXPECT_EQ(ending.frames, EndingFramesForLines(static_cast<int>(staff.size())));
+  std::vector<std::string> partOne;
+  for (const std::string& line : staff) {
+    // The "+++" line ends part one and shows as an empty line.
+    const std::string shown = line.rfind("+++", 0) == 0 ? "" : line;
+    if (std::find(partOne.begin(), partOne.end(), shown) == partOne.end()) partOne.push_back(shown);
+    if (shown.empty()) break;
+  }
+  EXPECT_EQ(ending.plainLines, partOne);
+
+  EXPECT_EQ(ending.score, last.lastScore) << "the score the ending began with";
+  EXPECT_EQ(ending.difficulty, 0);
+  for (int entry = 0; entry < 4; ++entry) {
+    EXPECT_EQ(ending.bests[entry], areaBests[entry]) << "the AREA " << entry + 1 << " best";
+  }
+  EXPECT_EQ(ending.bests[4], ending.score) << "the best game score after the ending";
+  std::ostringstream file;
+  for (int entry = 0; entry < 4; ++entry) file << areaBests[entry] << " ";
+  file << ending.score << "\r\n";
+  std::ifstream in("Option/score0.dat", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, file.str()) << "the EASY score file";
+
+  EXPECT_GT(ending.titleFrames, kTitleMenuReadyAfter);
+  EXPECT_TRUE(ending.quitFromTheTitle) << "QUIT on the title's menu should end the program;"
+                                       << Describe(seen);
 }
 
 }  // namespace area_run
