@@ -1010,6 +1010,36 @@ struct Builder {
     marker[At(col, row)] = code;
   }
 
+  // The camera's bounds: from the map's top-left cell to the cell
+  // (rightCol, bottomRow), both holding their markers.
+  void MarkBounds(int rightCol, int bottomRow) {
+    Mark(0, 0, kMarkBoundsTopLeft);
+    Mark(rightCol, bottomRow, kMarkBoundsBottomRight);
+    course.bounds = {0, 0, (rightCol + 1) * 32, (bottomRow + 1) * 32};
+  }
+
+  // Scene `i`'s trigger: the cells from (c1, r1) to (c2, r2), both included.
+  void MarkSceneTrigger(int i, int c1, int r1, int c2, int r2) {
+    Mark(c1, r1, kMarkSceneTrigger + 2 * i);
+    Mark(c2, r2, kMarkSceneTrigger + 2 * i + 1);
+    course.triggers[i] = {c1 * 32, r1 * 32, (c2 + 1) * 32, (r2 + 1) * 32};
+  }
+
+  // Six scenes side by side over the whole height, scene i from column
+  // edges[i] up to the column before edges[i + 1].
+  void MarkScenesSideBySide(const int (&edges)[7]) {
+    for (int i = 0; i < 6; ++i) MarkSceneTrigger(i, edges[i], 0, edges[i + 1] - 1, H() - 1);
+  }
+
+  // The start: standing in column `col` on the floor whose top is row
+  // `floorRow`, aiming right (0) or left (512).
+  void MarkStart(int col, int floorRow, int16_t aim = 0) {
+    course.start = {static_cast<int16_t>(col), static_cast<int16_t>(floorRow - 1)};
+    course.startAim = aim;
+    Mark(col, floorRow - 1, kMarkStart);
+    if (Inside(col, floorRow - 1)) hint[At(col, floorRow - 1)] = aim == 0 ? kHintAimRight : kHintAimLeft;
+  }
+
   bool BuildTerrain(const char* letters, int startFloor = kCourseStartFloor,
                     int lowestFloor = kCourseLowestFloor) {
     int level = startFloor;
@@ -1544,19 +1574,10 @@ StageCourse BuildCarrierBattle(const StageLayout& line, bool easy) {
     course.floorRow[static_cast<size_t>(col)] = kCarrierDeckRow;
   }
 
-  b.Mark(0, 0, kMarkBoundsTopLeft);
-  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, H * 32};
+  b.MarkBounds(W - 1, H - 1);
   const int edges[7] = {1, 56, 60, 64, 68, 72, W - 1};
-  for (int i = 0; i < 6; ++i) {
-    b.Mark(edges[i], 0, kMarkSceneTrigger + 2 * i);
-    b.Mark(edges[i + 1] - 1, H - 1, kMarkSceneTrigger + 2 * i + 1);
-    course.triggers[i] = {edges[i] * 32, 0, edges[i + 1] * 32, H * 32};
-  }
-
-  course.start = {kCarrierStartCol, static_cast<int16_t>(kCarrierDeckRow - 1)};
-  b.Mark(course.start.col, course.start.row, kMarkStart);
-  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  b.MarkScenesSideBySide(edges);
+  b.MarkStart(kCarrierStartCol, kCarrierDeckRow);
 
   const int goalLeft = W - kCourseGoalCols;
   b.Mark(goalLeft, 0, kMarkGoalTopLeft);
@@ -1613,19 +1634,13 @@ StageCourse BuildFireClimb(const StageLayout& line, bool easy) {
     for (int col = ledge.firstCol; col <= ledge.lastCol; ++col) b.SetShape(col, ledge.row, kOneWay);
   }
 
-  b.Mark(0, 0, kMarkBoundsTopLeft);
-  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, H * 32};
+  b.MarkBounds(W - 1, H - 1);
   // One scene, the whole shaft, from the first frame.
-  b.Mark(kWall, 0, kMarkSceneTrigger);
-  b.Mark(W - kWall - 1, kClimbStartFloor - 1, kMarkSceneTrigger + 1);
-  course.triggers[0] = {kWall * 32, 0, (W - kWall) * 32, kClimbStartFloor * 32};
+  b.MarkSceneTrigger(0, kWall, 0, W - kWall - 1, kClimbStartFloor - 1);
   b.Mark(kWall, kClimbWakeTopRow, kMarkWakeTrigger);
   b.Mark(W - kWall - 1, kClimbWakeBottomRow, kMarkWakeTrigger + 1);
 
-  course.start = {kCourseStartCol, static_cast<int16_t>(kClimbStartFloor - 1)};
-  b.Mark(course.start.col, course.start.row, kMarkStart);
-  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  b.MarkStart(kCourseStartCol, kClimbStartFloor);
 
   // The goal: the top floor's right part, where it leaves the shaft.
   const int goalLeft = W - 10;
@@ -1710,23 +1725,15 @@ StageCourse BuildStaircaseDescent(const StageLayout& line, bool easy) {
     }
   }
 
-  b.Mark(0, 0, kMarkBoundsTopLeft);
-  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, H * 32};
+  b.MarkBounds(W - 1, H - 1);
   // Six scenes side by side over the whole height, as on every course: the
   // start, the shaft's middle from column 56, its foot from column 100 (the
   // landing's objects enter there), the deck's stop from column 112; the
   // later ones bring nothing.
   const int edges[7] = {1, 56, 100, 112, 130, 140, W - 1};
-  for (int k = 0; k < 6; ++k) {
-    b.Mark(edges[k], 0, kMarkSceneTrigger + 2 * k);
-    b.Mark(edges[k + 1] - 1, H - 1, kMarkSceneTrigger + 2 * k + 1);
-    course.triggers[k] = {edges[k] * 32, 0, edges[k + 1] * 32, H * 32};
-  }
+  b.MarkScenesSideBySide(edges);
 
-  course.start = {kCourseStartCol, static_cast<int16_t>(kStaircaseStartFloor - 1)};
-  b.Mark(course.start.col, course.start.row, kMarkStart);
-  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  b.MarkStart(kCourseStartCol, kStaircaseStartFloor);
   const int goalLeft = W - 6;
   b.Mark(goalLeft, 0, kMarkGoalTopLeft);
   b.Mark(W - 1, kStaircaseLandingFloor - 1, kMarkGoalBottomRight);
@@ -1786,24 +1793,15 @@ StageCourse BuildFinalBossArena(const StageLayout& line, bool easy) {
     b.SetShape(kFinalBossGateCol, row, kEmptyTile);
   }
 
-  b.Mark(0, 0, kMarkBoundsTopLeft);
-  b.Mark(W - 1, H - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, H * 32};
+  b.MarkBounds(W - 1, H - 1);
   // Scene 1 the arena's left part, scene 2 from column 14 to the shaft's
   // far side; scenes 3-6 are single cells at the map's top right, out of
   // reach of a mech on foot (scenes are not entered in flight).
-  const auto trigger = [&](int i, int c1, int r1, int c2, int r2) {
-    b.Mark(c1, r1, kMarkSceneTrigger + 2 * i);
-    b.Mark(c2, r2, kMarkSceneTrigger + 2 * i + 1);
-    course.triggers[i] = {c1 * 32, r1 * 32, (c2 + 1) * 32, (r2 + 1) * 32};
-  };
-  trigger(0, kFinalBossWallCols, 1, kFinalBossSceneTwoCol - 1, H - 2);
-  trigger(1, kFinalBossSceneTwoCol, 1, W - 1, H - 2);
-  for (int i = 2; i < 6; ++i) trigger(i, W + 2 * i, 0, W + 2 * i + 1, 0);
+  b.MarkSceneTrigger(0, kFinalBossWallCols, 1, kFinalBossSceneTwoCol - 1, H - 2);
+  b.MarkSceneTrigger(1, kFinalBossSceneTwoCol, 1, W - 1, H - 2);
+  for (int i = 2; i < 6; ++i) b.MarkSceneTrigger(i, W + 2 * i, 0, W + 2 * i + 1, 0);
 
-  course.start = {kFinalBossStartCol, static_cast<int16_t>(kFinalBossFloor - 1)};
-  b.Mark(course.start.col, course.start.row, kMarkStart);
-  b.hint[b.At(course.start.col, course.start.row)] = kHintAimRight;
+  b.MarkStart(kFinalBossStartCol, kFinalBossFloor);
   // No goal to walk to: the boss's end clears the stage. Its zone lies out
   // of reach at the map's top right corner.
   const int goalLeft = course.width - kCourseGoalCols;
@@ -1883,10 +1881,8 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   const int W = course.end, H = course.height;
 
   // Camera bounds: the whole course, the run-out beyond them.
-  b.Mark(0, 0, kMarkBoundsTopLeft);
   const int viewRows = layout->viewRows > 0 ? std::min<int>(layout->viewRows, H) : H;
-  b.Mark(W - 1, viewRows - 1, kMarkBoundsBottomRight);
-  course.bounds = {0, 0, W * 32, viewRows * 32};
+  b.MarkBounds(W - 1, viewRows - 1);
 
   // Scene triggers: six rectangles side by side over the whole height; the
   // first holds the start, so scene 1 begins on the first frame. The last
@@ -1902,19 +1898,11 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
   for (int i = 0; i < 6; ++i) {
     if (edges[i + 1] <= edges[i]) b.Fail("scenes out of order");
   }
-  for (int i = 0; i < 6; ++i) {
-    b.Mark(edges[i], 0, kMarkSceneTrigger + 2 * i);
-    b.Mark(edges[i + 1] - 1, H - 1, kMarkSceneTrigger + 2 * i + 1);
-    course.triggers[i] = {edges[i] * 32, 0, edges[i + 1] * 32, H * 32};
-  }
+  b.MarkScenesSideBySide(edges);
 
   // The start, aiming along the way out.
-  const int startFloor = course.floorRow[kCourseStartCol];
-  course.start = {kCourseStartCol, static_cast<int16_t>(startFloor - 1)};
-  b.Mark(course.start.col, course.start.row, kMarkStart);
-  course.startAim = layout->exitDirection == 512 ? 512 : 0;
-  b.hint[b.At(course.start.col, course.start.row)] =
-      course.startAim == 0 ? kHintAimRight : kHintAimLeft;
+  b.MarkStart(kCourseStartCol, course.floorRow[kCourseStartCol],
+              layout->exitDirection == 512 ? 512 : 0);
 
   // The goal: the last five columns, from the top down to the floor.
   const int goalLeft = W - kCourseGoalCols;
