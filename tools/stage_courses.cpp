@@ -927,6 +927,19 @@ bool NearSceneryFillsTheView(int stage) {
 
 namespace {
 
+// A course of its own shape, `cols` wide (and the run-out beyond them) and
+// `rows` tall, left toward the right.
+StageCourse OpenCourse(int stage, bool easy, int cols, int rows) {
+  StageCourse course;
+  course.stage = stage;
+  course.easy = easy;
+  course.end = cols;
+  course.width = cols + kCourseRunoutCols;
+  course.height = rows;
+  course.exitDirection = 0;
+  return course;
+}
+
 struct Builder {
   StageCourse& course;
   std::vector<int> shape;    // layer 3 tile shapes, row-major
@@ -1543,22 +1556,11 @@ std::vector<ClimbLedge> FireClimbLedges() {
 
 namespace {
 
-// Stage 23's climb. Its set pieces stand at their column, `height` rows
-// above the start floor; a wall or ground cell is opened for one (a nozzle
-// builds its wall back as it enters). Its items lie on every fourth ledge
-// from the fourth (along the right wall), each a little further right than
-// the one before, so that they lie left to right in their order.
 // Stage 37's sky (see kCarrierBattleStage): set pieces give their cell
 // (col, row) directly; one scene covers the deck and the sky round it from
 // the first frame, the other five lie beyond over the ground at the foot.
 StageCourse BuildCarrierBattle(const StageLayout& line, bool easy) {
-  StageCourse course;
-  course.stage = line.stage;
-  course.easy = easy;
-  course.end = kCarrierBattleCols;
-  course.width = kCarrierBattleCols + kCourseRunoutCols;
-  course.height = kCarrierBattleRows;
-  course.exitDirection = 0;
+  StageCourse course = OpenCourse(line.stage, easy, kCarrierBattleCols, kCarrierBattleRows);
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
   b.Allocate();
   const int W = course.end, H = course.height;
@@ -1605,14 +1607,13 @@ StageCourse BuildCarrierBattle(const StageLayout& line, bool easy) {
   return course;
 }
 
+// Stage 23's climb. Its set pieces stand at their column, `height` rows
+// above the start floor; a wall or ground cell is opened for one (a nozzle
+// builds its wall back as it enters). Its items lie on every fourth ledge
+// from the fourth (along the right wall), each a little further right than
+// the one before, so that they lie left to right in their order.
 StageCourse BuildFireClimb(const StageLayout& line, bool easy) {
-  StageCourse course;
-  course.stage = line.stage;
-  course.easy = easy;
-  course.end = kClimbShaftCols;
-  course.width = kClimbShaftCols + kCourseRunoutCols;
-  course.height = kClimbRows;
-  course.exitDirection = 0;
+  StageCourse course = OpenCourse(line.stage, easy, kClimbShaftCols, kClimbRows);
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
   b.Allocate();
   const int W = course.end, H = course.height;
@@ -1691,13 +1692,7 @@ int StaircaseLandingCol() {
 namespace {
 
 StageCourse BuildStaircaseDescent(const StageLayout& line, bool easy) {
-  StageCourse course;
-  course.stage = line.stage;
-  course.easy = easy;
-  course.end = kStaircaseCols;
-  course.width = kStaircaseCols + kCourseRunoutCols;
-  course.height = kStaircaseRows;
-  course.exitDirection = 0;
+  StageCourse course = OpenCourse(line.stage, easy, kStaircaseCols, kStaircaseRows);
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
   b.Allocate();
   const int W = course.end, H = course.height;
@@ -1761,13 +1756,7 @@ namespace {
 
 // Stage 42's arena (see kFinalBossStage).
 StageCourse BuildFinalBossArena(const StageLayout& line, bool easy) {
-  StageCourse course;
-  course.stage = line.stage;
-  course.easy = easy;
-  course.end = kFinalBossCols;
-  course.width = kFinalBossCols + kCourseRunoutCols;
-  course.height = kFinalBossRows;
-  course.exitDirection = 0;
+  StageCourse course = OpenCourse(line.stage, easy, kFinalBossCols, kFinalBossRows);
   Builder b{course, {}, {}, {}, {}, {}, {}, {}};
   b.Allocate();
   const int W = course.end, H = course.height;
