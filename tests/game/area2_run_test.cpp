@@ -45,9 +45,7 @@ TEST_F(AreaTwoRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughStagesThirteenT
   area2_steering::AreaTwoSteering areaTwo;
   area_run::AreaRunPlan plan;
   plan.lastStage = kLastStageOfTheRun;
-  // LOAD on the title's menu, then RETURN on the LOAD screen's first file,
-  // the automatic save.
-  plan.menuKeys = {kKeyArrowDown, kKeyReturn, kKeyReturn};
+  plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     if (stage <= 12) {
       areaOne.Steer(stage, steer);

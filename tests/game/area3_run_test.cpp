@@ -44,28 +44,16 @@ TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
   area3_steering::AreaThreeSteering steering;
   area_run::AreaRunPlan plan;
   plan.lastStage = kLastStageOfTheRun;
-  // LOAD on the title's menu, then RETURN on the LOAD screen's first file,
-  // the automatic save.
-  plan.menuKeys = {kKeyArrowDown, kKeyReturn, kKeyReturn};
+  plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     steering.Steer(stage, steer);
   };
   const area_run::AreaRun seen = area_run::PlayArea(plan);
   area1_steering::ReleaseKeysAndMouse();
 
-  // The game went on from the save: its stage, score, time, hit points and
-  // guns.
-  ASSERT_FALSE(seen.stages.empty());
-  const area_run::StagePlayed& loaded = seen.stages.front();
-  EXPECT_EQ(loaded.stage, kFirstStageOfTheRun);
-  EXPECT_EQ(loaded.startScore, kSavedScore);
-  EXPECT_EQ(loaded.startTime, kSavedTime);
-  EXPECT_EQ(loaded.startHp, kSavedHp);
-  EXPECT_EQ(loaded.startGuns.inHand, kSavedWeapon);
-  for (int w = 0; w < kWeaponIdCount; ++w) {
-    EXPECT_EQ(loaded.startGuns.ammo[w], kSavedAmmo[w]) << "gun " << w;
-    EXPECT_EQ(loaded.startGuns.level[w], kSavedLevel[w]) << "gun " << w;
-  }
+  const area_run::SavedState saved{kSavedScore, kSavedTime, kSavedHp,
+                                    area_run::GunsOf(kSavedAmmo, kSavedLevel, kSavedWeapon)};
+  area_run::ExpectTheLoadedGame(seen, kFirstStageOfTheRun, saved);
   area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStageOfTheRun);
   // A game loaded at an AREA's first stage is forgiven the load: no stage
   // of the AREA counts as continued.

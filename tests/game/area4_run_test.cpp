@@ -54,30 +54,20 @@ TEST_F(AreaFourRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaFourIntoTh
   plan.frameLimit = 90000;
   plan.lastStage = kLastStage;
   plan.throughTheEnding = true;
-  // LOAD on the title's menu, then RETURN on the LOAD screen's first file,
-  // the automatic save.
-  plan.menuKeys = {kKeyArrowDown, kKeyReturn, kKeyReturn};
+  plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     steering.Steer(stage, steer);
   };
   const area_run::AreaRun seen = area_run::PlayArea(plan);
   area1_steering::ReleaseKeysAndMouse();
 
-  // The game went on from the save: its stage, score, time, hit points and
-  // guns, and the AREA's own score and time from nothing.
+  const area_run::SavedState saved{kSavedScore, kSavedTime, kSavedHp,
+                                    area_run::GunsOf(kSavedAmmo, kSavedLevel, kSavedWeapon)};
+  area_run::ExpectTheLoadedGame(seen, kFirstStageOfTheRun, saved);
+  // The AREA's own score and time start from nothing.
   ASSERT_FALSE(seen.stages.empty());
-  const area_run::StagePlayed& loaded = seen.stages.front();
-  EXPECT_EQ(loaded.stage, kFirstStageOfTheRun);
-  EXPECT_EQ(loaded.startScore, kSavedScore);
-  EXPECT_EQ(loaded.startTime, kSavedTime);
-  EXPECT_EQ(loaded.startHp, kSavedHp);
-  EXPECT_EQ(loaded.startAreaScore, 0);
-  EXPECT_EQ(loaded.startAreaTime, 0);
-  EXPECT_EQ(loaded.startGuns.inHand, kSavedWeapon);
-  for (int w = 0; w < kWeaponIdCount; ++w) {
-    EXPECT_EQ(loaded.startGuns.ammo[w], kSavedAmmo[w]) << "gun " << w;
-    EXPECT_EQ(loaded.startGuns.level[w], kSavedLevel[w]) << "gun " << w;
-  }
+  EXPECT_EQ(seen.stages.front().startAreaScore, 0);
+  EXPECT_EQ(seen.stages.front().startAreaTime, 0);
   area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStage);
   // A game loaded at an AREA's first stage is forgiven the load: no stage
   // of the AREA counts as continued.

@@ -393,6 +393,36 @@ inline SavedState StateAtTheStartOf(const StagePlayed& s) {
   return {s.startScore, s.startTime, s.startHp, s.startGuns};
 }
 
+inline Guns GunsOf(const int16_t (&ammo)[kWeaponIdCount], const int16_t (&level)[kWeaponIdCount],
+                   int16_t inHand) {
+  Guns guns;
+  std::copy(std::begin(ammo), std::end(ammo), guns.ammo);
+  std::copy(std::begin(level), std::end(level), guns.level);
+  guns.inHand = inHand;
+  return guns;
+}
+
+// The title's LOAD, then RETURN on the LOAD screen's first file: the
+// automatic save.
+inline const std::vector<int> kLoadTheAutomaticSave = {kKeyArrowDown, kKeyReturn, kKeyReturn};
+
+// The game went on from the save: the run's first stage is the saved one,
+// and on its first frame the score, play time, hit points and guns are
+// the saved ones.
+inline void ExpectTheLoadedGame(const AreaRun& seen, int stage, const SavedState& saved) {
+  ASSERT_FALSE(seen.stages.empty());
+  const StagePlayed& loaded = seen.stages.front();
+  EXPECT_EQ(loaded.stage, stage);
+  EXPECT_EQ(loaded.startScore, saved.score);
+  EXPECT_EQ(loaded.startTime, saved.time);
+  EXPECT_EQ(loaded.startHp, saved.hp);
+  EXPECT_EQ(loaded.startGuns.inHand, saved.guns.inHand);
+  for (int w = 0; w < kWeaponIdCount; ++w) {
+    EXPECT_EQ(loaded.startGuns.ammo[w], saved.guns.ammo[w]) << "gun " << w;
+    EXPECT_EQ(loaded.startGuns.level[w], saved.guns.level[w]) << "gun " << w;
+  }
+}
+
 inline std::vector<int32_t> SaveLineAfterTheDate(int32_t difficulty, int32_t stage,
                                                  const SavedState& now,
                                                  const SavedState& areaStart,
