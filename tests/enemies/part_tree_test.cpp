@@ -20,11 +20,7 @@ class PartTreeTest : public enemy_test::EnemyWorldTest {
   static void FillPartPoolLeaving(int left) {
     for (int i = 0; i < kEnemyPartPoolSize - left; ++i) EnemyPartPool[i].state = PART_ACTIVE;
   }
-  static int LiveParts() {
-    int n = 0;
-    for (int i = 0; i < kEnemyPartPoolSize; ++i) n += EnemyPartPool[i].state != PART_FREE ? 1 : 0;
-    return n;
-  }
+  static int LiveParts() { return enemy_test::PartsInUse(); }
 };
 
 // A two-segment leg behind the body, a gun in front with a barrel on it.

@@ -124,9 +124,7 @@ TEST_F(Stage07Test, TheWalkerBuildsItsThirteenPartsOnTheirParentsAndDropsFromThe
       {true, 3, 25, 6, -206, 0, -1, 0, 0},        {true, 4, 25, 164, 0, 0, 1, 3, 1},
       {true, 5, 27, 66, 0, 0, 1, 4, 0},
   };
-  int parts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) parts += p.state != PART_FREE;
-  EXPECT_EQ(parts, 13);
+  EXPECT_EQ(enemy_test::PartsInUse(), 13);
   for (const Expected& x : table) {
     SCOPED_TRACE(testing::Message() << (x.front ? "front " : "back ") << x.slot);
     EnemyPart* p = x.front ? Front(*e, x.slot) : Back(*e, x.slot);

@@ -66,11 +66,7 @@ class Stage22TentacleTest : public stage_harness::StageSetTest {
   }
   static EnemyPart& Part(const Enemy& e, int slot) { return EnemyPartPool[e.partListB[slot]]; }
   static EnemyPart& Segment(const Enemy& e, int index) { return Part(e, kTentacleRootSlot + index); }
-  static int CountParts() {
-    int n = 0;
-    for (const EnemyPart& p : EnemyPartPool.records) n += p.state != PART_FREE ? 1 : 0;
-    return n;
-  }
+  static int CountParts() { return enemy_test::PartsInUse(); }
   // Requests the pattern and steps until the tentacle has risen to its
   // height and begun its attack.
   static void RiseInto(Enemy& e, int16_t pattern) {

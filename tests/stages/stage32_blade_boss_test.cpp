@@ -159,9 +159,7 @@ TEST_F(Stage32Test, BossBuildsItsTwelvePartsOnTheLegsAndBody) {
       {false, 8, 27, 0, 83, 256, -1, 0},   {true, 0, 28, -30, 26, 0, -1, 0},
       {true, 1, 28, 30, 26, 0, -1, 0},     {true, 2, 30, 0, 16, 0, -1, 0},
   };
-  int parts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) parts += p.state != PART_FREE ? 1 : 0;
-  EXPECT_EQ(parts, 12);
+  EXPECT_EQ(enemy_test::PartsInUse(), 12);
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
     const EnemyPart* part = r.front ? Front(boss, r.slot) : Back(boss, r.slot);

@@ -87,9 +87,7 @@ TEST_F(Stage35Test, WalkerBuildsItsThirtyFourPartsInBothLists) {
   RequestedSlot = -1;
   Enemy& e = SetUpWalker();
   ASSERT_EQ(e.state, ENEMY_ACTIVE);
-  int parts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) parts += p.state != PART_FREE ? 1 : 0;
-  EXPECT_EQ(parts, 34);
+  EXPECT_EQ(enemy_test::PartsInUse(), 34);
   using stage_harness::ExpectedPart;
   // Legs: hip, thigh, shin, foot chained, the jets hung on the feet.
   stage_harness::ExpectPartTree(

@@ -109,9 +109,7 @@ TEST_F(Stage37Test, BossBuildsItsFourteenPartsAndItsBody) {
       {true, 2, 26, 52, 0, 256, 1, 2},    {true, 3, 30, 7, -56, 960, -1, 0},
       {true, 4, 27, 7, -52, 256, -1, 0},  {true, 5, 27, 47, 0, 512, 4, 1},
   };
-  int parts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) parts += p.state != PART_FREE ? 1 : 0;
-  EXPECT_EQ(parts, 14);
+  EXPECT_EQ(enemy_test::PartsInUse(), 14);
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
     const EnemyPart* part = r.front ? Front(boss, r.slot) : Back(boss, r.slot);

@@ -89,9 +89,7 @@ TEST_F(Stage39Test, WalkerBuildsItsTwentyPartsAsTheTableGives) {
   RequestedSlot = -1;
   Enemy& e = SetUpWalker();
   ASSERT_EQ(e.state, ENEMY_ACTIVE);
-  int parts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) parts += p.state != PART_FREE ? 1 : 0;
-  EXPECT_EQ(parts, 20);
+  EXPECT_EQ(enemy_test::PartsInUse(), 20);
   using stage_harness::ExpectedPart;
   stage_harness::ExpectPartTree(
       e, {ExpectedPart{false, 0, 26, 20, -96, -1},  {false, 2, 26, 65, 0, 0, true},

@@ -612,21 +612,17 @@ TEST_F(Stage42FlyingBossTest, FixedSlotIsFreedOfItsOccupantFirst) {
     if (ListedPart(*old, false, i) != nullptr) oldParts.push_back(old->partListA[i]);
   }
   ASSERT_EQ(oldParts.size(), 5u);
-  int liveParts = 0;
-  for (const EnemyPart& p : EnemyPartPool.records) liveParts += p.state != PART_FREE ? 1 : 0;
-  ASSERT_EQ(liveParts, 11);
+  ASSERT_EQ(enemy_test::PartsInUse(), 11);
 
   const Enemy& boss = ReleaseFlyingForm();
   EXPECT_EQ(&boss, old);
   EXPECT_EQ(boss.type, kStage42FlyingBossType);
   EXPECT_EQ(MustKillCount, 0) << "the occupant's count went back";
-  liveParts = 0;
   for (const EnemyPart& p : EnemyPartPool.records) {
     if (p.state == PART_FREE) continue;
-    ++liveParts;
     EXPECT_EQ(p.owner, &boss) << "no part of the occupant is left";
   }
-  EXPECT_EQ(liveParts, kStage42FlyingPartCount);
+  EXPECT_EQ(enemy_test::PartsInUse(), kStage42FlyingPartCount);
 }
 
 // ---- the core drone -----------------------------------------------------------------------

@@ -34,6 +34,13 @@ inline void ResetBandLimits() {
   ResetSolidEnemyList();
 }
 
+// Parts of the part pool in use, whatever their state.
+inline int PartsInUse() {
+  int n = 0;
+  for (const EnemyPart& part : EnemyPartPool.records) n += part.state != PART_FREE ? 1 : 0;
+  return n;
+}
+
 class EnemyWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -676,15 +676,7 @@ TEST_F(Area1Test, EveryAreaThatFieldsTheHeavyTrooperRunsTheSameHandler) {
 
 // ---- a long fight --------------------------------------------------------------------------
 
-namespace {
-
-int PartsInUse() {
-  int n = 0;
-  for (const EnemyPart& part : EnemyPartPool.records) n += part.state != PART_FREE ? 1 : 0;
-  return n;
-}
-
-}  // namespace
+using enemy_test::PartsInUse;
 
 // Every AREA-1 type at once, the mech walking through them and firing, for
 // a minute of play: the behaviours, their parts, bullets and missiles run

@@ -15,11 +15,7 @@ namespace {
 
 using TurretWreckTest = standard_test::StandardEnemyTest;
 
-int PartsInUse() {
-  int n = 0;
-  for (const EnemyPart& part : EnemyPartPool.records) n += part.state != PART_FREE ? 1 : 0;
-  return n;
-}
+using enemy_test::PartsInUse;
 
 TEST_F(TurretWreckTest, EveryAreasTurretWreckGivesItsGunBackToThePartPool) {
   struct Case {
