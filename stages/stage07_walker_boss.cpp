@@ -16,7 +16,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"

@@ -34,7 +34,7 @@ inline int32_t WalkerArmSwing(const Enemy& walker) { return walker.work2; }
 inline int32_t& WalkerLandingCrouch(Enemy& walker) { return walker.work3; }
 inline int32_t WalkerLandingCrouch(const Enemy& walker) { return walker.work3; }
 // A shin's bend, which the leg animation keeps (the segments' roles are
-// the walker legs', stages/walker_mech.h).
+// the walker legs', stages/kit/walker_mech.h).
 inline int32_t WalkerKneeBend(const EnemyPart& shin) { return shin.work0; }
 // The forearm: frames held at the end of its raise or strike, its attack
 // windows so far (one in four is skipped) and when it attacks.

@@ -12,7 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/crumbling_foothold.h"
+#include "stages/kit/crumbling_foothold.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage06_background_battle.h"
 #include "world/draw_calls.h"

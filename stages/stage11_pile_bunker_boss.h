@@ -29,7 +29,7 @@ inline int32_t BunkerBusy(const Enemy& boss) { return boss.work2; }
 inline int32_t& PodSalvoLaunched(EnemyPart& pod) { return pod.work0; }
 inline int32_t& PodSalvoFrames(EnemyPart& pod) { return pod.work1; }
 inline int32_t& PodSalvoSpread(EnemyPart& pod) { return pod.work2; }
-// The pile bunker strikes as the walkers' heavy arms do (walker_mech.h:
+// The pile bunker strikes as the walkers' heavy arms do (kit/walker_mech.h:
 // HeavyArmStrikeFrames, HeavyArmStrikeOut, HeavyArmCoolDown) and keeps how
 // far it is out: 0 raised, 1 at rest, up to 6 at full reach (its picture).
 inline int32_t& BunkerExtension(EnemyPart& pile) { return pile.work3; }

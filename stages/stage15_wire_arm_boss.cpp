@@ -21,7 +21,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/ground_walker.h"
 #include "enemies/standard/shared_parts.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"

@@ -12,7 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/wheel_parts.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"

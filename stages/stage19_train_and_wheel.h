@@ -5,7 +5,7 @@
 // (their roofs vanish and their wrecks are flung up and burst) and killing
 // the mech on touch; at x 7620 it drops off the train, bursts, and lets
 // loose the stage's boss and eight heavy pieces of debris, all must-kill.
-// The wheel is built of the hub and spokes of wheel_parts.h, the cars roll
+// The wheel is built of the hub and spokes of kit/wheel_parts.h, the cars roll
 // on its train wheels.
 #pragma once
 
@@ -22,7 +22,7 @@ enum Stage19CarLayout : int32_t {
 };
 
 // What the cars, the wheel and the debris keep in their scratch fields (a
-// car's bob is RideBob of wheel_parts.h).
+// car's bob is RideBob of kit/wheel_parts.h).
 inline int32_t& TrainCarLayout(Enemy& car) { return car.work0; }
 inline int32_t TrainCarLayout(const Enemy& car) { return car.work0; }
 // The y it stands at when it does not bob.

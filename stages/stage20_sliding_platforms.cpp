@@ -7,7 +7,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/wheel_parts.h"
 #include "world/enemy_spawn.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/shared_parts.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/enemy_spawn.h"

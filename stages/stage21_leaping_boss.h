@@ -53,7 +53,7 @@ inline int32_t LeapingBossArmAndTurret(const Enemy& boss) { return boss.work1; }
 inline int32_t& LeapingBossPunchBusy(Enemy& boss) { return boss.work2; }
 inline int32_t LeapingBossPunchBusy(const Enemy& boss) { return boss.work2; }
 inline double& LeapingBossLeapFromY(Enemy& boss) { return boss.point0X; }
-// The heavy arm punches as the walkers' heavy arms do (walker_mech.h); its
+// The heavy arm punches as the walkers' heavy arms do (kit/walker_mech.h); its
 // picture (frame) is how far it is out, 0 at rest to 6 at full reach.
 // The launcher barrel: the frames of its volley (its trigger) and the
 // rockets fired in it.

@@ -10,7 +10,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/rising_fire.h"
+#include "stages/kit/rising_fire.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"

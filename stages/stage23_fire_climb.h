@@ -24,7 +24,7 @@ inline constexpr int16_t kStage23NozzleRight = 4;
 inline constexpr int16_t kStage23NozzleLeft = 6;
 // A burst every 120 frames and the others' start half a period later, both
 // scaled by balance column 1; a burst lasts 29 frames, 9 more per step of
-// difficulty (its flames as every wall flame gun's, stages/wall_flame_bursts.h).
+// difficulty (its flames as every wall flame gun's, stages/kit/wall_flame_bursts.h).
 inline constexpr int32_t kStage23BurstPeriod = 120;
 inline constexpr int32_t kStage23BurstDelay = 60;
 inline constexpr int32_t kStage23BurstFrames = 29;

@@ -6,7 +6,7 @@
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "enemies/stage_routing.h"
-#include "stages/rising_fire.h"
+#include "stages/kit/rising_fire.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"

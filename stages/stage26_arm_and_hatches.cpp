@@ -12,7 +12,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/gates_and_placers.h"
-#include "stages/beam_emitter.h"
+#include "stages/kit/beam_emitter.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"

@@ -12,7 +12,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"

@@ -12,7 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/beam_emitter.h"
+#include "stages/kit/beam_emitter.h"
 #include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"

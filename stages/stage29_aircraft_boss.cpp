@@ -16,7 +16,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/shared_parts.h"
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 #include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"

@@ -4,7 +4,7 @@
 // y 720, throws the mech forward in a long jump on the third bounce and
 // skids to a stop in an explosion. Control comes back as the mech lands,
 // the camera's left bound jumping to 192 px behind it. Further on, hidden
-// generators send flyers after DANGER signs (stages/flyer_generator.h).
+// generators send flyers after DANGER signs (stages/kit/flyer_generator.h).
 //
 // The ship takes the mech from its set-up on: ControlMode 1, the mech
 // pinned over the deck (PlayerX, PlayerY), kneeling (PlayerMoveFlag) and

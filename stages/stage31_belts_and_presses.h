@@ -110,7 +110,7 @@ inline int32_t& WallGunOrientation(Enemy& gun) { return gun.work3; }
 // ---- generators -------------------------------------------------------------------------
 
 // The generators are the sky and factory stages' flyer generators
-// (stages/flyer_generator.h).
+// (stages/kit/flyer_generator.h).
 
 // ---- belt parts ---------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stages/crumbling_foothold.h"
+#include "stages/kit/crumbling_foothold.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/player.h"
 

@@ -109,7 +109,7 @@ inline constexpr double kStage42CeilingAboveBody = 103;
 
 // ---- what the parts keep in their scratch fields ---------------------------------------
 
-// A leg segment's variant is WalkerLegRole (work1, walker_mech.h).
+// A leg segment's variant is WalkerLegRole (work1, kit/walker_mech.h).
 // The front forearm: the attack opportunities seen so far (to 999) and the
 // next turn of its cycle; 1 while its fist fires (the launcher hands it on).
 inline int32_t& Stage42ArmOpportunities(EnemyPart& forearm) { return forearm.work0; }

@@ -1,7 +1,7 @@
 // Registration of every stage set.
 #include "stages/stage_sets.h"
 
-#include "stages/collapsing_bridge.h"
+#include "stages/kit/collapsing_bridge.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage03_trooper_generators.h"

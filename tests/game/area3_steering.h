@@ -27,7 +27,7 @@
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/walk_steering.h"
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 #include "stages/stage03_trooper_generators.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage26_arm_and_hatches.h"

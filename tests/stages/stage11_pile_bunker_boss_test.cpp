@@ -14,7 +14,7 @@
 #include "core/sound.h"
 #include "stage_harness.h"
 #include "stages/stage11_pile_bunker_boss.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "support/sound_spy.h"
 #include "world/player.h"
 #include "world/shots.h"

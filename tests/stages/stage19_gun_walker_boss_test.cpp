@@ -19,7 +19,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_locomotion.h"
 #include "stage_harness.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "support/sound_spy.h"
 #include "world/shots.h"
 #include "world/player.h"

@@ -13,7 +13,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
 #include "stages/stage19_train_and_wheel.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/wheel_parts.h"
 #include "world/effects.h"
 #include "world/stage_flow.h"
 #include "world/stage_load.h"

@@ -12,7 +12,7 @@
 #include "core/sound.h"
 #include "stage_harness.h"
 #include "stages/stage21_leaping_boss.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/player.h"
 #include "world/shots.h"
 

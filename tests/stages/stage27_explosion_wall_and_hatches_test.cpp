@@ -16,7 +16,7 @@
 #include "core/sound.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"

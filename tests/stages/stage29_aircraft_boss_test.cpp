@@ -22,7 +22,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/shared_parts.h"
 #include "stage_harness.h"
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 #include "world/effects.h"
 #include "world/enemy_hits.h"
 #include "world/player.h"

@@ -16,7 +16,7 @@
 #include "enemies/enemy_bullets.h"
 #include "mech_on_stage.h"
 #include "stage_harness.h"
-#include "stages/wall_flame_bursts.h"
+#include "stages/kit/wall_flame_bursts.h"
 #include "support/sound_spy.h"
 #include "world/player.h"
 #include "world/shots.h"

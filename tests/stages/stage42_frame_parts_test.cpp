@@ -26,7 +26,7 @@
 #include "stage_harness.h"
 #include "stages/stage42_frame_parts.h"
 #include "stages/stage42_set.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/map_fixture.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "core/game_state.h"
-#include "stages/collapsing_bridge.h"
-#include "stages/rising_fire.h"
+#include "stages/kit/collapsing_bridge.h"
+#include "stages/kit/rising_fire.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage08_footholds_and_cliffs.h"
 #include "stages/stage09_spider_boss.h"
@@ -30,8 +30,8 @@
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage07_walker_boss.h"
 #include "stages/stage19_gun_walker_boss.h"
-#include "stages/walker_mech.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/walker_mech.h"
+#include "stages/kit/wheel_parts.h"
 #include "world/effects.h"
 #include "world/live_effects.h"
 #include "world/enemy_pools.h"

@@ -13,7 +13,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/shared_parts.h"
 #include "enemies/standard/standard_behaviours.h"
-#include "stages/collapsing_bridge.h"
+#include "stages/kit/collapsing_bridge.h"
 #include "stages/stage01_lift_and_truck.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage03_trooper_generators.h"
@@ -63,8 +63,8 @@
 #include "stages/stage42_walker_boss.h"
 #include "stages/stage42_weapon_parts.h"
 #include "stages/stage43_closing_scene.h"
-#include "stages/flyer_generator.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/flyer_generator.h"
+#include "stages/kit/wheel_parts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // how it swings, the engine and its flame, the engine turning back for the
 // take-off, the flame's picture loops and the jet sound, and the parts going
 // out with a wrecked deck.
-#include "stages/jet_platform.h"
+#include "stages/kit/jet_platform.h"
 
 #include <gtest/gtest.h>
 

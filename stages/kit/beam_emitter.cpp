@@ -1,5 +1,5 @@
 // The hidden beam emitter's shot.
-#include "stages/beam_emitter.h"
+#include "stages/kit/beam_emitter.h"
 
 #include "core/sound.h"
 #include "enemies/standard/behaviour_kit.h"

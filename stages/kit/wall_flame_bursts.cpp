@@ -1,5 +1,5 @@
 // The bursts of the flame guns built into walls.
-#include "stages/wall_flame_bursts.h"
+#include "stages/kit/wall_flame_bursts.h"
 
 #include "core/angles.h"
 #include "core/sound.h"

@@ -16,7 +16,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stage_harness.h"
-#include "stages/wheel_parts.h"
+#include "stages/kit/wheel_parts.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"
 

@@ -1,4 +1,6 @@
-#include "stages/jet_platform.h"
+// The jet platforms: the deck's sway, its engine and the engine's flame.
+
+#include "stages/kit/jet_platform.h"
 
 #include "core/angles.h"
 #include "core/game_random.h"

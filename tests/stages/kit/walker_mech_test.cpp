@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "stage_harness.h"
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 
 namespace {

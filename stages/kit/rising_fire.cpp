@@ -1,4 +1,6 @@
-#include "stages/rising_fire.h"
+// The rising fire's shared steps: its fireballs, quakes and crackle.
+
+#include "stages/kit/rising_fire.h"
 
 #include "core/game_random.h"
 #include "core/sound.h"

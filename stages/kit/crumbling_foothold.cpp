@@ -1,5 +1,5 @@
 // Footholds and scaffolds that give way under the mech.
-#include "stages/crumbling_foothold.h"
+#include "stages/kit/crumbling_foothold.h"
 
 #include "core/angles.h"
 #include "core/sound.h"

@@ -1,5 +1,5 @@
 // The two-legged boss mechs' legs and wrecks.
-#include "stages/walker_mech.h"
+#include "stages/kit/walker_mech.h"
 
 #include <cmath>
 #include <cstdlib>

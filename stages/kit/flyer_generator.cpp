@@ -1,4 +1,6 @@
-#include "stages/flyer_generator.h"
+// The flyer generators: the DANGER sign and the two flyers it announces.
+
+#include "stages/kit/flyer_generator.h"
 
 #include "core/angles.h"
 #include "stages/stage03_trooper_generators.h"

@@ -3,7 +3,7 @@
 // must-kill count held while it works and given back at its end; an idle
 // generator (any parameter but 1 and 3) holding nothing; the clock standing
 // while a typed message is open.
-#include "stages/flyer_generator.h"
+#include "stages/kit/flyer_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The collapsing bridge of stages 6, 7 and 8.
-#include "stages/collapsing_bridge.h"
+#include "stages/kit/collapsing_bridge.h"
 
 #include "core/angles.h"
 #include "core/game_random.h"

@@ -2,7 +2,7 @@
 // anchored beam along its angle hung on it with the width it was given, its
 // trigger set to the hold and its work3 raised; it fires after the clear and
 // off the view too.
-#include "stages/beam_emitter.h"
+#include "stages/kit/beam_emitter.h"
 
 #include <gtest/gtest.h>
 

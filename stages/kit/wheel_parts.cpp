@@ -1,5 +1,5 @@
 // The train wheel, and the giant wheel's hub and spokes.
-#include "stages/wheel_parts.h"
+#include "stages/kit/wheel_parts.h"
 
 #include "core/angles.h"
 #include "core/game_random.h"
