@@ -4,7 +4,11 @@
 // clear into the next stage, every stage steered its own way, to the AREA
 // result after stage 12 and on into stage 13. Nothing of the game's state is
 // set between stages: the mech, its weapons and the game's progress go on
-// from stage to stage as they would for a player.
+// from stage to stage as they would for a player. Within a stage the steering
+// lowers the bosses' hit points as area_run.h lists: the flying bosses of
+// stages 4 and 8, the spider's head on stage 9 and the pile-bunker boss on
+// stage 11 to 1, the stage-7 walker's core to at most 150; each still dies by
+// the mech's fire.
 #include "game/area1_steering.h"
 #include "game/area_run.h"
 

@@ -6,7 +6,12 @@
 // stages 13 to 24 follow one after the other, every stage steered its own
 // way, to the AREA result after stage 24 and on into stage 25. Nothing of the
 // game's state is set between stages: the mech, its weapons and the game's
-// progress go on from stage to stage as they would for a player.
+// progress go on from stage to stage as they would for a player. Within a
+// stage the steering lowers the bosses' hit points as area_run.h lists: the
+// pile-bunker boss on stage 11 to 1, the wire-arm boss (15) and the
+// four-legged walker (17) to 640, the gun walker (19) to 320, the leaping
+// boss (21) to 160, the tentacle boss's core (22) to 400; each still dies by
+// the mech's fire.
 #include <string>
 
 #include "game/area1_steering.h"

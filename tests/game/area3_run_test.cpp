@@ -6,7 +6,12 @@
 // steered its own way, through stage 36 to the AREA result and on into
 // stage 37. Nothing of the game's state is set between stages: the mech, its
 // weapons, the score, the play time and the game's progress go on from stage
-// to stage as they would for a player.
+// to stage as they would for a player. Within a stage the steering lowers hit
+// points as area_run.h lists: the stage-25 gunship to at most 96, the stage-26
+// arm's three cores and the stage-29 aircraft's core to at most 32, a
+// stage-30 generator's flyer in view to at most 48, the stage-32 blade boss
+// to 1, the stage-35 giant walker's core to at most 64; each still dies by
+// the mech's fire.
 #include "game/area3_steering.h"
 #include "game/area_run.h"
 #include "world/save_slots.h"

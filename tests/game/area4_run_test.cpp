@@ -8,7 +8,12 @@
 // recorded, and back at the title the menu's QUIT ends the program. Nothing
 // of the game's state is set between stages: the mech, its weapons, the
 // score, the play time and the game's progress go on from stage to stage as
-// they would for a player.
+// they would for a player. Within a stage the steering lowers hit points as
+// area_run.h lists: on stage 37 every must-kill enemy of the waves and the
+// gunship's turrets to at most 48 and the boss mech to at most 160, on stage
+// 38 the wall's cannons to at most 96, on stages 39 and 42 the walkers' cores
+// and the flying form's core to at most 64; each still dies by the mech's
+// fire.
 #include "game/area4_steering.h"
 #include "game/area_run.h"
 #include "world/save_slots.h"

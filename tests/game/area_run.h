@@ -7,6 +7,41 @@
 // and the game's progress go on from stage to stage as they would for a
 // player.
 //
+// Within a stage the steering does set one thing: it lowers the hit points
+// of the bosses and cores below, each when it first stands (or opens, or
+// comes into the gun's reach), so that the marksman's handgun ends the fight
+// in a few shots. It never skips a death: each of these still dies by the
+// mech's fire, and its wreck, its must-kill count, its gate and the clear
+// play out as the game runs them. Hit points "at most N" are cut to N only
+// where they stand higher.
+//   stage  4  the flying boss: 1, once the lift is at the top (lift_steering.h)
+//   stage  7  the walker's core: at most 150, as the mech first fires at it
+//             (boss_steering.h)
+//   stage  8  the returning flying boss: 1, once in its chase (boss_steering.h)
+//   stage  9  the spider's head: 1, once it hangs over the lift (lift_steering.h)
+//   stage 11  the pile-bunker boss: 1, once met at the gate (boss_steering.h)
+//   stage 15  the wire-arm boss: 640, as it first stands (area2_steering.h)
+//   stage 17  the four-legged walker: 640, as it first stands (area2_steering.h)
+//   stage 19  the gun walker: 320, as it first stands (area2_steering.h)
+//   stage 21  the leaping boss: 160, as it first stands (area2_steering.h)
+//   stage 22  the tentacle boss's core: 400, as it first opens (area2_steering.h)
+//   stage 25  the gunship: at most 96 (area3_steering.h)
+//   stage 26  the arm's three cores: at most 32 each (area3_steering.h)
+//   stage 29  the aircraft's core: at most 32 (area3_steering.h)
+//   stage 30  a generator's flyer in view: at most 48 (area3_steering.h)
+//   stage 32  the blade boss: 1, once in its chase and in view (area3_steering.h)
+//   stage 35  the giant walker's core: at most 64, as it first opens
+//             (area3_steering.h)
+//   stage 37  every must-kill enemy of the waves and the gunship's turrets: at
+//             most 48; the boss mech: at most 160 (area4_steering.h)
+//   stage 38  each cannon standing out of the fortress wall: at most 96
+//             (area4_steering.h)
+//   stage 39  the walker's core: at most 64, once a mortar volley has cracked
+//             a floor block or after 1200 frames (area4_steering.h)
+//   stage 42  the walker's core and then the flying form's core: at most 64
+//             each, as each first opens (area4_steering.h)
+// The runs of single stages (stage_set_runs_test.cpp) steer the same way.
+//
 //   area_run::AreaRunPlan plan;
 //   plan.lastStage = 12;
 //   plan.steer = [&](int stage, StageClearSteer& steer) { ... };

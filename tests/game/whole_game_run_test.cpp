@@ -4,7 +4,11 @@
 // leads from each clear into the next, every stage steered by its AREA's
 // steering, the AREA results after stages 12, 24 and 36, the closing scene
 // of stage 43 and the ending with its staff roll, and back at the title the
-// menu's QUIT. Nothing of the game's state is set on the way.
+// menu's QUIT. Nothing of the game's state is set between stages; within
+// a stage the steering lowers the hit points of the bosses and cores listed
+// in area_run.h (stages 4, 7-9, 11, 15, 17, 19, 21, 22, 25, 26, 29, 30, 32,
+// 35, 37-39 and 42), and never skips a death: each still dies by the mech's
+// fire.
 #include <algorithm>
 
 #include "game/area1_steering.h"
