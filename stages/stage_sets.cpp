@@ -1,5 +1,11 @@
-// Registration of every stage set.
+// Registration of every stage set, each checked as it fills the routing
+// tables: a set may take only the entries no other set has taken.
 #include "stages/stage_sets.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "enemies/stage_routing.h"
 
 #include "stages/kit/collapsing_bridge.h"
 #include "stages/stage01_lift_and_truck.h"
@@ -52,55 +58,144 @@
 #include "stages/stage42_weapon_parts.h"
 #include "stages/stage43_closing_scene.h"
 
+namespace {
+
+// The four routing tables of the stages as they stand.
+struct StageRoutes {
+  EnemyBehaviour enemies[kStageSlots][kStageTypeCount];
+  EnemyPartBehaviour parts[kStageSlots][kStageTypeCount];
+  EnemyBulletHandler bullets[kStageBulletKinds][kStageBulletStages];
+  EffectHandler effects[kStageEffectKinds][kStageEffectStages];
+};
+
+void CopyStageRoutes(StageRoutes& to) {
+  for (int stage = 0; stage < kStageSlots; ++stage) {
+    for (int type = 0; type < kStageTypeCount; ++type) {
+      to.enemies[stage][type] = StageEnemyBehaviours[stage][type];
+      to.parts[stage][type] = StagePartBehaviours[stage][type];
+    }
+  }
+  for (int kind = 0; kind < kStageBulletKinds; ++kind) {
+    for (int stage = 0; stage < kStageBulletStages; ++stage) {
+      to.bullets[kind][stage] = StageBulletHandlers[kind][stage];
+    }
+  }
+  for (int kind = 0; kind < kStageEffectKinds; ++kind) {
+    for (int stage = 0; stage < kStageEffectStages; ++stage) {
+      to.effects[kind][stage] = StageEffectHandlers[kind][stage];
+    }
+  }
+}
+
+[[noreturn]] void FailTakenRoute(const char* set, int stage, const char* table, int type) {
+  std::fprintf(stderr,
+               "KELVARIN: the stage set %s routes stage %d's %s %d, which another set of "
+               "stage %d already routes\n",
+               set, stage, table, type, stage);
+  std::abort();
+}
+
+// An entry another set had filled that this one changed.
+template <typename Behaviour>
+bool Retaken(Behaviour before, Behaviour after) {
+  return before != nullptr && after != before;
+}
+
+void CheckNoRouteRetaken(const StageRoutes& before, const char* set) {
+  for (int stage = 0; stage < kStageSlots; ++stage) {
+    for (int type = 0; type < kStageTypeCount; ++type) {
+      if (Retaken(before.enemies[stage][type], StageEnemyBehaviours[stage][type])) {
+        FailTakenRoute(set, stage, "enemy type", type + kFirstStageType);
+      }
+      if (Retaken(before.parts[stage][type], StagePartBehaviours[stage][type])) {
+        FailTakenRoute(set, stage, "part type", type + kFirstStageType);
+      }
+    }
+  }
+  for (int kind = 0; kind < kStageBulletKinds; ++kind) {
+    for (int stage = 0; stage < kStageBulletStages; ++stage) {
+      if (Retaken(before.bullets[kind][stage], StageBulletHandlers[kind][stage])) {
+        FailTakenRoute(set, stage, "bullet kind", kind + kFirstStageBulletKind);
+      }
+    }
+  }
+  for (int kind = 0; kind < kStageEffectKinds; ++kind) {
+    for (int stage = 0; stage < kStageEffectStages; ++stage) {
+      if (Retaken(before.effects[kind][stage], StageEffectHandlers[kind][stage])) {
+        FailTakenRoute(set, stage, "effect kind", kind + kStageEffectKindFirst);
+      }
+    }
+  }
+}
+
+struct StageSetRow {
+  const char* name;
+  void (*registration)();
+};
+
+// In the order they register.
+constexpr StageSetRow kStageSets[] = {
+    {"Stage01LiftAndTruck", RegisterStage01LiftAndTruck},
+    {"Stage02TruckRide", RegisterStage02TruckRide},
+    {"Stage03TrooperGenerators", RegisterStage03TrooperGenerators},
+    {"Stage04GearLiftAndFlyingBoss", RegisterStage04GearLiftAndFlyingBoss},
+    {"Stage05CrushersAndCannons", RegisterStage05CrushersAndCannons},
+    {"Stage06BackgroundBattle", RegisterStage06BackgroundBattle},
+    {"CollapsingBridge", RegisterCollapsingBridge},
+    {"Stage07WalkerBoss", RegisterStage07WalkerBoss},
+    {"Stage08FootholdsAndCliffs", RegisterStage08FootholdsAndCliffs},
+    {"Stage09SpiderBoss", RegisterStage09SpiderBoss},
+    {"Stage10ConveyorsAndGearLift", RegisterStage10ConveyorsAndGearLift},
+    {"Stage11PileBunkerBoss", RegisterStage11PileBunkerBoss},
+    {"Stage12CarrierDeparture", RegisterStage12CarrierDeparture},
+    {"Stage13CarrierArrival", RegisterStage13CarrierArrival},
+    {"Stage14BurstingBuildings", RegisterStage14BurstingBuildings},
+    {"Stage15WireArmBoss", RegisterStage15WireArmBoss},
+    {"Stage16WaveGenerators", RegisterStage16WaveGenerators},
+    {"Stage17FourLeggedWalker", RegisterStage17FourLeggedWalker},
+    {"Stage18FallingPlatformsAndSaw", RegisterStage18FallingPlatformsAndSaw},
+    {"Stage19TrainAndWheel", RegisterStage19TrainAndWheel},
+    {"Stage19GunWalkerBoss", RegisterStage19GunWalkerBoss},
+    {"Stage20SlidingPlatforms", RegisterStage20SlidingPlatforms},
+    {"Stage21LeapingBoss", RegisterStage21LeapingBoss},
+    {"Stage22TentacleBoss", RegisterStage22TentacleBoss},
+    {"Stage22Tentacles", RegisterStage22Tentacles},
+    {"Stage23FireClimb", RegisterStage23FireClimb},
+    {"Stage24FortressEscape", RegisterStage24FortressEscape},
+    {"Stage25CatapultAndFlyers", RegisterStage25CatapultAndFlyers},
+    {"Stage31BeltsAndPresses", RegisterStage31BeltsAndPresses},
+    {"Stage26ArmAndHatches", RegisterStage26ArmAndHatches},
+    {"Stage27ExplosionWallAndHatches", RegisterStage27ExplosionWallAndHatches},
+    {"Stage28AirshipScene", RegisterStage28AirshipScene},
+    {"Stage34TimedGenerators", RegisterStage34TimedGenerators},
+    {"Stage32BladeBoss", RegisterStage32BladeBoss},
+    {"Stage29AircraftBoss", RegisterStage29AircraftBoss},
+    {"Stage30DropShip", RegisterStage30DropShip},
+    {"Stage37CarrierBattle", RegisterStage37CarrierBattle},
+    {"Stage37BossMech", RegisterStage37BossMech},
+    {"Stage38AllyCarrierAndFortress", RegisterStage38AllyCarrierAndFortress},
+    {"Stage35GiantWalker", RegisterStage35GiantWalker},
+    {"Stage41ShaftLift", RegisterStage41ShaftLift},
+    {"Stage42Flight", RegisterStage42Flight},
+    {"Stage40StaircaseLift", RegisterStage40StaircaseLift},
+    {"Stage42WalkerBoss", RegisterStage42WalkerBoss},
+    {"Stage42FrameParts", RegisterStage42FrameParts},
+    {"Stage42BulletsAndSmoke", RegisterStage42BulletsAndSmoke},
+    {"Stage42FlyingBoss", RegisterStage42FlyingBoss},
+    {"Stage42WeaponParts", RegisterStage42WeaponParts},
+    {"Stage43ClosingScene", RegisterStage43ClosingScene},
+    {"Stage39WalkerBoss", RegisterStage39WalkerBoss},
+};
+
+}  // namespace
+
+void RegisterStageSet(const char* name, void (*registration)()) {
+  StageRoutes before;
+  CopyStageRoutes(before);
+  registration();
+  CheckNoRouteRetaken(before, name);
+}
+
 void RegisterStageSets() {
-  RegisterStage01LiftAndTruck();
-  RegisterStage02TruckRide();
-  RegisterStage03TrooperGenerators();
-  RegisterStage04GearLiftAndFlyingBoss();
-  RegisterStage05CrushersAndCannons();
-  RegisterStage06BackgroundBattle();
-  RegisterCollapsingBridge();
-  RegisterStage07WalkerBoss();
-  RegisterStage08FootholdsAndCliffs();
-  RegisterStage09SpiderBoss();
-  RegisterStage10ConveyorsAndGearLift();
-  RegisterStage11PileBunkerBoss();
-  RegisterStage12CarrierDeparture();
-  RegisterStage13CarrierArrival();
-  RegisterStage14BurstingBuildings();
-  RegisterStage15WireArmBoss();
-  RegisterStage16WaveGenerators();
-  RegisterStage17FourLeggedWalker();
-  RegisterStage18FallingPlatformsAndSaw();
-  RegisterStage19TrainAndWheel();
-  RegisterStage19GunWalkerBoss();
-  RegisterStage20SlidingPlatforms();
-  RegisterStage21LeapingBoss();
-  RegisterStage22TentacleBoss();
-  RegisterStage22Tentacles();
-  RegisterStage23FireClimb();
-  RegisterStage24FortressEscape();
-  RegisterStage25CatapultAndFlyers();
-  RegisterStage31BeltsAndPresses();
-  RegisterStage26ArmAndHatches();
-  RegisterStage27ExplosionWallAndHatches();
-  RegisterStage28AirshipScene();
-  RegisterStage34TimedGenerators();
-  RegisterStage32BladeBoss();
-  RegisterStage29AircraftBoss();
-  RegisterStage30DropShip();
-  RegisterStage37CarrierBattle();
-  RegisterStage37BossMech();
-  RegisterStage38AllyCarrierAndFortress();
-  RegisterStage35GiantWalker();
-  RegisterStage41ShaftLift();
-  RegisterStage42Flight();
-  RegisterStage40StaircaseLift();
-  RegisterStage42WalkerBoss();
-  RegisterStage42FrameParts();
-  RegisterStage42BulletsAndSmoke();
-  RegisterStage42FlyingBoss();
-  RegisterStage42WeaponParts();
-  RegisterStage43ClosingScene();
-  RegisterStage39WalkerBoss();
+  for (const StageSetRow& set : kStageSets) RegisterStageSet(set.name, set.registration);
 }

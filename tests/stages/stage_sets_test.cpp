@@ -668,4 +668,46 @@ TEST_F(StageRoutingTest, RoutesOutsideTheTablesAreIgnored) {
   EXPECT_EQ(StageEffectHandlers[2][0], UpdateStage05SteamEffect);
 }
 
+// A stage set may take only the entries of the stage tables no other set
+// has taken: one that changes another set's entry stops the program at
+// registration, naming the set, the stage, the table and the type.
+void PlantedEnemy(Enemy&) {}
+void PlantedPart(EnemyPart&) {}
+void PlantedBullet(EnemyBullet&) {}
+void PlantedEffect(int16_t) {}
+
+TEST_F(StageRoutingTest, ASetThatRetakesAnotherSetsEntryStopsTheProgramNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    void (*registration)();
+    const char* message;
+  };
+  // Stage 39's walker (enemy 24), stage 7's walker body (part 26), stage 9's
+  // fire bomb (bullet 16) and stage 5's steam (effect 30), each already routed.
+  const Case cases[] = {
+      {[] { RouteStageEnemy(39, 24, PlantedEnemy); },
+       "the stage set Planted routes stage 39's enemy type 24, which another set of stage 39 "
+       "already routes"},
+      {[] { RouteStagePart(7, 26, PlantedPart); }, "Planted routes stage 7's part type 26"},
+      {[] { RouteStageBullet(9, 16, PlantedBullet); }, "Planted routes stage 9's bullet kind 16"},
+      {[] { RouteStageEffect(5, 30, PlantedEffect); }, "Planted routes stage 5's effect kind 30"},
+      // Emptying another set's entry takes it as well.
+      {[] { RouteStageEnemy(39, 24, nullptr); }, "Planted routes stage 39's enemy type 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_DEATH(RegisterStageSet("Planted", c.registration), c.message);
+  }
+}
+
+TEST_F(StageRoutingTest, ASetMayTakeAFreeEntryOrRouteAnEntryAgainAsItStands) {
+  // A free entry: stage 33 has no enemy of type 34.
+  ASSERT_EQ(StageEnemyBehaviours[33][34 - kFirstStageType], nullptr);
+  RegisterStageSet("Planted", [] { RouteStageEnemy(33, 34, PlantedEnemy); });
+  EXPECT_EQ(StageEnemyBehaviours[33][34 - kFirstStageType], PlantedEnemy);
+  // Every set registered once more routes each entry as it already stands.
+  RegisterStageSets();
+  EXPECT_EQ(StageEnemyBehaviours[33][34 - kFirstStageType], PlantedEnemy);
+}
+
 }  // namespace
