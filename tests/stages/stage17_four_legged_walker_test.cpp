@@ -322,6 +322,56 @@ TEST_F(Stage17Test, ThePodsFirstSalvoThrowsPatternOneAndTheNextPatternTwo) {
   }
 }
 
+// ---- the gun ----------------------------------------------------------------------------
+
+// A burst's count is set to 1 and counts up on the frame it starts, so it
+// stands at k + 2 on the burst's frame k (k from 0). The gun fires on the
+// counts above 15 that are multiples of 8 (16, 24, ..., 72: frames 14, 22,
+// ..., 70) and the count is back at 0 on the frame of the eighth shot. The
+// rhythm of a burst is the same on every difficulty; its shots leave at
+// 2.1, doubled and scaled by the difficulty's speed factor (550, 700, 850
+// or 1000 per mille) / 850 x 1.25 as every shot whose speed is not raw.
+TEST_F(Stage17Test, TheGunFiresBurstsOfEightShotsEightFramesApartFromTheSixteenthCount) {
+  struct Case {
+    int16_t difficulty;
+    double speedFactor;
+  };
+  const std::vector<int32_t> wantShots = {14, 22, 30, 38, 46, 54, 62, 70};
+  for (const Case c : {Case{0, 550}, Case{1, 700}, Case{2, 850}, Case{3, 1000}}) {
+    SCOPED_TRACE(c.difficulty);
+    SetUp();
+    CurrentDifficulty = c.difficulty;
+    Enemy& e = SetUpWalker(500);
+    const EnemyPart& gun = Back(e, kStage17GunSlot);
+    int bursts = 0;
+    int32_t start = -1;
+    std::vector<int32_t> shots;  // the burst's frames that fired
+    // Bursts start only up to frame 600; the last one ends by frame 670.
+    while (SeenFrame(e) < 700) {
+      const bool idle = gun.trigger == 0;
+      Frame();
+      const int32_t f = SeenFrame(e);
+      if (idle && gun.trigger != 0) {
+        start = f;
+        shots.clear();
+      }
+      for (const EnemyBullet* b : NewBullets({BULLET_HEAVY})) {
+        shots.push_back(f - start);
+        EXPECT_NEAR(b->speed, 2 * 2.1 * c.speedFactor / 850 * 1.25, 1e-9);
+      }
+      if (start >= 0 && !idle && gun.trigger == 0) {
+        SCOPED_TRACE(testing::Message() << "burst from frame " << start);
+        EXPECT_EQ(shots, wantShots);
+        EXPECT_EQ(f - start, wantShots.back()) << "the count is back at 0 with the eighth shot";
+        ++bursts;
+        start = -1;
+      }
+    }
+    EXPECT_GE(bursts, 1);  // EASY's bursts lie 540 frames apart
+    EXPECT_EQ(start, -1) << "no burst left unfinished";
+  }
+}
+
 // ---- the beam cannon -------------------------------------------------------------------
 
 TEST_F(Stage17Test, TheBeamChargesLongerBelowHardAndBurnsFortyFramesWhileTheWalkerStands) {

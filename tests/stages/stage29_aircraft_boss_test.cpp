@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -399,6 +400,46 @@ TEST_F(Stage29Test, CannonFiresOneShellAtCount32AndRestsAt48) {
   EXPECT_EQ(shell.damage, 56);
   EXPECT_EQ(shell.hitRadius[0], 6);
   EXPECT_EQ(shell.cullMargin, 512);
+}
+
+// The shell leaves at 4.9 scaled as every shot whose speed is not raw:
+// doubled, times the difficulty's speed factor (550, 700, 850 or 1000 per
+// mille) / 850 x 1.25. It flies straight on along the angle the cannon
+// held when it fired, that speed every frame. The mech lies below and to
+// the right of the cannon, so the cannon aims down a little, not level.
+TEST_F(Stage29Test, TheShellFliesAlongTheCannonsAimAtFourPointNineScaledByDifficulty) {
+  struct Case {
+    int16_t difficulty;
+    double speedFactor;
+  };
+  for (const Case c : {Case{0, 550}, Case{1, 700}, Case{2, 850}, Case{3, 1000}}) {
+    SCOPED_TRACE(c.difficulty);
+    SetUp();
+    CurrentDifficulty = c.difficulty;
+    Enemy& boss = AttackingBoss(kStage29GunSet);
+    EnemyPart& cannon = Back(boss, kStage29CannonSlot);
+    cannon.trigger = 1;
+    for (int step = 0; step < 60 && CountBullets(kStage29ShellKind) == 0; ++step) Step();
+    ASSERT_EQ(CountBullets(kStage29ShellKind), 1);
+    const int16_t aim = TruncateAndWrapAngle(cannon.aimAngle);
+    EXPECT_GT(aim, 0) << "the cannon turned down toward the mech";
+    EXPECT_LT(aim, 64);
+    const EnemyBullet& shell = *LiveBullets(kStage29ShellKind)[0];
+    const double speed = 2 * 4.9 * c.speedFactor / 850 * 1.25;
+    EXPECT_NEAR(shell.speed, speed, 1e-9);
+    EXPECT_EQ(shell.moveAngle, aim);
+
+    UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);  // its set-up
+    const double radians = aim * 2 * std::numbers::pi / 1024;
+    for (int frame = 1; frame <= 10; ++frame) {
+      SCOPED_TRACE(frame);
+      const double x = shell.x, y = shell.y;
+      UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
+      ASSERT_EQ(shell.state, BULLET_FLYING);
+      EXPECT_NEAR(shell.x - x, speed * std::cos(radians), 1e-6);
+      EXPECT_NEAR(shell.y - y, speed * std::sin(radians), 1e-6);
+    }
+  }
 }
 
 TEST_F(Stage29Test, FlapGunsFireTopToBottomThenBottomToTop) {

@@ -365,6 +365,95 @@ TEST_F(Stage35Test, ReachingAWaypointPausesSixtyFramesAndPicksTheNextOfSix) {
   }
 }
 
+// Toward a far waypoint either side the walker takes up its stride and
+// then covers 2 px every frame, never more.
+TEST_F(Stage35Test, TheWalkerWalksTwoPxAFrameTowardItsWaypoint) {
+  struct Case {
+    double waypoint;
+    double stride;
+  };
+  for (const Case c : {Case{1152, 2}, Case{128, -2}}) {
+    SCOPED_TRACE(c.waypoint);
+    SetUp();
+    Enemy& e = LandedWalker();
+    GiantWalkerWaypointX(e) = c.waypoint;
+    GiantWalkerPause(e) = 0;
+    for (int f = 0; f < 100; ++f) {
+      SCOPED_TRACE(f);
+      const double x = e.x;
+      Step();
+      const double moved = e.x - x;
+      EXPECT_LE(std::fabs(moved), 2);
+      EXPECT_GE(moved * c.stride, 0) << "toward the waypoint";
+      if (f >= 10) {
+        EXPECT_DOUBLE_EQ(moved, c.stride);
+      }
+    }
+  }
+}
+
+// The frame the walker comes within 16 px of its waypoint it stops
+// walking: it brakes to a stand within a few frames and stands through
+// the 60-frame pause, the frame it arrived on counted; on the 61st it sets
+// off toward the next point.
+TEST_F(Stage35Test, AtAWaypointTheWalkerStandsSixtyFramesThenWalksOn) {
+  Enemy& e = LandedWalker();
+  GiantWalkerWaypointX(e) = e.x + 100;
+  GiantWalkerNextWaypoint(e) = 3;  // then the arena's left end, x 128
+  GiantWalkerPause(e) = 0;
+  std::vector<double> moved;  // each frame's move, from the frame it arrived
+  for (int f = 0; f < 200 && moved.size() < 64; ++f) {
+    const bool within = std::fabs(e.x - GiantWalkerWaypointX(e)) <= 16;
+    const double x = e.x;
+    Step();
+    if (within || !moved.empty()) moved.push_back(e.x - x);
+  }
+  ASSERT_EQ(moved.size(), 64u) << "it never came within 16 px";
+  EXPECT_GT(moved[0], 0) << "it brakes from its stride";
+  for (int f = 4; f < 60; ++f) EXPECT_EQ(moved[f], 0) << "stands on frame " << f;
+  for (int f = 60; f < 64; ++f) EXPECT_LT(moved[f], 0) << "walks on, to the left, on frame " << f;
+}
+
+// From the frame the beam cage begins until the left beam gun's count has
+// run out the walker stands (once it has braked from its stride); the
+// first frame it finds the count at 0 it walks on.
+TEST_F(Stage35Test, TheWalkerStandsWhileItsBeamGunsFireAndWalksOnOnceTheyAreDone) {
+  Enemy& e = LandedWalker();
+  const EnemyPart& left = *Front(e, kGiantWalkerLeftBeamGunSlot);
+  GiantWalkerWaypointX(e) = 1152;
+  GiantWalkerPause(e) = 0;
+  StepWithBullets(20);  // in its stride
+  e.frameCount = 701;   // the cage begins
+  bool held = false, walkedOn = false;
+  int stood = 0;
+  for (int f = 0; f < 400 && !walkedOn; ++f) {
+    SCOPED_TRACE(f);
+    const int16_t count = left.trigger;  // as the walker finds it
+    const double x = e.x;
+    StepWithBullets();
+    if (f == 0) {
+      EXPECT_GT(left.trigger, 0) << "the beam guns started";
+      continue;
+    }
+    if (count > 0 && f > 4) {
+      EXPECT_EQ(e.x, x);
+      ++stood;
+    }
+    if (count == 0) {
+      EXPECT_GT(e.x, x) << "walks on";
+      walkedOn = true;
+    }
+    // The beams held down, the cage's end comes at once.
+    if (!held && left.trigger == 48) {
+      held = true;
+      e.frameCount = 1351;
+    }
+  }
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(walkedOn);
+  EXPECT_GT(stood, 100) << "stood through the sweep and the fade";
+}
+
 TEST_F(Stage35Test, AttackCycleRunsItsFourPhasesEvery1400Frames) {
   Enemy& e = LandedWalker();
   EnemyPart& left = *Front(e, kGiantWalkerLeftBeamGunSlot);
