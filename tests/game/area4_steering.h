@@ -27,6 +27,8 @@
 #include "stages/stage03_trooper_generators.h"
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
+#include "stages/stage37_carriers.h"
+#include "stages/stage37_gunship_and_trooper.h"
 #include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
