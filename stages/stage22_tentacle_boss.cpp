@@ -10,6 +10,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/kit/breakable_block.h"
 #include "stages/kit/rising_fire.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -50,7 +51,7 @@ constexpr double kCoreHeight = 184;
 constexpr int32_t kDeathBlastEvery = 16;
 constexpr int16_t kDeathShake = 60;
 
-// ---- the core, the glow, the blocks ---------------------------------------------------
+// ---- the core and the glow ----------------------------------------------------------
 
 constexpr int16_t kCoreRadius = 64;
 constexpr int16_t kShotsPassBy = 0;
@@ -63,15 +64,6 @@ constexpr int32_t kOpeningEvery = 5;
 constexpr int16_t kCoreOpen = 3;
 constexpr int16_t kGlowFadeStep = 8;
 constexpr int32_t kGlowFrameEvery = 6;
-
-// A block: three cells wide, eight circles along its top, pictured by the
-// 3 x 3 terrain cells below and beside its own.
-constexpr HitCircleRow kBlockCircles[] = {{17, -56, 0}, {17, -40, 0}, {17, -24, 0}, {17, -8, 0},
-                                          {17, 8, 0},   {17, 24, 0},  {17, 40, 0},  {17, 56, 0}};
-constexpr int16_t kBlockCell = kPlacedTile + kFullBlock;
-constexpr int16_t kBlockShake = 16;
-constexpr double kBlockBlastSide = 48;
-constexpr double kBlockSeenMargin = 192;
 
 EnemyPart* CorePart(const Enemy& boss) { return GetFrontPart(boss, kStage22CoreSlot); }
 
@@ -147,43 +139,39 @@ void BurnOut(Enemy& e) {
 
 // ---- the blocks ------------------------------------------------------------------------
 
-void SetBlockCells(const Enemy& block, int16_t value) {
-  for (int32_t dc = -1; dc <= 1; ++dc) SetTileNear(block.mapCol + dc, block.mapRow, value);
-}
-
-void SetUpBlock(Enemy& e) {
-  e.frame = -1;
+// A block over a hole starts still and unturned, its clocks at 0.
+void StartHoleBlock(Enemy& e) {
   e.subState = 0;
-  SetEnemyHitPoints(e, -1, 0);
-  e.contactMode = 3;
-  RegisterSolidEnemy(e, kSolidKindCrushable);
-  if (e.state == ENEMY_FREE) return;
-  SetHitCircles(e, kBlockCircles);
-  SetEnemyBodyBox(e, 96, 17, 17, -1);
-  e.pushStrength = 0;
   e.frameCount = 0;
   e.speed = 2.0;
   e.bodyAngle = 0;
   e.work1 = 0;
   e.work2 = 0;
   e.spawnAngle = 0;
-  e.viewMargin = 96;
-  SetBlockCells(e, kBlockCell);
-  e.state = ENEMY_ACTIVE;
 }
 
-void SmashBlock(Enemy& e) {
-  StartScreenShake(kBlockShake);
-  if (IsOnScreenAt(e.x, e.y, kBlockSeenMargin)) {
-    SpawnSmallCollapseExplosion(e.x - kBlockBlastSide, e.y, false, 1);
-    SpawnSmallCollapseExplosion(e.x + kBlockBlastSide, e.y, false, 1);
-  }
-  PlaySoundEffect(SE_WALL_COLLAPSE1);
-  for (int32_t dc = -1; dc <= 1; ++dc) {
-    for (int32_t dr = 0; dr <= 2; ++dr) SetTerrainChipNear(e.mapCol + dc, e.mapRow + dr, -1);
-  }
-  e.state = ENEMY_WRECK_FALLING;
-}
+// A block: one row of three placed full blocks, eight circles along its
+// top, pictured by the 3 x 3 terrain cells below and beside its own; it
+// stands until a rising tentacle crushes it, and its break blasts within
+// 192 px of the view.
+constexpr HitCircleRow kBlockCircles[] = {{17, -56, 0}, {17, -40, 0}, {17, -24, 0}, {17, -8, 0},
+                                          {17, 8, 0},   {17, 24, 0},  {17, 40, 0},  {17, 56, 0}};
+constexpr BreakableBlockRow kHoleBlock = {
+    .tile = kPlacedTile + kFullBlock,
+    .cellsTop = 0,
+    .cellsBottom = 0,
+    .picturesTop = 0,
+    .picturesBottom = 2,
+    .circles = kBlockCircles,
+    .halfWidth = 96,
+    .up = 17,
+    .down = 17,
+    .viewMargin = 96,
+    .blastMargin = 192,
+    .centreBlast = false,
+    .setUpOwn = StartHoleBlock,
+    .whileStanding = nullptr,
+};
 
 }  // namespace
 
@@ -301,23 +289,7 @@ void UpdateStage22BossFlashPart(EnemyPart& part) {
 
 // ---- the blocks over the holes --------------------------------------------------------
 
-void UpdateStage22BreakableBlock(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED:
-      SetUpBlock(e);
-      break;
-    case ENEMY_DESTROYED:
-      SmashBlock(e);
-      break;
-    case ENEMY_WRECK_FALLING:
-      SetBlockCells(e, kEmptyTile);
-      PlaySoundEffect(SE_WALL_COLLAPSE1);
-      e.state = ENEMY_FREE;
-      break;
-    default:
-      break;
-  }
-}
+void UpdateStage22BreakableBlock(Enemy& e) { UpdateBreakableBlock(e, kHoleBlock); }
 
 // ---- the rising fire ------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "stages/stage42_set.h"
+#include "stages/kit/breakable_block.h"
 #include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -183,11 +184,6 @@ constexpr double kFallingShellBlast = 2.1;
 
 // ---- the floor blocks ------------------------------------------------------------
 
-constexpr int16_t kBlockHalf = 48;
-constexpr double kBlockViewMargin = 48;
-constexpr double kStage39BlockSeenMargin = 96;
-constexpr double kBlockSide = 48;
-constexpr int16_t kStage39BlockShake = 16;
 // The terrain pictures of a cracked block's edges, top to bottom: the right
 // edge of a block's left part and the left edge of its right part.
 constexpr int32_t kCrackRightEdge[3] = {126, 127, 143};
@@ -849,37 +845,19 @@ void UpdateStage39LargeBullet(EnemyBullet& b) {
 
 namespace {
 
-void SetBlockCells(const Enemy& block, int16_t value) {
-  for (int32_t dc = -1; dc <= 1; ++dc) {
-    for (int32_t dr = -1; dr <= 1; ++dr) SetTileNear(block.mapCol + dc, block.mapRow + dr, value);
-  }
-}
-
-void SetUpBlock(Enemy& e) {
-  e.frame = -1;
-  SetEnemyHitPoints(e, -1, 0);
-  e.contactMode = 3;
-  RegisterSolidEnemy(e, kSolidKindCrushable);
-  if (e.state == ENEMY_FREE) return;
-  SetEnemyBodyBox(e, kBlockHalf, kBlockHalf, kBlockHalf, -1);
-  e.pushStrength = 0;
-  e.viewMargin = kBlockViewMargin;
-  Stage39BlockCracked(e) = 0;
-  SetBlockCells(e, kFullBlock);
-  e.state = ENEMY_ACTIVE;
-}
+void ClearCrack(Enemy& e) { Stage39BlockCracked(e) = 0; }
 
 // The crack: the block's side columns show a split, and so do the edges of
 // its neighbours where they hold a picture.
 void CrackBlock(Enemy& e) {
   const int32_t c = e.mapCol, r = e.mapRow;
-  StartScreenShake(kStage39BlockShake);
+  StartScreenShake(kBreakableBlockShake);
   WriteChipColumn(c - 1, r, kCrackRightEdge);
   WriteChipColumn(c + 1, r, kCrackLeftEdge);
   if (TerrainChipAt(c - 2, r - 1) >= 0) WriteChipColumn(c - 2, r, kCrackLeftEdge);
   if (TerrainChipAt(c + 2, r - 1) >= 0) WriteChipColumn(c + 2, r, kCrackRightEdge);
-  SpawnSmallCollapseExplosion(e.x - kBlockSide, e.y, false, 2);
-  SpawnSmallCollapseExplosion(e.x + kBlockSide, e.y, false, 2);
+  SpawnSmallCollapseExplosion(e.x - kBreakableBlockBlastSide, e.y, false, 2);
+  SpawnSmallCollapseExplosion(e.x + kBreakableBlockBlastSide, e.y, false, 2);
   Stage39BlockCracked(e) = 1;
 }
 
@@ -893,43 +871,30 @@ void WatchBlock(Enemy& e) {
   }
 }
 
-// The break: its pictures go at once, its cells a frame later.
-void BreakBlock(Enemy& e) {
-  StartScreenShake(kStage39BlockShake);
-  if (!IsOffScreen(e.x, e.y, kStage39BlockSeenMargin, 1)) {
-    SpawnMediumCollapseExplosion(e.x, e.y, false, 1);
-    SpawnSmallCollapseExplosion(e.x - kBlockSide, e.y, false, 1);
-    SpawnSmallCollapseExplosion(e.x + kBlockSide, e.y, false, 1);
-  }
-  PlaySoundEffect(SE_WALL_COLLAPSE1);
-  for (int32_t dc = -1; dc <= 1; ++dc) {
-    for (int32_t dr = -1; dr <= 1; ++dr) SetTerrainChipNear(e.mapCol + dc, e.mapRow + dr, -1);
-  }
-  e.state = ENEMY_WRECK_FALLING;
-}
+// A floor block: 3 x 3 full blocks, 48 px each way from its centre, its
+// pictures the 3 x 3 around its own cell; it watches its damage count, and
+// its break blasts within 96 px of the view, a medium blast at its centre
+// first.
+constexpr BreakableBlockRow kFloorBlock = {
+    .tile = kFullBlock,
+    .cellsTop = -1,
+    .cellsBottom = 1,
+    .picturesTop = -1,
+    .picturesBottom = 1,
+    .circles = {},
+    .halfWidth = 48,
+    .up = 48,
+    .down = 48,
+    .viewMargin = 48,
+    .blastMargin = 96,
+    .centreBlast = true,
+    .setUpOwn = ClearCrack,
+    .whileStanding = WatchBlock,
+};
 
 }  // namespace
 
-void UpdateStage39BreakableBlock(Enemy& e) {
-  switch (e.state) {
-    case ENEMY_SPAWNED:
-      SetUpBlock(e);
-      break;
-    case ENEMY_ACTIVE:
-      WatchBlock(e);
-      break;
-    case ENEMY_DESTROYED:
-      BreakBlock(e);
-      break;
-    case ENEMY_WRECK_FALLING:
-      SetBlockCells(e, kEmptyTile);
-      PlaySoundEffect(SE_WALL_COLLAPSE1);
-      e.state = ENEMY_FREE;
-      break;
-    default:
-      break;
-  }
-}
+void UpdateStage39BreakableBlock(Enemy& e) { UpdateBreakableBlock(e, kFloorBlock); }
 
 void RegisterStage39WalkerBoss() {
   RouteStageEnemy(kStage39, kStage39WalkerType, UpdateStage39WalkerBoss);
