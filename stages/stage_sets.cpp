@@ -40,7 +40,11 @@
 #include "stages/stage35_giant_walker.h"
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
-#include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage38_allied_carrier.h"
+#include "stages/stage38_background_battle.h"
+#include "stages/stage38_fortress_wall.h"
+#include "stages/stage38_trooper_robots.h"
+#include "stages/stage38_wall_cannons.h"
 #include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
@@ -91,7 +95,11 @@ void RegisterStageSets() {
   RegisterStage30DropShip();
   RegisterStage37CarrierBattle();
   RegisterStage37BossMech();
-  RegisterStage38AllyCarrierAndFortress();
+  RegisterStage38BackgroundBattle();
+  RegisterStage38AlliedCarrier();
+  RegisterStage38FortressWall();
+  RegisterStage38TrooperRobots();
+  RegisterStage38WallCannons();
   RegisterStage35GiantWalker();
   RegisterStage41ShaftLift();
   RegisterStage42Flight();
