@@ -46,7 +46,11 @@
 #include "stages/stage35_giant_walker.h"
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
-#include "stages/stage38_ally_carrier_and_fortress.h"
+#include "stages/stage38_allied_carrier.h"
+#include "stages/stage38_background_battle.h"
+#include "stages/stage38_fortress_wall.h"
+#include "stages/stage38_trooper_robots.h"
+#include "stages/stage38_wall_cannons.h"
 #include "stages/stage39_walker_boss.h"
 #include "stages/stage40_staircase_lift.h"
 #include "stages/stage41_shaft_lift.h"
@@ -173,7 +177,11 @@ constexpr StageSetRow kStageSets[] = {
     {"Stage30DropShip", RegisterStage30DropShip},
     {"Stage37CarrierBattle", RegisterStage37CarrierBattle},
     {"Stage37BossMech", RegisterStage37BossMech},
-    {"Stage38AllyCarrierAndFortress", RegisterStage38AllyCarrierAndFortress},
+    {"Stage38BackgroundBattle", RegisterStage38BackgroundBattle},
+    {"Stage38AlliedCarrier", RegisterStage38AlliedCarrier},
+    {"Stage38FortressWall", RegisterStage38FortressWall},
+    {"Stage38TrooperRobots", RegisterStage38TrooperRobots},
+    {"Stage38WallCannons", RegisterStage38WallCannons},
     {"Stage35GiantWalker", RegisterStage35GiantWalker},
     {"Stage41ShaftLift", RegisterStage41ShaftLift},
     {"Stage42Flight", RegisterStage42Flight},

@@ -33,7 +33,6 @@
 #include "game/stage_clear_run.h"
 #include "platform/headless.h"
 #include "stages/stage01_lift_and_truck.h"
-#include "stages/stage38_ally_carrier_and_fortress.h"
 #include "stages/stage02_truck_ride.h"
 #include "stages/stage05_crushers_and_cannons.h"
 #include "stages/stage09_spider_boss.h"
