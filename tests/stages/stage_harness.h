@@ -20,6 +20,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "stages/stage_sets.h"
+#include "support/effect_counts.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -160,10 +161,12 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     return found;
   }
   static int CountBullets(int32_t kind) { return static_cast<int>(LiveBullets(kind).size()); }
-  static int CountEffects(int32_t kind) {
+  static int CountEffects(int32_t kind) { return test_support::CountEffects(kind); }
+  // Effects of a kind spawned in the last step (their first update has run).
+  static int CountNewEffects(int32_t kind) {
     int n = 0;
-    for (const Effect& effect : EffectTable) {
-      n += effect.state != EFFECT_FREE && effect.kind == kind ? 1 : 0;
+    for (const Effect& e : EffectTable) {
+      n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1 ? 1 : 0;
     }
     return n;
   }
