@@ -15,6 +15,8 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "enemies/stage_routing.h"
+#include "support/effect_counts.h"
+#include "support/reference_random.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -28,6 +30,8 @@ using enemy_test::EnemyWorldTest;
 constexpr double kLightGravity = 0.08f;
 constexpr double kHeavyGravity = 0.24f;
 
+using test_support::CountEffects;
+using test_support::NextDraw;
 using test_support::SoundSpy;
 
 class BulletTest : public EnemyWorldTest {
@@ -72,12 +76,6 @@ class BulletTest : public EnemyWorldTest {
       UpdateEnemyBulletRange(0, 128);
       UpdateEnemyBulletRange(128, 256);
     }
-  }
-
-  static int CountEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) n += e.state != 0 && e.kind == kind;
-    return n;
   }
 
   static int16_t FindHostileShot(int32_t kind) {
@@ -716,12 +714,6 @@ TEST_F(BulletTest, ALongAlarmAndALongBeamKeepTheirCountersFromWrapping) {
 }
 
 // ---- debris emitters ------------------------------------------------------------------------
-
-// The generator's documented step, for draws the tests predict on their own.
-int32_t NextDraw(uint32_t& state) {
-  state = state * 214013u + 2531011u;
-  return static_cast<int32_t>((state >> 16) & 0x7fff);
-}
 
 TEST_F(BulletTest, DebrisEmittersPickTheirFireballBySpeedAndEndAtTheTopOfTheirArc) {
   struct Case {

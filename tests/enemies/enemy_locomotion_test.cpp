@@ -13,12 +13,14 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
+#include "support/reference_random.h"
 #include "world/enemy_fixture.h"
 #include "world/status_panel.h"
 
 namespace {
 
 using enemy_test::EnemyWorldTest;
+using test_support::NextDraw;
 
 constexpr double kFloorTop = 320;
 constexpr double kStandY = kFloorTop - 16;
@@ -641,12 +643,6 @@ TEST_F(WalkerTest, DestroyingASensorRaisesTheAlarmExceptAfterTheStageClear) {
 }
 
 // ---- dash targets and spreads ----------------------------------------------------------
-
-// The generator's documented step, for draws the tests predict on their own.
-int32_t NextDraw(uint32_t& state) {
-  state = state * 214013u + 2531011u;
-  return static_cast<int32_t>((state >> 16) & 0x7fff);
-}
 
 TEST_F(WalkerTest, DashTargetsAlternateBeyondAndShortOfThePointWithARandomSpread) {
   struct Case {

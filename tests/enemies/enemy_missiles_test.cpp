@@ -11,6 +11,7 @@
 
 #include "core/difficulty.h"
 #include "enemies/enemy_bullets.h"
+#include "support/effect_counts.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using enemy_test::EnemyWorldTest;
+using test_support::CountEffects;
 
 class MissileTest : public EnemyWorldTest {
  protected:
@@ -48,12 +50,6 @@ class MissileTest : public EnemyWorldTest {
 
   static void Fly(EnemyMissile& m, int updates) {
     for (int i = 0; i < updates; ++i) UpdateEnemyMissile(m);
-  }
-
-  static int CountEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) n += e.state != 0 && e.kind == kind;
-    return n;
   }
 
   static int16_t FindHostileShot(int32_t kind) {

@@ -1087,27 +1087,29 @@ class EndScreensTest : public screen_test::ScreenTest {
     Start(frameLimit);
   }
 
-  std::vector<std::vector<platform::DrawRecord>> draws_;
-};
-
-class GameOverScreenTest : public EndScreensTest {
- protected:
   // The game-over screen as a death on stage 6 opens it, with glyphs for its
   // texts and four cursor pictures.
-  void Open(int frameLimit) {
-    Start(frameLimit);
-    PrepareScreen();
-  }
-  void ReopenForNextCase(int frameLimit) {
-    Restart(frameLimit);
-    PrepareScreen();
-  }
-  void PrepareScreen() {
+  void PrepareGameOverScreen() {
     InstallGlyphs();
     const platform::Color grey = platform::PackColor(128, 128, 128);
     for (int32_t& cursor : CursorPictures) cursor = platform::CreatePictureFromPixels(1, 1, &grey);
     StageNumber = 6;
     StageEndState = EndState::GAME_OVER;
+  }
+
+  std::vector<std::vector<platform::DrawRecord>> draws_;
+};
+
+class GameOverScreenTest : public EndScreensTest {
+ protected:
+  // The game-over screen opened for a test, or for the next case of a table.
+  void Open(int frameLimit) {
+    Start(frameLimit);
+    PrepareGameOverScreen();
+  }
+  void ReopenForNextCase(int frameLimit) {
+    Restart(frameLimit);
+    PrepareGameOverScreen();
   }
 
   bool MenuShown(int frame) const {
@@ -1194,44 +1196,6 @@ TEST_F(GameOverScreenTest, AChoiceEndsTheScreenEightFramesLater) {
       EXPECT_FALSE(MenuShown(frame));
       EXPECT_EQ(BigTextAt(DrawsOf(frame), 45, 136, true), "GAME OVER");
     }
-  }
-}
-
-// ESC and the RESET key leave while held, not only in the frame they go down:
-// one already held when the screen opens ends it in its first frame.
-TEST_F(GameOverScreenTest, AHeldEscOrResetKeyLeavesForTheTitleAtOnce) {
-  struct Case {
-    const char* name;
-    bool reset;     // the RESET key binding, else ESC
-    int downFrame;  // -1: held since before the screen opened
-  };
-  const Case cases[] = {
-      {"ESC held before", false, -1},
-      {"RESET held before", true, -1},
-      {"ESC during the wait", false, 8},
-      {"RESET with the menu up", true, 300},
-  };
-  bool first = true;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (first) {
-      Open(2000);
-      first = false;
-    } else {
-      ReopenForNextCase(2000);
-    }
-    const int key = c.reset ? KeyBindings[16] : kKeyEscape;
-    if (c.downFrame < 0) {
-      HoldBeforeTheScreen(key, 5);
-      ASSERT_EQ(GetKeyHoldCount(static_cast<int16_t>(key)), 5);
-    } else {
-      script_.At(c.downFrame, [key] { platform::SetScriptedKey(key, true); });
-    }
-    EXPECT_TRUE(RunGameOverScreen());
-    EXPECT_EQ(platform::FlipCount(), c.downFrame < 0 ? 1 : c.downFrame + 1);
-    EXPECT_EQ(StageNumber, 0);
-    EXPECT_EQ(StageEndState, EndState::GAME_OVER);
-    platform::SetScriptedKey(key, false);
   }
 }
 
@@ -1455,37 +1419,53 @@ TEST_F(EndingTest, ConfirmSkipsToTheRollsLastEightFramesOnceTPasses16) {
   }
 }
 
-// ESC and the RESET key leave the ending while held, in the roll and in the
-// close alike, for the title.
-TEST_F(EndingTest, AHeldEscOrResetKeyLeavesForTheTitle) {
+// Both end screens, game over and the ending, one after the other.
+class EndScreenKeysTest : public EndingTest {};
+
+// ESC and the RESET key leave either end screen while held, not only in the
+// frame they go down, for the title: one already held when the screen opens
+// ends it in its first frame; on the game-over screen during the wait or
+// with the menu up, in the ending in the roll or in the close.
+TEST_F(EndScreenKeysTest, AHeldEscOrResetKeyLeavesForTheTitle) {
   struct Case {
     const char* name;
+    bool gameOver;  // the game-over screen, else the ending
     bool reset;     // the RESET key binding, else ESC
-    int downFrame;  // -1: held since before the ending began
+    int downFrame;  // -1: held since before the screen opened
   };
   const Case cases[] = {
-      {"ESC held before", false, -1},
-      {"RESET in the roll", true, 100},
-      {"ESC in the close", false, 1000},
+      {"game over, ESC held before", true, false, -1},
+      {"game over, RESET held before", true, true, -1},
+      {"game over, ESC during the wait", true, false, 8},
+      {"game over, RESET with the menu up", true, true, 300},
+      {"ending, ESC held before", false, false, -1},
+      {"ending, RESET in the roll", false, true, 100},
+      {"ending, ESC in the close", false, false, 1000},
   };
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const int frameLimit = c.gameOver ? 2000 : 1100;
     if (first) {
-      Start(1100);
+      Start(frameLimit);
       first = false;
     } else {
-      Restart(1100);
+      Restart(frameLimit);
     }
+    if (c.gameOver) PrepareGameOverScreen();
     const int key = c.reset ? KeyBindings[16] : kKeyEscape;
     if (c.downFrame < 0) {
       HoldBeforeTheScreen(key, 5);
+      ASSERT_EQ(GetKeyHoldCount(static_cast<int16_t>(key)), 5);
     } else {
       script_.At(c.downFrame, [key] { platform::SetScriptedKey(key, true); });
     }
-    EXPECT_TRUE(RunEnding(StaffWithPartTwo(), 1100));
+    EXPECT_TRUE(c.gameOver ? RunGameOverScreen() : RunEnding(StaffWithPartTwo(), 1100));
     EXPECT_EQ(platform::FlipCount(), c.downFrame < 0 ? 1 : c.downFrame + 1);
     EXPECT_EQ(StageNumber, 0);
+    if (c.gameOver) {
+      EXPECT_EQ(StageEndState, EndState::GAME_OVER);
+    }
     platform::SetScriptedKey(key, false);
   }
 }

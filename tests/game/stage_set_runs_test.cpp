@@ -42,6 +42,7 @@
 #include "stages/stage28_airship_scene.h"
 #include "stages/stage29_aircraft_boss.h"
 #include "stages/stage43_closing_scene.h"
+#include "support/effect_counts.h"
 #include "tools/stage_courses.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
@@ -55,6 +56,7 @@ using stage_clear_run::PlayStageToItsClear;
 using stage_clear_run::StageClearResult;
 using stage_clear_run::StageClearRun;
 using stage_clear_run::StageClearSteer;
+using test_support::CountEffects;
 
 // Bands 1-3 of the enemy pool: the bodies the mech meets.
 constexpr int kFirstBodySlot = 188;
@@ -1243,12 +1245,6 @@ void CheckStageFortyTwo(const StageClearResult& result) {
 // Either way the clear leads into the ending. With KELVARIN_KEEP_FRAMES
 // set, frames of the crash, the collapse and the noise screen (or of the
 // city finale) are written out to be looked at.
-int CountLiveEffects(int32_t kind) {
-  int n = 0;
-  for (const Effect& e : EffectTable) n += e.state != EFFECT_FREE && e.kind == kind ? 1 : 0;
-  return n;
-}
-
 struct ClosingSceneWatch {
   int frame = 0;  // frames of the stage seen
   bool hiddenThroughout = true;
@@ -1326,9 +1322,9 @@ void WatchStageFortyThree() {
   w.fires = std::max(w.fires, fires);
   w.plumes = std::max(w.plumes, plumes);
   w.risersSeen = std::max(w.risersSeen, risers);
-  w.dustSeen = std::max(w.dustSeen, CountLiveEffects(kStage43LargeDustKind) +
-                                        CountLiveEffects(kStage43MediumDustKind) +
-                                        CountLiveEffects(kStage43SmallDustKind));
+  w.dustSeen = std::max(w.dustSeen, CountEffects(kStage43LargeDustKind) +
+                                        CountEffects(kStage43MediumDustKind) +
+                                        CountEffects(kStage43SmallDustKind));
   if (w.noiseFrame == 0 && StageEventFlags[0] == 1) w.noiseFrame = w.frame;
   if (w.clearFrame == 0 && StageClearFlag == 1) {
     w.clearFrame = w.frame;

@@ -48,14 +48,6 @@ class Stage04Test : public stage_harness::StageSetTest {
     for (const EnemyMissile& m : EnemyMissilePool.records) n += m.state != MISSILE_FREE ? 1 : 0;
     return n;
   }
-  // Effects of a kind spawned in the last step (their first update has run).
-  static int CountNewEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) {
-      n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1 ? 1 : 0;
-    }
-    return n;
-  }
   static void ClearFloor() {
     for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, stage_harness::kFloorRow, 0);
   }

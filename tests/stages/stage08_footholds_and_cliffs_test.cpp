@@ -49,13 +49,6 @@ class Stage08Test : public stage_harness::StageSetTest {
   static Enemy& SetUpCliff(double x, double y, int16_t variant) {
     return SetUpObject(Code(0, kCliff), x, y, variant);
   }
-  static int CountNewEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) {
-      n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1 ? 1 : 0;
-    }
-    return n;
-  }
   // A map as wide as the stage: the boss patrols past x 5504.
   static void WideMap() { map_test::UseEmptyMap(220, 20); }
   static EnemyPart* Fragment(const Enemy& cliff, int slot) {

@@ -81,13 +81,6 @@ class Stage09Test : public stage_harness::StageSetTest {
   static EnemyPart* Back(const Enemy& e, int slot) {
     return GetListedPart(e, e.partListA[slot]);
   }
-  static int CountNewEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) {
-      n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1 ? 1 : 0;
-    }
-    return n;
-  }
 };
 
 // ---- the lift ------------------------------------------------------------------------

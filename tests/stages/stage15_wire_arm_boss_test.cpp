@@ -83,49 +83,22 @@ TEST_F(Stage15Test, SetUpBuildsTheBodyAndItsEighteenPartsInTheirOrder) {
   EXPECT_EQ(boss->facing, 0) << "the mech is to its left";
   EXPECT_EQ(boss->frontPartsMayGoBehind, 1);
   EXPECT_EQ(RequestedSlot, 0);
-  const int16_t circles[][3] = {{33, 0, -24}, {21, 0, 16}, {22, 0, 48}, {22, 0, 60}};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(boss->hitRadius[i], circles[i][0]) << i;
-    EXPECT_EQ(boss->hitOffsetX[i], circles[i][1]) << i;
-    EXPECT_EQ(boss->hitOffsetY[i], circles[i][2]) << i;
-  }
+  stage_harness::ExpectHitCircles(*boss, {{33, 0, -24}, {21, 0, 16}, {22, 0, 48}, {22, 0, 60}});
   EXPECT_LT(boss->hitRadius[4], 1);
 
-  struct Row {
-    bool front;
-    int slot, type, x, y, angle;
-    int parentSlot;  // same list, -1 the body
-    int param;
-  };
-  const Row rows[] = {
-      {false, 0, kLeg, 0, 17, 256, -1, 0},      {false, 1, kCannon, 15, -21, 0, -1, 0},
-      {false, 5, kGun, 15, -39, 0, -1, 0},      {false, 2, kGun, 18, -9, 160, 5, 1},
-      {false, 3, kGun, 21, 0, 160, 5, 1},       {false, 4, kGun, 18, 9, 160, 5, 1},
-      {false, 6, kJet, 21, -15, 160, -1, 190},  {true, 0, kLeg, 0, 17, 768, -1, 0},
-      {true, 10, kArm, 15, -21, 0, -1, 0},      {true, 1, kWire, -96, 8, 0, 10, 0},
-      {true, 2, kWire, -96, 8, 0, 10, 0},       {true, 3, kWire, -96, 8, 0, 10, 0},
-      {true, 4, kWire, -96, 8, 0, 10, 0},       {true, 5, kWire, -96, 8, 0, 10, 0},
-      {true, 6, kWire, -96, 8, 0, 10, 0},       {true, 7, kWire, -96, 8, 0, 10, 0},
-      {true, 8, kWire, -96, 8, 0, 10, 0},       {true, 9, kWire, -96, 8, 0, 10, 1},
-  };
-  int lastIndex = -1;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
-    const int index = r.front ? boss->partListB[r.slot] : boss->partListA[r.slot];
-    ASSERT_GE(index, 0);
-    const EnemyPart& p = EnemyPartPool[index];
-    EXPECT_GT(index, lastIndex) << "built in the order given";
-    lastIndex = index;
-    EXPECT_EQ(p.type, r.type);
-    EXPECT_EQ(p.owner, boss);
-    EXPECT_DOUBLE_EQ(p.attachX, r.x);
-    EXPECT_DOUBLE_EQ(p.attachY, r.y);
-    EXPECT_DOUBLE_EQ(p.aimAngle, r.angle);
-    EXPECT_EQ(p.frame, r.param);
-    const EnemyPart* parent = nullptr;
-    if (r.parentSlot >= 0) parent = r.front ? &Front(*boss, r.parentSlot) : &Back(*boss, r.parentSlot);
-    EXPECT_EQ(p.parent, parent);
-  }
+  // List, slot, type, attach point, parent slot (-1: the body) and whether
+  // that is in the back list, aim angle, picture; built in this order.
+  stage_harness::ExpectPartTree(*boss, {
+      {false, 0, kLeg, 0, 17, -1, false, 256, 0},     {false, 1, kCannon, 15, -21, -1, false, 0, 0},
+      {false, 5, kGun, 15, -39, -1, false, 0, 0},     {false, 2, kGun, 18, -9, 5, true, 160, 1},
+      {false, 3, kGun, 21, 0, 5, true, 160, 1},       {false, 4, kGun, 18, 9, 5, true, 160, 1},
+      {false, 6, kJet, 21, -15, -1, false, 160, 190}, {true, 0, kLeg, 0, 17, -1, false, 768, 0},
+      {true, 10, kArm, 15, -21, -1, false, 0, 0},     {true, 1, kWire, -96, 8, 10, false, 0, 0},
+      {true, 2, kWire, -96, 8, 10, false, 0, 0},      {true, 3, kWire, -96, 8, 10, false, 0, 0},
+      {true, 4, kWire, -96, 8, 10, false, 0, 0},      {true, 5, kWire, -96, 8, 10, false, 0, 0},
+      {true, 6, kWire, -96, 8, 10, false, 0, 0},      {true, 7, kWire, -96, 8, 10, false, 0, 0},
+      {true, 8, kWire, -96, 8, 10, false, 0, 0},      {true, 9, kWire, -96, 8, 10, false, 0, 1},
+  }, stage_harness::PartOrder::kBuiltInOrder);
 }
 
 TEST_F(Stage15Test, PartsSetThemselvesUpWithTheirHitPointsAndCircles) {

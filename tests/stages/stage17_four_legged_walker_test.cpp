@@ -124,48 +124,29 @@ TEST_F(Stage17Test, SetUpBuildsTheBodyAndItsSeventeenPartsInTheirOrder) {
   EXPECT_DOUBLE_EQ(e->y, kSpawnY - 153) << "raised by 16 less its box below";
   EXPECT_EQ(e->facing, 0) << "the mech is to its left";
   EXPECT_EQ(RequestedSlot, 0);
-  const int16_t circles[][3] = {{58, -3, -75}, {48, -47, 69}, {82, 32, 31}};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(e->hitRadius[i], circles[i][0]) << i;
-    EXPECT_EQ(e->hitOffsetX[i], circles[i][1]) << i;
-    EXPECT_EQ(e->hitOffsetY[i], circles[i][2]) << i;
-  }
+  stage_harness::ExpectHitCircles(*e, {{58, -3, -75}, {48, -47, 69}, {82, 32, 31}});
 
-  struct Row {
-    bool front;
-    int slot, type, x, y, angle;
-    int parentSlot;  // same list, -1 the body
-    int param;
-  };
-  const Row rows[] = {
-      {false, 0, kUpper, -21, 101, 256, -1, 0}, {false, 1, kUpper, 54, 0, 256, 0, 2},
-      {false, 2, kUpper, 54, 0, 256, 1, 4},     {false, 3, kLower, 59, 39, 256, -1, 1},
-      {false, 4, kLower, 72, 0, 256, 3, 3},     {false, 5, kLower, 72, 0, 256, 4, 5},
-      {false, 6, kGun, -48, -26, 512, -1, 0},   {false, 7, kCannon, -54, -93, 512, -1, 0},
-      {false, 8, kPod, -97, 60, 640, -1, 0},    {false, 9, kPod, -81, 45, 640, -1, 0},
-      {false, 10, kPod, -65, 30, 640, -1, 0},   {true, 0, kUpper, -21, 101, 768, -1, 0},
-      {true, 1, kUpper, 54, 0, 768, 0, 2},      {true, 2, kUpper, 54, 0, 768, 1, 4},
-      {true, 3, kLower, 59, 39, 768, -1, 1},    {true, 4, kLower, 72, 0, 768, 3, 3},
-      {true, 5, kLower, 72, 0, 768, 4, 5},
-  };
-  int lastIndex = -1;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
-    const int index = r.front ? e->partListB[r.slot] : e->partListA[r.slot];
-    ASSERT_GE(index, 0);
-    const EnemyPart& p = EnemyPartPool[index];
-    EXPECT_GT(index, lastIndex) << "built in the order given";
-    lastIndex = index;
-    EXPECT_EQ(p.type, r.type);
-    EXPECT_EQ(p.owner, e);
-    EXPECT_DOUBLE_EQ(p.attachX, r.x);
-    EXPECT_DOUBLE_EQ(p.attachY, r.y);
-    EXPECT_DOUBLE_EQ(p.aimAngle, r.angle);
-    EXPECT_EQ(p.frame, r.param);
-    const EnemyPart* parent = nullptr;
-    if (r.parentSlot >= 0) parent = r.front ? &Front(*e, r.parentSlot) : &Back(*e, r.parentSlot);
-    EXPECT_EQ(p.parent, parent);
-  }
+  // List, slot, type, attach point, parent slot (-1: the body) and whether
+  // that is in the back list, aim angle, picture; built in this order.
+  stage_harness::ExpectPartTree(*e, {
+      {false, 0, kUpper, -21, 101, -1, false, 256, 0},
+      {false, 1, kUpper, 54, 0, 0, true, 256, 2},
+      {false, 2, kUpper, 54, 0, 1, true, 256, 4},
+      {false, 3, kLower, 59, 39, -1, false, 256, 1},
+      {false, 4, kLower, 72, 0, 3, true, 256, 3},
+      {false, 5, kLower, 72, 0, 4, true, 256, 5},
+      {false, 6, kGun, -48, -26, -1, false, 512, 0},
+      {false, 7, kCannon, -54, -93, -1, false, 512, 0},
+      {false, 8, kPod, -97, 60, -1, false, 640, 0},
+      {false, 9, kPod, -81, 45, -1, false, 640, 0},
+      {false, 10, kPod, -65, 30, -1, false, 640, 0},
+      {true, 0, kUpper, -21, 101, -1, false, 768, 0},
+      {true, 1, kUpper, 54, 0, 0, false, 768, 2},
+      {true, 2, kUpper, 54, 0, 1, false, 768, 4},
+      {true, 3, kLower, 59, 39, -1, false, 768, 1},
+      {true, 4, kLower, 72, 0, 3, false, 768, 3},
+      {true, 5, kLower, 72, 0, 4, false, 768, 5},
+  }, stage_harness::PartOrder::kBuiltInOrder);
 }
 
 TEST_F(Stage17Test, TheThighAndFootOfEachFirstLegAndTheCannonCarryTheirCircles) {

@@ -20,6 +20,7 @@
 #include "enemies/part_tree.h"
 #include "mech_on_stage.h"
 #include "stage_harness.h"
+#include "support/reference_random.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"
 #include "world/map_fixture.h"
@@ -47,14 +48,7 @@ constexpr int32_t kRightBound = 5120;
 constexpr double kLiftCellY = kFloorTop - 16;
 constexpr double kDeckTop = kLiftCellY - 32;
 
-// The gameplay generator, step by step, as the game's rules give it.
-struct Lcg {
-  uint32_t state;
-  int32_t Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int32_t>((state >> 16) & 0x7FFF);
-  }
-};
+using test_support::ReferenceRandom;
 
 class Stage18Test : public stage_harness::StageSetTest {
  protected:
@@ -220,7 +214,7 @@ TEST_F(Stage18Test, BothChainsBurstIntoEightFragmentsEachWhenThePlatformGivesWay
   // The draws of the burst, from the generator as it stands now: per
   // fragment its speed, its way, then its picture's angle; chain 0's eight
   // fragments first, then chain 1's.
-  Lcg lcg{GameRandomState};
+  ReferenceRandom reference{GameRandomState};
   struct Want {
     double x, y, speed;
     int16_t moveAngle, drawAngle;
@@ -228,9 +222,9 @@ TEST_F(Stage18Test, BothChainsBurstIntoEightFragmentsEachWhenThePlatformGivesWay
   std::vector<Want> want;
   for (int chain = 0; chain < 2; ++chain) {
     for (int i = 0; i < 8; ++i) {
-      const int32_t speedDraw = lcg.Next();
-      const int32_t wayDraw = lcg.Next();
-      const int32_t angleDraw = lcg.Next();
+      const int32_t speedDraw = reference.Next();
+      const int32_t wayDraw = reference.Next();
+      const int32_t angleDraw = reference.Next();
       want.push_back({chainX[chain], chainY - 112 + 30 * i, ((speedDraw % 24) + 48) / 12.0,
                       static_cast<int16_t>(640 + wayDraw % 257),
                       static_cast<int16_t>(angleDraw % 1024)});

@@ -104,44 +104,17 @@ TEST_F(Stage19BossTest, TheWalkerLeapsOutWithItsTenPartsOnTheirParents) {
   EXPECT_EQ(boss->facing, 3);
   EXPECT_EQ(TrainBossPhase(*boss), TRAIN_BOSS_LEAPING);
   EXPECT_EQ(boss->frontPartsMayGoBehind, 0);
-  const int16_t circles[][3] = {{56, -27, -34}, {18, -92, -7}};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(boss->hitRadius[i], circles[i][0]) << i;
-    EXPECT_EQ(boss->hitOffsetX[i], circles[i][1]) << i;
-    EXPECT_EQ(boss->hitOffsetY[i], circles[i][2]) << i;
-  }
+  stage_harness::ExpectHitCircles(*boss, {{56, -27, -34}, {18, -92, -7}});
 
-  struct Row {
-    bool front;
-    int slot, type, x, y, angle;
-    int parentSlot;  // same list, -1 the body
-    int param;
-  };
-  const Row rows[] = {
-      {false, 1, 27, 0, 0, 256, -1, 0},  {false, 0, 27, 56, 0, 256, 1, 1},
-      {false, 2, 27, 92, 0, 256, 0, 2},  {true, 0, 30, -61, -12, 0, -1, 0},
-      {true, 2, 27, 0, 0, 768, -1, 0},   {true, 1, 27, 56, 0, 768, 2, 1},
-      {true, 3, 27, 92, 0, 768, 1, 2},   {true, 4, 28, 0, -61, 256, -1, 0},
-      {true, 5, 28, 56, 0, 0, 4, 1},     {true, 6, 29, 0, -61, 256, -1, 0},
-  };
-  int lastIndex = -1;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
-    const int index = r.front ? boss->partListB[r.slot] : boss->partListA[r.slot];
-    ASSERT_GE(index, 0);
-    const EnemyPart& p = EnemyPartPool[index];
-    EXPECT_GT(index, lastIndex) << "built in the order given";
-    lastIndex = index;
-    EXPECT_EQ(p.type, r.type);
-    EXPECT_EQ(p.owner, boss);
-    EXPECT_DOUBLE_EQ(p.attachX, r.x);
-    EXPECT_DOUBLE_EQ(p.attachY, r.y);
-    EXPECT_DOUBLE_EQ(p.aimAngle, r.angle);
-    EXPECT_EQ(p.frame, r.param);
-    const EnemyPart* parent = nullptr;
-    if (r.parentSlot >= 0) parent = r.front ? &Front(*boss, r.parentSlot) : &Back(*boss, r.parentSlot);
-    EXPECT_EQ(p.parent, parent);
-  }
+  // List, slot, type, attach point, parent slot (-1: the body) and whether
+  // that is in the back list, aim angle, picture; built in this order.
+  stage_harness::ExpectPartTree(*boss, {
+      {false, 1, 27, 0, 0, -1, false, 256, 0}, {false, 0, 27, 56, 0, 1, true, 256, 1},
+      {false, 2, 27, 92, 0, 0, true, 256, 2},  {true, 0, 30, -61, -12, -1, false, 0, 0},
+      {true, 2, 27, 0, 0, -1, false, 768, 0},  {true, 1, 27, 56, 0, 2, false, 768, 1},
+      {true, 3, 27, 92, 0, 1, false, 768, 2},  {true, 4, 28, 0, -61, -1, false, 256, 0},
+      {true, 5, 28, 56, 0, 4, false, 0, 1},    {true, 6, 29, 0, -61, -1, false, 256, 0},
+  }, stage_harness::PartOrder::kBuiltInOrder);
 }
 
 TEST_F(Stage19BossTest, TheLegsAreArmourAndTheFixedGunLetsShotsPass) {

@@ -142,39 +142,24 @@ TEST_F(Stage32Test, BossBuildsItsTwelvePartsOnTheLegsAndBody) {
   EXPECT_EQ(RequestedSlot, 0) << "the boss starts its track";
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 1);
 
-  struct Row {
-    bool front;
-    int slot;
-    int32_t type;
-    double x, y;
-    int16_t angle;
-    int parentBackSlot;  // -1: on the body
-    int32_t startFrame;
-  };
-  const Row rows[] = {
-      {false, 6, 25, -26, 49, 0, -1, 0},   {false, 7, 25, 26, 49, 0, -1, 1},
-      {false, 0, 29, -21, -40, 480, 6, 1}, {false, 1, 29, 21, -40, 32, 7, 0},
-      {false, 2, 24, -28, 12, 128, 6, 0},  {false, 3, 24, 28, 12, 896, 7, 0},
-      {false, 4, 26, -4, 23, 64, 6, 0},    {false, 5, 26, 4, 23, 960, 7, 1},
-      {false, 8, 27, 0, 83, 256, -1, 0},   {true, 0, 28, -30, 26, 0, -1, 0},
-      {true, 1, 28, 30, 26, 0, -1, 0},     {true, 2, 30, 0, 16, 0, -1, 0},
-  };
   EXPECT_EQ(enemy_test::PartsInUse(), 12);
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
-    const EnemyPart* part = r.front ? Front(boss, r.slot) : Back(boss, r.slot);
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->type, r.type);
-    EXPECT_DOUBLE_EQ(part->attachX, r.x);
-    EXPECT_DOUBLE_EQ(part->attachY, r.y);
-    EXPECT_EQ(part->parent, r.parentBackSlot < 0 ? nullptr : Back(boss, r.parentBackSlot));
-    if (r.type == kStage32LegType || r.type == kStage32BladeType) {
-      EXPECT_EQ(part->frame, r.startFrame);  // the picture of its side
-    }
-    if (r.type != kStage32GunType && r.type != kStage32AimedGunType && r.type != kStage32VentType) {
-      EXPECT_EQ(part->phase, r.angle);
-    }
-  }
+  // List, slot, type, attach point, back slot of its parent (-1: the body);
+  // the picture of its side for the legs and blades, and the phase of all
+  // but the guns and the vent.
+  stage_harness::ExpectPartTree(boss, {
+      {false, 6, 25, -26, 49, -1, false, {}, 0, 0},
+      {false, 7, 25, 26, 49, -1, false, {}, 1, 0},
+      {false, 0, 29, -21, -40, 6, true, {}, 1, 480},
+      {false, 1, 29, 21, -40, 7, true, {}, 0, 32},
+      {false, 2, 24, -28, 12, 6, true, {}, {}, 128},
+      {false, 3, 24, 28, 12, 7, true, {}, {}, 896},
+      {false, 4, 26, -4, 23, 6, true, {}, {}, 64},
+      {false, 5, 26, 4, 23, 7, true, {}, {}, 960},
+      {false, 8, 27, 0, 83, -1},
+      {true, 0, 28, -30, 26, -1},
+      {true, 1, 28, 30, 26, -1},
+      {true, 2, 30, 0, 16, -1},
+  });
   // The gun has hit points of its own; the legs and blades stop shots.
   EXPECT_EQ(Back(boss, kBladeBossGunSlot)->hp, 6400);
   EXPECT_EQ(Back(boss, kBladeBossLeftLegSlot)->damageMode, 0);

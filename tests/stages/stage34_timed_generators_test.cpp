@@ -49,11 +49,6 @@ class Stage34Test : public stage_harness::StageSetTest {
     return *g;
   }
 
-  static int CountNewEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& e : EffectTable) n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1;
-    return n;
-  }
   static std::vector<const Effect*> NewEffects(int32_t kind) {
     std::vector<const Effect*> found;
     for (const Effect& e : EffectTable) {

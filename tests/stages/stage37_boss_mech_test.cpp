@@ -91,38 +91,32 @@ TEST_F(Stage37Test, BossBuildsItsFourteenPartsAndItsBody) {
   // The mech (x 300) is left of the boss: the flight point lies to its right.
   EXPECT_DOUBLE_EQ(Stage37BossTargetSide(boss), 320);
 
-  struct Row {
+  EXPECT_EQ(enemy_test::PartsInUse(), 14);
+  // List, slot, type, attach point, parent slot (-1: the body) and whether
+  // that is in the back list.
+  stage_harness::ExpectPartTree(boss, {
+      {false, 0, 27, 7, -52, -1},       {false, 1, 27, 47, 0, 0, true},
+      {false, 2, 28, 88, 3, 1, true},   {false, 3, 26, 0, 0, -1},
+      {false, 4, 26, 52, 0, 3, true},   {false, 5, 26, 52, 0, 4, true},
+      {false, 6, 26, 12, -48, -1},      {false, 7, 29, 0, -78, -1},
+      {true, 0, 26, 0, 0, -1},          {true, 1, 26, 52, 0, 0},
+      {true, 2, 26, 52, 0, 1},          {true, 3, 30, 7, -56, -1},
+      {true, 4, 27, 7, -52, -1},        {true, 5, 27, 47, 0, 4},
+  });
+  // Each leg and arm gun keeps the role it was built with.
+  struct Role {
     bool front;
     int slot;
-    int32_t type;
-    double x, y;
-    int16_t angle;
-    int parentSlot;  // in the same list; -1: on the body
-    int32_t param;
+    int32_t role;
   };
-  const Row rows[] = {
-      {false, 0, 27, 7, -52, 256, -1, 2}, {false, 1, 27, 47, 0, 512, 0, 3},
-      {false, 2, 28, 88, 3, 512, 1, 0},   {false, 3, 26, 0, 0, 256, -1, 0},
-      {false, 4, 26, 52, 0, 256, 3, 1},   {false, 5, 26, 52, 0, 256, 4, 2},
-      {false, 6, 26, 12, -48, 256, -1, 3}, {false, 7, 29, 0, -78, 256, -1, 0},
-      {true, 0, 26, 0, 0, 256, -1, 0},    {true, 1, 26, 52, 0, 256, 0, 1},
-      {true, 2, 26, 52, 0, 256, 1, 2},    {true, 3, 30, 7, -56, 960, -1, 0},
-      {true, 4, 27, 7, -52, 256, -1, 0},  {true, 5, 27, 47, 0, 512, 4, 1},
-  };
-  EXPECT_EQ(enemy_test::PartsInUse(), 14);
-  for (const Row& r : rows) {
+  const Role roles[] = {{false, 0, 2}, {false, 1, 3}, {false, 3, 0}, {false, 4, 1},
+                        {false, 5, 2}, {false, 6, 3}, {true, 0, 0},  {true, 1, 1},
+                        {true, 2, 2},  {true, 4, 0},  {true, 5, 1}};
+  for (const Role& r : roles) {
     SCOPED_TRACE(testing::Message() << (r.front ? "front " : "back ") << r.slot);
     const EnemyPart* part = r.front ? Front(boss, r.slot) : Back(boss, r.slot);
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->type, r.type);
-    EXPECT_DOUBLE_EQ(part->attachX, r.x);
-    EXPECT_DOUBLE_EQ(part->attachY, r.y);
-    EXPECT_EQ(part->parent, r.parentSlot < 0 ? nullptr
-                                             : (r.front ? Front(boss, r.parentSlot)
-                                                        : Back(boss, r.parentSlot)));
-    if (r.type == kStage37BossLegType || r.type == kStage37BossArmGunType) {
-      EXPECT_EQ(Stage37LimbRole(*part), r.param);
-    }
+    EXPECT_EQ(Stage37LimbRole(*part), r.role);
   }
   // The legs stop shots and pass them to the body; the blade takes none.
   const EnemyPart& thigh = *Front(boss, 0);

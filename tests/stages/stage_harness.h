@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/standard_behaviours.h"
 #include "stages/stage_sets.h"
+#include "support/effect_counts.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -160,10 +162,12 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
     return found;
   }
   static int CountBullets(int32_t kind) { return static_cast<int>(LiveBullets(kind).size()); }
-  static int CountEffects(int32_t kind) {
+  static int CountEffects(int32_t kind) { return test_support::CountEffects(kind); }
+  // Effects of a kind spawned in the last step (their first update has run).
+  static int CountNewEffects(int32_t kind) {
     int n = 0;
-    for (const Effect& effect : EffectTable) {
-      n += effect.state != EFFECT_FREE && effect.kind == kind ? 1 : 0;
+    for (const Effect& e : EffectTable) {
+      n += e.state != EFFECT_FREE && e.kind == kind && e.age == 1 ? 1 : 0;
     }
     return n;
   }
@@ -184,7 +188,8 @@ inline EnemyPart* ListedPart(const Enemy& owner, bool front, int slot) {
 
 // One part of a boss's tree as its figures give it: list and slot, type,
 // attach point, and the front slot of its parent (-1: hung on the body; a
-// back slot when parentInBack).
+// back slot when parentInBack). The aim angle, the picture and the phase it
+// is built with are checked where given.
 struct ExpectedPart {
   bool front;
   int slot;
@@ -192,9 +197,18 @@ struct ExpectedPart {
   double x, y;
   int parentFrontSlot;
   bool parentInBack = false;
+  std::optional<double> aimAngle = std::nullopt;
+  std::optional<int32_t> frame = std::nullopt;
+  std::optional<int16_t> phase = std::nullopt;
 };
 
-inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPart> parts) {
+// kBuiltInOrder: the parts took their pool slots in the order listed (each
+// later one a higher slot), as a set-up that creates them one by one does.
+enum class PartOrder { kAny, kBuiltInOrder };
+
+inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPart> parts,
+                           PartOrder order = PartOrder::kAny) {
+  int lastIndex = -1;
   for (const ExpectedPart& p : parts) {
     SCOPED_TRACE(testing::Message() << (p.front ? "front " : "back ") << p.slot);
     const EnemyPart* part = ListedPart(owner, p.front, p.slot);
@@ -202,10 +216,24 @@ inline void ExpectPartTree(const Enemy& owner, std::initializer_list<ExpectedPar
       ADD_FAILURE() << "no part";
       continue;
     }
+    if (order == PartOrder::kBuiltInOrder) {
+      const int index = p.front ? owner.partListB[p.slot] : owner.partListA[p.slot];
+      EXPECT_GT(index, lastIndex) << "built in the order given";
+      lastIndex = index;
+    }
     EXPECT_EQ(part->type, p.type);
     EXPECT_EQ(part->owner, &owner);
     EXPECT_DOUBLE_EQ(part->attachX, p.x);
     EXPECT_DOUBLE_EQ(part->attachY, p.y);
+    if (p.aimAngle) {
+      EXPECT_DOUBLE_EQ(part->aimAngle, *p.aimAngle);
+    }
+    if (p.frame) {
+      EXPECT_EQ(part->frame, *p.frame);
+    }
+    if (p.phase) {
+      EXPECT_EQ(part->phase, *p.phase);
+    }
     EXPECT_EQ(part->parent,
               p.parentFrontSlot < 0 ? nullptr
                                     : ListedPart(owner, !p.parentInBack, p.parentFrontSlot));

@@ -18,6 +18,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "core/sound.h"
+#include "support/reference_random.h"
 #include "world/enemy_pools.h"
 #include "world/map_fixture.h"
 #include "world/scroll.h"
@@ -877,19 +878,8 @@ TEST_F(EffectsTest, AFramePeriodOfZeroNeverStepsThePicture) {
 
 // ---- the explosion spawners ------------------------------------------------
 
-// The gameplay generator as the game defines it: state x 214013 + 2531011
-// modulo 2^32, bits 16-30.
-class ReferenceRandom {
- public:
-  int Next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7fff);
-  }
-  uint32_t state() const { return state_; }
-
- private:
-  uint32_t state_ = 1;
-};
+// The gameplay generator as the game defines it (support/reference_random.h).
+using test_support::ReferenceRandom;
 
 TEST_F(EffectsTest, ReferenceGeneratorStartsWithTheKnownSequence) {
   ReferenceRandom r;
@@ -936,7 +926,7 @@ TEST_F(EffectsTest, SmallExplosionBuildsItsPiecesFromTheDrawsInOrder) {
   // Two debris throwers (draws 9741 and 27529), then sound 25: 59 draws.
   ReferenceRandom reference;
   for (int i = 0; i < 59; ++i) reference.Next();
-  EXPECT_EQ(GameRandomState, reference.state());
+  EXPECT_EQ(GameRandomState, reference.state);
   EXPECT_EQ(SeRequested[25], 1);
 }
 
@@ -1093,7 +1083,7 @@ TEST_F(EffectsTest, ExplosionSpawnersBuildTheirPiecesFromExactDraws) {
         EXPECT_EQ(b.seen, 1);  // culled off screen
       }
       EXPECT_EQ(EnemyBulletPool[static_cast<int>(wantBullets.size())].state, 0);
-      EXPECT_EQ(GameRandomState, rnd.state());
+      EXPECT_EQ(GameRandomState, rnd.state);
       for (int id = 0; id < kSoundEffectSlots; ++id) {
         EXPECT_EQ(SeRequested[id], id == r.sound ? 1 : 0) << id;
       }
@@ -1114,7 +1104,7 @@ TEST_F(EffectsTest, ExplosionInAFullLayerStillDrawsThrowsAndSounds) {
   // Rings 9 x 4, core 1, debris 8 x 6, bullets 4.
   ReferenceRandom reference;
   for (int i = 0; i < 36 + 1 + 48 + 4; ++i) reference.Next();
-  EXPECT_EQ(GameRandomState, reference.state());
+  EXPECT_EQ(GameRandomState, reference.state);
   EXPECT_EQ(EnemyBulletPool[3].state, 1);
   EXPECT_EQ(SeRequested[24], 1);
   for (int slot = 256; slot < 600; ++slot) ASSERT_EQ(EffectTable[slot].kind, 0);

@@ -16,6 +16,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area1_enemies.h"
+#include "support/reference_random.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -28,17 +29,9 @@ using enemy_test::kFloorY;
 using enemy_test::kSpawnRow;
 using enemy_test::kBand1;
 
-// The gameplay generator's own sequence from seed 1, worked out here from
-// its published formula (state x 214013 + 2531011, bits 16-30).
-inline std::vector<int32_t> SeededDraws(int count) {
-  std::vector<int32_t> draws;
-  uint32_t state = 1;
-  for (int i = 0; i < count; ++i) {
-    state = state * 214013u + 2531011u;
-    draws.push_back(static_cast<int32_t>((state >> 16) & 0x7fff));
-  }
-  return draws;
-}
+// The gameplay generator's own sequence from seed 1, worked out from its
+// published formula (support/reference_random.h).
+using test_support::SeededDraws;
 
 class Area1Test : public enemy_test::EnemyWorldTest {
  protected:

@@ -13,6 +13,7 @@
 #include "enemies/standard/area2_enemies.h"
 #include "enemies/standard/area2_fixture.h"
 #include "enemies/standard/shared_parts.h"
+#include "support/effect_counts.h"
 #include "world/enemy_hits.h"
 
 namespace area2_test {
@@ -405,11 +406,7 @@ TEST_F(Area2Test, TheHeavyTroopersLauncherKeepsAMarginOf48InArea2) {
 
 // ---- limbs and legs of the wrecks -------------------------------------------------------------
 
-int CountEffects(int32_t kind) {
-  int n = 0;
-  for (const Effect& effect : EffectTable) n += effect.state != 0 && effect.kind == kind ? 1 : 0;
-  return n;
-}
+using test_support::CountEffects;
 
 TEST_F(Area2Test, TheWalkersTwelveLimbsBreakOffInAFireballEach) {
   Enemy& e = Spawn(3, 17);

@@ -17,6 +17,8 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/gates_and_placers.h"
 #include "enemies/standard/standard_behaviours.h"
+#include "support/effect_counts.h"
+#include "support/reference_random.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_hits.h"
@@ -26,13 +28,8 @@
 
 namespace {
 
-struct ReferenceRandom {
-  uint32_t state = 1;
-  int32_t Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int32_t>((state >> 16) & 0x7FFF);
-  }
-};
+using test_support::CountEffects;
+using test_support::ReferenceRandom;
 
 constexpr int16_t kFloorRow = 15;   // floor top at y 480
 constexpr int16_t kCeilingRow = 2;  // ceiling bottom at y 96
@@ -72,13 +69,6 @@ class Area3WalkerTest : public enemy_test::EnemyWorldTest {
     int n = 0;
     for (int s = 0; s < kEnemyBulletPoolSize; ++s) {
       if (EnemyBulletPool[s].state != BULLET_FREE && EnemyBulletPool[s].kind == kind) ++n;
-    }
-    return n;
-  }
-  static int CountEffects(int32_t kind) {
-    int n = 0;
-    for (const Effect& fx : EffectTable) {
-      if (fx.state != 0 && fx.kind == kind) ++n;
     }
     return n;
   }

@@ -14,19 +14,14 @@
 #include "enemies/standard/area3_enemies.h"
 #include "enemies/standard/flier_frame.h"
 #include "enemies/standard/standard_behaviours.h"
+#include "support/reference_random.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
 
 namespace {
 
-struct ReferenceRandom {
-  uint32_t state = 1;
-  int32_t Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int32_t>((state >> 16) & 0x7FFF);
-  }
-};
+using test_support::ReferenceRandom;
 
 constexpr int32_t kDroneCode = 64 + 7;
 constexpr int32_t kGunshipCode = 64 + 11;

@@ -10,20 +10,14 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/standard_behaviours.h"
+#include "support/reference_random.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_config.h"
 
 namespace {
 
-// The game's generator written out again: state x 214013 + 2531011, bits 16-30.
-struct ReferenceRandom {
-  uint32_t state = 1;
-  int32_t Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int32_t>((state >> 16) & 0x7FFF);
-  }
-};
+using test_support::ReferenceRandom;
 
 class SkyLightningTest : public enemy_test::EnemyWorldTest {
  protected:

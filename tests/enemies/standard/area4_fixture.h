@@ -20,6 +20,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/area4_enemies.h"
+#include "support/reference_random.h"
 #include "world/effects.h"
 #include "world/enemy_fixture.h"
 #include "world/enemy_spawn.h"
@@ -34,14 +35,8 @@ using enemy_test::kSpawnRow;
 using enemy_test::kBand1;
 
 // The gameplay generator's sequence from seed 1, from its published
-// formula (state x 214013 + 2531011, bits 16-30).
-struct ReferenceRandom {
-  uint32_t state = 1;
-  int32_t Next() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int32_t>((state >> 16) & 0x7fff);
-  }
-};
+// formula (support/reference_random.h).
+using test_support::ReferenceRandom;
 
 class Area4Test : public enemy_test::EnemyWorldTest {
  protected:
