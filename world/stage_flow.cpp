@@ -18,6 +18,7 @@
 #include "world/stage_load.h"
 #include "world/stage_scripts.h"
 #include "world/terrain.h"
+#include "world/view.h"
 #include "world/weapons.h"
 #include "world/world_draw.h"
 
@@ -116,14 +117,14 @@ void ApplyScrollUnlock() {
           CameraTargetLeft = CameraBoundLeft;
           break;
         case 0:
-          CameraBoundRight = TruncateToInt(640 - CameraX);
+          CameraBoundRight = TruncateToInt(kViewWidth - CameraX);
           CameraTargetRight = CameraBoundRight;
           break;
         case 768:
           CameraBoundTop = -TruncateToInt(CameraY);
           break;
         case 256:
-          CameraBoundBottom = TruncateToInt(400 - CameraY);
+          CameraBoundBottom = TruncateToInt(kViewHeight - CameraY);
           break;
         default:
           break;
