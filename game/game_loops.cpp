@@ -373,7 +373,7 @@ void RunStageLoop(int16_t& pendingAreaRestartStage) {
       StageStartAreaScore = 0;
       AreaPlayTime = 0;
       StageStartAreaTime = 0;
-      if (StageNumber == 1) PlayerHp = 200;
+      if (StageNumber == 1) PlayerHp = kFullHp;
     }
 
     if (LastClearedStage > 0 && IsSaveAllowedOnStage(StageNumber)) SaveAutoSlot();

@@ -273,8 +273,8 @@ void DrawSaveSlotList(int16_t top, int16_t cursor, bool forSave, bool cancelPoin
 
     // HP bar, red for low HP shading to green; 1 HP still shows a sliver.
     int hp = SaveSlotHp[e];
-    if (hp > 200) hp = 200;
-    int w = hp > 0 ? hp * 96 / 200 : 0;
+    if (hp > kFullHp) hp = kFullHp;
+    int w = hp > 0 ? hp * 96 / kFullHp : 0;
     if (hp > 0 && w < 1) w = 1;
     if (w > 0) {
       platform::DrawBox(417, y + 115, 515, y + 125, platform::PackColor(64, 64, 64), true);
