@@ -220,7 +220,7 @@ void RefreshSaveSlotList(bool forSave) {
       const int nameIndex = (difficulty >= 0 && difficulty <= 3) ? difficulty : 4;
       const auto stageNumber = static_cast<int16_t>(stage);
       std::snprintf(text, sizeof text, "%6.7s %d-%02d", DifficultyNames[nameIndex],
-                    static_cast<int>(GetAreaOfStage(stageNumber)),
+                    GetAreaIndexOfStage(stageNumber) + 1,
                     static_cast<int>(GetStageNumberInArea(stageNumber)));
       CopyText(SaveSlotStageText[i], text);
       SaveSlotScore[i] = score;
@@ -460,7 +460,7 @@ bool SaveAutoSlot() {
   // loading this slot would bring back that older score and equipment. So
   // the slot stores as the AREA start the values the stage load is about to
   // take, and memory is left as it was.
-  const bool areaStart = StageNumber % 12 == 1;
+  const bool areaStart = IsFirstStageOfArea(StageNumber);
   const int32_t keptScore = AreaStartScore;
   const int32_t keptTime = AreaStartTotalTime;
   const int32_t keptHp = AreaStartHp;
