@@ -20,13 +20,6 @@ void FreeTable(int32_t (&table)[Rows][Frames]) {
 
 }  // namespace
 
-int16_t GetAreaIndexOfStage(int stage) {
-  if (stage >= 37) return 3;
-  if (stage >= 25) return 2;
-  if (stage >= 13) return 1;
-  return 0;
-}
-
 void LoadAreaEnemyGraphics(int16_t stage) {
   const int16_t area = GetAreaIndexOfStage(stage);
   if (AreaIndex >= 0) {

@@ -10,9 +10,6 @@
 // 1 once a stage set has been loaded, 0 after its free.
 inline uint8_t StagePicturesLoaded = 0;
 
-// The AREA index of a stage: 0 for stages 1-12, 1 for 13-24, 2 for 25-36, 3 from 37 on.
-int16_t GetAreaIndexOfStage(int stage);
-
 // Loads the AREA set of the stage's AREA unless it is the loaded one
 // (AreaIndex); another loaded AREA set is freed first.
 void LoadAreaEnemyGraphics(int16_t stage);

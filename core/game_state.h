@@ -44,11 +44,27 @@ inline constexpr int16_t kInsane = 3;
 inline int16_t CurrentDifficulty = kNormal;
 // "  EASY", "NORMAL", "  HARD", "INSANE" and an empty fifth entry.
 inline char DifficultyNames[5][8] = {};
-// AREA of the loaded standard enemy pictures, -1 when none is loaded.
+// The four AREAs by index, twelve stages each (the last one seven).
 inline constexpr int16_t kArea1 = 0;
 inline constexpr int16_t kArea2 = 1;
 inline constexpr int16_t kArea3 = 2;
 inline constexpr int16_t kArea4 = 3;
+inline constexpr int16_t kStagesPerArea = 12;
+// The AREA index of a stage: kArea1 for stages 1-12 (and for 0 and below),
+// kArea2 for 13-24, kArea3 for 25-36, kArea4 from 37 on.
+inline int16_t GetAreaIndexOfStage(int stage) {
+  if (stage >= 3 * kStagesPerArea + 1) return kArea4;
+  if (stage >= 2 * kStagesPerArea + 1) return kArea3;
+  if (stage >= kStagesPerArea + 1) return kArea2;
+  return kArea1;
+}
+// The first stage of a stage's AREA: 1, 13, 25 or 37.
+inline int16_t GetFirstStageOfArea(int stage) {
+  return static_cast<int16_t>(GetAreaIndexOfStage(stage) * kStagesPerArea + 1);
+}
+// Whether a stage opens its AREA (1, 13, 25, 37).
+inline bool IsFirstStageOfArea(int stage) { return stage == GetFirstStageOfArea(stage); }
+// AREA of the loaded standard enemy pictures, -1 when none is loaded.
 inline int16_t AreaIndex = -1;
 
 // ---- progress of the run ---------------------------------------------------

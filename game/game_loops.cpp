@@ -73,16 +73,6 @@ void RestoreCursorAfterPause() {
   platform::SetMousePosition(CursorX, CursorY);
 }
 
-// The first stage of the AREA a stage belongs to.
-int16_t FirstStageOfArea(int16_t stage) {
-  if (stage >= 37) return 37;
-  if (stage >= 25) return 25;
-  if (stage >= 13) return 13;
-  return 1;
-}
-
-bool IsFirstStageOfArea(int16_t stage) { return stage % 12 == 1; }
-
 // Resets every object pool and table before a stage is loaded.
 void ResetStageObjects() {
   StageClearFlag = 0;
@@ -125,7 +115,7 @@ bool ActOnPauseRow(int16_t row, int16_t& pendingAreaRestartStage) {
       LeaveStageFromPause();
       return true;
     case PAUSE_AREA_RESTART:
-      pendingAreaRestartStage = FirstStageOfArea(StageNumber);
+      pendingAreaRestartStage = GetFirstStageOfArea(StageNumber);
       StageEndState = EndState::AREA_RESTART;
       LeaveStageFromPause();
       return true;
@@ -180,11 +170,12 @@ void UpdateStageClearCount() {
   }
 }
 
-// A cleared stage is left: the AREA result after stages 12, 24 and 36, then
-// the next stage, or the ending after the last one.
+// A cleared stage is left: the AREA result after stages 12, 24 and 36 (the
+// next stage lies in another AREA), then the next stage, or the ending after
+// the last one.
 void LeaveClearedStage() {
-  if (StageNumber == 12 || StageNumber == 24 || StageNumber == 36) {
-    RunningFlag = RunAreaResultScreen(static_cast<int16_t>((StageNumber - 1) / 12)) ? 1 : 0;
+  if (GetAreaIndexOfStage(StageNumber + 1) != GetAreaIndexOfStage(StageNumber)) {
+    RunningFlag = RunAreaResultScreen(GetAreaIndexOfStage(StageNumber)) ? 1 : 0;
   }
   // The result screen may itself have sent the player back to the title
   // (StageNumber 0); only a stage still standing leads on to the next one.
@@ -287,7 +278,8 @@ void FinishStage(int16_t stageAtStart, int16_t& pendingAreaRestartStage) {
     }
     // No automatic save follows a restart or a load.
     LastClearedStage = 0;
-    if (IsFirstStageOfArea(StageNumber) && (StageNumber - 1) / 12 == (stageAtStart - 1) / 12) {
+    if (IsFirstStageOfArea(StageNumber) &&
+        GetAreaIndexOfStage(StageNumber) == GetAreaIndexOfStage(stageAtStart)) {
       AreaRestartFlag = ReloadSameStage == 1 ? 0 : 1;
     }
     StageEndState = EndState::NONE;
@@ -373,7 +365,7 @@ void RunStageLoop(int16_t& pendingAreaRestartStage) {
       StageStartAreaScore = 0;
       AreaPlayTime = 0;
       StageStartAreaTime = 0;
-      if (StageNumber == 1) PlayerHp = 200;
+      if (StageNumber == 1) PlayerHp = kFullHp;
     }
 
     if (LastClearedStage > 0 && IsSaveAllowedOnStage(StageNumber)) SaveAutoSlot();

@@ -220,7 +220,7 @@ void RefreshSaveSlotList(bool forSave) {
       const int nameIndex = (difficulty >= 0 && difficulty <= 3) ? difficulty : 4;
       const auto stageNumber = static_cast<int16_t>(stage);
       std::snprintf(text, sizeof text, "%6.7s %d-%02d", DifficultyNames[nameIndex],
-                    static_cast<int>(GetAreaOfStage(stageNumber)),
+                    GetAreaIndexOfStage(stageNumber) + 1,
                     static_cast<int>(GetStageNumberInArea(stageNumber)));
       CopyText(SaveSlotStageText[i], text);
       SaveSlotScore[i] = score;
@@ -273,8 +273,8 @@ void DrawSaveSlotList(int16_t top, int16_t cursor, bool forSave, bool cancelPoin
 
     // HP bar, red for low HP shading to green; 1 HP still shows a sliver.
     int hp = SaveSlotHp[e];
-    if (hp > 200) hp = 200;
-    int w = hp > 0 ? hp * 96 / 200 : 0;
+    if (hp > kFullHp) hp = kFullHp;
+    int w = hp > 0 ? hp * 96 / kFullHp : 0;
     if (hp > 0 && w < 1) w = 1;
     if (w > 0) {
       platform::DrawBox(417, y + 115, 515, y + 125, platform::PackColor(64, 64, 64), true);
@@ -460,7 +460,7 @@ bool SaveAutoSlot() {
   // loading this slot would bring back that older score and equipment. So
   // the slot stores as the AREA start the values the stage load is about to
   // take, and memory is left as it was.
-  const bool areaStart = StageNumber % 12 == 1;
+  const bool areaStart = IsFirstStageOfArea(StageNumber);
   const int32_t keptScore = AreaStartScore;
   const int32_t keptTime = AreaStartTotalTime;
   const int32_t keptHp = AreaStartHp;

@@ -272,7 +272,7 @@ AreaResultBonus ComputeAreaResultBonus(int32_t areaScore, int32_t playTime, int3
     if (share < 0.0) share = 0.0;
     bonus.timeBonus = TruncateToInt(2500000.0 * share);
   }
-  double hpShare = hp / 200.0;
+  double hpShare = hp / static_cast<double>(kFullHp);
   if (hpShare < 0.0) hpShare = 0.0;
   bonus.hpBonus = TruncateToInt(500000.0 * hpShare);
   bonus.noContinueBonus = continueUsed ? 0 : 500000;
@@ -337,7 +337,7 @@ bool RunAreaResultScreen(int16_t area) {
 
   // The next AREA starts with 100 HP more and half a load for every gun owned.
   PlayerHp += 100;
-  if (PlayerHp > 200) PlayerHp = 200;
+  if (PlayerHp > kFullHp) PlayerHp = kFullHp;
   for (int w = 0; w < 8; ++w) {
     if (WeaponAmmo[w] < 0) continue;
     int ammo = WeaponAmmo[w] + WeaponMaxAmmo[w] / 2;

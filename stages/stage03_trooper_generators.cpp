@@ -2,6 +2,7 @@
 #include "stages/stage03_trooper_generators.h"
 
 #include "enemies/stage_routing.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
 #include "world/status_panel.h"
@@ -11,9 +12,6 @@ namespace {
 constexpr int32_t kGeneratorCycle = 220;
 constexpr int32_t kWarnTime = 100;
 constexpr int32_t kSpawnTime = 160;
-// Band 1, standard types 0 and 1: the two AREA-1 troopers.
-constexpr int32_t kTrooperA = 64;
-constexpr int32_t kTrooperB = 65;
 constexpr double kMarkerDistance = 112;
 
 void RunTrooperGenerator(Enemy& e, bool vertical) {
@@ -23,7 +21,7 @@ void RunTrooperGenerator(Enemy& e, bool vertical) {
   if (clock != kSpawnTime) return;
   // Ticks 0-3: A A B A sideways, B B A B up or down.
   const bool secondKind = GeneratorTicks(e) == 2;
-  const int32_t code = (vertical != secondKind) ? kTrooperB : kTrooperA;
+  const int32_t code = (vertical != secondKind) ? kGunTrooperCode : kMeleeTrooperCode;
   SpawnFromGenerator(e, code);
   if (++GeneratorTicks(e) >= 4) EndEnemyGenerator(e);
 }

@@ -16,6 +16,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "enemies/standard/turret_wrecks.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
@@ -30,11 +31,7 @@ namespace {
 
 constexpr int16_t kCrusherStage = 5;
 
-// Spawn codes: the AREA-1 trooper, walker and crawler bomb in band 1, and the
-// steam vent in the foreground band.
-constexpr int32_t kTrooper = 65;
-constexpr int32_t kWalker = 67;
-constexpr int32_t kCrawlerBomb = 69;
+// The steam vent's spawn code, in the foreground band.
 constexpr int32_t kSteamVentCode = 192 + 30;
 
 bool IsLowDifficulty() { return GetDifficulty() <= 1; }
@@ -97,7 +94,7 @@ void DropCrusher(Enemy& e) {
   CrusherStep(e) = CRUSHER_FALLING;
   // From NORMAL on a crawler bomb rides the block down.
   if (GetDifficulty() >= 1) {
-    SpawnEnemy(kCrawlerBomb, e.x, e.y - 40, 0, 0, 0, 0, 2, 0, 0, 1, 0, 0, 0);
+    SpawnEnemy(kCrawlerBombCode, e.x, e.y - 40, 0, 0, 0, 0, 2, 0, 0, 1, 0, 0, 0);
   }
   e.frame = 1;
   SpawnMediumExplosion(e.x, e.y, true);
@@ -387,8 +384,8 @@ void UpdateStage05EnemyGeneratorA(Enemy& e) {
   if (clock == kGeneratorWarnTime && GeneratorTicks(e) != 1) WarnOfRelease(e, false);
   if (clock != kGeneratorTickTime) return;
   const int32_t tick = GeneratorTicks(e)++;
-  if (tick == 0 || tick == 3) SpawnFromGenerator(e, kCrawlerBomb);
-  if (tick == 2) SpawnFromGenerator(e, kTrooper);
+  if (tick == 0 || tick == 3) SpawnFromGenerator(e, kCrawlerBombCode);
+  if (tick == 2) SpawnFromGenerator(e, kGunTrooperCode);
   if (tick >= 3) EndEnemyGenerator(e);
 }
 
@@ -401,12 +398,12 @@ void UpdateStage05EnemyGeneratorB(Enemy& e) {
   if (clock != kGeneratorTickTime) return;
   const int32_t tick = GeneratorTicks(e)++;
   if (tick == 0) {
-    SpawnFromGenerator(e, kTrooper);
-    if (GetDifficulty() >= 2) SpawnFromGenerator(e, kWalker);
+    SpawnFromGenerator(e, kGunTrooperCode);
+    if (GetDifficulty() >= 2) SpawnFromGenerator(e, kSmallWalkerCode);
   } else if (tick == 1) {
-    SpawnFromGenerator(e, kCrawlerBomb);
+    SpawnFromGenerator(e, kCrawlerBombCode);
   } else {
-    SpawnFromGenerator(e, kWalker);
+    SpawnFromGenerator(e, kSmallWalkerCode);
     EndEnemyGenerator(e);
   }
 }

@@ -10,6 +10,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "world/draw_calls.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
@@ -31,9 +32,8 @@ constexpr int32_t kJetBlastCode = 32;
 // clear of the anchor, the spawners and the mechs.
 constexpr int16_t kCraftSlotStart = 93;
 constexpr int16_t kShotSlotStart = 94;
-// What the map spawners release: band 2, the AREA-1 drone and bomber.
-constexpr int32_t kDroneCode = 128 + 7;
-constexpr int32_t kBomberCode = 128 + 10;
+// A map spawner of kind 0 releases a drone, one of kind 1 a bomber, on this
+// frame of its clock.
 constexpr int32_t kSpawnerDelay = 64;
 
 constexpr int16_t kLaserPartType = 24;
@@ -431,7 +431,7 @@ void UpdateStage06BattleSpawner(Enemy& e) {
   ++SpawnerClock(e);
   if (SpawnerClock(e) != kSpawnerDelay) return;
   if (SpawnerKind(e) == 0 || SpawnerKind(e) == 1) {
-    const int32_t code = SpawnerKind(e) == 0 ? kDroneCode : kBomberCode;
+    const int32_t code = SpawnerKind(e) == 0 ? kFlyerCode : kArea1BomberCode;
     SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     e.state = ENEMY_FREE;
   }

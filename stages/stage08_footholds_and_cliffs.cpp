@@ -12,6 +12,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/kit/crumbling_foothold.h"
 #include "stages/stage04_gear_lift_and_flying_boss.h"
 #include "stages/stage06_background_battle.h"
@@ -33,8 +34,6 @@ constexpr int32_t kWallBlastCode = 30;
 constexpr int32_t kAllyBomberCode = 31;
 constexpr int32_t kBombCode = 32;
 constexpr int32_t kBombBlastCode = 33;
-// Band 2, type 11: the AREA-1 missile carrier.
-constexpr int32_t kMissileCarrierCode = 128 + 11;
 
 constexpr int16_t kFragmentPartType = 34;
 
@@ -260,7 +259,7 @@ void UpdateStage08DelayedSpawner(Enemy& e) {
   }
   if (e.state != ENEMY_ACTIVE) return;
   if (e.frameCount != kSpawnerDelayUnit * e.frame) return;
-  SpawnEnemyBasic(kMissileCarrierCode, e.x, e.y, 256, 0, 0, 0, 0, 1, 0, 0, 0);
+  SpawnEnemyBasic(kArea1MissileCarrierCode, e.x, e.y, 256, 0, 0, 0, 0, 1, 0, 0, 0);
   e.state = ENEMY_FREE;
 }
 

@@ -5,6 +5,7 @@
 #include "core/game_random.h"
 #include "core/sound.h"
 #include "enemies/stage_routing.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -17,7 +18,6 @@ constexpr int16_t kRuinState = 4;
 // (both ends exclusive).
 constexpr double kTriggerNear = 320;
 constexpr double kTriggerFar = 352;
-constexpr int32_t kHeavyWalkerType = 14;
 
 bool IsLargeBuilding(const Enemy& e) { return BuildingKind(e) == 0 || BuildingKind(e) == 1; }
 
@@ -45,9 +45,7 @@ void Burst(Enemy& e) {
     r *= 0.75;
     ThrowRubble(e, EFFECT_CHUNK_C, r, 5);
   }
-  const int32_t tenant = BuildingTenant(e);
-  const int32_t code = tenant == kHeavyWalkerType ? 128 + kHeavyWalkerType : 64 + tenant;
-  if (Enemy* out = SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {
+  if (Enemy* out = SpawnEnemyBasic(BuildingTenant(e), e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {
     out->airborne = 1;
     out->jumping = 1;
     out->vy = -6.4;  // it leaps out of the ruin
@@ -65,7 +63,9 @@ void UpdateStage14BurstingBuilding(Enemy& e) {
     e.state = ENEMY_ACTIVE;
     BuildingKind(e) = p;
     e.frame = IsLargeBuilding(e) ? 0 : 1;
-    BuildingTenant(e) = (p == 2 || p == 3) ? 3 : (p == 4 || p == 5) ? 8 : kHeavyWalkerType;
+    BuildingTenant(e) = (p == 2 || p == 3)   ? kSmallWalkerCode
+                        : (p == 4 || p == 5) ? kHeavyTrooperCode
+                                             : kArea2HeavyWalkerCode;
     e.contactMode = 0;
     e.viewMargin = 144;
     e.despawnMargin = -1;

@@ -2,6 +2,7 @@
 #include "stages/stage16_wave_generators.h"
 
 #include "enemies/stage_routing.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -11,21 +12,15 @@ namespace {
 
 constexpr int32_t kWaveCycle = 200;
 constexpr double kWaveMarkerDistance = 112;
-// Spawn codes of the AREA-2 enemies released here.
-constexpr int32_t kDrone = 135;        // band 2, type 7
-constexpr int32_t kGunship = 138;      // band 2, type 10
-constexpr int32_t kWaveWalker = 67;        // band 1, type 3
-constexpr int32_t kWaveCrawlerBomb = 69;   // band 1, type 5
-constexpr int32_t kWaveTrooper = 73;       // band 1, type 9
-constexpr int32_t kHeavyWalker = 142;  // band 2, type 14
 // Generator C's second wave waits until no more must-kill enemies than this
 // are left (the generator itself included).
 constexpr int16_t kSecondWaveThreshold = 4;
 
 // The fixed schedules of A and B: one release per tick, the last tick ends.
 constexpr int32_t kFlyerTick[2] = {160, 60};
-constexpr int32_t kFlyerSchedules[2][4] = {{kDrone, kDrone, kGunship, kNoRelease},
-                                           {kDrone, kDrone, kDrone, kGunship}};
+constexpr int32_t kFlyerSchedules[2][4] = {
+    {kFlyerCode, kFlyerCode, kGunshipCode, kNoRelease},
+    {kFlyerCode, kFlyerCode, kFlyerCode, kGunshipCode}};
 
 void RunFlyerGenerator(Enemy& e, int kind) {
   if (!BeginGeneratorFrame(e)) return;
@@ -41,7 +36,8 @@ void WarnSideways(const Enemy& e) {
 }
 
 void RunFirstWave(Enemy& e, int32_t clock) {
-  static constexpr int32_t kFirstWave[4] = {kWaveCrawlerBomb, kWaveWalker, kWaveCrawlerBomb, kWaveTrooper};
+  static constexpr int32_t kFirstWave[4] = {kCrawlerBombCode, kSmallWalkerCode, kCrawlerBombCode,
+                                            kArea2LeapingTrooperCode};
   if (GeneratorTicks(e) < 4 && clock == 50) WarnSideways(e);
   if (clock != 110) return;
   if (GeneratorTicks(e) < 4) {
@@ -63,11 +59,11 @@ void RunSecondWave(Enemy& e, int32_t clock) {
   if (GeneratorTicks(e) < 3 && (leadsLeft || GeneratorTicks(e) > 0) && clock == 120) WarnSideways(e);
   if (clock != 180) return;
   if (GeneratorTicks(e) == 0) {
-    if (leadsLeft) SpawnFromGenerator(e, kHeavyWalker, 0, 1);
+    if (leadsLeft) SpawnFromGenerator(e, kArea2HeavyWalkerCode, 0, 1);
   } else if (GeneratorTicks(e) == 1) {
-    SpawnFromGenerator(e, kWaveWalker);
+    SpawnFromGenerator(e, kSmallWalkerCode);
   } else {
-    SpawnFromGenerator(e, kWaveTrooper);
+    SpawnFromGenerator(e, kArea2LeapingTrooperCode);
   }
   ++GeneratorTicks(e);
   if (GeneratorTicks(e) >= 3) EndEnemyGenerator(e);

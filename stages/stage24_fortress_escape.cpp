@@ -70,7 +70,7 @@ void CollapseFortress(Enemy& e) {
   if (e.frameCount % 4 == 0) FortressJitter(e) = GameRandom() % 5;
   if (frames == kStage24BurstFrame) {
     PlaySoundEffect(SE_BOSS_DEATH);
-    RingAt(-CameraX + 320);
+    RingAt(-CameraX + kViewHalfWidth);
   }
   if (frames == kStage24DebrisFrame) {
     BreakFortressApart();

@@ -59,10 +59,8 @@ constexpr double kBoosterGravity = 0.24f;
 
 // ---- the flight shared by the flyers ------------------------------------------------
 
-// The middle of the view's height, and its left and right edges.
+// The middle of the view's height.
 int32_t ViewMiddle() { return (CameraBoundTop + CameraBoundBottom) / 2; }
-double ViewLeftEdge() { return -CameraX; }
-double ViewRightEdge() { return -CameraX + 640; }
 
 bool InCalmScene() { return CurrentScene == kFlightScene; }
 
@@ -124,7 +122,7 @@ PushedBack FlyAlongHeading(Enemy& e, double factorX, double factorY) {
 // The entry at the view's left edge, staggered by the map parameter, above
 // or below the view, heading for the point given.
 void EnterFromLeftEdge(Enemy& e, double aimX, double aimY) {
-  e.x = ViewLeftEdge() + 40 + FlyerEntryStagger(e);
+  e.x = ViewLeftEdgeX() + 40 + FlyerEntryStagger(e);
   e.y = e.y > CameraBoundTop ? CameraBoundBottom + 64 : CameraBoundTop - 64;
   e.spawnAngle = GetAngleTo(e.x, e.y, aimX, aimY);
   e.subState = 0;
@@ -152,7 +150,7 @@ void HuntAimPoint(const Enemy& e, const HuntShape& shape, double behind, double&
     x = playerX;
     y = playerY + dodge;
   }
-  x = std::max(x, ViewLeftEdge() - shape.leftLimit);
+  x = std::max(x, ViewLeftEdgeX() - shape.leftLimit);
   if (e.x > playerX && e.x - playerX <= 96) y += dodge;
 }
 
@@ -312,7 +310,7 @@ constexpr int16_t kDroneLastBank = 5;
 void EnterDrone(Enemy& e) {
   DroneDriftSpeed(e) = (PlayerAimY() - e.y) / 80;
   DroneDriftStep(e) = DroneDriftSpeed(e) / 32;
-  e.x = ViewLeftEdge() - 32;
+  e.x = ViewLeftEdgeX() - 32;
   e.y += e.y < ViewMiddle() ? -48 : 48;
   e.subState = 0;
   DroneDashSpeed(e) = kDroneDashSpeed;
@@ -356,7 +354,7 @@ void FlyDrone(Enemy& e) {
   e.y += pushY + e.vy;
   e.vy = ApproachDouble(e.vy, DroneDriftStep(e), DroneDriftSpeed(e));
   if (e.subState == 0) {
-    if (e.x > PlayerAimX() + 240 || e.x > ViewRightEdge() - 40) e.subState = 1;
+    if (e.x > PlayerAimX() + 240 || e.x > ViewRightEdgeX() - 40) e.subState = 1;
   } else {
     BrakeDrone(e, aim);
   }
@@ -421,7 +419,7 @@ void RunBombBay(Enemy& e) {
 void HuntWithGunship(Enemy& e) {
   const double playerX = PlayerAimX(), playerY = PlayerAimY();
   const int32_t middle = ViewMiddle();
-  const double x = std::min(playerX + 400, ViewRightEdge() + 192);
+  const double x = std::min(playerX + 400, ViewRightEdgeX() + 192);
   double y = playerY + 56;
   if (GunshipLowerHalf(e) != 0) {
     y = std::clamp<double>(y, middle + 64, CameraBoundBottom + 64);
@@ -448,7 +446,7 @@ void HuntWithGunship(Enemy& e) {
 
 void FlyGunship(Enemy& e) {
   if (e.subState == -3) {
-    e.x = ViewRightEdge() + 192;
+    e.x = ViewRightEdgeX() + 192;
     e.spawnAngle = kAngleLeft;
     e.speed = kGunshipEntrySpeed;
     e.frameCount = 0;

@@ -12,6 +12,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/gates_and_placers.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/kit/beam_emitter.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
@@ -293,11 +294,6 @@ constexpr int16_t kWallHatchShake = 5;
 constexpr int32_t kWallHatchReleaseEvery = 32;
 constexpr int32_t kWallHatchFirstRelease = 2;
 constexpr int32_t kWideHatchEvenWait = 47;
-// Spawn codes before the picture's frame is taken off: band 2 types 6 and
-// 4, band 1 type 10.
-constexpr int32_t kHatchWalkerCode = SpawnCode(2, 6);
-constexpr int32_t kHatchCrawlerCode = SpawnCode(2, 4);
-constexpr int32_t kHatchHeavyCode = SpawnCode(1, 10);
 constexpr int32_t kNarrowHatchReleases = 6;
 constexpr int32_t kWideHatchReleases = 3;
 
@@ -489,15 +485,17 @@ bool IsWallHatchTriggered(int32_t param, double hatchX, double mechX, bool wide,
   }
 }
 
+// The codes are the ceiling enemies'; the picture frame an odd parameter
+// gives takes one off, to their floor twins.
 int32_t WallHatchSpawnCode(bool wide, int32_t param, int32_t n) {
   const int32_t frame = param % 2;
   if (!wide) {
     if (n >= kNarrowHatchReleases) return -1;
-    return (n % 2 == 0 ? kHatchWalkerCode : kHatchCrawlerCode) - frame;
+    return (n % 2 == 0 ? kArea3CeilingCrawlerBombCode : kArea3CeilingWalkerCode) - frame;
   }
-  if (param < 0 || param > 7) return n == 0 ? kHatchHeavyCode - frame : -1;
+  if (param < 0 || param > 7) return n == 0 ? kArea3CeilingLargeWalkerCode - frame : -1;
   if (n >= kWideHatchReleases) return -1;
-  return (n == 1 ? kHatchHeavyCode : kHatchCrawlerCode) - frame;
+  return (n == 1 ? kArea3CeilingLargeWalkerCode : kArea3CeilingWalkerCode) - frame;
 }
 
 // ---- the arm and its parts -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/kit/jet_platform.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/effects.h"
@@ -116,10 +117,13 @@ void ShakeAndBlast(Enemy& e) {
 // ---- the hatches --------------------------------------------------------------------------
 
 constexpr int32_t kHatchFirstCodes[2][kHatchReleases] = {
-    {SpawnCode(2, 6), SpawnCode(2, 4), SpawnCode(2, 6), SpawnCode(2, 10)},
-    {SpawnCode(2, 5), SpawnCode(2, 9), SpawnCode(2, 5), SpawnCode(2, 3)},
+    {kArea3CeilingCrawlerBombCode, kArea3CeilingWalkerCode, kArea3CeilingCrawlerBombCode,
+     kArea3CeilingLargeWalkerBand2Code},
+    {kCrawlerBombBand2Code, kArea3LargeWalkerBand2Code, kCrawlerBombBand2Code,
+     kSmallWalkerBand2Code},
 };
-constexpr int32_t kHatchLateCodes[2] = {SpawnCode(2, 10), SpawnCode(2, 9)};
+constexpr int32_t kHatchLateCodes[2] = {kArea3CeilingLargeWalkerBand2Code,
+                                        kArea3LargeWalkerBand2Code};
 
 // A hatch holds the must-kill count from its set-up to its last release,
 // and blocks its own map cell.
@@ -183,7 +187,7 @@ void RunDelayedHatch(Enemy& e) {
                     nullptr, 0, 0);
   }
   if (t != DelayedHatchReleaseFrame(p)) return;
-  ReleaseFromHatch(e, kDelayedHatchSpawnCode);
+  ReleaseFromHatch(e, kArea3HeavyWalkerCode);
   ++Stage27HatchReleased(e);
   CloseHatch(e);
 }

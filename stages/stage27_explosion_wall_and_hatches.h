@@ -113,11 +113,10 @@ inline int32_t& Stage27HatchReleased(Enemy& hatch) { return hatch.work3; }
 // parameter p, or -1 once it has released all: p 0-1 four (even: band-2
 // types 6, 4, 6, 10; odd: 5, 9, 5, 3), from 2 two (band-2 type 10, odd 9).
 int32_t Stage27HatchSpawnCode(int32_t param, int32_t n);
-// The frames of a delayed hatch's clock at which it warns and releases.
+// The frames of a delayed hatch's clock at which it warns and releases its
+// one enemy, the AREA's heavy walker.
 int32_t DelayedHatchWarnFrame(int32_t param);
 int32_t DelayedHatchReleaseFrame(int32_t param);
-// The delayed hatch's enemy: band 1, type 14.
-inline constexpr int32_t kDelayedHatchSpawnCode = SpawnCode(1, 14);
 
 // ---- the wall piece --------------------------------------------------------------------------
 

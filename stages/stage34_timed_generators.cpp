@@ -3,6 +3,7 @@
 
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/kit/crumbling_foothold.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/player.h"
@@ -11,19 +12,15 @@ namespace {
 
 constexpr int16_t kStage = 34;
 
-// The AREA's enemies the generators release.
-constexpr int32_t kFlyer = SpawnCode(2, 7);
-constexpr int32_t kLargeFlyer = SpawnCode(2, 11);
-constexpr int32_t kFloorWalker = SpawnCode(1, 3);
-constexpr int32_t kCrawlerBomb = SpawnCode(1, 5);
-constexpr int32_t kHeavyFloorWalker = SpawnCode(1, 9);
-
-constexpr int32_t kGeneratorAReleases[] = {kFlyer, kFlyer, kLargeFlyer, kNoRelease};
-constexpr int32_t kGeneratorBReleases[] = {kFlyer, kLargeFlyer};
-constexpr int32_t kGeneratorCFarReleases[] = {kHeavyFloorWalker, kCrawlerBomb, kFloorWalker,
-                                              kCrawlerBomb, kHeavyFloorWalker};
-constexpr int32_t kGeneratorCNearReleases[] = {kCrawlerBomb, kFloorWalker, kCrawlerBomb,
-                                               kHeavyFloorWalker, kFloorWalker};
+// What the generators release, tick by tick.
+constexpr int32_t kGeneratorAReleases[] = {kFlyerCode, kFlyerCode, kArea3GunshipCode, kNoRelease};
+constexpr int32_t kGeneratorBReleases[] = {kFlyerCode, kArea3GunshipCode};
+constexpr int32_t kGeneratorCFarReleases[] = {kArea3LargeWalkerCode, kCrawlerBombCode,
+                                              kSmallWalkerCode, kCrawlerBombCode,
+                                              kArea3LargeWalkerCode};
+constexpr int32_t kGeneratorCNearReleases[] = {kCrawlerBombCode, kSmallWalkerCode,
+                                               kCrawlerBombCode, kArea3LargeWalkerCode,
+                                               kSmallWalkerCode};
 
 // A collapsing scaffold puffs dust from its sides every third frame.
 constexpr int32_t kScaffoldPuffEvery = 3;

@@ -5,6 +5,7 @@
 
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/info_markers.h"
 #include "world/player.h"
@@ -15,19 +16,10 @@ namespace {
 
 constexpr int16_t kStage41 = 41;
 
-// The AREA's enemies the spawners release.
-constexpr int32_t kFlyer = SpawnCode(2, 9);
-constexpr int32_t kTrooperA = SpawnCode(1, 0);
-constexpr int32_t kTrooperB = SpawnCode(1, 1);
-constexpr int32_t kHeavyWalkerA = SpawnCode(1, 3);
-constexpr int32_t kHeavyWalkerB = SpawnCode(1, 4);
-constexpr int32_t kHeavyWalkerC = SpawnCode(1, 11);
-constexpr int32_t kHeavyWalkerD = SpawnCode(2, 2);
-
-constexpr int32_t kGeneratorAReleases[] = {kFlyer, kFlyer};
-constexpr int32_t kGeneratorBReleases[] = {kTrooperB, kTrooperA, kTrooperB};
+constexpr int32_t kGeneratorAReleases[] = {kArea4DodgerCode, kArea4DodgerCode};
+constexpr int32_t kGeneratorBReleases[] = {kGunTrooperCode, kMeleeTrooperCode, kGunTrooperCode};
 // Spawner C's first wave, for spawners sending their troops left only.
-constexpr int32_t kFirstWave[] = {kHeavyWalkerB, kHeavyWalkerA};
+constexpr int32_t kFirstWave[] = {kArea4ArmouredWalkerCode, kArea4TallWalkerCode};
 constexpr int32_t kFirstWaveTicks = 2;
 constexpr int32_t kSecondWaveTicks = 3;
 constexpr uint8_t kUpperSubRange = 1;
@@ -118,20 +110,20 @@ void ReleaseSecondWave(const Enemy& g) {
   switch (GeneratorTicks(g)) {
     case 0:
       if (notRight) {
-        SpawnFromGenerator(g, kHeavyWalkerC, 0, kUpperSubRange);
+        SpawnFromGenerator(g, kArea4BeamWalkerCode, 0, kUpperSubRange);
       } else {
-        SpawnFromGenerator(g, kHeavyWalkerD);
+        SpawnFromGenerator(g, kArea4HeavyWalkerCode);
       }
       break;
     case 1:
       if (notRight) {
-        SpawnFromGenerator(g, kTrooperB);
+        SpawnFromGenerator(g, kGunTrooperCode);
       } else {
-        SpawnFromGenerator(g, kHeavyWalkerD, 1);
+        SpawnFromGenerator(g, kArea4HeavyWalkerCode, 1);
       }
       break;
     default:
-      if (SendsLeft(g)) SpawnFromGenerator(g, kTrooperB);
+      if (SendsLeft(g)) SpawnFromGenerator(g, kGunTrooperCode);
       break;
   }
 }

@@ -692,8 +692,8 @@ void RunFinalFlash(Enemy& e) {
     SpawnEnemyPartInBackList(1, kStage42ShoulderPartType, 0, 0, 0, e, nullptr,
                              kStage42WhiteOutVariant);
   }
-  e.x = -CameraX + 320;
-  e.y = -CameraY + 200;
+  e.x = -CameraX + kViewHalfWidth;
+  e.y = -CameraY + kViewHalfHeight;
 }
 
 }  // namespace

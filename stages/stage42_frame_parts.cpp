@@ -20,6 +20,7 @@
 #include "world/info_markers.h"
 #include "world/stage_flow.h"
 #include "world/status_panel.h"
+#include "world/view.h"
 
 namespace {
 
@@ -140,7 +141,6 @@ constexpr int16_t kStage42WhiteOutEndsAtBlend = 96;
 constexpr double kStage42WhiteOutMargin = 256, kStage42WhiteOutScale = 1200;
 constexpr int16_t kStage42WhiteOutFull = 192;
 constexpr int16_t kStage42WhiteOutShake = 16;
-constexpr double kStage42ViewCentreX = 320, kStage42ViewCentreY = 200, kStage42ViewBottom = 400;
 // The final flash's stages, in its subState, as its explosion writes them.
 constexpr int16_t kStage42FlashWhiteIn = 1, kStage42FlashWhiteOut = 2;
 
@@ -827,8 +827,8 @@ void UpdateStage42BossShoulderPart(EnemyPart& part) {
       if (part.owner == nullptr || part.state != PART_ACTIVE) return;
       // It rises from below the view's bottom, growing to ten times its size.
       part.positioned = 1;
-      part.x = -CameraX + kStage42ViewCentreX;
-      part.y = -CameraY + kStage42ViewBottom + Stage42ExplosionDrop(part);
+      part.x = -CameraX + kViewHalfWidth;
+      part.y = -CameraY + kViewHeight + Stage42ExplosionDrop(part);
       part.drawScale =
           ApproachDouble(part.drawScale, kStage42ExplosionGrowth, kStage42ExplosionFullScale);
       Stage42ExplosionDrop(part) += kStage42ExplosionRise;
@@ -849,8 +849,8 @@ void UpdateStage42BossShoulderPart(EnemyPart& part) {
       }
       if (part.owner == nullptr || part.state != PART_ACTIVE) return;
       part.positioned = 1;
-      part.x = -CameraX + kStage42ViewCentreX;
-      part.y = -CameraY + kStage42ViewCentreY;
+      part.x = -CameraX + kViewHalfWidth;
+      part.y = -CameraY + kViewHalfHeight;
       if (part.owner->subState == kStage42FlashWhiteIn) {
         part.blendValue = ApproachShort(part.blendValue, 1, kStage42WhiteOutFull);
         StartScreenShake(kStage42WhiteOutShake);

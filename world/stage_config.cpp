@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/difficulty.h"
+#include "core/game_state.h"
 #include "core/sound.h"
 #include "world/enemy_pools.h"
 #include "world/stage_flow.h"
@@ -38,7 +39,7 @@ void ResetSceneryLayersForStage() {
 }
 
 int16_t ConfigureStageScenery(int16_t stage) {
-  int16_t set = stage < 13 ? 1 : stage <= 24 ? 13 : stage <= 36 ? 25 : 37;
+  int16_t set = GetFirstStageOfArea(stage);
   if (IsOneOf(stage, {19, 25, 29, 37, 42})) set = kOwnScenery;
 
   FarLayerOffsetX = 0;

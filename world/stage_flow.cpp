@@ -18,6 +18,7 @@
 #include "world/stage_load.h"
 #include "world/stage_scripts.h"
 #include "world/terrain.h"
+#include "world/view.h"
 #include "world/weapons.h"
 #include "world/world_draw.h"
 
@@ -58,18 +59,14 @@ void TakeAreaSnapshot() {
   }
 }
 
-int16_t GetAreaOfStage(int16_t stage) {
-  return static_cast<int16_t>((StageOrCurrent(stage) - 1) / 12 + 1);
-}
-
 int16_t GetStageNumberInArea(int16_t stage) {
   stage = StageOrCurrent(stage);
-  const int16_t area = GetAreaOfStage(stage);
-  int n = stage % 12;
+  const int16_t area = GetAreaIndexOfStage(stage);
+  int n = stage % kStagesPerArea;
   if (n == 0) n = 11;
-  if (area == 4) return static_cast<int16_t>(n);
+  if (area == kArea4) return static_cast<int16_t>(n);
   // AREAs 1 and 2 number from their second stage on; AREA 3 from stage 29 on.
-  if ((area <= 2 && stage != 1) || (area == 3 && stage >= 29)) n -= 1;
+  if ((area <= kArea2 && stage != 1) || (area == kArea3 && stage >= 29)) n -= 1;
   if (n == 0) n = 1;
   if (n > 10) n = 10;
   return static_cast<int16_t>(n);
@@ -116,14 +113,14 @@ void ApplyScrollUnlock() {
           CameraTargetLeft = CameraBoundLeft;
           break;
         case 0:
-          CameraBoundRight = TruncateToInt(640 - CameraX);
+          CameraBoundRight = TruncateToInt(kViewWidth - CameraX);
           CameraTargetRight = CameraBoundRight;
           break;
         case 768:
           CameraBoundTop = -TruncateToInt(CameraY);
           break;
         case 256:
-          CameraBoundBottom = TruncateToInt(400 - CameraY);
+          CameraBoundBottom = TruncateToInt(kViewHeight - CameraY);
           break;
         default:
           break;
@@ -422,7 +419,7 @@ void ResetPlayerForStage(int16_t stage) {
 
   // The first two stages of AREAs 1 and 2 and the first of the others
   // forgive earlier continues.
-  if (stage % 12 == 1 || stage == 2 || stage == 14) ContinueUsed = 0;
+  if (IsFirstStageOfArea(stage) || stage == 2 || stage == 14) ContinueUsed = 0;
 
   if (AreaRestartFlag == 1) {
     RestoreAreaSnapshot();
@@ -435,7 +432,7 @@ void ResetPlayerForStage(int16_t stage) {
     RestoreStageSnapshot();
   } else {
     TakeStageSnapshot();
-    if (stage % 12 == 1) TakeAreaSnapshot();
+    if (IsFirstStageOfArea(stage)) TakeAreaSnapshot();
   }
 
   ResetWeaponsForStage();

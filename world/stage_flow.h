@@ -128,9 +128,8 @@ inline int32_t ShakeY = 0;
 
 // ---- routines --------------------------------------------------------------
 
-// AREA 1-4 of a stage; a negative argument means the current stage.
-int16_t GetAreaOfStage(int16_t stage);
-// The number a stage shows inside its AREA in the save-slot labels.
+// The number a stage shows inside its AREA in the save-slot labels; a
+// negative argument means the current stage.
 int16_t GetStageNumberInArea(int16_t stage);
 // False for stage 0 and stages 1, 12, 13, 24, 28, 36 and 43.
 bool IsSaveAllowedOnStage(int16_t stage);

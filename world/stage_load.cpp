@@ -126,7 +126,8 @@ void PutCoverChip(int col, int row, int32_t chip) {
 // Terrain chip 511 is a spotlight drawn with the stage's spotlight picture;
 // the chips under the picture are marked so they are not drawn over it.
 void CoverSpotlight(int16_t stage, int col, int row) {
-  if (stage >= 13 && stage <= 36) {
+  const int16_t area = GetAreaIndexOfStage(stage);
+  if (area == kArea2 || area == kArea3) {
     // A 3 x 3 block with the spotlight at its top centre.
     PutCoverChip(col - 1, row, 520);
     PutCoverChip(col - 1, row + 1, 521);

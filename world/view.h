@@ -18,6 +18,12 @@
 // Size of the play view; the 80-pixel status panel lies below it.
 inline constexpr int kViewWidth = 640;
 inline constexpr int kViewHeight = 400;
+// Its centre, on the screen.
+inline constexpr int kViewHalfWidth = kViewWidth / 2;
+inline constexpr int kViewHalfHeight = kViewHeight / 2;
+// Its left and right edges in the world.
+inline double ViewLeftEdgeX() { return -CameraX; }
+inline double ViewRightEdgeX() { return -CameraX + kViewWidth; }
 
 // The transforms and the common off-screen test run for every object and
 // part every frame, so every caller can inline them.

@@ -332,7 +332,7 @@ void DrawHazardWall() {
       }
     }
     if (sy > -HazardWallState && sy < HazardWallState + kViewHeight) {
-      DrawSpriteAtScreen(ConvertWorldToScreenX(-CameraX + 320, 1), sy, edge, 1.0, 0, false);
+      DrawSpriteAtScreen(ConvertWorldToScreenX(-CameraX + kViewHalfWidth, 1), sy, edge, 1.0, 0, false);
     }
     return;
   }
@@ -348,7 +348,7 @@ void DrawHazardWall() {
     }
   }
   if (sx > -HazardWallState && sx < HazardWallState + kViewWidth) {
-    DrawSpriteAtScreen(sx, ConvertWorldToScreenY(-CameraY + 200, 1), edge, 1.0, 256, false);
+    DrawSpriteAtScreen(sx, ConvertWorldToScreenY(-CameraY + kViewHalfHeight, 1), edge, 1.0, 256, false);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "core/angles.h"
 #include "core/game_random.h"
 #include "core/game_state.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_config.h"
 #include "world/stage_flow.h"
@@ -11,15 +12,13 @@
 
 namespace {
 
-// Band 0, type 16: a flash drawn among the far scenery.
-constexpr int32_t kFlashCode = 16;
 // On these two stages the storm runs for the whole stage along the scroll.
 bool IsStormStage() { return StageNumber == 25 || StageNumber == 29; }
 
 constexpr int32_t kStormPeriod = 160;
 
 void SpawnFlash(double x, double y) {
-  SpawnEnemyBasic(kFlashCode, x, y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  SpawnEnemyBasic(kArea3LightningFlashCode, x, y, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 // The flicker: up to full light, half down, up again, then a slow fade.

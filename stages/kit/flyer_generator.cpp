@@ -3,13 +3,12 @@
 #include "stages/kit/flyer_generator.h"
 
 #include "core/angles.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/info_markers.h"
 
 namespace {
 
-// The flyer of band 1 (type 7).
-constexpr int32_t kFlyerCode = SpawnCode(1, 7);
 constexpr int32_t kWarnFrames[] = {0, 120};
 constexpr int32_t kReleaseFrames[] = {60, 180};
 // It stands 16 px right of its map cell's centre, on the cells' corner.
@@ -50,7 +49,7 @@ void UpdateFlyerGenerator(Enemy& g) {
                     down ? kAngleUp : kAngleDown, nullptr, nullptr, 0, 0);
   }
   for (int32_t at : kReleaseFrames) {
-    if (clock == at) SpawnFromGenerator(g, kFlyerCode);
+    if (clock == at) SpawnFromGenerator(g, kFlyerBand1Code);
   }
   if (++clock > kGeneratorLastFrame) EndEnemyGenerator(g);
 }

@@ -14,6 +14,7 @@
 // the mech's fire.
 #include <string>
 
+#include "core/game_state.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/area_run.h"
@@ -52,7 +53,7 @@ TEST_F(AreaTwoRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughStagesThirteenT
   plan.lastStage = kLastStageOfTheRun;
   plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
-    if (stage <= 12) {
+    if (GetAreaIndexOfStage(stage) == kArea1) {
       areaOne.Steer(stage, steer);
     } else {
       areaTwo.Steer(stage, steer);

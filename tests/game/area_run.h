@@ -404,7 +404,7 @@ inline void ExpectAPlayersRun(const AreaRun& seen, int firstStage, int lastStage
   // The AREA's own score and play time start from nothing at its first stage
   // and grow with the game's own (where the run saw that stage begin).
   for (const StagePlayed& s : seen.stages) {
-    const int areaFirst = (s.stage - 1) / 12 * 12 + 1;
+    const int areaFirst = GetFirstStageOfArea(s.stage);
     const auto first = std::find_if(seen.stages.begin(), seen.stages.end(),
                                     [&](const StagePlayed& p) { return p.stage == areaFirst; });
     if (first == seen.stages.end()) continue;
@@ -488,7 +488,7 @@ inline void ExpectTheAutomaticSave(const std::vector<int32_t>& expected, int sta
 // on that stage's first frame, the AREA's start as its first stage began,
 // and the AREA's score and play time so far.
 inline void ExpectTheLastAutomaticSave(const AreaRun& seen, int savedStage) {
-  const int areaFirst = (savedStage - 1) / 12 * 12 + 1;
+  const int areaFirst = GetFirstStageOfArea(savedStage);
   const StagePlayed* saved = nullptr;
   const StagePlayed* first = nullptr;
   for (const StagePlayed& s : seen.stages) {

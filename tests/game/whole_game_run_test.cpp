@@ -11,6 +11,7 @@
 // fire.
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "game/area1_steering.h"
 #include "game/area2_steering.h"
 #include "game/area3_steering.h"
@@ -32,14 +33,19 @@ struct WholeGameSteering {
   area4_steering::AreaFourSteering four;
 
   void Steer(int stage, stage_clear_run::StageClearSteer& steer) {
-    if (stage <= 12) {
-      one.Steer(stage, steer);
-    } else if (stage <= 24) {
-      two.Steer(stage, steer);
-    } else if (stage <= 36) {
-      three.Steer(stage, steer);
-    } else {
-      four.Steer(stage, steer);
+    switch (GetAreaIndexOfStage(stage)) {
+      case kArea1:
+        one.Steer(stage, steer);
+        break;
+      case kArea2:
+        two.Steer(stage, steer);
+        break;
+      case kArea3:
+        three.Steer(stage, steer);
+        break;
+      default:
+        four.Steer(stage, steer);
+        break;
     }
   }
 };

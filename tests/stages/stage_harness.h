@@ -64,7 +64,7 @@ class StageSetTest : public enemy_test::EnemyWorldTest {
   // The stage whose set runs, with its AREA (stages 1-12, 13-24, ...).
   static void OnStage(int16_t stage) {
     StageNumber = stage;
-    AreaIndex = static_cast<int16_t>(stage <= 12 ? 0 : stage <= 24 ? 1 : stage <= 36 ? 2 : 3);
+    AreaIndex = GetAreaIndexOfStage(stage);
   }
 
   // A map object: spawn code, map parameter, position, vertical variant.

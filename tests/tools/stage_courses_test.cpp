@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_state.h"
+
 namespace {
 
 using tools::BuildCourse;
@@ -26,8 +28,6 @@ int Decode(uint16_t cell) {
 int Cell(const StageCourse& course, int layer, int col, int row) {
   return Decode(GetFmfImageCell(course.map, layer, col, row));
 }
-
-int AreaOf(int stage) { return stage >= 37 ? 3 : stage >= 25 ? 2 : stage >= 13 ? 1 : 0; }
 
 std::vector<StageCourse> AllCourses() {
   std::vector<StageCourse> courses;
@@ -169,7 +169,7 @@ TEST(StageCoursesTest, EveryStandardTypeOfTheAreaAndEveryStageTypeIsPlaced) {
     }
     // The climb, the flight and the sky hold their own objects and no
     // standard enemy.
-    for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(AreaOf(stage))) {
+    for (const tools::CourseEnemyKind& kind : tools::AreaCourseEnemies(GetAreaIndexOfStage(stage))) {
       if (stage == tools::kFireClimbStage || stage == tools::kFlightStage ||
           stage == tools::kSkyStage || stage == tools::kStaircaseStage ||
           stage == tools::kCarrierBattleStage || stage == tools::kFinalBossStage) {

@@ -425,7 +425,8 @@ std::vector<int> ItemsLaidOnTheLoadedMap() {
   return items;
 }
 
-int AreaOfStage(int stage) { return stage >= 37 ? 4 : stage >= 25 ? 3 : stage >= 13 ? 2 : 1; }
+// AREA 1-4 of a stage.
+int AreaOfStage(int stage) { return GetAreaIndexOfStage(stage) + 1; }
 
 // The README's table of where the campaign lays each gun: per weapon id, the
 // stage its first item lies on (0 for the handgun, in hand from the start)
