@@ -76,7 +76,7 @@ void FlyAllyMech(Enemy& e) {
       // Gone once well off the view's right edge, measured in the view's
       // coordinates of its layer. (The mech in the play is then always left
       // of it in those same coordinates, so that is not asked again.)
-      if (ConvertWorldToScreenX(e.x, e.viewDivisor) > 640 + 2 * e.viewMargin) e.state = ENEMY_FREE;
+      if (ConvertWorldToScreenX(e.x, e.viewDivisor) > kViewWidth + 2 * e.viewMargin) e.state = ENEMY_FREE;
       break;
     default:
       break;
@@ -204,7 +204,7 @@ void FlyMissile(Enemy& m) {
   m.y += m.vy;
   if (m.frameCount <= 320) return;
   const int screenX = ConvertWorldToScreenX(m.x, m.viewDivisor);
-  if ((FliesRight(m.spawnAngle) && screenX > 640 + 4 * m.viewMargin) ||
+  if ((FliesRight(m.spawnAngle) && screenX > kViewWidth + 4 * m.viewMargin) ||
       (!FliesRight(m.spawnAngle) && screenX < -4 * m.viewMargin)) {
     m.state = ENEMY_FREE;
   }
@@ -223,7 +223,7 @@ void UpdateStage37BackgroundMissileSprite(Enemy& m) {
     case ENEMY_DESTROYED:
       m.frameCount = 0;
       m.state = ENEMY_WRECK_FALLING;
-      Stage37DriftingBlast(kStage37TinyBlast, m.x, m.y, 0);
+      Stage37DriftingBlast(kArea4TinyBlastCode, m.x, m.y, 0);
       break;
     case ENEMY_WRECK_FALLING:
       if (m.frameCount % 4 == 0 && ++m.frame > kMissileLastFrame) m.state = ENEMY_FREE;
@@ -263,15 +263,15 @@ void FallBurning(Enemy& e) {
   e.x += e.speed;
   e.y += e.vy;
   e.vy += 0.12;
-  Stage37DriftingBlastNear(e.frameCount % 2 == 0 ? kStage37TinyBlast : kStage37SmallBlast, e.x, e.y, 3, 0);
+  Stage37DriftingBlastNear(e.frameCount % 2 == 0 ? kArea4TinyBlastCode : kArea4SmallBlastCode, e.x, e.y, 3, 0);
   if (frames < kStage37DistantFallFrames) return;
-  Stage37DriftingBlast(kStage37MediumBlast, e.x, e.y, 0);
+  Stage37DriftingBlast(kArea4MediumBlastCode, e.x, e.y, 0);
   for (int i = 0; i < 8; ++i) {
     const int32_t r = GameRandom() % 33;
     const int32_t r1 = GameRandom() % 33;
     const int32_t r2 = GameRandom() % 5;
     const int32_t angle = (StageScratch[2] > e.y ? 492 : 528) + r2;
-    Stage37SpawnAt(kStage37SmallBlast, e.x + r - 16, e.y + r1 - 16, angle, 0);
+    Stage37SpawnAt(kArea4SmallBlastCode, e.x + r - 16, e.y + r1 - 16, angle, 0);
   }
   e.state = ENEMY_FREE;
 }

@@ -37,8 +37,6 @@ void Stage37SmokeNear(int16_t kind, double x, double y, double speed) {
   SpawnEffect(kind, x + dx, y + dy, drawAngle, moveAngle, speed, 1, 1);
 }
 
-double Stage37ViewLeftEdge() { return -CameraX; }
-
 void RegisterStage37CarrierBattle() {
   RouteStageEnemy(kStage37, kStage37CarrierType, UpdateStage37Carrier);
   RouteStageEnemy(kStage37, kStage37DirectorType, UpdateStage37Director);

@@ -36,6 +36,7 @@
 #include <cstdint>
 
 #include "core/sound.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "world/enemy_pools.h"
 
 inline constexpr int16_t kStage37 = 37;
@@ -76,11 +77,7 @@ inline int32_t Stage37PieceParam(const EnemyPart& piece) { return piece.work3; }
 inline constexpr int32_t kStage37WideBeam = 8;
 
 // ---- what the set throws ----------------------------------------------------------------
-// The AREA's drifting explosions (band 0): large, medium, small and tiny.
-inline constexpr int32_t kStage37LargeBlast = SpawnCode(0, 14);
-inline constexpr int32_t kStage37MediumBlast = SpawnCode(0, 16);
-inline constexpr int32_t kStage37SmallBlast = SpawnCode(0, 17);
-inline constexpr int32_t kStage37TinyBlast = SpawnCode(0, 18);
+// The AREA's drifting explosions are the standard enemies' kArea4*BlastCode.
 
 // Standard effects.
 inline constexpr int16_t kStage37FireballEffect = 1;
@@ -105,7 +102,6 @@ void Stage37DriftingBlastNear(int32_t code, double x, double y, int16_t spread, 
 // Smoke or fire thrown up and a little aside, a few px from (x, y).
 void Stage37SmokeNear(int16_t kind, double x, double y, double speed);
 // The view's left edge in world x.
-double Stage37ViewLeftEdge();
 
 // Hands each of the set's types (but the boss mech's) to the file that runs it.
 void RegisterStage37CarrierBattle();

@@ -17,6 +17,7 @@
 #include "world/stage_flow.h"
 #include "world/stage_load.h"
 #include "world/terrain.h"
+#include "world/view.h"
 
 // ---- the part trees -----------------------------------------------------------------------
 
@@ -52,8 +53,6 @@ namespace {
 constexpr int32_t kDirectorCode = SpawnCode(0, kStage37DirectorType);
 constexpr int32_t kCarrierBlastCode = SpawnCode(0, kStage37CarrierType);
 
-double ViewRightEdge() { return -CameraX + 640; }
-
 // ---- the near carrier ---------------------------------------------------------------------
 
 constexpr int16_t kNearCarrierCircles[] = {-32, -16, 0, 16, 32};
@@ -80,9 +79,9 @@ void SetUpNearCarrier(Enemy& e) {
 void WalkTheMechIn(Enemy& e) {
   if (ControlMode != 1 && PlayerAirState == 0) {
     ControlMode = 1;
-    CameraBoundRight = TruncateToInt(ViewRightEdge());
+    CameraBoundRight = TruncateToInt(ViewRightEdgeX());
     CameraTargetRight = kStage37CameraRight;
-    CameraBoundLeft = TruncateToInt(Stage37ViewLeftEdge());
+    CameraBoundLeft = TruncateToInt(ViewLeftEdgeX());
     CameraTargetLeft = kStage37CameraLeft;
   }
   if (ControlMode == 1) {
@@ -217,16 +216,16 @@ void RunFarCarrier(Enemy& e) {
       if (EnemyPart* jet = GetBackPart(e, 0)) jet->state = PART_DESTROYED;
       StrikeFarPiece(e, 0);
       e.subState = kStage37Falling;
-      Stage37SpawnAt(kStage37LargeBlast, e.x - 180, e.y - 24, RandomAngle(), 0);
-      Stage37SpawnAt(kStage37LargeBlast, e.x - 90, e.y + 12, RandomAngle(), 0);
-      Stage37SpawnAt(kStage37LargeBlast, e.x, e.y, RandomAngle(), 0);
+      Stage37SpawnAt(kArea4LargeBlastCode, e.x - 180, e.y - 24, RandomAngle(), 0);
+      Stage37SpawnAt(kArea4LargeBlastCode, e.x - 90, e.y + 12, RandomAngle(), 0);
+      Stage37SpawnAt(kArea4LargeBlastCode, e.x, e.y, RandomAngle(), 0);
     }
   } else if (e.subState == kStage37Falling) {
     e.vx = 0;
     e.vy += kStage37FarSinkGravity;
     if (e.frameCount % 6 == 0) {
       const int32_t r = GameRandom() % 3;
-      Stage37SpawnAt(kStage37LargeBlast, e.x - 90 * r, e.y - 24, RandomAngle(), 0);
+      Stage37SpawnAt(kArea4LargeBlastCode, e.x - 90 * r, e.y - 24, RandomAngle(), 0);
     }
   }
   if (e.subState >= kStage37Falling) {
@@ -293,27 +292,27 @@ namespace {
 // The blasts round a struck piece: one large, four medium on its sides,
 // four small on its corners, then eight medium anywhere over it.
 void ExplosionCluster(double x, double y) {
-  Stage37DriftingBlast(kStage37LargeBlast, x, y, 1);
-  Stage37DriftingBlast(kStage37MediumBlast, x - 32, y, 1);
-  Stage37DriftingBlast(kStage37MediumBlast, x + 32, y, 1);
-  Stage37DriftingBlast(kStage37MediumBlast, x, y - 32, 1);
-  Stage37DriftingBlast(kStage37MediumBlast, x, y + 32, 1);
-  Stage37DriftingBlast(kStage37SmallBlast, x - 24, y - 24, 1);
-  Stage37DriftingBlast(kStage37SmallBlast, x + 24, y - 24, 1);
-  Stage37DriftingBlast(kStage37SmallBlast, x - 24, y + 24, 1);
-  Stage37DriftingBlast(kStage37SmallBlast, x + 24, y + 24, 1);
+  Stage37DriftingBlast(kArea4LargeBlastCode, x, y, 1);
+  Stage37DriftingBlast(kArea4MediumBlastCode, x - 32, y, 1);
+  Stage37DriftingBlast(kArea4MediumBlastCode, x + 32, y, 1);
+  Stage37DriftingBlast(kArea4MediumBlastCode, x, y - 32, 1);
+  Stage37DriftingBlast(kArea4MediumBlastCode, x, y + 32, 1);
+  Stage37DriftingBlast(kArea4SmallBlastCode, x - 24, y - 24, 1);
+  Stage37DriftingBlast(kArea4SmallBlastCode, x + 24, y - 24, 1);
+  Stage37DriftingBlast(kArea4SmallBlastCode, x - 24, y + 24, 1);
+  Stage37DriftingBlast(kArea4SmallBlastCode, x + 24, y + 24, 1);
   for (int i = 0; i < 8; ++i) {
     const int32_t r = GameRandom() % 101;
     const int32_t r1 = GameRandom() % 65;
-    Stage37DriftingBlast(kStage37MediumBlast, x + r - 50, y + r1 - 32, 1);
+    Stage37DriftingBlast(kArea4MediumBlastCode, x + r - 50, y + r1 - 32, 1);
   }
 }
 
 // A struck piece trails blasts: a small one every 8 frames, a medium one 4
 // frames later.
 void TrailBlasts(const EnemyPart& part) {
-  if (part.frameCount % 8 == 0) Stage37DriftingBlastNear(kStage37SmallBlast, part.x, part.y, 4, 1);
-  if (part.frameCount % 8 == 4) Stage37DriftingBlastNear(kStage37MediumBlast, part.x, part.y, 4, 1);
+  if (part.frameCount % 8 == 0) Stage37DriftingBlastNear(kArea4SmallBlastCode, part.x, part.y, 4, 1);
+  if (part.frameCount % 8 == 4) Stage37DriftingBlastNear(kArea4MediumBlastCode, part.x, part.y, 4, 1);
 }
 
 void RunDamageSpot(EnemyPart& part) {

@@ -66,7 +66,7 @@ void SetUpGunship(Enemy& e) {
   e.frame = 0;
   e.viewMargin = kGunshipMargin;
   e.despawnMargin = -1;
-  e.x = Stage37ViewLeftEdge() - kGunshipMargin;
+  e.x = ViewLeftEdgeX() - kGunshipMargin;
   if (!BuildPartTree(e, kStage37GunshipParts)) return;
   e.vx = kGunshipCruise;
   Stage37GunshipBaseLine(e) = e.y;

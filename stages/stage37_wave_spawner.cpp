@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
 #include "world/stage_flow.h"
@@ -12,23 +13,21 @@
 namespace {
 
 // The waves.
-constexpr int32_t kFlyer = SpawnCode(2, 7);
-constexpr int32_t kGunshipFlyer = SpawnCode(2, 10);
 constexpr int32_t kGunship = SpawnCode(2, kStage37GunshipType);
 constexpr int32_t kBoss = SpawnCode(2, kStage37BossType);
 
 constexpr double kAtSpawner = std::numeric_limits<double>::quiet_NaN();
 constexpr Stage37WaveSpawn kWave0[] = {
-    {60, kFlyer, 352, -96}, {120, kFlyer, 2016, -96},
-    {240, kGunshipFlyer, 352, -96}, {300, kGunshipFlyer, 2016, -96}};
+    {60, kFlyerCode, 352, -96}, {120, kFlyerCode, 2016, -96},
+    {240, kGunshipCode, 352, -96}, {300, kGunshipCode, 2016, -96}};
 constexpr Stage37WaveSpawn kWave1[] = {
-    {120, kFlyer, 352, -160},        {180, kGunshipFlyer, 224, -32}, {240, kFlyer, 96, -160},
-    {241, kGunshipFlyer, 2016, -160}, {300, kFlyer, 2144, -32},      {420, kGunshipFlyer, 224, -32},
-    {480, kFlyer, 96, -160},          {481, kGunshipFlyer, 2016, -160}, {540, kFlyer, 2144, -32},
-    {600, kGunshipFlyer, 2272, -160}};
+    {120, kFlyerCode, 352, -160},        {180, kGunshipCode, 224, -32}, {240, kFlyerCode, 96, -160},
+    {241, kGunshipCode, 2016, -160}, {300, kFlyerCode, 2144, -32},      {420, kGunshipCode, 224, -32},
+    {480, kFlyerCode, 96, -160},          {481, kGunshipCode, 2016, -160}, {540, kFlyerCode, 2144, -32},
+    {600, kGunshipCode, 2272, -160}};
 constexpr Stage37WaveSpawn kWave2[] = {
-    {1, kGunship, kAtSpawner, 0},     {660, kFlyer, 352, -32}, {720, kFlyer, 2016, -32},
-    {840, kGunshipFlyer, 352, -32}, {900, kGunshipFlyer, 2016, -32}};
+    {1, kGunship, kAtSpawner, 0},     {660, kFlyerCode, 352, -32}, {720, kFlyerCode, 2016, -32},
+    {840, kGunshipCode, 352, -32}, {900, kGunshipCode, 2016, -32}};
 // The phase after each wave: its last frame + 2.
 constexpr int32_t kWaveEnds[3] = {302, 602, 902};
 constexpr int32_t kBossAt = 60;

@@ -10,6 +10,7 @@
 #include "enemies/enemy_parts.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "enemies/standard/standard_enemy_codes.h"
 #include "stages/stage38_set.h"
 #include "world/draw_calls.h"
 #include "world/enemy_spawn.h"
@@ -20,9 +21,6 @@
 namespace {
 
 // Spawn codes: the battle in the background band.
-constexpr int32_t kSparkSmallCode = 16;  // the AREA's drifting explosions 16-18
-constexpr int32_t kSparkCodeA = 17;
-constexpr int32_t kSparkCodeB = 18;
 constexpr int32_t kSparkParam = 2;
 constexpr int32_t kBatteryCode = 24;
 constexpr int32_t kEnemyUnitCode = 25;
@@ -293,7 +291,7 @@ void SpawnUnitSpark(const Enemy& e) {
   const int32_t dy = GameRandom() % 33;
   const int32_t drift = GameRandom() % 5;
   const int32_t angle = e.x >= StageScratch[kStage38SparkDriftLine] ? 528 + drift : 496 - drift;
-  Stage38SpawnInBand(odd ? kSparkCodeB : kSparkCodeA, e.x + dx - 16, e.y + dy - 16, angle, kSparkParam,
+  Stage38SpawnInBand(odd ? kArea4TinyBlastCode : kArea4SmallBlastCode, e.x + dx - 16, e.y + dy - 16, angle, kSparkParam,
               false);
 }
 
@@ -325,7 +323,7 @@ void StepUnit(Enemy& e, const UnitSide& side) {
 void FallInFlames(Enemy& e, const UnitSide& side) {
   if (UnitFireCount(e) != -1) {
     const int32_t spread = GameRandom() % 129;
-    Stage38SpawnInBand(kSparkSmallCode, e.x, e.y, 448 + spread, kSparkParam, false);
+    Stage38SpawnInBand(kArea4MediumBlastCode, e.x, e.y, 448 + spread, kSparkParam, false);
     UnitFireCount(e) = -1;
     UnitLifetime(e) = 0;
   }
@@ -336,7 +334,7 @@ void FallInFlames(Enemy& e, const UnitSide& side) {
     const int32_t dx = GameRandom() % 7;
     const int32_t dy = GameRandom() % 7;
     const int32_t spread = GameRandom() % 129;
-    const int32_t code = e.frameCount % 4 == 0 ? kSparkCodeB : kSparkCodeA;
+    const int32_t code = e.frameCount % 4 == 0 ? kArea4TinyBlastCode : kArea4SmallBlastCode;
     Stage38SpawnInBand(code, e.x + dx - 3, e.y + dy - 3, 448 + spread, kSparkParam, false);
   }
   if (IsOffScreenY(e.y, e.despawnMargin, e.viewDivisor)) e.state = ENEMY_FREE;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "tools/stage_courses_builder.h"
 
 namespace tools {
@@ -125,7 +126,7 @@ StageCourse BuildCourse(const StageLayout& line, bool easy) {
 
   // Standard enemies: three to a scene (two in the first, well ahead of
   // the start), taking the AREA's list in turn so that every type appears.
-  const int area = stage >= 37 ? 3 : stage >= 25 ? 2 : stage >= 13 ? 1 : 0;
+  const int area = GetAreaIndexOfStage(stage);
   const std::vector<CourseEnemyKind>& kinds = AreaCourseEnemies(area);
   size_t next = 0;
   int counted = 0;
