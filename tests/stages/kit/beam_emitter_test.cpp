@@ -11,7 +11,7 @@
 #include "core/sound.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "support/sound_spy.h"
 #include "world/enemy_spawn.h"
 #include "world/stage_flow.h"

@@ -11,8 +11,8 @@
 
 #include "core/sound.h"
 #include "enemies/enemy_locomotion.h"
-#include "mech_on_stage.h"
-#include "stage_harness.h"
+#include "stages/mech_on_stage.h"
+#include "stages/stage_harness.h"
 #include "stages/kit/collapsing_bridge.h"
 #include "world/enemy_hits.h"
 #include "support/sound_spy.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "stages/stage03_trooper_generators.h"
 #include "world/info_markers.h"
 #include "world/stage_flow.h"

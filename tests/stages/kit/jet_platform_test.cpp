@@ -13,7 +13,7 @@
 #include "core/sound.h"
 #include "enemies/part_tree.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/game_random.h"
 #include "core/sound.h"
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "stages/kit/rising_fire.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"

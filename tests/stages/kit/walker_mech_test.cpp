@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "stages/kit/walker_mech.h"
 #include "world/effects.h"
 

@@ -15,7 +15,7 @@
 #include "enemies/part_tree.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
-#include "stage_harness.h"
+#include "stages/stage_harness.h"
 #include "stages/kit/wheel_parts.h"
 #include "support/sound_spy.h"
 #include "world/effects.h"
