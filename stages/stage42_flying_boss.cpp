@@ -99,14 +99,14 @@ void StartSecondLoopAfterFade(int32_t frameCount, int32_t from) {
 
 // Velocity along the heading; a knock-back against it stops the flight
 // (the velocity of this frame still applies). The knock-back's own motion is
-// returned through kx, kStage42y.
-void HeadingVelocityAgainstKnockback(Enemy& e, double& kx, double& kStage42y) {
+// returned through knockX, knockY.
+void HeadingVelocityAgainstKnockback(Enemy& e, double& knockX, double& knockY) {
   const int16_t knock = WrapAngleInt(e.knockbackAngle);
-  kx = CosTable[knock] * e.knockbackSpeed;
-  kStage42y = SinTable[knock] * e.knockbackSpeed;
+  knockX = CosTable[knock] * e.knockbackSpeed;
+  knockY = SinTable[knock] * e.knockbackSpeed;
   e.vx = CosOfAngle(Stage42Heading(e)) * e.speed;
   e.vy = SinOfAngle(Stage42Heading(e)) * e.speed;
-  if (e.vx * kx < 0 || e.vy * kStage42y < 0) e.speed = 0;
+  if (e.vx * knockX < 0 || e.vy * knockY < 0) e.speed = 0;
 }
 
 void SetVelocityFromHeading(Enemy& e) {
@@ -389,10 +389,10 @@ void StepTheScript(Enemy& e) {
 
 void FlyTheScript(Enemy& e) {
   e.despawnMargin = -1;
-  double kx = 0, kStage42y = 0;
-  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
-  e.x += e.vx + kx;
-  e.y += e.vy + kStage42y;
+  double knockX = 0, knockY = 0;
+  HeadingVelocityAgainstKnockback(e, knockX, knockY);
+  e.x += e.vx + knockX;
+  e.y += e.vy + knockY;
   AlertEnemy(e);
   if (e.subState == FLYING42_FIGHT || e.subState == FLYING42_BRAKE_TO_DOCK ||
       e.subState == FLYING42_ARMED_FIGHT) {
@@ -494,8 +494,8 @@ void ChaseTheMech(Enemy& e) {
   const double moveY = SinTable[knock] * e.knockbackSpeed + e.vy;
   if (e.dormant == 1) return;
   UpdateEnemyTurn4(e, GetPartTrigger(GetFrontPart(e, kStage42DroneGunSlot)) == 0 ? 1 : 0, 0, 3);
-  double kx = 0, kStage42y = 0;
-  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
+  double knockX = 0, knockY = 0;
+  HeadingVelocityAgainstKnockback(e, knockX, knockY);
   e.x += moveX;
   e.y += moveY;
 
