@@ -16,6 +16,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/shared_parts.h"
+#include "stages/kit/flying_wreck.h"
 #include "stages/kit/jet_platform.h"
 #include "world/draw_calls.h"
 #include "world/effects.h"
@@ -163,11 +164,30 @@ constexpr double kStage29ChaseTurn = 4;
 constexpr double kCloseToChasePoint = 80;
 constexpr double kHoverBrake = 0.05;
 constexpr int16_t kGlowLastLitCount = 31;
-constexpr double kWreckFallGravity = 0.12;
 constexpr double kWreckFireballSpeed = 4.8;
-constexpr double kWreckLandsBelowView = 192;
-constexpr double kWreckBlastAboveView = 32;
-constexpr int16_t kBossCrashShake = 60;
+
+// The wreck falls by 0.12 more each frame, throwing a large fireball every
+// 4th frame from a box 320 by 256 about it, blown back to the left at 4.8;
+// once past 192 px below the view it bursts in a blast 32 px below the view
+// and a ring on itself, with a 60-frame quake.
+constexpr FlyingWreckStyle kBossWreck = {
+    .gravity = 0.12,
+    .burstBelowView = 192,
+    .fire = {.every = 4,
+             .onBeat = {.kind = EFFECT_FIREBALL_LARGE,
+                        .spreadX = 321,
+                        .spreadY = 257,
+                        .drawFromCorner = true,
+                        .moveFrom = 480,
+                        .moveSpread = 65,
+                        .speed = kWreckFireballSpeed}},
+    .blast = [](double x, double y) { SpawnLargeExplosion(x, y, false, 1); },
+    .blastBelowView = true,
+    .ringLayer = 1,
+    .shake = 60,
+    .mustPassLine = true,
+    .burnsAsItBursts = true,
+};
 
 double WaypointX() { return StageScratch[0]; }
 double WaypointY() { return StageScratch[1]; }
@@ -267,23 +287,7 @@ void FlyAircraftBoss(Enemy& e) {
 // Shot through its core: it bursts, falls burning and crashes below the
 // view, which clears every enemy shot and the stage.
 void FallBurning(Enemy& e) {
-  e.y += e.vy;
-  e.vy += kWreckFallGravity;
-  if (e.frameCount % 4 == 0) {
-    const int16_t moveAngle = static_cast<int16_t>(480 + GameRandom() % 65);
-    const int16_t drawAngle = RandomAngle();
-    const double y = e.y - 128 + GameRandom() % 257;
-    const double x = e.x - 160 + GameRandom() % 321;
-    SpawnEffect(EFFECT_FIREBALL_LARGE, x, y, drawAngle, moveAngle, kWreckFireballSpeed, 1, 1.0);
-  }
-  if (e.y <= CameraBoundBottom + kWreckLandsBelowView) return;
-  SpawnLargeExplosion(e.x, CameraBoundBottom + kWreckBlastAboveView, false, 1);
-  SpawnEffect(EFFECT_SHOCK_RING, e.x, e.y, 0, 0, 0.0, 1, 1.0);
-  PlaySoundEffect(SE_BOSS_DEATH);
-  ProjectileClearTimer = kProjectileClearFrames;
-  StartScreenShake(kBossCrashShake);
-  ArmScrollUnlock(-1);
-  e.state = ENEMY_FREE;
+  if (FallFlyingWreck(e, kBossWreck)) ArmScrollUnlock(-1);
 }
 
 // ---- the parts ------------------------------------------------------------------------

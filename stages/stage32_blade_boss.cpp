@@ -21,6 +21,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/flyer_motion.h"
+#include "stages/kit/flying_wreck.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
@@ -103,13 +104,23 @@ constexpr double kRushBrake = 0.2;
 constexpr int16_t kVentInterval = 160;
 constexpr int16_t kFireColumn = 2;
 
-// The wreck falls with gravity 0.24 (single precision) in flames.
+// The wreck falls with gravity 0.24 (single precision) in flames: every 4th
+// frame a medium fireball on it, and two frames later a small one within
+// 40 px of it (a box 80 by 80). It bursts on the camera's bottom bound with
+// a 16-frame quake, and lies hidden for a frame.
 constexpr double kStage32WreckGravity = 0.24f;
-constexpr int32_t kWreckFlameEvery = 4;
-constexpr int32_t kWreckSmallFlameAt = 2;
-constexpr int32_t kWreckScatter = 81;  // 0-80 px, centred by 40
-constexpr double kWreckScatterCentre = 40;
-constexpr int16_t kStage32WreckShake = 16;
+constexpr FlyingWreckStyle kWreckFall = {
+    .gravity = kStage32WreckGravity,
+    .burstBelowView = 0,
+    .fire = {.every = 4,
+             .onBeat = {.kind = EFFECT_FIREBALL_MEDIUM},
+             .offBeat = {.kind = EFFECT_FIREBALL_SMALL, .spreadX = 81, .spreadY = 81}},
+    .blast = [](double x, double y) { SpawnMediumExplosionB(x, y, true); },
+    .ringed = false,
+    .shake = 16,
+    .burnsAsItBursts = true,
+    .liesAsWreck = true,
+};
 constexpr int16_t kFlameLayer = 1;
 constexpr int16_t kBurstLayer = 0;
 
@@ -350,24 +361,7 @@ void FlyBoss(Enemy& e) {
 // bound, wherever that lies: over a gap there is no ground to land on, so
 // the bound, reached or passed, is where it ends.
 void FallWreck(Enemy& e) {
-  e.y += e.vy;
-  e.vy += kStage32WreckGravity;
-  if (e.frameCount % kWreckFlameEvery == 0) {
-    const int16_t angle = RandomAngle();
-    SpawnEffect(EFFECT_FIREBALL_MEDIUM, e.x, e.y, angle, 0, 0.0, kFlameLayer, 1.0);
-  } else if (e.frameCount % kWreckFlameEvery == kWreckSmallFlameAt) {
-    const int16_t angle = RandomAngle();
-    const int32_t ry = GameRandom() % kWreckScatter;
-    const int32_t rx = GameRandom() % kWreckScatter;
-    SpawnEffect(EFFECT_FIREBALL_SMALL, e.x + rx - kWreckScatterCentre,
-                e.y + ry - kWreckScatterCentre, angle, 0, 0.0, kFlameLayer, 1.0);
-  }
-  if (e.y < CameraBoundBottom) return;
-  SpawnMediumExplosionB(e.x, e.y, true);
-  e.state = ENEMY_WRECK;
-  e.frame = -1;
-  StartScreenShake(kStage32WreckShake);
-  StopMusic();
+  if (FallFlyingWreck(e, kWreckFall)) StopMusic();
 }
 
 // ---- part helpers ------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "enemies/enemy_update.h"
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
+#include "stages/kit/flying_wreck.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/player.h"
@@ -98,14 +99,14 @@ void StartSecondLoopAfterFade(int32_t frameCount, int32_t from) {
 
 // Velocity along the heading; a knock-back against it stops the flight
 // (the velocity of this frame still applies). The knock-back's own motion is
-// returned through kx, kStage42y.
-void HeadingVelocityAgainstKnockback(Enemy& e, double& kx, double& kStage42y) {
+// returned through knockX, knockY.
+void HeadingVelocityAgainstKnockback(Enemy& e, double& knockX, double& knockY) {
   const int16_t knock = WrapAngleInt(e.knockbackAngle);
-  kx = CosTable[knock] * e.knockbackSpeed;
-  kStage42y = SinTable[knock] * e.knockbackSpeed;
+  knockX = CosTable[knock] * e.knockbackSpeed;
+  knockY = SinTable[knock] * e.knockbackSpeed;
   e.vx = CosOfAngle(Stage42Heading(e)) * e.speed;
   e.vy = SinOfAngle(Stage42Heading(e)) * e.speed;
-  if (e.vx * kx < 0 || e.vy * kStage42y < 0) e.speed = 0;
+  if (e.vx * knockX < 0 || e.vy * knockY < 0) e.speed = 0;
 }
 
 void SetVelocityFromHeading(Enemy& e) {
@@ -114,24 +115,12 @@ void SetVelocityFromHeading(Enemy& e) {
 }
 
 constexpr int16_t kStage42BurningLayer = 1;
-constexpr int16_t kStage42FallingWreckShake = 60;
-constexpr int16_t kStage42ProjectileClear = 16;
 constexpr double kStage42BrakeStep = 0.24;
 constexpr double kStage42WreckGravity = 0.048;
 
-// Fire scattered over a burning body: on frames with frameCount mod 4 = 0
-// one kind, mod 4 = 2 another; draws: angle, then y, then x.
-void ScatterFire(const Enemy& e, int16_t kindAt0, int16_t kindAt2, int32_t spreadX,
-                 int32_t spreadY) {
-  const int32_t phase = e.frameCount % 4;
-  if (phase != 0 && phase != 2) return;
-  const int16_t kind = phase == 0 ? kindAt0 : kindAt2;
-  const int32_t r1 = GameRandom();
-  const int32_t r2 = GameRandom();
-  const int32_t r3 = GameRandom();
-  SpawnEffect(kind, e.x + r3 % spreadX - spreadX / 2, e.y - 128 + r2 % spreadY - spreadY / 2,
-              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kStage42BurningLayer, 1.0);
-}
+// The fliers' bodies burn 128 px above their points, where they burst too:
+// a blast and a ring with a 60-frame quake.
+constexpr double kStage42BodyAbove = 128;
 
 // The boss's last enemy is gone: the exit clears the stage.
 void ClearTheStage() {
@@ -139,14 +128,6 @@ void ClearTheStage() {
   MustKillCount = 0;
   ApplyScrollUnlock();
   StopMusic();
-}
-
-// The burst of a wreck that fell out of the view, 128 px above where it is.
-void BurstBelowTheView(const Enemy& e) {
-  SpawnEffect(EFFECT_SHOCK_RING, e.x, e.y - 128, 0, 0, 0.0, 0, 1.0);
-  PlaySoundEffect(SE_BOSS_DEATH);
-  ProjectileClearTimer = kStage42ProjectileClear;
-  StartScreenShake(kStage42FallingWreckShake);
 }
 
 // ---- the flying form -------------------------------------------------------------------
@@ -171,7 +152,24 @@ constexpr int16_t kStage42DockingSound = SE_QUAKE1;
 constexpr double kStage42FightMarginX = 16, kStage42FightMarginY = 48, kStage42ArmedFightBand = 128;
 constexpr double kStage42FightTurn = 4;
 constexpr double kStage42FightBrake = 0.1;
-constexpr int32_t kStage42FireScatterX = 97, kStage42FireScatterY = 129;
+
+// The flying form burns over a box 96 by 128 about its body: medium and
+// small fireballs while it brakes, large and medium ones while it falls.
+constexpr WreckFlame Stage42BodyFlame(int16_t kind) {
+  return {.kind = kind, .above = kStage42BodyAbove, .spreadX = 97, .spreadY = 129};
+}
+constexpr WreckFire kStage42BrakeFire = {.every = 4,
+                                         .onBeat = Stage42BodyFlame(EFFECT_FIREBALL_MEDIUM),
+                                         .offBeat = Stage42BodyFlame(EFFECT_FIREBALL_SMALL)};
+constexpr FlyingWreckStyle kStage42FlyingWreck = {
+    .gravity = kStage42WreckGravity,
+    .burstBelowView = kStage42WreckBurstsBelow,
+    .fire = {.every = 4,
+             .onBeat = Stage42BodyFlame(EFFECT_FIREBALL_LARGE),
+             .offBeat = Stage42BodyFlame(EFFECT_FIREBALL_MEDIUM)},
+    .blast = [](double x, double y) { SpawnLargeExplosion(x, y, true, kStage42BurningLayer); },
+    .above = kStage42BodyAbove,
+};
 
 EnemyPart* Core(const Enemy& e) { return GetBackPart(e, kStage42FlyingCoreSlot); }
 
@@ -391,10 +389,10 @@ void StepTheScript(Enemy& e) {
 
 void FlyTheScript(Enemy& e) {
   e.despawnMargin = -1;
-  double kx = 0, kStage42y = 0;
-  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
-  e.x += e.vx + kx;
-  e.y += e.vy + kStage42y;
+  double knockX = 0, knockY = 0;
+  HeadingVelocityAgainstKnockback(e, knockX, knockY);
+  e.x += e.vx + knockX;
+  e.y += e.vy + knockY;
   AlertEnemy(e);
   if (e.subState == FLYING42_FIGHT || e.subState == FLYING42_BRAKE_TO_DOCK ||
       e.subState == FLYING42_ARMED_FIGHT) {
@@ -412,8 +410,7 @@ void BrakeBurning(Enemy& e) {
     e.state = ENEMY_WRECK_FALLING;
     return;
   }
-  ScatterFire(e, EFFECT_FIREBALL_MEDIUM, EFFECT_FIREBALL_SMALL, kStage42FireScatterX,
-              kStage42FireScatterY);
+  BurnFlyingWreck(e, kStage42BrakeFire);
 }
 
 void ReleaseTheCoreDrone(const Enemy& e) {
@@ -426,16 +423,7 @@ void ReleaseTheCoreDrone(const Enemy& e) {
 }
 
 void FallBurning(Enemy& e) {
-  e.y += e.vy;
-  e.vy += kStage42WreckGravity;
-  if (e.y < CameraBoundBottom + kStage42WreckBurstsBelow) {
-    ScatterFire(e, EFFECT_FIREBALL_LARGE, EFFECT_FIREBALL_MEDIUM, kStage42FireScatterX,
-                kStage42FireScatterY);
-    return;
-  }
-  SpawnLargeExplosion(e.x, e.y - 128, true, kStage42BurningLayer);
-  e.state = ENEMY_FREE;
-  BurstBelowTheView(e);
+  if (!FallFlyingWreck(e, kStage42FlyingWreck)) return;
   if (GetDifficulty() < kHard) {
     ClearTheStage();
     return;
@@ -460,7 +448,20 @@ constexpr double kStage42DroneBrake = 0.05, kStage42DroneChaseStep = 0.1;
 constexpr double kStage42DroneTurn = 4;
 constexpr int32_t kStage42DroneSpeedFactorEvery = 150, kStage42DroneAheadEvery = 300;
 constexpr double kStage42DroneCruiseSlope = 0.004, kStage42DroneCruiseBase = 2.4;
-constexpr int32_t kStage42DroneScatterX = 49, kStage42DroneScatterY = 65;
+
+// The drone throws tiny sparks every other frame, from a box 48 by 64 about
+// its body, while it brakes and while it falls; it bursts 96 px below the
+// view in a small blast.
+constexpr WreckFire kStage42DroneSparks = {
+    .every = 2,
+    .onBeat = {.kind = EFFECT_FIREBALL_TINY, .above = kStage42BodyAbove, .spreadX = 49,
+               .spreadY = 65}};
+constexpr FlyingWreckStyle kStage42DroneWreck = {
+    .gravity = kStage42WreckGravity,
+    .burstBelowView = kStage42DroneBurstsBelow,
+    .blast = [](double x, double y) { SpawnSmallExplosion(x, y, true); },
+    .above = kStage42BodyAbove,
+};
 
 void SetUpCoreDrone(Enemy& e) {
   e.state = ENEMY_ACTIVE;
@@ -493,8 +494,8 @@ void ChaseTheMech(Enemy& e) {
   const double moveY = SinTable[knock] * e.knockbackSpeed + e.vy;
   if (e.dormant == 1) return;
   UpdateEnemyTurn4(e, GetPartTrigger(GetFrontPart(e, kStage42DroneGunSlot)) == 0 ? 1 : 0, 0, 3);
-  double kx = 0, kStage42y = 0;
-  HeadingVelocityAgainstKnockback(e, kx, kStage42y);
+  double knockX = 0, knockY = 0;
+  HeadingVelocityAgainstKnockback(e, knockX, knockY);
   e.x += moveX;
   e.y += moveY;
 
@@ -544,25 +545,10 @@ void DroneBrakeBurning(Enemy& e) {
 }
 
 void DroneFall(Enemy& e) {
-  e.y += e.vy;
-  e.vy += kStage42WreckGravity;
-  if (e.y < CameraBoundBottom + kStage42DroneBurstsBelow) return;
-  SpawnSmallExplosion(e.x, e.y - 128, true);
-  e.state = ENEMY_FREE;
-  BurstBelowTheView(e);
+  if (!FallFlyingWreck(e, kStage42DroneWreck)) return;
   // Its own must-kill count goes with the count set to 0, not once more.
   e.mustKill = 0;
   ClearTheStage();
-}
-
-void DroneSparks(const Enemy& e) {
-  if (e.frameCount % 2 != 0) return;
-  const int32_t r1 = GameRandom();
-  const int32_t r2 = GameRandom();
-  const int32_t r3 = GameRandom();
-  SpawnEffect(EFFECT_FIREBALL_TINY, e.x + r3 % kStage42DroneScatterX - kStage42DroneScatterX / 2,
-              e.y - 128 + r2 % kStage42DroneScatterY - kStage42DroneScatterY / 2,
-              static_cast<int16_t>(r1 % kAngleUnits), 0, 0.0, kStage42BurningLayer, 1.0);
 }
 
 // ---- the bits ------------------------------------------------------------------------
@@ -729,11 +715,11 @@ void UpdateStage42CoreDrone(Enemy& e) {
       break;
     case ENEMY_DESTROYED:
       DroneBrakeBurning(e);
-      DroneSparks(e);
+      BurnFlyingWreck(e, kStage42DroneSparks);
       break;
     case ENEMY_WRECK_FALLING:
       DroneFall(e);
-      DroneSparks(e);
+      BurnFlyingWreck(e, kStage42DroneSparks);
       break;
     default:
       break;

@@ -101,12 +101,18 @@ inline constexpr int32_t kStage42FlashAt = 240;
 // work0: the crashes taken (in the climb), or the backpack's beam cannon and
 // beam plate at work (armed); work1: the lasers and the beam unit at work;
 // work2: the rocket fist out; work3: the front forearm's attack mode.
+// work0 and point0X each serve two phases of the script, as the game lays
+// the record out, so each has two names below. The script clears them in
+// between: the crash count and point0X go back to 0 as the first fight
+// begins (the fights read work0 as the backpack's work), and every scratch
+// field is cleared once the form has docked.
 inline int32_t& Stage42Crashes(Enemy& e) { return e.work0; }
 inline int32_t& Stage42BackpackBusy(Enemy& e) { return e.work0; }
 inline int32_t& Stage42BeamsBusy(Enemy& e) { return e.work1; }
 inline int32_t& Stage42FistOut(Enemy& e) { return e.work2; }
 inline int32_t& Stage42ArmMode(Enemy& e) { return e.work3; }
-// The height it rises to (start y - 128), later the dock's x; the dock's y.
+// The height it rises to (start y - 128) while it rises, then, as it flies
+// to the dock, the dock's x (point0X both); the dock's y.
 inline double& Stage42RiseToY(Enemy& e) { return e.point0X; }
 inline double& Stage42DockX(Enemy& e) { return e.point0X; }
 inline double& Stage42DockY(Enemy& e) { return e.point0Y; }
