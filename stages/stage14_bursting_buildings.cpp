@@ -45,7 +45,11 @@ void Burst(Enemy& e) {
     r *= 0.75;
     ThrowRubble(e, EFFECT_CHUNK_C, r, 5);
   }
-  if (Enemy* out = SpawnEnemyBasic(BuildingTenant(e), e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {
+  // The heavy walker leaps out into the second band, the others into the first.
+  const int32_t tenant = BuildingTenant(e);
+  const int32_t code = tenant == kArea2HeavyWalkerType ? kArea2HeavyWalkerCode
+                                                       : SpawnCode(BAND_NORMAL_A, tenant);
+  if (Enemy* out = SpawnEnemyBasic(code, e.x, e.y, 0, 0, 0, 0, 0, 0, 0, 0, 0)) {
     out->airborne = 1;
     out->jumping = 1;
     out->vy = -6.4;  // it leaps out of the ruin
@@ -63,9 +67,9 @@ void UpdateStage14BurstingBuilding(Enemy& e) {
     e.state = ENEMY_ACTIVE;
     BuildingKind(e) = p;
     e.frame = IsLargeBuilding(e) ? 0 : 1;
-    BuildingTenant(e) = (p == 2 || p == 3)   ? kSmallWalkerCode
-                        : (p == 4 || p == 5) ? kHeavyTrooperCode
-                                             : kArea2HeavyWalkerCode;
+    BuildingTenant(e) = (p == 2 || p == 3)   ? kSmallWalkerType
+                        : (p == 4 || p == 5) ? kHeavyTrooperType
+                                             : kArea2HeavyWalkerType;
     e.contactMode = 0;
     e.viewMargin = 144;
     e.despawnMargin = -1;

@@ -12,7 +12,7 @@
 // odd ones wait for the mech on their left, even ones on their right.
 inline int32_t& BuildingKind(Enemy& b) { return b.work0; }
 inline int32_t BuildingKind(const Enemy& b) { return b.work0; }
-// The spawn code of the enemy that leaps out of its ruin.
+// The enemy type that leaps out of its ruin.
 inline int32_t& BuildingTenant(Enemy& b) { return b.work1; }
 
 void UpdateStage14BurstingBuilding(Enemy& enemy);  // enemy type 24
