@@ -293,7 +293,7 @@ void UpdateStage18GiantSaw(Enemy& saw) {
   saw.bodyAngle = TruncateAngle(saw.spawnAngle);
   saw.x += saw.vx;
   saw.y += saw.vy;
-  if (saw.x > -CameraX + kViewWidth + kSawGoneBeyond) {
+  if (saw.x > ViewRightEdgeX() + kSawGoneBeyond) {
     saw.state = ENEMY_FREE;
     return;
   }

@@ -227,7 +227,7 @@ void SetUpBoss(Enemy& e) {
   e.frontPartsMayGoBehind = 1;
   e.pushFactor = 0;
   // It always comes in from beyond the view's right edge.
-  const double enterX = -CameraX + kViewWidth + e.viewMargin;
+  const double enterX = ViewRightEdgeX() + e.viewMargin;
   if (e.x < enterX) e.x = enterX;
 }
 

@@ -24,10 +24,9 @@ namespace {
 
 // ---- the view ---------------------------------------------------------------------------
 // The world position of the view's top-left corner is (-CameraX, -CameraY).
-double ViewLeft() { return -CameraX; }
 double ViewTop() { return -CameraY; }
 double ViewBottom() { return ViewTop() + kViewHeight; }
-double ViewCentreX() { return ViewLeft() + kViewWidth / 2.0; }
+double ViewCentreX() { return ViewLeftEdgeX() + kViewWidth / 2.0; }
 double ViewCentreY() { return ViewTop() + kViewHeight / 2.0; }
 
 // The noise screen is up: the blast and the rising rows vanish.
@@ -196,7 +195,7 @@ bool RiseOneFrame(Enemy& riser, void (*placeY)(Enemy&)) {
     riser.viewMargin = 128;
     riser.despawnMargin = -1;
     const int jitterX = GameRandom() % 33;
-    riser.x = riser.x + ViewLeft() + jitterX - 16;
+    riser.x = riser.x + ViewLeftEdgeX() + jitterX - 16;
     placeY(riser);
   }
   if (riser.state != ENEMY_ACTIVE) return false;
@@ -541,7 +540,7 @@ void UpdateStage43WhiteFlashPart(EnemyPart& flash) {
 
 void UpdateStage43SkylinePart(EnemyPart& skyline) {
   if (skyline.state == PART_CREATED) {
-    SetUpStandingPart(skyline, kRecordBlendAlpha, 704, ViewLeft() + kStage43SkylineX,
+    SetUpStandingPart(skyline, kRecordBlendAlpha, 704, ViewLeftEdgeX() + kStage43SkylineX,
                      ViewTop() + kStage43SkylineY);
   }
   if (skyline.state != PART_ACTIVE) return;

@@ -84,7 +84,7 @@ void PinCameraAtGate(const Enemy& gate) {
   } else {
     CameraTargetRight = std::min(CameraTargetRight, x);
     if (CameraTargetRight < CameraTargetLeft + kViewWidth) CameraTargetRight = CameraTargetLeft + kViewWidth;
-    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + kViewWidth));
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(ViewRightEdgeX()));
   }
 }
 
@@ -96,7 +96,7 @@ void PinCameraBehindGate(const Enemy& gate) {
     CameraBoundLeft = std::min(CameraTargetLeft, TruncateToInt(-CameraX));
   } else {
     CameraTargetRight = std::max(x, CameraTargetLeft + kViewWidth);
-    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(-CameraX + kViewWidth));
+    CameraBoundRight = std::max(CameraTargetRight, TruncateToInt(ViewRightEdgeX()));
   }
 }
 
