@@ -1,7 +1,10 @@
 # Fails when a file includes a header from a layer above its own. The layers,
 # bottom to top: platform, core, world, enemies, enemies/standard, stages,
 # game. A source file and its tests (tests/<layer>/...) may include headers of
-# their own layer and of the layers below, never of one above.
+# their own layer and of the layers below, never of one above. Within stages/,
+# the kit (stages/kit/) serves every stage set and so sits below them: its own
+# files include no stage set's header (its tests may, to try a piece in the
+# set that uses it).
 #
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 if(NOT ROOT)
@@ -44,6 +47,8 @@ foreach(f IN LISTS files)
     layer_rank("${inc}" incRank)
     if(incRank GREATER ownRank)
       list(APPEND upward "${f} includes ${inc}")
+    elseif(f MATCHES "^stages/kit/" AND inc MATCHES "^stages/" AND NOT inc MATCHES "^stages/kit/")
+      list(APPEND upward "${f} includes ${inc}")
     endif()
   endforeach()
 endforeach()
@@ -51,7 +56,7 @@ endforeach()
 if(upward)
   list(JOIN upward "\n  " text)
   message(FATAL_ERROR "Includes that point up a layer (platform < core < world < enemies "
-                      "< enemies/standard < stages < game):\n  ${text}")
+                      "< enemies/standard < stages/kit < stages < game):\n  ${text}")
 endif()
 list(LENGTH files count)
 message(STATUS "Layers hold: ${count} files include only their own layer and those below")

@@ -18,7 +18,7 @@
 #include "enemies/standard/area1_enemies.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/flyer_motion.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "world/effects.h"
 #include "world/enemy_pools.h"
 #include "world/enemy_spawn.h"

@@ -18,7 +18,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/standard_enemy_codes.h"
 #include "enemies/standard/turret_wrecks.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "world/effects.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"

@@ -12,7 +12,8 @@
 #include "world/enemy_pools.h"
 
 // What the set's records keep in their scratch fields. The generators keep
-// the stage-3 generators' (GeneratorTicks, HandedWalkDir, HandedPushDir).
+// every generator's (stages/kit/enemy_generator.h: GeneratorTicks,
+// HandedWalkDir, HandedPushDir).
 // A ceiling crusher: its step, its variant (the map parameter: which place
 // of the mech sets it off) and its count from the moment it is set off (0
 // until then).

@@ -10,7 +10,7 @@
 #include "world/enemy_pools.h"
 
 // Generator C's wave: 0 the first, 1 the second (its other scratch fields
-// are every generator's, stage03_trooper_generators.h).
+// are every generator's, stages/kit/enemy_generator.h).
 inline int32_t& GroundGeneratorWave(Enemy& g) { return g.work3; }
 
 void UpdateStage16EnemyGeneratorA(Enemy& enemy);  // enemy type 24

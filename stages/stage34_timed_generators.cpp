@@ -5,7 +5,7 @@
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/standard_enemy_codes.h"
 #include "stages/kit/crumbling_foothold.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "world/player.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // broken uprights standing in front of the play. The stage ends at its goal.
 //
 // The generators keep the scratch fields every generator keeps
-// (stage03_trooper_generators.h): GeneratorTicks, HandedWalkDir,
+// (stages/kit/enemy_generator.h): GeneratorTicks, HandedWalkDir,
 // HandedPushDir.
 #pragma once
 

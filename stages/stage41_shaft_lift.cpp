@@ -6,7 +6,7 @@
 #include "enemies/stage_routing.h"
 #include "enemies/standard/behaviour_kit.h"
 #include "enemies/standard/standard_enemy_codes.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "world/info_markers.h"
 #include "world/player.h"
 #include "world/stage_flow.h"

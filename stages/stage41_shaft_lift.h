@@ -7,7 +7,7 @@
 // scroll locks stay shut until the waves are beaten.
 //
 // The spawners keep the scratch fields every generator keeps
-// (stage03_trooper_generators.h): GeneratorTicks (the waves so far),
+// (stages/kit/enemy_generator.h): GeneratorTicks (the waves so far),
 // HandedWalkDir, HandedPushDir.
 #pragma once
 

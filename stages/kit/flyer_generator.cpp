@@ -4,7 +4,6 @@
 
 #include "core/angles.h"
 #include "enemies/standard/standard_enemy_codes.h"
-#include "stages/stage03_trooper_generators.h"
 #include "world/info_markers.h"
 
 namespace {

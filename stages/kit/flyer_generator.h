@@ -8,16 +8,17 @@
 
 #include <cstdint>
 
+#include "stages/kit/enemy_generator.h"
 #include "world/enemy_pools.h"
 
 // Map parameter 1 releases downward (a generator in a ceiling), 3 upward
 // (one in a floor); any other leaves the generator idle, holding nothing.
 // Warnings at 0 and 120, flyers at 60 and 180; done after frame 180. The
-// push handed to the flyers is the stage-3 generators' (HandedPushDir).
+// push handed to the flyers and the warning's reach are every generator's
+// (HandedPushDir, kGeneratorWarnReach).
 inline constexpr int16_t kGeneratorReleasesDown = 1;
 inline constexpr int16_t kGeneratorReleasesUp = 3;
 inline constexpr int32_t kGeneratorLastFrame = 180;
-inline constexpr double kGeneratorWarnReach = 112;
 // The frames it has run, and its map parameter.
 inline int32_t& FlyerGeneratorClock(Enemy& g) { return g.work0; }
 inline int32_t& FlyerGeneratorParam(Enemy& g) { return g.work3; }

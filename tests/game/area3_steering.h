@@ -28,7 +28,7 @@
 #include "game/area2_steering.h"
 #include "game/walk_steering.h"
 #include "stages/kit/jet_platform.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "stages/stage25_catapult_and_flyers.h"
 #include "stages/stage26_arm_and_hatches.h"
 #include "stages/stage27_explosion_wall_and_hatches.h"

@@ -24,7 +24,7 @@
 #include "game/area2_steering.h"
 #include "game/area3_steering.h"
 #include "game/walk_steering.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "stages/stage37_boss_mech.h"
 #include "stages/stage37_carrier_battle.h"
 #include "stages/stage37_carriers.h"

@@ -14,7 +14,7 @@
 #include "enemies/enemy_locomotion.h"
 #include "mech_on_stage.h"
 #include "stage_harness.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "stages/stage34_timed_generators.h"
 #include "support/sound_spy.h"
 #include "world/map_fixture.h"
@@ -58,7 +58,7 @@ class Stage34Test : public stage_harness::StageSetTest {
   }
 };
 
-struct Release {
+struct TimedRelease {
   int atFrame;
   int32_t type;
 };
@@ -66,12 +66,12 @@ struct Release {
 // Steps frame by frame and records the standard enemies that appear in
 // slots that were free when it began; `generator` is watched for the frame
 // it is freed on (0: still there).
-struct Recording {
-  std::vector<Release> releases;
+struct TimedRecording {
+  std::vector<TimedRelease> releases;
   int freedAt = 0;
 };
-Recording RunAndRecord(int frames, const Enemy& generator) {
-  Recording seen;
+TimedRecording RecordTimedGenerator(int frames, const Enemy& generator) {
+  TimedRecording seen;
   std::vector<bool> known(kEnemyPoolSize, false);
   for (int s = 0; s < kEnemyPoolSize; ++s) known[s] = EnemyPool[s].state != ENEMY_FREE;
   for (int k = 1; k <= frames; ++k) {
@@ -88,7 +88,7 @@ Recording RunAndRecord(int frames, const Enemy& generator) {
   return seen;
 }
 
-void ExpectReleases(const std::vector<Release>& seen, const std::vector<Release>& want) {
+void ExpectTimedReleases(const std::vector<TimedRelease>& seen, const std::vector<TimedRelease>& want) {
   ASSERT_EQ(seen.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
@@ -104,7 +104,7 @@ TEST_F(Stage34Test, GeneratorsReleaseOnTheirClocksInTheirOrderAndEndOnTime) {
     const char* name;
     int type;
     double x;
-    std::vector<Release> want;
+    std::vector<TimedRelease> want;
     int endsAt;
     int markers;
   };
@@ -124,8 +124,8 @@ TEST_F(Stage34Test, GeneratorsReleaseOnTheirClocksInTheirOrderAndEndOnTime) {
     Enemy& g = StartGenerator(c.type, c.x);
     EXPECT_EQ(g.state, ENEMY_ACTIVE);
     EXPECT_EQ(MustKillCount, 1);
-    const Recording seen = RunAndRecord(1000, g);
-    ExpectReleases(seen.releases, c.want);
+    const TimedRecording seen = RecordTimedGenerator(1000, g);
+    ExpectTimedReleases(seen.releases, c.want);
     EXPECT_EQ(seen.freedAt, c.endsAt);
     EXPECT_EQ(CountMarkers(2), c.markers);
     // The generator's own count went back as it ended; its releases hold
@@ -217,8 +217,8 @@ TEST_F(Stage34Test, AnOpenMessageStopsTheClocksAndShiftsEveryLaterRelease) {
   Step();
   EXPECT_EQ(CountMarkers(2), 1);
   // Clock 50 + k on the k-th frame from here: releases at clocks 110, 310...
-  const Recording seen = RunAndRecord(900, g);
-  ExpectReleases(seen.releases, {{60, 5}, {260, 3}, {460, 5}, {660, 9}, {860, 3}});
+  const TimedRecording seen = RecordTimedGenerator(900, g);
+  ExpectTimedReleases(seen.releases, {{60, 5}, {260, 3}, {460, 5}, {660, 9}, {860, 3}});
   EXPECT_EQ(seen.freedAt, 860);
 }
 
@@ -228,7 +228,7 @@ TEST_F(Stage34Test, ReleasesLostAfterTheClearStillCountAndTheGeneratorEndsOnTime
     SetUp();
     Enemy& g = StartGenerator(type, 640);
     StageClearFlag = 1;  // bands 1 and 2 refuse every spawn
-    const Recording seen = RunAndRecord(1000, g);
+    const TimedRecording seen = RecordTimedGenerator(1000, g);
     EXPECT_TRUE(seen.releases.empty());
     EXPECT_EQ(seen.freedAt, type == 24 ? 760 : type == 25 ? 520 : 910);
     EXPECT_EQ(MustKillCount, 0);

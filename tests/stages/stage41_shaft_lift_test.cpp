@@ -15,7 +15,7 @@
 
 #include "mech_on_stage.h"
 #include "stage_harness.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "stages/stage41_shaft_lift.h"
 #include "world/map_fixture.h"
 #include "world/stage_load.h"
@@ -54,7 +54,7 @@ class Stage41Test : public stage_harness::StageSetTest {
 constexpr int kBand2FirstSlot = 288;
 constexpr int kBand3FirstSlot = 388;
 
-struct Release {
+struct ShaftRelease {
   int atFrame;
   int32_t type;
   int16_t param = 0;
@@ -71,14 +71,14 @@ struct Sign {
 // free when it began, the DANGER signs that appear, and the frame the
 // spawner is freed on (0: still there). `atFrame` calls back before each
 // step with the step's number.
-struct Recording {
-  std::vector<Release> releases;
+struct ShaftRecording {
+  std::vector<ShaftRelease> releases;
   std::vector<Sign> signs;
   int freedAt = 0;
 };
 template <typename Before>
-Recording RunAndRecord(int frames, const Enemy& spawner, Before before) {
-  Recording seen;
+ShaftRecording RecordShaftSpawner(int frames, const Enemy& spawner, Before before) {
+  ShaftRecording seen;
   std::vector<bool> known(kEnemyPoolSize, false);
   for (int s = 0; s < kEnemyPoolSize; ++s) known[s] = EnemyPool[s].state != ENEMY_FREE;
   const double x = spawner.x, y = spawner.y;
@@ -101,11 +101,11 @@ Recording RunAndRecord(int frames, const Enemy& spawner, Before before) {
   }
   return seen;
 }
-Recording RunAndRecord(int frames, const Enemy& spawner) {
-  return RunAndRecord(frames, spawner, [](int) {});
+ShaftRecording RecordShaftSpawner(int frames, const Enemy& spawner) {
+  return RecordShaftSpawner(frames, spawner, [](int) {});
 }
 
-void ExpectReleases(const std::vector<Release>& seen, const std::vector<Release>& want) {
+void ExpectShaftReleases(const std::vector<ShaftRelease>& seen, const std::vector<ShaftRelease>& want) {
   ASSERT_EQ(seen.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
@@ -134,7 +134,7 @@ TEST_F(Stage41Test, SpawnersReleaseOnTheirClocksInTheirOrderWithTheirSignsAndEnd
     const char* name;
     int type;
     int16_t param;
-    std::vector<Release> releases;
+    std::vector<ShaftRelease> releases;
     std::vector<Sign> signs;
     int endsAt;
   };
@@ -173,8 +173,8 @@ TEST_F(Stage41Test, SpawnersReleaseOnTheirClocksInTheirOrderWithTheirSignsAndEnd
     EXPECT_EQ(g.state, ENEMY_ACTIVE);
     EXPECT_EQ(g.frame, -1) << "never drawn";
     EXPECT_EQ(MustKillCount, 1);
-    const Recording seen = RunAndRecord(1600, g);
-    ExpectReleases(seen.releases, c.releases);
+    const ShaftRecording seen = RecordShaftSpawner(1600, g);
+    ExpectShaftReleases(seen.releases, c.releases);
     ExpectSigns(seen.signs, c.signs);
     EXPECT_EQ(seen.freedAt, c.endsAt);
     // The spawner's own count went back as it ended; its releases hold
@@ -214,21 +214,21 @@ TEST_F(Stage41Test, SpawnerCWaitsForFourMustKillEnemiesOrFewerLookingEvery110Fra
   // at 620, 730, ... so the second wave starts at 730 and releases at 910.
   Enemy& g = StartSpawner(27, 2);
   MustKillCount = static_cast<int16_t>(MustKillCount + 2);
-  const Recording seen = RunAndRecord(1800, g, [](int k) {
+  const ShaftRecording seen = RecordShaftSpawner(1800, g, [](int k) {
     if (k == 650) MustKillCount = static_cast<int16_t>(MustKillCount - 1);
   });
-  ExpectReleases(seen.releases, {{110, 4, 0, true}, {510, 3, 0, true}, {910, 11, 0, true}, {1310, 1},
+  ExpectShaftReleases(seen.releases, {{110, 4, 0, true}, {510, 3, 0, true}, {910, 11, 0, true}, {1310, 1},
                                  {1710, 1}});
   EXPECT_EQ(seen.freedAt, 1710);
 }
 
 TEST_F(Stage41Test, AnOpenMessageStopsTheClocksAndTheyResumeWhereTheyWere) {
   Enemy& g = StartSpawner(25);
-  const Recording seen = RunAndRecord(500, g, [](int k) {
+  const ShaftRecording seen = RecordShaftSpawner(500, g, [](int k) {
     if (k == 21) MessageProgress = -63;  // a message open for 30 frames
     if (k == 51) MessageProgress = -64;
   });
-  ExpectReleases(seen.releases, {{190, 9}, {390, 9}});
+  ExpectShaftReleases(seen.releases, {{190, 9}, {390, 9}});
   ExpectSigns(seen.signs, {{130, 0, 80, 768}, {330, 0, 80, 768}});
   EXPECT_EQ(seen.freedAt, 390);
 }
@@ -249,10 +249,10 @@ TEST_F(Stage41Test, ReleasedEnemiesKeepTheCountAfterTheirSpawnerEnded) {
 // cell (col, row), its set-up run. The lift of most tests stands in cell
 // (10, 17): it waits at y 144 over its floor in row 4, 416 px above its
 // rest at y 560, within the harness's camera bounds.
-constexpr int kLiftCol = 10;
-constexpr int kLiftRow = 17;
-constexpr int kTopRow = kLiftRow - 13;
-constexpr double kRestY = kLiftRow * 32 + 16;
+constexpr int kShaftLiftCol = 10;
+constexpr int kShaftLiftRow = 17;
+constexpr int kTopRow = kShaftLiftRow - 13;
+constexpr double kRestY = kShaftLiftRow * 32 + 16;
 
 class Stage41LiftTest : public Stage41Test {
  protected:
@@ -273,7 +273,7 @@ class Stage41LiftTest : public Stage41Test {
 };
 
 TEST_F(Stage41LiftTest, WaitsAtTheShaftsTopOnAFloorOfItsOwn) {
-  Enemy& lift = PlaceLift(kLiftCol, kLiftRow);
+  Enemy& lift = PlaceLift(kShaftLiftCol, kShaftLiftRow);
   EXPECT_EQ(lift.state, ENEMY_ACTIVE);
   EXPECT_EQ(lift.frame, 0);
   EXPECT_DOUBLE_EQ(lift.x, 10 * 32 + 16 + 16);
@@ -293,7 +293,7 @@ TEST_F(Stage41LiftTest, WaitsAtTheShaftsTopOnAFloorOfItsOwn) {
   for (int col = 7; col <= 14; ++col) {
     SCOPED_TRACE(col);
     EXPECT_EQ(GetTile(static_cast<int16_t>(col), kTopRow), col >= 9 && col <= 12 ? kFullBlock : kEmptyTile);
-    EXPECT_EQ(GetTile(static_cast<int16_t>(col), kLiftRow), kEmptyTile);
+    EXPECT_EQ(GetTile(static_cast<int16_t>(col), kShaftLiftRow), kEmptyTile);
   }
   Step(100);
   EXPECT_DOUBLE_EQ(lift.y, kRestY - 416) << "nobody on it: it waits";
@@ -313,16 +313,16 @@ TEST_F(Stage41LiftTest, StartsOnlyForTheMechOnTheGroundWithin128UpOrDownAnd48Acr
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << " air " << c.airState);
     SetUp();
-    Enemy& lift = PlaceLift(kLiftCol, kLiftRow);
+    Enemy& lift = PlaceLift(kShaftLiftCol, kShaftLiftRow);
     PutMech(lift.x + c.dx, lift.y + c.dy, c.airState);
     Step();
     EXPECT_EQ(Stage41LiftRideStep(lift), c.starts ? STAGE41_LIFT_DESCENDING : STAGE41_LIFT_WAITING);
-    EXPECT_EQ(GetTile(kLiftCol, kTopRow), c.starts ? kEmptyTile : kFullBlock);
+    EXPECT_EQ(GetTile(kShaftLiftCol, kTopRow), c.starts ? kEmptyTile : kFullBlock);
   }
 }
 
 TEST_F(Stage41LiftTest, OnceStartedItOpensTheShaftRidesDown416In260FramesAndBecomesGround) {
-  Enemy& lift = PlaceLift(kLiftCol, kLiftRow);
+  Enemy& lift = PlaceLift(kShaftLiftCol, kShaftLiftRow);
   const double top = lift.y;
   PutMech(lift.x, lift.y - 48);
   Step();
@@ -341,28 +341,28 @@ TEST_F(Stage41LiftTest, OnceStartedItOpensTheShaftRidesDown416In260FramesAndBeco
     Step();
     ASSERT_NEAR(lift.y, top + 1.6 * k, 1e-9) << k;
     ASSERT_NEAR(lift.lastSeenY, top + 1.6 * (k - 1), 1e-9) << "its place before this frame's move";
-    ASSERT_EQ(GetTile(kLiftCol, kLiftRow), kEmptyTile) << k;
+    ASSERT_EQ(GetTile(kShaftLiftCol, kShaftLiftRow), kEmptyTile) << k;
   }
   Step();  // the 260th frame: there, and its place is solid ground
   EXPECT_DOUBLE_EQ(lift.y, kRestY);
   EXPECT_EQ(Stage41LiftRideStep(lift), STAGE41_LIFT_GROUNDED);
   for (int col = 8; col <= 13; ++col) {
     SCOPED_TRACE(col);
-    EXPECT_EQ(GetTile(static_cast<int16_t>(col), kLiftRow), col >= 9 && col <= 12 ? kFullBlock : kEmptyTile);
+    EXPECT_EQ(GetTile(static_cast<int16_t>(col), kShaftLiftRow), col >= 9 && col <= 12 ? kFullBlock : kEmptyTile);
   }
   Step(100);
   EXPECT_EQ(lift.state, ENEMY_ACTIVE) << "it is never freed";
   EXPECT_DOUBLE_EQ(lift.y, kRestY);
-  EXPECT_EQ(GetTile(kLiftCol, kTopRow), kEmptyTile) << "the top floor never comes back";
+  EXPECT_EQ(GetTile(kShaftLiftCol, kTopRow), kEmptyTile) << "the top floor never comes back";
 }
 
 TEST_F(Stage41LiftTest, CarriesTheMechDownTheShaftAndLeavesItStandingOnTheNewGround) {
-  Enemy& lift = PlaceLift(kLiftCol, kLiftRow);
+  Enemy& lift = PlaceLift(kShaftLiftCol, kShaftLiftRow);
   // The mech's box reaches 32 px below its centre: it stands on the deck.
   mech_on_stage::PlaceMech(lift.x, lift.y - 16 - 32);
   for (int k = 0; k < 300; ++k) mech_on_stage::WorldFrame();
   EXPECT_EQ(Stage41LiftRideStep(lift), STAGE41_LIFT_GROUNDED);
-  EXPECT_NEAR(PlayerY, kLiftRow * 32 - 32, 1e-6);
+  EXPECT_NEAR(PlayerY, kShaftLiftRow * 32 - 32, 1e-6);
   EXPECT_EQ(PlayerAirState, 0);
   EXPECT_NEAR(PlayerX, lift.x, 1e-6);
 }
@@ -381,8 +381,8 @@ TEST_F(Stage41LiftTest, WritesNearTheGridsTopAndSidesSkipTheCellsOutsideIt) {
   const Case cases[] = {
       {"top", 20, 12, {}},
       {"top row 0", 20, 13, {{19, 0}, {20, 0}, {21, 0}, {22, 0}}},
-      {"left side", 0, kLiftRow, {{0, kTopRow}, {1, kTopRow}, {2, kTopRow}}},
-      {"right side", lastCol - 1, kLiftRow, {{lastCol - 2, kTopRow}, {lastCol - 1, kTopRow}, {lastCol, kTopRow}}},
+      {"left side", 0, kShaftLiftRow, {{0, kTopRow}, {1, kTopRow}, {2, kTopRow}}},
+      {"right side", lastCol - 1, kShaftLiftRow, {{lastCol - 2, kTopRow}, {lastCol - 1, kTopRow}, {lastCol, kTopRow}}},
   };
   static int16_t tilesBefore[kMapMaxRows][kMapMaxCols];
   static int16_t hintsBefore[kMapMaxRows][kMapMaxCols];

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "stages/stage_harness.h"
-#include "stages/stage03_trooper_generators.h"
+#include "stages/kit/enemy_generator.h"
 #include "world/info_markers.h"
 #include "world/stage_flow.h"
 
