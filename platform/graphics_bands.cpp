@@ -38,6 +38,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "platform/graphics_internal.h"
 #include "platform/graphics_render.h"
 
@@ -133,7 +137,7 @@ class CoverMask {
       for (int w = x1 / 64; w <= (x2 - 1) / 64; ++w) {
         const int from = std::max(x1 - w * 64, 0), to = std::min(x2 - w * 64, 64);
         const uint64_t span = (to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1);
-        covered_ += std::popcount(span & ~row[w]);
+        covered_ += CountBits(span & ~row[w]);
         row[w] |= span;
       }
     }
@@ -400,9 +404,19 @@ Bands& TheBands() {
   return bands;
 }
 
+// The cores this process may run on: its CPU affinity, as taskset, a
+// container's cpuset or a CI runner narrows it, not every core the machine
+// has (threads past those would only wait their turn, yielding, and take time
+// from whatever else runs there).
 int CoresToUse() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+  int cores = 0;
+#ifdef __linux__
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMaxThreads);
 }
 
 // The thread count first asked for: the environment's, else the cores'.

@@ -41,6 +41,17 @@ inline uint64_t SaturateLanes(uint64_t x) {  // lanes 0-510 to 0-255
 }
 inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+// The set bits of a word. The game is built for processors without a bit
+// count instruction, where std::popcount calls a library routine; this is the
+// same count in a few inline steps (the band replay counts the pixels every
+// scenery chip hides, row by row).
+inline int CountBits(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ull;
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
+
 // ---- pictures (graphics_pictures.cpp) -------------------------------------------
 
 struct PixelStore {

@@ -4,25 +4,27 @@
 // screen drawn in one go, draw by draw.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
+#include "platform/graphics_render.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/draw_random.h"
 
 namespace platform {
 namespace {
 
-uint32_t g_seed = 1;
-uint32_t Random() {
-  g_seed = g_seed * 1103515245u + 12345u;
-  return g_seed >> 8;
-}
-int RandomIn(int lo, int hi) { return lo + static_cast<int>(Random() % static_cast<uint32_t>(hi - lo + 1)); }
-double RandomUnit() { return (Random() % 100000) / 100000.0; }
+using test_support::g_seed;
+using test_support::Random;
+using test_support::RandomIn;
+using test_support::RandomUnit;
 
 class GraphicsBandsTest : public ::testing::Test {
  protected:
@@ -264,6 +266,59 @@ TEST_F(GraphicsBandsTest, ChipsThatHideTheViewLeaveTheFrameAsTheClearedOne) {
     }
     gfx::SetDrawThreads(1);
     DeleteAllPictures();
+  }
+}
+
+
+// The default number of band threads follows the cores the process may run
+// on (its CPU affinity, as taskset or a CI runner narrows it), not every core
+// of the machine: narrowed to one core it draws on the calling thread alone,
+// to two it draws with two.
+TEST_F(GraphicsBandsTest, TheDefaultThreadCountIsTheCoresTheProcessMayRunOn) {
+  cpu_set_t whole;
+  CPU_ZERO(&whole);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(whole), &whole), 0);
+  std::vector<int> cores;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &whole)) cores.push_back(c);
+  }
+  for (size_t allowed : {size_t{1}, size_t{2}}) {
+    if (cores.size() < allowed) continue;
+    SCOPED_TRACE(testing::Message() << allowed << " cores allowed");
+    cpu_set_t narrowed;
+    CPU_ZERO(&narrowed);
+    for (size_t i = 0; i < allowed; ++i) CPU_SET(cores[i], &narrowed);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(narrowed), &narrowed), 0);
+    gfx::SetDrawThreads(0);
+    const int chosen = gfx::DrawThreads();
+    // Back to every core before the pool starts again, so no worker is left
+    // narrowed.
+    ASSERT_EQ(sched_setaffinity(0, sizeof(whole), &whole), 0);
+    gfx::SetDrawThreads(1);
+    EXPECT_EQ(chosen, static_cast<int>(allowed));
+  }
+}
+
+
+// The band replay's bit count, which decides when the scenery chips have
+// hidden every pixel, counts as the standard library does: edge words, single
+// bits at either end, and a spread of mixed words.
+TEST(CoverCountTest, CountBitsCountsEverySetBit) {
+  std::vector<uint64_t> words = {0, 1, uint64_t{1} << 63, ~uint64_t{0}, 0x5555555555555555ull,
+                                 0xAAAAAAAAAAAAAAAAull, 0x00000000FFFFFFFFull, 0xF0F0F0F00F0F0F0Full,
+                                 0x8000000000000001ull, 0x7FFFFFFFFFFFFFFEull};
+  uint64_t w = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 1000; ++i) {
+    w ^= w << 13;
+    w ^= w >> 7;
+    w ^= w << 17;
+    words.push_back(w);
+    words.push_back(w & (w >> 1) & (w >> 2));  // sparse
+    words.push_back(w | (w << 1) | (w << 2));  // dense
+  }
+  for (uint64_t word : words) {
+    SCOPED_TRACE(testing::Message() << std::hex << word);
+    EXPECT_EQ(render::CountBits(word), std::popcount(word));
   }
 }
 
