@@ -13,16 +13,16 @@
 
 namespace {
 
-char gRan = 0;
-void PartBehaviourA(EnemyPart&) { gRan = 'A'; }
-void PartBehaviourB(EnemyPart&) { gRan = 'B'; }
+char gPartRan = 0;
+void PartBehaviourA(EnemyPart&) { gPartRan = 'A'; }
+void PartBehaviourB(EnemyPart&) { gPartRan = 'B'; }
 
 class EnemyPartTest : public enemy_test::EnemyWorldTest {
  protected:
   void SetUp() override {
     EnemyWorldTest::SetUp();
     ClearBehaviourRoutes();
-    gRan = 0;
+    gPartRan = 0;
   }
   void TearDown() override { ClearBehaviourRoutes(); }
 };
@@ -165,12 +165,12 @@ TEST_F(EnemyPartTest, PartTypesRunTheirAreasOrStagesBehaviour) {
     SCOPED_TRACE(testing::Message() << c.area << "/" << c.stage << "/" << c.type);
     AreaIndex = c.area;
     StageNumber = c.stage;
-    gRan = 0;
+    gPartRan = 0;
     Enemy& owner = PlaceEnemy(200, 100, 100);
     EnemyPart& p = PlacePart(0, owner, 0, 0, 0);
     p.type = c.type;
     UpdateEnemyPart(p, 0);
-    EXPECT_EQ(gRan, c.want);
+    EXPECT_EQ(gPartRan, c.want);
   }
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 using AreaTwoRunTest = stage_clear_run::StageClearRunTest;
 
-constexpr int kFirstStageOfTheRun = 11;
-constexpr int kLastStageOfTheRun = 24;
+constexpr int kAreaTwoFirstStage = 11;
+constexpr int kAreaTwoLastStage = 24;
 
 // The automatic save file 0 as a NEW GAME played from the title on EASY
 // leaves it on entering stage 11: the date, EASY, stage 11, the score and
@@ -42,15 +42,15 @@ constexpr const char* kSaveAtStageEleven =
     "10 -1 -1 -1 -1 -1 -1 -1 "
     "0 0 0 0 0 0 0 0 "
     "73700 22161\r\n";
-constexpr int32_t kSavedHp = 200;
-constexpr int16_t kSavedAmmo[kWeaponIdCount] = {10, -1, 40, -1, 0, 60, 5, 0};
+constexpr int32_t kAreaTwoSavedHp = 200;
+constexpr int16_t kAreaTwoSavedAmmo[kWeaponIdCount] = {10, -1, 40, -1, 0, 60, 5, 0};
 
 TEST_F(AreaTwoRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughStagesThirteenToTheAreaEnd) {
   test_support::WriteFile(SaveSlotFileName(0), kSaveAtStageEleven);
   area1_steering::AreaOneSteering areaOne;
   area2_steering::AreaTwoSteering areaTwo;
   area_run::AreaRunPlan plan;
-  plan.lastStage = kLastStageOfTheRun;
+  plan.lastStage = kAreaTwoLastStage;
   plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     if (GetAreaIndexOfStage(stage) == kArea1) {
@@ -65,16 +65,16 @@ TEST_F(AreaTwoRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughStagesThirteenT
   // The game went on from the save: its stage, hit points and guns.
   ASSERT_FALSE(seen.stages.empty());
   const area_run::StagePlayed& loaded = seen.stages.front();
-  EXPECT_EQ(loaded.stage, kFirstStageOfTheRun);
-  EXPECT_EQ(loaded.startHp, kSavedHp);
+  EXPECT_EQ(loaded.stage, kAreaTwoFirstStage);
+  EXPECT_EQ(loaded.startHp, kAreaTwoSavedHp);
   for (int w = 0; w < kWeaponIdCount; ++w) {
-    EXPECT_EQ(loaded.startGuns.ammo[w], kSavedAmmo[w]) << "gun " << w;
+    EXPECT_EQ(loaded.startGuns.ammo[w], kAreaTwoSavedAmmo[w]) << "gun " << w;
   }
-  area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStageOfTheRun);
+  area_run::ExpectAPlayersRun(seen, kAreaTwoFirstStage, kAreaTwoLastStage);
   // A loaded game counts as continued up to the AREA result after stage 12;
   // AREA 2 forgives it from its first stage on.
   for (const area_run::StagePlayed& s : seen.stages) {
-    if (s.stage > kLastStageOfTheRun) continue;
+    if (s.stage > kAreaTwoLastStage) continue;
     EXPECT_EQ(s.lastContinueUsed, s.stage <= 12 ? 1 : 0) << "stage " << s.stage;
   }
 }

@@ -21,8 +21,8 @@ namespace {
 
 using AreaThreeRunTest = stage_clear_run::StageClearRunTest;
 
-constexpr int kFirstStageOfTheRun = 25;
-constexpr int kLastStageOfTheRun = 36;
+constexpr int kAreaThreeFirstStage = 25;
+constexpr int kAreaThreeLastStage = 36;
 
 // The automatic save file 0 as AREA 2's run (a game on EASY) leaves it on
 // entering stage 25, field by field: the date, EASY, stage 25, the score and
@@ -37,18 +37,18 @@ constexpr const char* kSaveAtStageTwentyFive =
     "10 600 80 40 40 60 30 30 "
     "2 0 0 1 0 0 0 1 "
     "0 0\r\n";
-constexpr int32_t kSavedScore = 2153954;
-constexpr int32_t kSavedTime = 50239;
-constexpr int32_t kSavedHp = 200;
-constexpr int16_t kSavedWeapon = HANDGUN;
-constexpr int16_t kSavedAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
-constexpr int16_t kSavedLevel[kWeaponIdCount] = {2, 0, 0, 1, 0, 0, 0, 1};
+constexpr int32_t kAreaThreeSavedScore = 2153954;
+constexpr int32_t kAreaThreeSavedTime = 50239;
+constexpr int32_t kAreaThreeSavedHp = 200;
+constexpr int16_t kAreaThreeSavedWeapon = HANDGUN;
+constexpr int16_t kAreaThreeSavedAmmo[kWeaponIdCount] = {10, 600, 80, 40, 40, 60, 30, 30};
+constexpr int16_t kAreaThreeSavedLevel[kWeaponIdCount] = {2, 0, 0, 1, 0, 0, 0, 1};
 
 TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
   test_support::WriteFile(SaveSlotFileName(0), kSaveAtStageTwentyFive);
   area3_steering::AreaThreeSteering steering;
   area_run::AreaRunPlan plan;
-  plan.lastStage = kLastStageOfTheRun;
+  plan.lastStage = kAreaThreeLastStage;
   plan.menuKeys = area_run::kLoadTheAutomaticSave;
   plan.steer = [&](int stage, stage_clear_run::StageClearSteer& steer) {
     steering.Steer(stage, steer);
@@ -56,17 +56,17 @@ TEST_F(AreaThreeRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaThree) {
   const area_run::AreaRun seen = area_run::PlayArea(plan);
   area1_steering::ReleaseKeysAndMouse();
 
-  const area_run::SavedState saved{kSavedScore, kSavedTime, kSavedHp,
-                                    area_run::GunsOf(kSavedAmmo, kSavedLevel, kSavedWeapon)};
-  area_run::ExpectTheLoadedGame(seen, kFirstStageOfTheRun, saved);
-  area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStageOfTheRun);
+  const area_run::SavedState saved{kAreaThreeSavedScore, kAreaThreeSavedTime, kAreaThreeSavedHp,
+                                    area_run::GunsOf(kAreaThreeSavedAmmo, kAreaThreeSavedLevel, kAreaThreeSavedWeapon)};
+  area_run::ExpectTheLoadedGame(seen, kAreaThreeFirstStage, saved);
+  area_run::ExpectAPlayersRun(seen, kAreaThreeFirstStage, kAreaThreeLastStage);
   // A game loaded at an AREA's first stage is forgiven the load: no stage
   // of the AREA counts as continued.
   for (const area_run::StagePlayed& s : seen.stages) {
-    if (s.stage > kLastStageOfTheRun) continue;
+    if (s.stage > kAreaThreeLastStage) continue;
     EXPECT_EQ(s.lastContinueUsed, 0) << "stage " << s.stage;
   }
-  ASSERT_EQ(seen.stages.back().stage, kLastStageOfTheRun + 1) << area_run::Describe(seen);
+  ASSERT_EQ(seen.stages.back().stage, kAreaThreeLastStage + 1) << area_run::Describe(seen);
   const area_run::StagePlayed& closing = seen.stages.back();
   const area_run::StagePlayed& last = seen.stages[seen.stages.size() - 2];
 

@@ -23,7 +23,7 @@ namespace {
 
 using AreaFourRunTest = stage_clear_run::StageClearRunTest;
 
-constexpr int kFirstStageOfTheRun = 37;
+constexpr int kAreaFourFirstStage = 37;
 
 // The automatic save file 0 as AREA 3's run (a game on EASY) leaves it on
 // entering stage 37, field by field: the date, EASY, stage 37, the score and
@@ -38,12 +38,12 @@ constexpr const char* kSaveAtStageThirtySeven =
     "10 600 80 24 40 60 29 15 "
     "2 0 2 2 0 0 2 2 "
     "0 0\r\n";
-constexpr int32_t kSavedScore = 3321454;
-constexpr int32_t kSavedTime = 69831;
-constexpr int32_t kSavedHp = 200;
-constexpr int16_t kSavedWeapon = HANDGUN;
-constexpr int16_t kSavedAmmo[kWeaponIdCount] = {10, 600, 80, 24, 40, 60, 29, 15};
-constexpr int16_t kSavedLevel[kWeaponIdCount] = {2, 0, 2, 2, 0, 0, 2, 2};
+constexpr int32_t kAreaFourSavedScore = 3321454;
+constexpr int32_t kAreaFourSavedTime = 69831;
+constexpr int32_t kAreaFourSavedHp = 200;
+constexpr int16_t kAreaFourSavedWeapon = HANDGUN;
+constexpr int16_t kAreaFourSavedAmmo[kWeaponIdCount] = {10, 600, 80, 24, 40, 60, 29, 15};
+constexpr int16_t kAreaFourSavedLevel[kWeaponIdCount] = {2, 0, 2, 2, 0, 0, 2, 2};
 
 // The EASY score file as a player who has cleared AREAs 1 to 3 before may
 // have it: the AREA results' bests (AREA 4 pays none) and a game best far
@@ -66,14 +66,14 @@ TEST_F(AreaFourRunTest, ASavedGameLoadedFromTheTitlePlaysOnThroughAreaFourIntoTh
   const area_run::AreaRun seen = area_run::PlayArea(plan);
   area1_steering::ReleaseKeysAndMouse();
 
-  const area_run::SavedState saved{kSavedScore, kSavedTime, kSavedHp,
-                                    area_run::GunsOf(kSavedAmmo, kSavedLevel, kSavedWeapon)};
-  area_run::ExpectTheLoadedGame(seen, kFirstStageOfTheRun, saved);
+  const area_run::SavedState saved{kAreaFourSavedScore, kAreaFourSavedTime, kAreaFourSavedHp,
+                                    area_run::GunsOf(kAreaFourSavedAmmo, kAreaFourSavedLevel, kAreaFourSavedWeapon)};
+  area_run::ExpectTheLoadedGame(seen, kAreaFourFirstStage, saved);
   // The AREA's own score and time start from nothing.
   ASSERT_FALSE(seen.stages.empty());
   EXPECT_EQ(seen.stages.front().startAreaScore, 0);
   EXPECT_EQ(seen.stages.front().startAreaTime, 0);
-  area_run::ExpectAPlayersRun(seen, kFirstStageOfTheRun, kLastStage);
+  area_run::ExpectAPlayersRun(seen, kAreaFourFirstStage, kLastStage);
   // A game loaded at an AREA's first stage is forgiven the load: no stage
   // of the AREA counts as continued.
   for (const area_run::StagePlayed& s : seen.stages) {

@@ -52,7 +52,7 @@ struct GoldenRun {
   int pauseCursor = -1;  // the pause menu's row when its frame was taken
   Frame stage, paused;
 };
-GoldenRun Seen;
+GoldenRun GoldenSeen;
 
 constexpr int16_t kStage = 3;
 
@@ -64,43 +64,43 @@ bool InTheStage() {
 // Called at every flip, with the frame just shown, before the next frame
 // reads its input.
 void PlayUntilPaused(int frame) {
-  if (Seen.tapped) {
+  if (GoldenSeen.tapped) {
     platform::SetScriptedKey(kKeyReturn, false);
-    Seen.tapped = false;
+    GoldenSeen.tapped = false;
   }
   // NEW GAME has set stage 1 and its story is on: the stage loaded next is
   // the one kept here.
-  if (!Seen.swapped && StageNumber == 1 && StageResourcesLoaded == 0) {
+  if (!GoldenSeen.swapped && StageNumber == 1 && StageResourcesLoaded == 0) {
     StageNumber = kStage;
-    Seen.swapped = true;
+    GoldenSeen.swapped = true;
   }
   if (!InTheStage()) {
     // Through the title menu (NEW GAME, then the first difficulty, EASY)
     // and the story.
     if (frame >= 250 && frame % 40 == 0) {
       platform::SetScriptedKey(kKeyReturn, true);
-      Seen.tapped = true;
+      GoldenSeen.tapped = true;
     }
     return;
   }
   if (Paused == 0) {
     platform::SetScriptedKey(kKeyArrowRight, true);
-    if (FrameCounter == kStageFrame && Seen.pauseTap == 0) {
-      Seen.stage = TakeFrame();
+    if (FrameCounter == kStageFrame && GoldenSeen.pauseTap == 0) {
+      GoldenSeen.stage = TakeFrame();
       platform::SetScriptedKey(kKeyArrowRight, false);
       platform::SetScriptedKey(kEscape, true);
-      Seen.pauseTap = 1;
+      GoldenSeen.pauseTap = 1;
     }
     return;
   }
-  if (Seen.pauseTap == 1) {
+  if (GoldenSeen.pauseTap == 1) {
     platform::SetScriptedKey(kEscape, false);
     platform::SetScriptedMouse(kPointerX, kPointerY, 0);
-    Seen.pauseTap = 2;
+    GoldenSeen.pauseTap = 2;
   }
-  if (++Seen.pausedFrames == kPausedFramesShown) {
-    Seen.paused = TakeFrame();
-    Seen.pauseCursor = PauseCursor;
+  if (++GoldenSeen.pausedFrames == kPausedFramesShown) {
+    GoldenSeen.paused = TakeFrame();
+    GoldenSeen.pauseCursor = PauseCursor;
     platform::RequestClose();
   }
 }
@@ -122,21 +122,21 @@ class GoldenFrameTest : public test_support::ScratchFolderTest {
 };
 
 TEST_F(GoldenFrameTest, AStageAndItsPauseMenuLookAsKept) {
-  Seen = GoldenRun{};
+  GoldenSeen = GoldenRun{};
   platform::HeadlessConfig config;
   config.frameLimit = 3000;
   config.onFrame = PlayUntilPaused;
   platform::UseHeadless(config);
   ASSERT_EQ(WinMain(), 0) << GetDataFileFailure();
-  ASSERT_FALSE(Seen.stage.pixels.empty()) << "stage " << kStage << " never reached frame " << kStageFrame;
-  ASSERT_FALSE(Seen.paused.pixels.empty()) << "the pause menu never showed";
-  EXPECT_EQ(Seen.pauseCursor, 1) << "the pointer should rest on RESTART";
+  ASSERT_FALSE(GoldenSeen.stage.pixels.empty()) << "stage " << kStage << " never reached frame " << kStageFrame;
+  ASSERT_FALSE(GoldenSeen.paused.pixels.empty()) << "the pause menu never showed";
+  EXPECT_EQ(GoldenSeen.pauseCursor, 1) << "the pointer should rest on RESTART";
 
   // The run has shut the platform down; start it again to read the pictures.
   platform::UseHeadless(platform::HeadlessConfig{});
   ASSERT_TRUE(platform::StartPlatform());
-  ExpectMatchesGolden("stage3_walk", Seen.stage);
-  ExpectMatchesGolden("stage3_paused", Seen.paused);
+  ExpectMatchesGolden("stage3_walk", GoldenSeen.stage);
+  ExpectMatchesGolden("stage3_paused", GoldenSeen.paused);
 }
 
 }  // namespace

@@ -99,15 +99,15 @@ std::vector<Box> Bars(const std::vector<platform::DrawRecord>& draws,
 }
 
 // What a frame showed and drew, with the texts that touch one of its bars.
-struct Seen {
+struct MenuFrameSeen {
   Frame frame;
   int glyphs = 0, bars = 0;
   std::vector<std::string> touching;
 };
 
-Seen Look(const std::vector<platform::DrawRecord>& draws,
-          const std::function<bool(const platform::DrawRecord&)>& isBar) {
-  Seen seen;
+MenuFrameSeen Look(const std::vector<platform::DrawRecord>& draws,
+                   const std::function<bool(const platform::DrawRecord&)>& isBar) {
+  MenuFrameSeen seen;
   seen.frame = golden_frames::TakeFrame();
   const std::vector<Box> inks = GlyphInks(draws);
   const std::vector<Box> bars = Bars(draws, isBar);
@@ -130,7 +130,7 @@ Seen Look(const std::vector<platform::DrawRecord>& draws,
   return seen;
 }
 
-void ExpectClear(const Seen& seen) {
+void ExpectClear(const MenuFrameSeen& seen) {
   for (const std::string& text : seen.touching) ADD_FAILURE() << text;
 }
 
@@ -153,7 +153,7 @@ class MenuFramesTest : public ScreenTest {
     LoadCommonGraphics();
   }
   // A glimpse of frame `frame` once it has been shown.
-  void LookAt(int frame, Seen* into, const std::function<bool(const platform::DrawRecord&)>& isBar) {
+  void LookAt(int frame, MenuFrameSeen* into, const std::function<bool(const platform::DrawRecord&)>& isBar) {
     script_.At(frame + 1, [into, isBar] { *into = Look(platform::LastFrameDraws(), isBar); });
   }
 };
@@ -181,7 +181,7 @@ TEST_F(MenuFramesTest, DifficultyPageKeepsTheBestTimeAndHighScoreClearOfTheRowBa
     script_.Tap(kKeyReturn);
     script_.Taps(kKeyArrowDown, c.difficulty);
     script_.Wait(4);
-    Seen seen;
+    MenuFrameSeen seen;
     LookAt(script_.NextFrame(), &seen, IsTitleRowBar);
     script_.Wait(2);
     script_.Tap(kKeyEscape);
@@ -230,7 +230,7 @@ TEST_F(MenuFramesTest, LoadScreenRowBarHoldsTheAutomaticSaveAndTheScoreColumn) {
     script_.SetNextFrame(4);
     script_.Taps(kKeyArrowDown, c.row);
     script_.Wait(4);
-    Seen seen;
+    MenuFrameSeen seen;
     LookAt(script_.NextFrame(), &seen,
            [](const platform::DrawRecord& d) { return d.handle == MenuHighlightPicture; });
     script_.Wait(2);
@@ -255,7 +255,7 @@ TEST_F(MenuFramesTest, KeyConfigListStaysOnTheScreen) {
   script_.Tap(kKeyReturn);
   script_.Taps(kKeyArrowUp, 1);  // the cursor on RETURN, the last row
   script_.Wait(4);
-  Seen seen;
+  MenuFrameSeen seen;
   LookAt(script_.NextFrame(), &seen, [](const platform::DrawRecord&) { return false; });
   script_.Wait(2);
   script_.Tap(kKeyEscape);

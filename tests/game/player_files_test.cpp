@@ -88,7 +88,7 @@ std::vector<Entry> WithFolderAt(std::vector<Entry> files, const std::string& pat
 
 enum class Step { SAVE_SCREEN, AUTOMATIC_SAVE, PROGRAM_RUN, NEW_RECORDS, SCREENSHOT };
 
-struct Case {
+struct PlayerFilesCase {
   const char* name;
   std::vector<Entry> folder;  // the game folder before the step
   bool savesReadOnly;         // nothing can be written into Option/sav
@@ -162,7 +162,7 @@ class PlayerFilesTest : public ScreenTest {
     return ids;
   }
 
-  void RunStep(const Case& c) {
+  void RunStep(const PlayerFilesCase& c) {
     switch (c.step) {
       case Step::SAVE_SCREEN:
         for (int key : c.keys) {
@@ -216,7 +216,7 @@ class PlayerFilesTest : public ScreenTest {
 };
 
 TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
-  const Case cases[] = {
+  const PlayerFilesCase cases[] = {
       {"a slot saved as SAVE01.DAT is listed and asked about; NO keeps it",
        {{"Option/sav/SAVE01.DAT", SlotLine(111)}},
        false,
@@ -327,7 +327,7 @@ TEST_F(PlayerFilesTest, AHostileGameFolderKeepsWhatThePlayerHas) {
        {},
        ""},
   };
-  for (const Case& c : cases) {
+  for (const PlayerFilesCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all("Option");
     fs::remove_all("OPTION");

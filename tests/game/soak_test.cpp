@@ -62,7 +62,7 @@ struct Soak {
   int16_t lowestMustKill = 0;
   std::string fault;  // the first broken rule, with its frame
 };
-Soak Seen;
+Soak SoakSeen;
 
 bool InStage() {
   return StageResourcesLoaded == 1 && LeaveStageLoop == 0 && StageNumber > 0 &&
@@ -158,7 +158,7 @@ std::string BrokenPoolRule() {
 void ArmEveryGun() {
   for (int w = 0; w < kWeaponIdCount; ++w) {
     WeaponAmmo[w] = WeaponMaxAmmo[w];
-    WeaponLevel[w] = static_cast<int16_t>(Seen.target % 3);
+    WeaponLevel[w] = static_cast<int16_t>(SoakSeen.target % 3);
   }
 }
 
@@ -167,64 +167,64 @@ void ReleaseControls() {
   platform::SetScriptedKey(kKeySpace, false);
   for (int w = 0; w < kWeaponIdCount; ++w) platform::SetScriptedKey(kFirstWeaponKey + w, false);
   // The pointer is left alone outside the stage: the menus follow it.
-  if (Seen.mouseDown) platform::SetScriptedMouse(400, 240, 0);
-  Seen.mouseDown = false;
-  Seen.jumpDown = false;
+  if (SoakSeen.mouseDown) platform::SetScriptedMouse(400, 240, 0);
+  SoakSeen.mouseDown = false;
+  SoakSeen.jumpDown = false;
 }
 
 // Called at every flip, before the next frame reads its input.
 void SoakTheStage(int frame) {
-  if (Seen.done) return;
-  if (Seen.tapped) {
+  if (SoakSeen.done) return;
+  if (SoakSeen.tapped) {
     platform::SetScriptedKey(kKeyReturn, false);
-    Seen.tapped = false;
+    SoakSeen.tapped = false;
   }
   // NEW GAME has set stage 1 and its story is on: the stage loaded next is
   // the one soaked.
-  if (!Seen.jumped && StageNumber == 1 && StageResourcesLoaded == 0) {
-    StageNumber = static_cast<int16_t>(Seen.target);
-    Seen.jumped = true;
+  if (!SoakSeen.jumped && StageNumber == 1 && StageResourcesLoaded == 0) {
+    StageNumber = static_cast<int16_t>(SoakSeen.target);
+    SoakSeen.jumped = true;
   }
   // The death count has run out: RETRY, as the game-over screen offers it.
-  if (Seen.stageFrames > 0 && StageEndState == EndState::GAME_OVER) {
+  if (SoakSeen.stageFrames > 0 && StageEndState == EndState::GAME_OVER) {
     StageEndState = EndState::RESTART_STAGE;
-    Seen.retrying = true;
-    ++Seen.retries;
+    SoakSeen.retrying = true;
+    ++SoakSeen.retries;
   }
-  const bool playing = InStage() && Seen.jumped && StageNumber == Seen.target;
-  if (playing) Seen.retrying = false;
+  const bool playing = InStage() && SoakSeen.jumped && StageNumber == SoakSeen.target;
+  if (playing) SoakSeen.retrying = false;
   if (!playing) {
     ReleaseControls();
-    if (Seen.stageFrames > 0 && !Seen.retrying) {
+    if (SoakSeen.stageFrames > 0 && !SoakSeen.retrying) {
       // The stage has ended (its clear): the soak is over.
-      Seen.done = true;
+      SoakSeen.done = true;
       platform::RequestClose();
       return;
     }
     if (frame >= 250 && frame % 40 == 0) {
       platform::SetScriptedKey(kKeyReturn, true);
-      Seen.tapped = true;
+      SoakSeen.tapped = true;
     }
     return;
   }
 
-  ++Seen.stageFrames;
+  ++SoakSeen.stageFrames;
   const bool wreck = PlayerDeathCounter != 0;
-  if (wreck) ++Seen.wreckFrames;
+  if (wreck) ++SoakSeen.wreckFrames;
   // After a death the blind player walks on only up to a safe distance
   // before the place where it died, and plays the rest of the minute there.
-  if (wreck && !Seen.wasWreck) Seen.walkUntilX = std::min(Seen.walkUntilX, PlayerDeathX - kDeathClearance);
-  Seen.wasWreck = wreck;
-  if (MustKillCount < Seen.lowestMustKill) Seen.lowestMustKill = MustKillCount;
-  if (Seen.fault.empty()) {
+  if (wreck && !SoakSeen.wasWreck) SoakSeen.walkUntilX = std::min(SoakSeen.walkUntilX, PlayerDeathX - kDeathClearance);
+  SoakSeen.wasWreck = wreck;
+  if (MustKillCount < SoakSeen.lowestMustKill) SoakSeen.lowestMustKill = MustKillCount;
+  if (SoakSeen.fault.empty()) {
     const std::string broken = BrokenPoolRule();
     if (!broken.empty()) {
-      Seen.fault = "stage frame " + std::to_string(Seen.stageFrames) + ": " + broken;
+      SoakSeen.fault = "stage frame " + std::to_string(SoakSeen.stageFrames) + ": " + broken;
     }
   }
-  if (StageClearFlag == 1) Seen.cleared = true;
-  if (Seen.stageFrames >= kSoakFrames || !Seen.fault.empty()) {
-    Seen.done = true;
+  if (StageClearFlag == 1) SoakSeen.cleared = true;
+  if (SoakSeen.stageFrames >= kSoakFrames || !SoakSeen.fault.empty()) {
+    SoakSeen.done = true;
     ReleaseControls();
     platform::RequestClose();
     return;
@@ -236,10 +236,10 @@ void SoakTheStage(int frame) {
   if (!wreck) PlayerHp = StageStartHp > 0 ? StageStartHp : 200;
   ArmEveryGun();
 
-  const int t = Seen.stageFrames;
-  platform::SetScriptedKey(kKeyArrowRight, StageClearFlag == 0 && PlayerX < Seen.walkUntilX);
-  Seen.jumpDown = PlayerAirState == 0 ? !Seen.jumpDown : true;
-  platform::SetScriptedKey(kKeySpace, Seen.jumpDown && StageClearFlag == 0);
+  const int t = SoakSeen.stageFrames;
+  platform::SetScriptedKey(kKeyArrowRight, StageClearFlag == 0 && PlayerX < SoakSeen.walkUntilX);
+  SoakSeen.jumpDown = PlayerAirState == 0 ? !SoakSeen.jumpDown : true;
+  platform::SetScriptedKey(kKeySpace, SoakSeen.jumpDown && StageClearFlag == 0);
   // Each gun in turn for kWeaponPeriod frames, picked by its number key.
   const int weapon = (t / kWeaponPeriod) % kWeaponIdCount;
   for (int w = 0; w < kWeaponIdCount; ++w) {
@@ -249,7 +249,7 @@ void SoakTheStage(int frame) {
   int buttons = platform::kMouseLeft;
   if (t % kBladePeriod == 0) buttons |= platform::kMouseRight;
   platform::SetScriptedMouse(400, 240, buttons);
-  Seen.mouseDown = true;
+  SoakSeen.mouseDown = true;
 }
 
 class SoakTest : public test_support::ScratchFolderTest, public ::testing::WithParamInterface<int> {
@@ -270,21 +270,21 @@ class SoakTest : public test_support::ScratchFolderTest, public ::testing::WithP
 };
 
 TEST_P(SoakTest, AMinuteOfPlayKeepsThePoolsInTheirBandsAndTheMustKillCountAboveZero) {
-  Seen = Soak{};
-  Seen.target = GetParam();
+  SoakSeen = Soak{};
+  SoakSeen.target = GetParam();
   platform::HeadlessConfig config;
   config.frameLimit = kLeadInFrames + kSoakFrames + kRetryFrames;
   config.onFrame = SoakTheStage;
   platform::UseHeadless(config);
   EXPECT_EQ(WinMain(), 0);
-  EXPECT_GT(Seen.stageFrames, 0) << "stage " << Seen.target << " never started";
-  EXPECT_TRUE(Seen.stageFrames >= kSoakFrames || Seen.cleared || !Seen.fault.empty())
-      << "the stage ended after " << Seen.stageFrames << " frames without a clear";
-  EXPECT_EQ(Seen.fault, "");
-  EXPECT_GE(Seen.lowestMustKill, 0);
-  EXPECT_LE(Seen.wreckFrames * 10, Seen.stageFrames)
-      << "the mech was a wreck for " << Seen.wreckFrames << " of " << Seen.stageFrames
-      << " frames, with " << Seen.retries << " retries";
+  EXPECT_GT(SoakSeen.stageFrames, 0) << "stage " << SoakSeen.target << " never started";
+  EXPECT_TRUE(SoakSeen.stageFrames >= kSoakFrames || SoakSeen.cleared || !SoakSeen.fault.empty())
+      << "the stage ended after " << SoakSeen.stageFrames << " frames without a clear";
+  EXPECT_EQ(SoakSeen.fault, "");
+  EXPECT_GE(SoakSeen.lowestMustKill, 0);
+  EXPECT_LE(SoakSeen.wreckFrames * 10, SoakSeen.stageFrames)
+      << "the mech was a wreck for " << SoakSeen.wreckFrames << " of " << SoakSeen.stageFrames
+      << " frames, with " << SoakSeen.retries << " retries";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SoakTest, ::testing::Range(1, 44),

@@ -16,17 +16,15 @@
 #include "platform/graphics_internal.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/draw_random.h"
 
 namespace platform {
 namespace {
 
-uint32_t g_seed = 1;
-uint32_t Random() {
-  g_seed = g_seed * 1103515245u + 12345u;
-  return g_seed >> 8;
-}
-int RandomIn(int lo, int hi) { return lo + static_cast<int>(Random() % static_cast<uint32_t>(hi - lo + 1)); }
-double RandomUnit() { return (Random() % 100000) / 100000.0; }
+using test_support::g_seed;
+using test_support::Random;
+using test_support::RandomIn;
+using test_support::RandomUnit;
 
 // round(x / 255); 255 is odd, so no x lies halfway.
 uint32_t Round255(uint32_t x) { return (x + 127) / 255; }

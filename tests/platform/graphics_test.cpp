@@ -13,6 +13,7 @@
 #include "platform/graphics_internal.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "support/draw_random.h"
 
 namespace platform {
 namespace {
@@ -210,11 +211,8 @@ TEST_F(GraphicsTest, ALayerDrawnIntoIsNoLongerDrawnAsKeyed) {
 
 // ---- the kernels agree ------------------------------------------------------
 
-uint32_t g_seed = 1;
-uint32_t Random() {
-  g_seed = g_seed * 1103515245u + 12345u;
-  return g_seed >> 8;
-}
+using test_support::g_seed;
+using test_support::Random;
 
 // A picture with opaque, transparent and partly transparent runs.
 std::vector<Color> RandomPixels(int w, int h) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRate = platform::internal::kMixRate;
+constexpr int kMixerRate = platform::internal::kMixRate;
 
 using tools::PutU16;
 using tools::PutU32;
@@ -25,7 +25,7 @@ using tools::PutU32;
 struct WavSpec {
   int channels = 1;
   int bits = 16;
-  int rate = kRate;
+  int rate = kMixerRate;
   bool extensible = false;
   int formatTag = 1;
 };
@@ -125,7 +125,7 @@ TEST_F(SoundTest, VolumeCurveIsSilentAtZeroUnityAtFullAndRisesEveryStep) {
 }
 
 TEST_F(SoundTest, MixedLevelFollowsTheHandleVolumeWhilePlaying) {
-  const int handle = LoadBytes("tone.wav", ConstantWav(kRate, 10000));
+  const int handle = LoadBytes("tone.wav", ConstantWav(kMixerRate, 10000));
   ASSERT_GT(handle, 0);
   EXPECT_EQ(Mix(4), std::vector<int16_t>(8, 0)) << "nothing plays yet";
   platform::PlaySound(handle, false);
@@ -214,7 +214,7 @@ TEST_F(SoundTest, StopsFadeOutOverAFewMillisecondsAndStartsAreImmediate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int handle = LoadBytes("long.wav", ConstantWav(kRate, 5000));
+    const int handle = LoadBytes("long.wav", ConstantWav(kMixerRate, 5000));
     ASSERT_GT(handle, 0);
     for (int v = 0; v < c.voices; ++v) platform::PlaySound(handle, false);
     Mix(100);
@@ -245,8 +245,8 @@ TEST_F(SoundTest, StopsFadeOutOverAFewMillisecondsAndStartsAreImmediate) {
         ends = static_cast<int>(f);
       }
     }
-    EXPECT_GE(ends, kRate * 2 / 1000);
-    EXPECT_LE(ends, kRate * 10 / 1000);
+    EXPECT_GE(ends, kMixerRate * 2 / 1000);
+    EXPECT_LE(ends, kMixerRate * 10 / 1000);
     platform::DeleteAllSounds();
     Mix(platform::internal::kStopRampFrames);
   }
@@ -261,9 +261,9 @@ TEST_F(SoundTest, LoopsWrapSampleForSampleWithoutAStepLargerThanTheirOwn) {
     int rate;
   };
   const Case cases[] = {
-      {"a short loop wrapping several times a block", 100, kRate},
-      {"a loop of one block", 512, kRate},
-      {"a loop across blocks", 1000, kRate},
+      {"a short loop wrapping several times a block", 100, kMixerRate},
+      {"a loop of one block", 512, kMixerRate},
+      {"a loop across blocks", 1000, kMixerRate},
       {"a loop at half the mix rate", 300, 22050},
   };
   for (const Case& c : cases) {
@@ -277,7 +277,7 @@ TEST_F(SoundTest, LoopsWrapSampleForSampleWithoutAStepLargerThanTheirOwn) {
     ASSERT_GT(handle, 0);
     // The sound as loaded, at the mix rate, and its own largest step.
     platform::PlaySound(handle, false);
-    const int length = c.frames * kRate / c.rate;
+    const int length = c.frames * kMixerRate / c.rate;
     const std::vector<int16_t> once = Mix(length);
     int ownStep = 0;
     for (int f = 1; f < length; ++f) ownStep = std::max(ownStep, std::abs(once[f * 2] - once[f * 2 - 2]));
@@ -303,9 +303,9 @@ TEST_F(SoundTest, IsPlayingLastsExactlyTheSoundsLengthInVirtualTime) {
     int wantMs;
   };
   const Case cases[] = {
-      {"100 ms", 4410, kRate, 100},
-      {"a frame over 100 ms", 4411, kRate, 101},
-      {"one frame", 1, kRate, 1},
+      {"100 ms", 4410, kMixerRate, 100},
+      {"a frame over 100 ms", 4411, kMixerRate, 101},
+      {"one frame", 1, kMixerRate, 1},
       {"100 ms at 22050 Hz", 2205, 22050, 100},
       {"a second at 48000 Hz", 48000, 48000, 1000},
   };
@@ -468,7 +468,7 @@ TEST_F(SoundTest, OggVorbisDecodesWholeAndPlaysAtItsLevel) {
     ASSERT_GT(handle, 0);
     EXPECT_NEAR(platform::GetSoundLengthMs(handle), 500, 1);
     platform::PlaySound(handle, false);
-    const std::vector<int16_t> out = Mix(kRate / 4);
+    const std::vector<int16_t> out = Mix(kMixerRate / 4);
     double sum = 0;
     for (int16_t s : out) sum += static_cast<double>(s) * s;
     const double rms = std::sqrt(sum / static_cast<double>(out.size()));
@@ -614,8 +614,8 @@ TEST_F(SoundTest, BrokenSoundFilesFailWithoutHarm) {
                               std::string("\x04\x00\x00\x00\x01\x02\x03\x04", 8)},
       {"20-bit", MakeWav(WavSpec{1, 20}, std::vector<int>(30, 0))},
       {"three channels", MakeWav(WavSpec{3, 16}, std::vector<int>(30, 0))},
-      {"ADPCM claiming 16-bit samples", MakeWav(WavSpec{1, 16, kRate, false, 2}, std::vector<int>(30, 0))},
-      {"extensible float of 16 bits", MakeWav(WavSpec{1, 16, kRate, true, 3}, std::vector<int>(30, 0))},
+      {"ADPCM claiming 16-bit samples", MakeWav(WavSpec{1, 16, kMixerRate, false, 2}, std::vector<int>(30, 0))},
+      {"extensible float of 16 bits", MakeWav(WavSpec{1, 16, kMixerRate, true, 3}, std::vector<int>(30, 0))},
       {"zero rate", MakeWav(WavSpec{1, 16, 0}, std::vector<int>(30, 0))},
       {"Ogg magic then garbage", "OggS" + std::string(300, '\x5A')},
       {"Ogg cut in its headers", ogg.substr(0, 100)},

@@ -18,7 +18,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kLift = 24, kBoss = 25, kGenerator = 26, kDrone = 27, kBomber = 28,
+constexpr int32_t kGearLift = 24, kFlyingBoss = 25, kGenerator = 26, kDrone = 27, kLiftBomber = 28,
                   kTrooper = 29;
 
 class Stage04Test : public stage_harness::StageSetTest {
@@ -32,11 +32,11 @@ class Stage04Test : public stage_harness::StageSetTest {
  public:
   // A lift whose set-up has run, standing at (x, y).
   static Enemy& SetUpLift(double x, double y) {
-    return SetUpObject(Code(3, kLift), x - 16, y + 16);
+    return SetUpObject(Code(3, kGearLift), x - 16, y + 16);
   }
   // A boss whose set-up has run, at (x, y), home at x.
   static Enemy& SetUpBoss(double x, double y) {
-    return SetUpObject(Code(1, kBoss), x - 16, y);
+    return SetUpObject(Code(1, kFlyingBoss), x - 16, y);
   }
   // The boss held where it is for the next frame.
   static void Pin(Enemy& boss) {
@@ -287,8 +287,8 @@ TEST_F(Stage04Test, DronesAndBombersThatSinkToTheDeckAreSentClimbing) {
   };
   const Case cases[] = {
       {kDrone, 0, 400, 2, true},     {kDrone, 1, 400, -30, true}, {kDrone, 2, 400, 2.5, false},
-      {kDrone, 0, 0, -30, false},    {kBomber, 0, 400, 2, true},  {kBomber, 1, 400, -10, true},
-      {kBomber, 2, 400, -10, false},
+      {kDrone, 0, 0, -30, false},    {kLiftBomber, 0, 400, 2, true},  {kLiftBomber, 1, 400, -10, true},
+      {kLiftBomber, 2, 400, -10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " sub-state " << c.subState

@@ -23,7 +23,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kLift = 24;
+constexpr int32_t kStage05Lift = 24;
 constexpr int32_t kTwinCannon = 25;
 constexpr int32_t kLauncher = 26;
 constexpr int32_t kCrusher = 27;
@@ -32,7 +32,7 @@ constexpr int32_t kGeneratorB = 29;
 constexpr int32_t kSteamVent = 30;
 constexpr int32_t kBarrelPart = 24;
 constexpr int32_t kSteamKind = 30;
-constexpr int32_t kCrawlerBombType = 5;
+constexpr int32_t kStage05BombType = 5;
 constexpr int16_t kDanger = 2;
 
 class Stage05Test : public stage_harness::StageSetTest {
@@ -156,7 +156,7 @@ TEST_F(Stage05Test, CrusherDropsAfterItsCountdownWithWarningAndRiderByDifficulty
     EXPECT_EQ(dropped, c.framesAfterTrigger);
     EXPECT_EQ(CountMarkers(kDanger), c.warned ? 1 : 0);
     // From NORMAL on a crawler bomb rides the block down, not must-kill.
-    const Enemy* bomb = FindEnemy(kCrawlerBombType);
+    const Enemy* bomb = FindEnemy(kStage05BombType);
     ASSERT_EQ(bomb != nullptr, c.crawlerBomb);
     if (bomb != nullptr) {
       EXPECT_DOUBLE_EQ(bomb->x, crusher.x);
@@ -221,8 +221,8 @@ TEST_F(Stage05Test, ObjectsAtTheFirstAndLastColumnWriteNoCellOutsideTheGrid) {
   const Case cases[] = {
       {kCrusher, 0, 13, {0, 1, 2}},
       {kCrusher, kMapMaxCols - 1, 13, {kMapMaxCols - 2, kMapMaxCols - 1}},
-      {kLift, 0, 5, {0, 1}},
-      {kLift, kMapMaxCols - 1, 5, {kMapMaxCols - 2, kMapMaxCols - 1}},
+      {kStage05Lift, 0, 5, {0, 1}},
+      {kStage05Lift, kMapMaxCols - 1, 5, {kMapMaxCols - 2, kMapMaxCols - 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " at column " << c.col);
@@ -242,7 +242,7 @@ TEST_F(Stage05Test, ObjectsAtTheFirstAndLastColumnWriteNoCellOutsideTheGrid) {
       PlayerY = c.row * 32 - 100;
     }
     Step(120);  // the lift is on its way, the crusher has landed
-    if (c.type == kLift) {
+    if (c.type == kStage05Lift) {
       EXPECT_EQ(GetTile(c.col, c.row), 0);
       Step(120);
       ASSERT_EQ(ShaftLiftStep(e), SHAFT_LIFT_AT_TOP);
@@ -257,7 +257,7 @@ TEST_F(Stage05Test, ObjectsAtTheFirstAndLastColumnWriteNoCellOutsideTheGrid) {
 TEST_F(Stage05Test, FullSolidListFreesCrusherAndLiftBeforeTheyTouchTheMap) {
   for (int i = 0; i < kSolidEnemyListSize; ++i) SolidEnemyList[i] = 0;
   SolidEnemyCount = kSolidEnemyListSize;
-  for (int32_t type : {kCrusher, kLift}) {
+  for (int32_t type : {kCrusher, kStage05Lift}) {
     SCOPED_TRACE(type);
     TileMap[13][10] = 1;
     Enemy& e = Place(Code(3, type), 10, 13);
@@ -271,15 +271,15 @@ TEST_F(Stage05Test, FullSolidListFreesCrusherAndLiftBeforeTheyTouchTheMap) {
 // ---- lifts -----------------------------------------------------------------------
 
 // A lift whose top stop is cell (10, 5): x 336, top y 176, bottom y 528.
-constexpr int kLiftCol = 10;
-constexpr int kLiftRow = 5;
-constexpr double kLiftX = kLiftCol * 32 + 16;
-constexpr double kLiftTop = kLiftRow * 32 + 16;
-constexpr double kLiftBottom = kLiftTop + 352;
+constexpr int kStage05LiftCol = 10;
+constexpr int kStage05LiftRow = 5;
+constexpr double kLiftX = kStage05LiftCol * 32 + 16;
+constexpr double kStage05LiftTop = kStage05LiftRow * 32 + 16;
+constexpr double kLiftBottom = kStage05LiftTop + 352;
 
 bool TopCellsAre(int16_t value) {
-  for (int16_t col = kLiftCol - 1; col <= kLiftCol + 1; ++col) {
-    if (GetTile(col, kLiftRow) != value) return false;
+  for (int16_t col = kStage05LiftCol - 1; col <= kStage05LiftCol + 1; ++col) {
+    if (GetTile(col, kStage05LiftRow) != value) return false;
   }
   return true;
 }
@@ -292,7 +292,7 @@ TEST_F(Stage05Test, LiftRisesOnlyForAMechWithin32PxOfItsMiddle) {
   for (const Case c : {Case{31, true}, Case{-31, true}, Case{32, false}, Case{-32, false}}) {
     SCOPED_TRACE(c.dx);
     SetUp();
-    const Enemy& lift = Place(Code(3, kLift), kLiftCol, kLiftRow);
+    const Enemy& lift = Place(Code(3, kStage05Lift), kStage05LiftCol, kStage05LiftRow);
     EXPECT_DOUBLE_EQ(lift.y, kLiftBottom);
     EXPECT_EQ(lift.solidKind, kSolidKindBlock);
     PlayerX = lift.x + c.dx;
@@ -303,7 +303,7 @@ TEST_F(Stage05Test, LiftRisesOnlyForAMechWithin32PxOfItsMiddle) {
 }
 
 TEST_F(Stage05Test, LiftClimbsTheShaftHoldsItsTopCellsSolidAndComesBackWhenTheMechDrops) {
-  Enemy& lift = Place(Code(3, kLift), kLiftCol, kLiftRow);
+  Enemy& lift = Place(Code(3, kStage05Lift), kStage05LiftCol, kStage05LiftRow);
   EXPECT_TRUE(TopCellsAre(0));
   PlayerX = kLiftX;
   PlayerY = kLiftBottom - 48;
@@ -311,27 +311,27 @@ TEST_F(Stage05Test, LiftClimbsTheShaftHoldsItsTopCellsSolidAndComesBackWhenTheMe
   // 352 px at 1.6 px per frame: 220 frames, the shaft open all the way; the
   // lift notes where it stood before each step (riders go with the change).
   int moving = 0;
-  while (lift.y > kLiftTop && moving < 400) {
+  while (lift.y > kStage05LiftTop && moving < 400) {
     const double before = lift.y;
     PlayerY = lift.y - 48;
     Step();
     ++moving;
     EXPECT_DOUBLE_EQ(lift.lastSeenY, before);
-    if (lift.y > kLiftTop) {
+    if (lift.y > kStage05LiftTop) {
       ASSERT_TRUE(TopCellsAre(0)) << "frame " << moving;
     }
   }
   EXPECT_EQ(moving, 220);
-  EXPECT_DOUBLE_EQ(lift.y, kLiftTop);
+  EXPECT_DOUBLE_EQ(lift.y, kStage05LiftTop);
   EXPECT_TRUE(TopCellsAre(1));
   // At the top it keeps its cells solid every frame, with the mech above it.
-  SetTile(kLiftCol, kLiftRow, 0);
+  SetTile(kStage05LiftCol, kStage05LiftRow, 0);
   Step();
   EXPECT_TRUE(TopCellsAre(1));
   Step(100);
-  EXPECT_DOUBLE_EQ(lift.y, kLiftTop);
+  EXPECT_DOUBLE_EQ(lift.y, kStage05LiftTop);
   // The mech drops below the deck: the lift leaves, the cells open at once.
-  PlayerY = kLiftTop + 1;
+  PlayerY = kStage05LiftTop + 1;
   Step();
   EXPECT_TRUE(TopCellsAre(0));
   moving = 0;
@@ -552,15 +552,15 @@ class Stage05GeneratorTest : public Stage05Test {
   }
 };
 
-struct Release {
+struct Stage05Release {
   int atFrame;
   int32_t type;
-  bool operator==(const Release&) const = default;
+  bool operator==(const Stage05Release&) const = default;
 };
 
 // Steps frame by frame and records the standard enemies that appear.
-std::vector<Release> RunAndRecord(int frames, std::vector<int>* warnedAt = nullptr) {
-  std::vector<Release> seen;
+std::vector<Stage05Release> RecordStage05Releases(int frames, std::vector<int>* warnedAt = nullptr) {
+  std::vector<Stage05Release> seen;
   std::vector<bool> known(kEnemyPoolSize, false);
   for (int s = 0; s < kEnemyPoolSize; ++s) known[s] = EnemyPool[s].state != ENEMY_FREE;
   for (int k = 1; k <= frames; ++k) {
@@ -585,7 +585,7 @@ TEST_F(Stage05GeneratorTest, GeneratorsReleaseTheirScheduleAndWarnAheadOfTheirTi
     int32_t type;
     int16_t param;
     int16_t difficulty;
-    std::vector<Release> releases;
+    std::vector<Stage05Release> releases;
     std::vector<int> warnings;
     double markerDX, markerDY;
     int16_t markerAngle;
@@ -611,13 +611,13 @@ TEST_F(Stage05GeneratorTest, GeneratorsReleaseTheirScheduleAndWarnAheadOfTheirTi
     EXPECT_EQ(g.frame, -1);  // hidden
     EXPECT_EQ(MustKillCount, 1);
     std::vector<int> warned;
-    const std::vector<Release> seen = RunAndRecord(c.lastTick - 1, &warned);
+    const std::vector<Stage05Release> seen = RecordStage05Releases(c.lastTick - 1, &warned);
     EXPECT_EQ(g.state, ENEMY_ACTIVE);
     EXPECT_EQ(MustKillCount, static_cast<int16_t>(1 + seen.size()));
-    const std::vector<Release> last = RunAndRecord(1, &warned);
+    const std::vector<Stage05Release> last = RecordStage05Releases(1, &warned);
     EXPECT_EQ(g.state, ENEMY_FREE);
-    std::vector<Release> all = seen;
-    for (const Release& r : last) all.push_back({r.atFrame + c.lastTick - 1, r.type});
+    std::vector<Stage05Release> all = seen;
+    for (const Stage05Release& r : last) all.push_back({r.atFrame + c.lastTick - 1, r.type});
     EXPECT_EQ(all, c.releases);
     EXPECT_EQ(warned, c.warnings);
     // Only what it released holds the count now.
@@ -640,10 +640,10 @@ TEST_F(Stage05GeneratorTest, OpenMessageHoldsTheGeneratorClock) {
   Step(59);
   MessageProgress = -63;  // a message opens for 50 frames
   std::vector<int> warned;
-  EXPECT_TRUE(RunAndRecord(50, &warned).empty());
+  EXPECT_TRUE(RecordStage05Releases(50, &warned).empty());
   EXPECT_TRUE(warned.empty());
   MessageProgress = -64;
-  const std::vector<Release> seen = RunAndRecord(200, &warned);
+  const std::vector<Stage05Release> seen = RecordStage05Releases(200, &warned);
   EXPECT_EQ(warned, std::vector<int>{41});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].atFrame, 101);

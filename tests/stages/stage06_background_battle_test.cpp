@@ -20,8 +20,8 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kAnchor = 25, kCraft = 26, kMech = 27, kShot = 28;
-constexpr int32_t kSpawner = 33;
+constexpr int32_t kBattleAnchor = 25, kCraft = 26, kMech = 27, kShot = 28;
+constexpr int32_t kBattleSpawner = 33;
 constexpr int16_t kBursting = 4;
 
 using test_support::SoundSpy;
@@ -98,7 +98,7 @@ class BattleTest : public stage_harness::StageSetTest {
 // ---- the anchor ---------------------------------------------------------------------
 
 TEST_F(BattleTest, AnchorMovesToTheBackgroundAndStagesTheCraftThenEightMechs301FramesLater) {
-  Enemy* anchor = Spawn(Code(0, kAnchor), 1200, 600);
+  Enemy* anchor = Spawn(Code(0, kBattleAnchor), 1200, 600);
   ASSERT_NE(anchor, nullptr);
   Recorder r;
   r.Step();  // set-up
@@ -639,7 +639,7 @@ TEST_F(BattleTest, SpawnerReleasesADroneOrABomberOnItsSixtyFourthFrameAndOtherPa
     SetUp();
     // The released enemies stand still so their place can be read.
     for (int32_t type = 0; type < kStandardTypeCount; ++type) RouteStandardEnemy(0, type, nullptr);
-    Enemy* spawner = Spawn(Code(0, kSpawner), 500, 150, c.param);
+    Enemy* spawner = Spawn(Code(0, kBattleSpawner), 500, 150, c.param);
     ASSERT_NE(spawner, nullptr);
     Recorder r;
     r.Step();  // set-up
@@ -668,7 +668,7 @@ TEST_F(BattleTest, SpawnerReleasesADroneOrABomberOnItsSixtyFourthFrameAndOtherPa
 // ---- the whole battle ---------------------------------------------------------------------
 
 TEST_F(BattleTest, StageClearCountWaitsAtMost157UntilTheCraftHasFlownOffAndTheLaserKillsMechs) {
-  Enemy* anchor = Spawn(Code(0, kAnchor), 600, 600);
+  Enemy* anchor = Spawn(Code(0, kBattleAnchor), 600, 600);
   ASSERT_NE(anchor, nullptr);
   StageClearFlag = 1;
   Recorder r;

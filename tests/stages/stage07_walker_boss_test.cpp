@@ -32,13 +32,13 @@ namespace {
 using stage_harness::Code;
 using stage_harness::kFloorRow;
 
-constexpr int32_t kWalker = 25;
+constexpr int32_t kWalkerBoss = 25;
 constexpr int32_t kSpan = 24;
 constexpr int32_t kBeamKind = 9;
 constexpr int32_t kBombKind = 16;
 // Where the walker keeps its pieces: back list, then front list.
 constexpr int16_t kBackShin = 0, kBackThigh = 1, kBackFoot = 2, kCore = 3, kBody = 4,
-                  kCannon = 5, kShoulder = 6;
+                  kWalkerCannon = 5, kShoulder = 6;
 constexpr int16_t kFrontShin = 0, kFrontThigh = 1, kFrontFoot = 2, kUpperArm = 3,
                   kForearm = 4, kPile = 5;
 // The ground under the walker's hip: the floor's top less its 32 px below.
@@ -72,7 +72,7 @@ class Stage07Test : public stage_harness::StageSetTest {
 
   // The walker dropped in at x and past its landing crouch.
   static Enemy& LandedWalker(double x) {
-    Enemy* e = Spawn(Code(1, kWalker), x, 300);
+    Enemy* e = Spawn(Code(1, kWalkerBoss), x, 300);
     EXPECT_NE(e, nullptr);
     KeepMechAhead(*e, 200);
     Step(2);  // built, then off the top of the world
@@ -89,7 +89,7 @@ class Stage07Test : public stage_harness::StageSetTest {
   // the view kept on the walker's cannon (the walker stands far taller than
   // the view).
   static void FollowCannon(Enemy& e) {
-    if (EnemyPart* cannon = Back(e, kCannon)) {
+    if (EnemyPart* cannon = Back(e, kWalkerCannon)) {
       CameraX = static_cast<int32_t>(320 - cannon->x);
       CameraY = static_cast<int32_t>(200 - GetPartVisualY(*cannon));
     }
@@ -105,7 +105,7 @@ class Stage07Test : public stage_harness::StageSetTest {
 // ---- the part tree ----------------------------------------------------------------
 
 TEST_F(Stage07Test, TheWalkerBuildsItsThirteenPartsOnTheirParentsAndDropsFromTheTopOfTheWorld) {
-  Enemy* e = Spawn(Code(1, kWalker), 300, 300);
+  Enemy* e = Spawn(Code(1, kWalkerBoss), 300, 300);
   ASSERT_NE(e, nullptr);
   UpdateStage07Boss(*e);  // the set-up alone: the parts as they are made
 
@@ -152,7 +152,7 @@ TEST_F(Stage07Test, TheWalkerBuildsItsThirteenPartsOnTheirParentsAndDropsFromThe
 }
 
 TEST_F(Stage07Test, TheWalkerFallsForwardLandsWithAQuakeAndCrouchesBeforeItWalks) {
-  Enemy* e = Spawn(Code(1, kWalker), 200, 300);
+  Enemy* e = Spawn(Code(1, kWalkerBoss), 200, 300);
   ASSERT_NE(e, nullptr);
   KeepMechAhead(*e, 200);
   Step();  // built at the top of the world
@@ -205,7 +205,7 @@ TEST_F(Stage07Test, TheWalkerStridesFasterTheFartherAheadTheMechRuns) {
     double top = 0;
     for (int f = 0; f < 120; ++f) {
       KeepMechAhead(e, c.ahead);
-      if (c.cannonFiring) Back(e, kCannon)->trigger = 50;
+      if (c.cannonFiring) Back(e, kWalkerCannon)->trigger = 50;
       if (c.pileOut) {
         Front(e, kForearm)->trigger = 2;
         ArmHeldFrames(*Front(e, kForearm)) = 20;
@@ -273,7 +273,7 @@ TEST_F(Stage07Test, OnlyTheCoreKillsTheWalkerAndTheCannonCanBeShotOffOnItsOwn) {
   EXPECT_EQ(e.state, ENEMY_ACTIVE);
 
   // The cannon, 3800 hit points, goes alone and leaves a hidden wreck.
-  EnemyPart* cannon = Back(e, kCannon);
+  EnemyPart* cannon = Back(e, kWalkerCannon);
   EXPECT_EQ(cannon->hp, 3800);
   DamageEnemyPart(*cannon, 3799);
   EXPECT_EQ(cannon->state, PART_ACTIVE);
@@ -358,7 +358,7 @@ TEST_F(Stage07Test, TheCannonChargesFiresItsBeamAtNinetyAndSweepsByDifficulty) {
     SetUp();
     CurrentDifficulty = c.difficulty;
     Enemy& e = LandedWalker(200);
-    EnemyPart* cannon = Back(e, kCannon);
+    EnemyPart* cannon = Back(e, kWalkerCannon);
     int started = -1;
     bool guide = false, beam = false;
     double aimAtStart = -1;
@@ -401,7 +401,7 @@ TEST_F(Stage07Test, TheCannonsBeamsEndWithTheCannonsFiringOrWithTheCannon) {
     SCOPED_TRACE(c.name);
     SetUp();
     Enemy& e = LandedWalker(200);
-    EnemyPart* cannon = Back(e, kCannon);
+    EnemyPart* cannon = Back(e, kWalkerCannon);
     bool sawBeams = false;
     for (int f = 0; f < 400 && cannon->trigger != 100; ++f) {
       KeepMechAhead(e, 200);
@@ -433,10 +433,10 @@ TEST_F(Stage07Test, TheCannonFiresTwiceThenSkipsAChecksAndAnOffAimCheckRestartsT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& e = *Spawn(Code(1, kWalker), 100, 300);
+    Enemy& e = *Spawn(Code(1, kWalkerBoss), 100, 300);
     KeepMechAhead(e, 200);
     Step();
-    EnemyPart* cannon = Back(e, kCannon);
+    EnemyPart* cannon = Back(e, kWalkerCannon);
     std::vector<int> fired;
     for (int f = 0; f < 1900; ++f) {
       KeepMechAhead(e, 200);
@@ -489,7 +489,7 @@ TEST_F(Stage07Test, TheArmAttacksByItsWindowsDifficultyAndTheWalkersPlace) {
     while (forearm->fireTimer < windowsEnd) {
       if (c.holdX > 0) e.x = c.holdX;
       KeepMechAhead(e, 200);
-      if (c.cannonFiring) Back(e, kCannon)->trigger = 50;
+      if (c.cannonFiring) Back(e, kWalkerCannon)->trigger = 50;
       const int16_t before = forearm->trigger;
       Step();
       if (before == 0 && forearm->trigger == 1) ++attacks;

@@ -24,8 +24,8 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kBoss = 25, kSpawner = 26, kFoothold = 27, kAnchor = 28, kCliff = 29,
-                  kWallBlast = 30, kBomber = 31, kBomb = 32, kBombBlast = 33;
+constexpr int32_t kReturningBoss = 25, kCarrierSpawner = 26, kFoothold = 27, kCliffAnchor = 28, kCliff = 29,
+                  kWallBlast = 30, kCliffBomber = 31, kBomb = 32, kBombBlast = 33;
 constexpr int32_t kMissileCarrier = 11;
 
 class Stage08Test : public stage_harness::StageSetTest {
@@ -224,7 +224,7 @@ TEST_F(Stage08Test, DelayedSpawnerDropsOneMissileCarrierAt160FramesPerParameterS
   for (const Case c : {Case{0, -1}, Case{1, 160}, Case{2, 320}}) {
     SCOPED_TRACE(c.param);
     SetUp();
-    Enemy* spawner = Spawn(Code(0, kSpawner), 500, 200, c.param);
+    Enemy* spawner = Spawn(Code(0, kCarrierSpawner), 500, 200, c.param);
     ASSERT_NE(spawner, nullptr);
     int seenAt = -1;
     for (int frame = 1; frame <= 500 && seenAt < 0; ++frame) {
@@ -252,7 +252,7 @@ TEST_F(Stage08Test, DelayedSpawnerDropsOneMissileCarrierAt160FramesPerParameterS
 // ---- the scene -------------------------------------------------------------------------
 
 TEST_F(Stage08Test, AnchorMovesToTheQuarterLayerAndPlacesBothCliffs) {
-  Enemy* anchor = Spawn(Code(0, kAnchor), 4800, 240);
+  Enemy* anchor = Spawn(Code(0, kCliffAnchor), 4800, 240);
   ASSERT_NE(anchor, nullptr);
   Step();
   EXPECT_EQ(anchor->viewDivisor, 4);
@@ -321,7 +321,7 @@ TEST_F(Stage08Test, CliffClocksWaitForTheSceneFlag) {
   Enemy& cliff = SetUpCliff(320, 300, 0);
   Step(100);
   EXPECT_EQ(CliffClock(cliff), 0);
-  EXPECT_EQ(CountEnemies(kBomber), 0);
+  EXPECT_EQ(CountEnemies(kCliffBomber), 0);
   EXPECT_DOUBLE_EQ(cliff.x, 320);
   StageEventFlags[0] = 0;
   Step(10);
@@ -339,7 +339,7 @@ TEST_F(Stage08Test, FirstCliffSendsFiveBombersAtClockOneThenBreaksAt231AndCrater
   // The bombers enter far to the cliff's left.
   const double entries[5][2] = {{-1024, -200}, {-1104, -240}, {-1224, -220}, {-1304, -190},
                                 {-1384, -230}};
-  std::vector<Enemy*> bombers = LiveEnemies(kBomber);
+  std::vector<Enemy*> bombers = LiveEnemies(kCliffBomber);
   ASSERT_EQ(bombers.size(), 5u);
   for (const auto& at : entries) {
     int found = 0;
@@ -483,7 +483,7 @@ TEST_F(Stage08Test, ASlidingCliffRaisesWallBlastsAtItsFootEightFramesApart) {
 
 TEST_F(Stage08Test, BomberDropsEightBombsFiveFramesApartOncePastTheBombingLine) {
   StageScratch[2] = 1000;  // the line: x 864
-  Enemy* bomber = SpawnEnemyBasic(kBomber, 700, 100, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+  Enemy* bomber = SpawnEnemyBasic(kCliffBomber, 700, 100, 0, 0, 0, 0, 0, 0, 0, 1, 0);
   ASSERT_NE(bomber, nullptr);
   Step();
   EXPECT_EQ(bomber->viewDivisor, 5);
@@ -599,7 +599,7 @@ TEST_F(Stage08Test, ReturningBossKeepsItsSpawnXAndTheStageFourPartTree) {
   WideMap();
   PlayerX = 100;
   PlayerY = 500;
-  Enemy* boss = Spawn(Code(1, kBoss), 5776, 200);
+  Enemy* boss = Spawn(Code(1, kReturningBoss), 5776, 200);
   ASSERT_NE(boss, nullptr);
   Step();
   EXPECT_DOUBLE_EQ(boss->x, 5776);
@@ -639,7 +639,7 @@ TEST_F(Stage08Test, BossTurnsBackAt5504And6080WhereverItWasPlaced) {
     WideMap();
     PlayerX = 5776;
     PlayerY = 560;
-    Enemy* boss = Spawn(Code(1, kBoss), c.home, 200);
+    Enemy* boss = Spawn(Code(1, kReturningBoss), c.home, 200);
     ASSERT_NE(boss, nullptr);
     Step();
     boss->subState = 1;
@@ -664,7 +664,7 @@ TEST_F(Stage08Test, BossHuntsNoLowerThan352AndBrakesWithin112AboveTheMech) {
   // (5776, 352 - 100) it turns toward 256 (down).
   PlayerX = 5776 + 64;
   PlayerY = 2000;
-  Enemy* boss = Spawn(Code(1, kBoss), 5776, 252);
+  Enemy* boss = Spawn(Code(1, kReturningBoss), 5776, 252);
   ASSERT_NE(boss, nullptr);
   Step();
   boss->subState = 1;
@@ -680,7 +680,7 @@ TEST_F(Stage08Test, BossHuntsNoLowerThan352AndBrakesWithin112AboveTheMech) {
     WideMap();
     PlayerX = 5776;
     PlayerY = 560;
-    Enemy* b = Spawn(Code(1, kBoss), 5776, 200);
+    Enemy* b = Spawn(Code(1, kReturningBoss), 5776, 200);
     ASSERT_NE(b, nullptr);
     Step();
     b->subState = 1;
@@ -702,7 +702,7 @@ TEST_F(Stage08Test, ShotDownTheBossWreckBurstsAtY576AndLeavesLiftLevelAlone) {
   WideMap();
   PlayerX = 5776;
   PlayerY = 540;
-  Enemy* boss = Spawn(Code(1, kBoss), 5776, 200);
+  Enemy* boss = Spawn(Code(1, kReturningBoss), 5776, 200);
   ASSERT_NE(boss, nullptr);
   Step();
   LiftLevel = 123;

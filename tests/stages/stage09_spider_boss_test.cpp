@@ -27,8 +27,8 @@ namespace {
 using stage_harness::Code;
 using test_support::SoundSpy;
 
-constexpr int32_t kLift = 24, kSpider = 25;
-constexpr int32_t kLegUpper = 24, kLegLower = 25, kHead = 26, kCannon = 27, kHatch = 28;
+constexpr int32_t kDescendingLift = 24, kSpider = 25;
+constexpr int32_t kLegUpper = 24, kLegLower = 25, kHead = 26, kSpiderCannon = 27, kHatch = 28;
 constexpr int32_t kBeam = 9, kFireBomb = 16, kFlame = 17, kEmitter = 18, kSmallShot = 19;
 
 class Stage09Test : public stage_harness::StageSetTest {
@@ -51,7 +51,7 @@ class Stage09Test : public stage_harness::StageSetTest {
  public:
   // A lift whose set-up has run, standing at (x, y).
   static Enemy& SetUpLift(double x, double y) {
-    return SetUpObject(Code(3, kLift), x - 16, y + 16);
+    return SetUpObject(Code(3, kDescendingLift), x - 16, y + 16);
   }
   // A spider whose set-up has run, hanging at (x, y).
   static Enemy& SetUpSpider(double x, double y) {

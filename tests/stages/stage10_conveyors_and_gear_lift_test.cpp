@@ -31,27 +31,26 @@ using stage_harness::Code;
 constexpr double kPlatformEnd = 4464;
 constexpr double kLiftStartX = 6336;
 constexpr double kStretchEndX = 6816;
-constexpr double kLiftTop = 240;
+constexpr double kGearLiftTop = 240;
 constexpr double kRise = 0.9;
 
 // The map: 240 columns (7680 px) by 22 rows (704 px), a floor in row 16
 // (top y 512) except over the pit of columns 100-139.
-constexpr int kMapCols = 240;
-constexpr int kMapRows = 22;
-using map_test::kFloorRow;
-constexpr double kDeckY = kFloorRow * 32 + 16;  // a deck level with the floor: 528
+constexpr int kConveyorMapCols = 240;
+constexpr int kConveyorMapRows = 22;
+constexpr double kDeckY = map_test::kFloorRow * 32 + 16;  // a deck level with the floor: 528
 
 class Stage10Test : public stage_harness::StageSetTest {
  protected:
   void SetUp() override {
     StageSetTest::SetUp();
     OnStage(10);
-    map_test::UseEmptyMap(kMapCols, kMapRows);
-    for (int col = 0; col < kMapCols; ++col) {
-      if (col < 100 || col >= 140) SetTile(static_cast<int16_t>(col), kFloorRow, 1);
+    map_test::UseEmptyMap(kConveyorMapCols, kConveyorMapRows);
+    for (int col = 0; col < kConveyorMapCols; ++col) {
+      if (col < 100 || col >= 140) SetTile(static_cast<int16_t>(col), map_test::kFloorRow, 1);
     }
-    CameraBoundRight = CameraTargetRight = StageBoundRight = kMapCols * 32;
-    CameraBoundBottom = StageBoundBottom = kMapRows * 32;
+    CameraBoundRight = CameraTargetRight = StageBoundRight = kConveyorMapCols * 32;
+    CameraBoundBottom = StageBoundBottom = kConveyorMapRows * 32;
     CameraBoundTop = 0;
   }
 
@@ -197,7 +196,7 @@ TEST_F(Stage10Test, TheLiftStartsOnceTheMechIsRightOf6336AndStopsAtY240) {
       ++frames;
       y += vy;
       if (c.starts) vy = -kRise;
-      if (y <= kLiftTop) {
+      if (y <= kGearLiftTop) {
         vy = 0;
         arrived = true;
       }
@@ -207,8 +206,8 @@ TEST_F(Stage10Test, TheLiftStartsOnceTheMechIsRightOf6336AndStopsAtY240) {
     EXPECT_EQ(arrived, c.starts);
     if (!c.starts) continue;
     EXPECT_GT(frames, 320);
-    EXPECT_LE(lift.y, kLiftTop);
-    EXPECT_GT(lift.y, kLiftTop - kRise);
+    EXPECT_LE(lift.y, kGearLiftTop);
+    EXPECT_GT(lift.y, kGearLiftTop - kRise);
     const double top = lift.y;
     PutMechCircleAt(7000);
     Step(60);
@@ -239,7 +238,7 @@ TEST_F(Stage10Test, TheCameraBottomFollowsTheLiftNeverCloserThanAViewBelowTheTop
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Enemy& lift = SpawnLift(kLiftTop);  // at the top: it does not move
+    Enemy& lift = SpawnLift(kGearLiftTop);  // at the top: it does not move
     PlayerX = c.mechX;
     CameraBoundTop = c.top;
     CameraBoundBottom = c.bound;
@@ -247,7 +246,7 @@ TEST_F(Stage10Test, TheCameraBottomFollowsTheLiftNeverCloserThanAViewBelowTheTop
     EXPECT_EQ(CameraBoundBottom, c.afterOne);
     Step(100);
     EXPECT_EQ(CameraBoundBottom, c.afterMany);
-    EXPECT_DOUBLE_EQ(lift.y, kLiftTop);
+    EXPECT_DOUBLE_EQ(lift.y, kGearLiftTop);
   }
 }
 
@@ -383,7 +382,7 @@ TEST_F(GearSoundTest, TheLoopWaitsForTheStartSoundAndStopsOnTheFrameTheLiftArriv
   int arrival = -1;
   for (int i = 0; i < 400 && arrival < 0; ++i) {
     frames.push_back(Frame());
-    if (lift.y <= kLiftTop) arrival = i;
+    if (lift.y <= kGearLiftTop) arrival = i;
   }
   ASSERT_GT(arrival, 300);
   EXPECT_TRUE(frames[0].startAsked);

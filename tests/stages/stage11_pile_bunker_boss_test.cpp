@@ -23,7 +23,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kBoss = 24;
+constexpr int32_t kPileBunkerBoss = 24;
 constexpr int kArmBullet = 3;
 
 class Stage11Test : public stage_harness::StageSetTest {
@@ -41,7 +41,7 @@ class Stage11Test : public stage_harness::StageSetTest {
  public:
   // A boss placed on the floor cell at x (its feet on the floor at y 448),
   // its set-up run.
-  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kBoss), x, 432); }
+  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kPileBunkerBoss), x, 432); }
   static EnemyPart* Back(const Enemy& boss, int slot) {
     return stage_harness::ListedPart(boss, false, slot);
   }
@@ -90,7 +90,7 @@ TEST_F(Stage11Test, SetUpBuildsTheBodyAndItsPartTree) {
 }
 
 TEST_F(Stage11Test, AFullPartPoolFreesTheBossAtItsSetUp) {
-  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kBoss), 480, 432);
+  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kPileBunkerBoss), 480, 432);
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->state, ENEMY_FREE);
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 0);
@@ -531,7 +531,7 @@ TEST_F(Stage11Test, DeathBurnsTheWreckThenOpensTheWayOnAndStopsTheMusic) {
 
 TEST_F(Stage11Test, TheBossRunsOnlyOnStageEleven) {
   OnStage(10);
-  Enemy* boss = Spawn(Code(1, kBoss), 480, 432);
+  Enemy* boss = Spawn(Code(1, kPileBunkerBoss), 480, 432);
   ASSERT_NE(boss, nullptr);
   Step();
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 0);

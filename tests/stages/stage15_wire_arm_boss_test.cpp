@@ -23,10 +23,10 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kBoss = 24;
-constexpr int16_t kLeg = 24, kArm = 25, kGun = 26, kCannon = 27, kWire = 28, kJet = 22;
+constexpr int32_t kWireArmBoss = 24;
+constexpr int16_t kLeg = 24, kArm = 25, kWireArmGun = 26, kWireArmCannon = 27, kWire = 28, kJet = 22;
 // The boss stands on the harness floor (its box bottom at 448).
-constexpr double kStandY = 368;
+constexpr double kWireArmStandY = 368;
 
 class Stage15Test : public stage_harness::StageSetTest {
  protected:
@@ -44,7 +44,7 @@ class Stage15Test : public stage_harness::StageSetTest {
   static Enemy& SetUpBoss(double x, double px, double py, uint8_t mustKill = 0) {
     PlayerX = PlayerLagX8 = PlayerLagX32 = px;
     PlayerY = py;
-    Enemy* boss = SpawnEnemy(Code(1, kBoss), x, kStandY + 64, 0, 0, 0, 0, 0, mustKill, -1, 0, 0,
+    Enemy* boss = SpawnEnemy(Code(1, kWireArmBoss), x, kWireArmStandY + 64, 0, 0, 0, 0, 0, mustKill, -1, 0, 0,
                              0, 0);
     EXPECT_NE(boss, nullptr);
     Step();
@@ -69,7 +69,7 @@ class Stage15Test : public stage_harness::StageSetTest {
 TEST_F(Stage15Test, SetUpBuildsTheBodyAndItsEighteenPartsInTheirOrder) {
   PlayerX = 200;
   PlayerY = 416;
-  Enemy* boss = Spawn(Code(1, kBoss), 600, 432);
+  Enemy* boss = Spawn(Code(1, kWireArmBoss), 600, 432);
   ASSERT_NE(boss, nullptr);
   UpdateStage15Boss(*boss);  // the set-up alone, before any part runs
 
@@ -89,9 +89,9 @@ TEST_F(Stage15Test, SetUpBuildsTheBodyAndItsEighteenPartsInTheirOrder) {
   // List, slot, type, attach point, parent slot (-1: the body) and whether
   // that is in the back list, aim angle, picture; built in this order.
   stage_harness::ExpectPartTree(*boss, {
-      {false, 0, kLeg, 0, 17, -1, false, 256, 0},     {false, 1, kCannon, 15, -21, -1, false, 0, 0},
-      {false, 5, kGun, 15, -39, -1, false, 0, 0},     {false, 2, kGun, 18, -9, 5, true, 160, 1},
-      {false, 3, kGun, 21, 0, 5, true, 160, 1},       {false, 4, kGun, 18, 9, 5, true, 160, 1},
+      {false, 0, kLeg, 0, 17, -1, false, 256, 0},     {false, 1, kWireArmCannon, 15, -21, -1, false, 0, 0},
+      {false, 5, kWireArmGun, 15, -39, -1, false, 0, 0},     {false, 2, kWireArmGun, 18, -9, 5, true, 160, 1},
+      {false, 3, kWireArmGun, 21, 0, 5, true, 160, 1},       {false, 4, kWireArmGun, 18, 9, 5, true, 160, 1},
       {false, 6, kJet, 21, -15, -1, false, 160, 190}, {true, 0, kLeg, 0, 17, -1, false, 768, 0},
       {true, 10, kArm, 15, -21, -1, false, 0, 0},     {true, 1, kWire, -96, 8, 10, false, 0, 0},
       {true, 2, kWire, -96, 8, 10, false, 0, 0},      {true, 3, kWire, -96, 8, 10, false, 0, 0},
@@ -277,9 +277,9 @@ TEST_F(Stage15Test, TheClimbEndsHighAboveTheMechNearTheTopOrWhenTheWireIsWoundBa
     int16_t endTrigger;  // the arm's trigger as the haul ends
   };
   const Case cases[] = {
-      {"more than 384 above the mech", kStandY, -500, 700, WIRE_ARM_HAULED},
+      {"more than 384 above the mech", kWireArmStandY, -500, 700, WIRE_ARM_HAULED},
       {"above y 96", 150, -600, 400, WIRE_ARM_HAULED},
-      {"wire wound back", kStandY, -200, 416, WIRE_ARM_IDLE},
+      {"wire wound back", kWireArmStandY, -200, 416, WIRE_ARM_IDLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -34,8 +34,8 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kWalker = 24, kBridge = 25;
-constexpr int16_t kUpper = 24, kLower = 25, kGun = 26, kCannon = 27, kPod = 28, kHalf = 29;
+constexpr int32_t kFourLeggedWalker = 24, kBridge = 25;
+constexpr int16_t kUpper = 24, kLower = 25, kFourLeggedGun = 26, kFourLeggedCannon = 27, kPod = 28, kHalf = 29;
 // The walker spawns in the cell above the harness floor (row 13); its box
 // reaches 169 px below its centre, onto the floor at y 448.
 constexpr double kSpawnY = 432;
@@ -60,7 +60,7 @@ class Stage17Test : public stage_harness::StageSetTest {
   }
   // A walker at x with its set-up frame run.
   static Enemy& SetUpWalker(double x, uint8_t mustKill = 0) {
-    Enemy* e = SpawnEnemy(Code(1, kWalker), x, kSpawnY, 0, 0, 0, 0, 0, mustKill, -1, 0, 0, 0, 0);
+    Enemy* e = SpawnEnemy(Code(1, kFourLeggedWalker), x, kSpawnY, 0, 0, 0, 0, 0, mustKill, -1, 0, 0, 0, 0);
     EXPECT_NE(e, nullptr);
     Frame();
     return *e;
@@ -110,7 +110,7 @@ class Stage17Test : public stage_harness::StageSetTest {
 // ---- the part tree -----------------------------------------------------------------
 
 TEST_F(Stage17Test, SetUpBuildsTheBodyAndItsSeventeenPartsInTheirOrder) {
-  Enemy* e = Spawn(Code(1, kWalker), 500, kSpawnY);
+  Enemy* e = Spawn(Code(1, kFourLeggedWalker), 500, kSpawnY);
   ASSERT_NE(e, nullptr);
   UpdateStage17Boss(*e);  // the set-up alone
 
@@ -135,8 +135,8 @@ TEST_F(Stage17Test, SetUpBuildsTheBodyAndItsSeventeenPartsInTheirOrder) {
       {false, 3, kLower, 59, 39, -1, false, 256, 1},
       {false, 4, kLower, 72, 0, 3, true, 256, 3},
       {false, 5, kLower, 72, 0, 4, true, 256, 5},
-      {false, 6, kGun, -48, -26, -1, false, 512, 0},
-      {false, 7, kCannon, -54, -93, -1, false, 512, 0},
+      {false, 6, kFourLeggedGun, -48, -26, -1, false, 512, 0},
+      {false, 7, kFourLeggedCannon, -54, -93, -1, false, 512, 0},
       {false, 8, kPod, -97, 60, -1, false, 640, 0},
       {false, 9, kPod, -81, 45, -1, false, 640, 0},
       {false, 10, kPod, -65, 30, -1, false, 640, 0},

@@ -32,15 +32,14 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kPlatform = 24, kLift = 25, kSaw = 26;
+constexpr int32_t kPlatform = 24, kScaffoldLift = 25, kSaw = 26;
 constexpr int32_t kChain = 27, kTrainWheel = 24, kHub = 25, kSpoke = 26;
 constexpr int kSoundPlatformFalls = 50, kSoundSawRolls = 51, kSoundLeadLiftStarts = 52;
 
 // The escape's map: 170 columns (5440 px) by 22 rows, a floor in row 16
 // (its top at y 512); the camera's right bound at x 5120 as on the stage.
-constexpr int kMapCols = 170;
-constexpr int kMapRows = 22;
-using map_test::kFloorRow;
+constexpr int kEscapeMapCols = 170;
+constexpr int kEscapeMapRows = 22;
 using map_test::kFloorTop;
 constexpr int32_t kRightBound = 5120;
 // A lift standing on that floor is spawned in the cell above it; it sets
@@ -55,12 +54,12 @@ class Stage18Test : public stage_harness::StageSetTest {
   void SetUp() override {
     StageSetTest::SetUp();
     OnStage(18);
-    map_test::UseEmptyMap(kMapCols, kMapRows);
-    for (int16_t col = 0; col < kMapCols; ++col) SetTile(col, kFloorRow, 1);
+    map_test::UseEmptyMap(kEscapeMapCols, kEscapeMapRows);
+    for (int16_t col = 0; col < kEscapeMapCols; ++col) SetTile(col, map_test::kFloorRow, 1);
     CameraBoundLeft = 0;
     CameraBoundRight = CameraTargetRight = StageBoundRight = kRightBound;
     CameraBoundTop = 0;
-    CameraBoundBottom = StageBoundBottom = kMapRows * 32;
+    CameraBoundBottom = StageBoundBottom = kEscapeMapRows * 32;
     LookAt(4300, 304);
   }
 
@@ -307,7 +306,7 @@ TEST_F(Stage18Test, LiftsStandOnTheirWheelsOrAsCouplingsByVariant) {
     SCOPED_TRACE(c.variant);
     SetUp();
     for (double& value : StageScratch) value = 0;
-    Enemy& lift = SetUpObject(Code(3, kLift), 4592, kLiftCellY, c.variant);
+    Enemy& lift = SetUpObject(Code(3, kScaffoldLift), 4592, kLiftCellY, c.variant);
     EXPECT_EQ(lift.state, ENEMY_ACTIVE);
     EXPECT_EQ(Stage18LiftVariant(lift), c.variant);
     EXPECT_EQ(Stage18LiftSpawnVariant(lift), c.variant);
@@ -362,7 +361,7 @@ TEST_F(Stage18Test, OnlyTheLeadLiftStartsTheEscapeWithTheMechOnTheGroundFrom4448
     SCOPED_TRACE(testing::Message() << "variant " << c.variant << " at " << c.circleX
                                     << " air " << c.airState << " flag " << c.flagBefore);
     SetUp();
-    Enemy& lift = SetUpObject(Code(3, kLift), 4800, kLiftCellY, c.variant);
+    Enemy& lift = SetUpObject(Code(3, kScaffoldLift), 4800, kLiftCellY, c.variant);
     StageEventFlags[0] = c.flagBefore;
     PutMechCircleAt(c.circleX);
     PlayerAirState = c.airState;
@@ -392,9 +391,9 @@ TEST_F(Stage18Test, LiftsRollOnceTheMechStandsPast4512AfterTheJumpUpTo4Point8) {
     SetUp();
     test_support::SoundSpy sounds;
     // The train: the lead car, a coupling and a car, in view.
-    Enemy& lead = SetUpObject(Code(3, kLift), 4400, kLiftCellY, c.withLead ? LIFT_LEAD : LIFT_CAR);
-    Enemy& coupling = SetUpObject(Code(3, kLift), 4528, kLiftCellY, LIFT_COUPLING);
-    Enemy& car = SetUpObject(Code(3, kLift), 4624, kLiftCellY, LIFT_CAR);
+    Enemy& lead = SetUpObject(Code(3, kScaffoldLift), 4400, kLiftCellY, c.withLead ? LIFT_LEAD : LIFT_CAR);
+    Enemy& coupling = SetUpObject(Code(3, kScaffoldLift), 4528, kLiftCellY, LIFT_COUPLING);
+    Enemy& car = SetUpObject(Code(3, kScaffoldLift), 4624, kLiftCellY, LIFT_CAR);
     LookAt(4224, 304);
     StageEventFlags[0] = c.flag;
     PutMechCircleAt(c.circleX);
@@ -432,8 +431,8 @@ TEST_F(Stage18Test, LiftsRollOnceTheMechStandsPast4512AfterTheJumpUpTo4Point8) {
 }
 
 TEST_F(Stage18Test, TheMechCarriedOutOfTheViewLetsTheSawLooseOnce) {
-  Enemy& lead = SetUpObject(Code(3, kLift), 4700, kLiftCellY, LIFT_LEAD);
-  Enemy& car = SetUpObject(Code(3, kLift), 4508, kLiftCellY, LIFT_CAR);
+  Enemy& lead = SetUpObject(Code(3, kScaffoldLift), 4700, kLiftCellY, LIFT_LEAD);
+  Enemy& car = SetUpObject(Code(3, kScaffoldLift), 4508, kLiftCellY, LIFT_CAR);
   LookAt(kRightBound - 640, 304);
   StageEventFlags[0] = 1;
   lead.vx = car.vx = 4.8;
@@ -461,7 +460,7 @@ TEST_F(Stage18Test, TheMechCarriedOutOfTheViewLetsTheSawLooseOnce) {
 TEST_F(Stage18Test, TheLeadCarCarriesTheMechStandingOnItAtItsSpeed) {
   // The mech has jumped (flag 1) and landed on the lead car's deck, its
   // first hit circle past 4512.
-  Enemy& lead = SetUpObject(Code(3, kLift), 4592, kLiftCellY, LIFT_LEAD);
+  Enemy& lead = SetUpObject(Code(3, kScaffoldLift), 4592, kLiftCellY, LIFT_LEAD);
   LookAt(4224, 304);
   StageEventFlags[0] = 1;
   mech_on_stage::PlaceMech(4580, kDeckTop - 32);
@@ -586,7 +585,7 @@ TEST_F(Stage18Test, TheSawDropsOntoTheRailsWithAQuakeThenGrindsAndRollsUpTo16) {
 
 TEST_F(Stage18Test, TheSawTopsOutAt16AndSpinsItsWheelWithItsBody) {
   // A map long enough for the whole run-up, the view following the saw.
-  map_test::UseEmptyMap(400, kMapRows);
+  map_test::UseEmptyMap(400, kEscapeMapRows);
   LookAt(4300, 656);
   Enemy* saw = Spawn(Code(3, kSaw), 0, 0);
   ASSERT_NE(saw, nullptr);
@@ -613,9 +612,9 @@ TEST_F(Stage18Test, TheClearCountStaysAt157WhileAnyLiftOrTheSawExists) {
     int32_t code;
     int16_t param;
   };
-  const Case cases[] = {{"lead car", Code(3, kLift), LIFT_LEAD},
-                        {"car", Code(3, kLift), LIFT_CAR},
-                        {"coupling", Code(3, kLift), LIFT_COUPLING},
+  const Case cases[] = {{"lead car", Code(3, kScaffoldLift), LIFT_LEAD},
+                        {"car", Code(3, kScaffoldLift), LIFT_CAR},
+                        {"coupling", Code(3, kScaffoldLift), LIFT_COUPLING},
                         {"saw", Code(3, kSaw), 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -642,7 +641,7 @@ TEST_F(Stage18Test, TheClearCountStaysAt157WhileAnyLiftOrTheSawExists) {
 }
 
 TEST_F(Stage18Test, ALiftIsGonePast96BeyondTheCamerasRightBound) {
-  Enemy& lift = SetUpObject(Code(3, kLift), kRightBound + 90, kLiftCellY, LIFT_CAR);
+  Enemy& lift = SetUpObject(Code(3, kScaffoldLift), kRightBound + 90, kLiftCellY, LIFT_CAR);
   lift.vx = 4.8;
   Step();
   EXPECT_EQ(lift.state, ENEMY_ACTIVE) << "at " << lift.x;

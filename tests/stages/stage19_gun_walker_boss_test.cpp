@@ -32,7 +32,7 @@ namespace {
 using stage_harness::Code;
 
 // The walker stands on the harness floor (its box bottom at 448).
-constexpr double kStandY = 416;
+constexpr double kGunWalkerStandY = 416;
 
 class Stage19BossTest : public stage_harness::StageSetTest {
  protected:
@@ -53,7 +53,7 @@ class Stage19BossTest : public stage_harness::StageSetTest {
  public:
   // The walker as the giant wheel releases it (spawn code 90, must-kill),
   // its set-up run.
-  static Enemy& Release(double x, double y = kStandY) {
+  static Enemy& Release(double x, double y = kGunWalkerStandY) {
     Enemy* boss = SpawnEnemyBasic(Code(1, kStage19TrainBossType), x, y, 0, 0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_NE(boss, nullptr);
     Step();
@@ -197,7 +197,7 @@ TEST_F(Stage19BossTest, ItLandsRecoversAndWalksItsCycleWhateverTheScroll) {
         EXPECT_EQ(ShakeDuration, 16);
       }
     }
-    EXPECT_LT(top, kStandY - 40) << "it leaps out of the wreck";
+    EXPECT_LT(top, kGunWalkerStandY - 40) << "it leaps out of the wreck";
     EXPECT_TRUE(LiveMissiles().empty());
     ASSERT_GT(landing, 0);
     EXPECT_EQ(frame - landing + 1, 1 + (64 - 4 + 2) / 3);
@@ -551,7 +551,7 @@ TEST_F(Stage19BossTest, TheWrecksBlastClearsTheStageOnceTheMustKillDebrisIsGone)
 
 TEST_F(Stage19BossTest, TheWalkerRunsOnlyOnStageNineteen) {
   OnStage(18);
-  Enemy* boss = Spawn(Code(1, kStage19TrainBossType), 600, kStandY);
+  Enemy* boss = Spawn(Code(1, kStage19TrainBossType), 600, kGunWalkerStandY);
   ASSERT_NE(boss, nullptr);
   Step();
   EXPECT_NE(boss->hp, 18400);

@@ -25,7 +25,7 @@ using stage_harness::Code;
 
 constexpr int32_t kCar = 24;
 constexpr int32_t kWheel = 25;
-constexpr int32_t kBoss = 26;
+constexpr int32_t kWheelBoss = 26;
 constexpr int32_t kLargeDebris = 27;
 constexpr int32_t kSmallDebris = 28;
 constexpr int16_t kRoof = kPlacedTile + 1;
@@ -332,7 +332,7 @@ TEST_F(Stage19WheelTest, PastX7620TheWheelDropsFallsAndBurstsIntoTheBossAndEight
     if (wheel->state == ENEMY_WRECK_FALLING) {
       EXPECT_DOUBLE_EQ(wheel->y, y);
       EXPECT_EQ(wheel->bodyAngle, angle);
-      EXPECT_EQ(CountEnemies(kBoss), 0);
+      EXPECT_EQ(CountEnemies(kWheelBoss), 0);
     } else {
       EXPECT_GE(y, kStage19WheelBurstY);
       EXPECT_LT(y - (vy - 0.24f), kStage19WheelBurstY) << "it bursts the frame it reaches 544";
@@ -342,7 +342,7 @@ TEST_F(Stage19WheelTest, PastX7620TheWheelDropsFallsAndBurstsIntoTheBossAndEight
   ASSERT_EQ(wheel->state, ENEMY_FREE);
   // In the frame it is freed: the boss, 34 px behind and 14 px under its
   // centre, and eight pieces 64 px out around it, every one must-kill.
-  const Enemy* boss = FindEnemy(kBoss);
+  const Enemy* boss = FindEnemy(kWheelBoss);
   ASSERT_NE(boss, nullptr);
   EXPECT_DOUBLE_EQ(boss->x, wheel->x - 34);
   EXPECT_DOUBLE_EQ(boss->y, y + 14);
@@ -379,7 +379,7 @@ TEST_F(Stage19WheelTest, AFullEnemyPoolLosesTheBossAndThePieces) {
   int frames = 0;
   while (wheel->state != ENEMY_FREE && frames++ < 200) Step();
   EXPECT_EQ(wheel->state, ENEMY_FREE);
-  EXPECT_EQ(CountEnemies(kBoss), 0);
+  EXPECT_EQ(CountEnemies(kWheelBoss), 0);
   EXPECT_EQ(CountEnemies(kLargeDebris), 0);
   EXPECT_EQ(MustKillCount, 0);
 }

@@ -29,9 +29,8 @@ constexpr double kSlow = 1.6;  // EASY and NORMAL
 constexpr double kFast = 2.4;  // HARD and INSANE
 
 // The map: 180 columns (5760 px) by 22 rows, a floor in row 16 (top y 512).
-constexpr int kMapCols = 180;
-constexpr int kMapRows = 22;
-using map_test::kFloorRow;
+constexpr int kSlidingMapCols = 180;
+constexpr int kSlidingMapRows = 22;
 using map_test::kFloorTop;
 
 class Stage20Test : public stage_harness::StageSetTest {
@@ -39,10 +38,10 @@ class Stage20Test : public stage_harness::StageSetTest {
   void SetUp() override {
     StageSetTest::SetUp();
     OnStage(20);
-    map_test::UseEmptyMap(kMapCols, kMapRows);
-    for (int col = 0; col < kMapCols; ++col) SetTile(static_cast<int16_t>(col), kFloorRow, 1);
-    CameraBoundRight = CameraTargetRight = StageBoundRight = kMapCols * 32;
-    CameraBoundBottom = StageBoundBottom = kMapRows * 32;
+    map_test::UseEmptyMap(kSlidingMapCols, kSlidingMapRows);
+    for (int col = 0; col < kSlidingMapCols; ++col) SetTile(static_cast<int16_t>(col), map_test::kFloorRow, 1);
+    CameraBoundRight = CameraTargetRight = StageBoundRight = kSlidingMapCols * 32;
+    CameraBoundBottom = StageBoundBottom = kSlidingMapRows * 32;
     CameraBoundTop = 0;
     AlarmFlag = 0;
     AlarmTick = 0;

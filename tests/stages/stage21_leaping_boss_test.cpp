@@ -20,7 +20,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kBoss = 24;
+constexpr int32_t kLeapingBoss = 24;
 
 class Stage21Test : public stage_harness::StageSetTest {
  protected:
@@ -35,7 +35,7 @@ class Stage21Test : public stage_harness::StageSetTest {
  public:
   // A boss placed on the floor cell at x (its feet on the floor at y 448),
   // its set-up run.
-  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kBoss), x, 432); }
+  static Enemy& SetUpBoss(double x) { return SetUpObject(Code(1, kLeapingBoss), x, 432); }
   static EnemyPart* Part(const Enemy& boss, bool front, int slot) {
     return stage_harness::ListedPart(boss, front, slot);
   }
@@ -97,7 +97,7 @@ TEST_F(Stage21Test, SetUpBuildsTheBodyAndItsPartTree) {
 }
 
 TEST_F(Stage21Test, AFullPartPoolFreesTheBossAtItsSetUp) {
-  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kBoss), 480, 432);
+  Enemy* boss = SetUpWithPartPoolRoom(3, Code(1, kLeapingBoss), 480, 432);
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->state, ENEMY_FREE);
   EXPECT_EQ(CountMarkers(MARKER_TARGET), 0);

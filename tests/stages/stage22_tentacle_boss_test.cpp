@@ -29,7 +29,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int16_t kInsane = 3;
+constexpr int16_t kInsaneDifficulty = 3;
 
 class Stage22Test : public stage_harness::StageSetTest {
  protected:
@@ -116,7 +116,7 @@ TEST_F(Stage22Test, TheBossHangsItsPartsStandsLowerAndCallsItsBodyAndTrack) {
 }
 
 TEST_F(Stage22Test, BeforeTheFightTheCoreStaysShutAndNoTentacleIsSent) {
-  CurrentDifficulty = kInsane;
+  CurrentDifficulty = kInsaneDifficulty;
   Holes(100, 100);
   Enemy* boss = Boss();
   Step(400);
@@ -156,7 +156,7 @@ TEST_F(Stage22Test, TheCoreShowsItsTargetAndOpensTwelveFramesLater) {
 }
 
 TEST_F(Stage22Test, TheHoleIsTheNearestToTheMechAndABusyOneGivesWayToItsNeighbour) {
-  CurrentDifficulty = kInsane;
+  CurrentDifficulty = kInsaneDifficulty;
   const double p = PlayerAimX();
   struct Case {
     const char* name;
@@ -226,7 +226,7 @@ TEST_F(Stage22Test, TheIntervalShortensBelowThreeQuartersAndBelowHalfOfTheCore) 
 }
 
 TEST_F(Stage22Test, AClockAlreadyPastTheNewShorterIntervalSendsAtOnce) {
-  CurrentDifficulty = kInsane;
+  CurrentDifficulty = kInsaneDifficulty;
   Holes(PlayerAimX(), 100);
   Enemy* boss = Boss();
   CurrentScene = 2;
@@ -249,7 +249,7 @@ TEST_F(Stage22Test, AClockAlreadyPastTheNewShorterIntervalSendsAtOnce) {
 }
 
 TEST_F(Stage22Test, TheTwelveStepSequenceAndABusyHoleLosesItsStep) {
-  CurrentDifficulty = kInsane;
+  CurrentDifficulty = kInsaneDifficulty;
   Holes(PlayerAimX(), 100);  // the mech at the first hole: no draw for the hole
   Enemy* boss = Boss();
   CurrentScene = 2;

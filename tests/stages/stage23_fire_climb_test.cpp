@@ -26,7 +26,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kFireCode = Code(1, 24);
+constexpr int32_t kClimbFireCode = Code(1, 24);
 constexpr int32_t kNozzleCode = Code(1, 25);
 constexpr int16_t kFlameSound = 49;
 
@@ -91,7 +91,7 @@ TEST_F(Stage23Test, TheFireClimbsAtTheDifficultysSpeedAndWritesItsEdgeEveryFrame
     SetUp();
     CurrentDifficulty = c.difficulty;
     CameraX = -100;  // the view's centre is at x 420
-    Enemy& fire = SpawnInCell(kFireCode, 5, 12, 0);
+    Enemy& fire = SpawnInCell(kClimbFireCode, 5, 12, 0);
     Step();  // the set-up
     EXPECT_EQ(fire.state, ENEMY_ACTIVE);
     EXPECT_EQ(fire.frame, -1) << "the world draws the flames, not the object";
@@ -114,7 +114,7 @@ TEST_F(Stage23Test, TheFireStandsStillWhileTheHazardSwitchHoldsAnotherType) {
   for (int16_t other : {int16_t{-1}, int16_t{27}}) {
     SCOPED_TRACE(testing::Message() << "hazard switch " << other);
     SetUp();
-    Enemy& fire = SpawnInCell(kFireCode, 5, 12, 0);
+    Enemy& fire = SpawnInCell(kClimbFireCode, 5, 12, 0);
     Step();
     HazardSwitch = other;
     const double y = fire.y;
@@ -146,7 +146,7 @@ TEST_F(Stage23Test, TheFireIsFeltAndHeardOnlyNearTheView) {
     SetUp();
     CurrentDifficulty = 0;  // 0.32 a frame: 192 frames move it 61 px
     test_support::SoundSpy spy;
-    Enemy* fire = SpawnEnemy(kFireCode, 320, c.edgeScreenY - 64, 0, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0);
+    Enemy* fire = SpawnEnemy(kClimbFireCode, 320, c.edgeScreenY - 64, 0, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NE(fire, nullptr);
     Step();
     const uint32_t seedBefore = GameRandomState;

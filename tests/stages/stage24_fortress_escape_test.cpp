@@ -32,7 +32,7 @@ using stage_harness::Code;
 constexpr int32_t kDropCode = Code(1, 24);
 constexpr int32_t kExitCode = Code(1, 25);
 constexpr int32_t kLiftCode = Code(3, 26);
-constexpr int32_t kFireCode = Code(1, 27);
+constexpr int32_t kEscapeFireCode = Code(1, 27);
 constexpr int32_t kFortressCode = Code(0, 28);
 
 class Stage24Test : public stage_harness::StageSetTest {
@@ -468,7 +468,7 @@ TEST_F(Stage24Test, FireActsOnlyWhileItIsTheStagesWall) {
     SCOPED_TRACE(hazard);
     SetUp();
     HazardSwitch = hazard;
-    Enemy& fire = SetUpObject(kFireCode, 300, 200);
+    Enemy& fire = SetUpObject(kEscapeFireCode, 300, 200);
     EXPECT_DOUBLE_EQ(fire.y, 232);
     EXPECT_EQ(fire.frame, -1);
     StageEventFlags[0] = 1;
@@ -503,7 +503,7 @@ TEST_F(Stage24Test, FireQuakesAndThrowsFireballsHarderOnceTheCollapseRuns) {
     SetUp();
     HazardSwitch = kFireRainSwitch;
     CameraX = -40;
-    Enemy& fire = SetUpObject(kFireCode, 300, 200);
+    Enemy& fire = SetUpObject(kEscapeFireCode, 300, 200);
     StageEventFlags[0] = c.flag;
     for (int i = 0; i < 130; ++i) {
       ShakeOn = 0;
@@ -521,7 +521,7 @@ TEST_F(Stage24Test, FireQuakesAndThrowsFireballsHarderOnceTheCollapseRuns) {
 
 TEST_F(Stage24Test, FireRisesHalfAPixelAFrameWhileTheFortressFallsUpTo512) {
   HazardSwitch = kFireRainSwitch;
-  Enemy& fire = SetUpObject(kFireCode, 300, 540);
+  Enemy& fire = SetUpObject(kEscapeFireCode, 300, 540);
   EXPECT_DOUBLE_EQ(fire.y, 572);
   Step(30);
   EXPECT_DOUBLE_EQ(fire.y, 572) << "it waits for the collapse";

@@ -38,7 +38,7 @@ using stage_harness::ExpectPartTree;
 using stage_harness::ListedPart;
 
 constexpr int32_t kPlatformCode = Code(3, kStage29JetPlatformType);
-constexpr int32_t kBossCode = Code(1, kStage29AircraftBossType);
+constexpr int32_t kAircraftBossCode = Code(1, kStage29AircraftBossType);
 
 class Stage29Test : public stage_harness::StageSetTest {
  protected:
@@ -66,7 +66,7 @@ class Stage29Test : public stage_harness::StageSetTest {
   static Enemy& PlaceBoss(double x, double y, double waypointX, double waypointY) {
     StageScratch[0] = waypointX;
     StageScratch[1] = waypointY;
-    Enemy* boss = Spawn(kBossCode, x, y);
+    Enemy* boss = Spawn(kAircraftBossCode, x, y);
     EXPECT_NE(boss, nullptr);
     Step();
     return *boss;
@@ -243,7 +243,7 @@ TEST_F(Stage29Test, AFullPartPoolFreesThePlatformOrTheBoss) {
     int32_t code;
     int room;  // one part short of what it needs
   };
-  for (const Case c : {Case{kPlatformCode, 1}, Case{kBossCode, kStage29BossPartCount - 1}}) {
+  for (const Case c : {Case{kPlatformCode, 1}, Case{kAircraftBossCode, kStage29BossPartCount - 1}}) {
     SCOPED_TRACE(c.code);
     Enemy* e = SetUpWithPartPoolRoom(c.room, c.code, 300, 200);
     ASSERT_NE(e, nullptr);
@@ -251,7 +251,7 @@ TEST_F(Stage29Test, AFullPartPoolFreesThePlatformOrTheBoss) {
     for (EnemyPart& p : EnemyPartPool.records) p = EnemyPart{};
   }
   // With room for every part both stand.
-  for (const int32_t code : {kPlatformCode, kBossCode}) {
+  for (const int32_t code : {kPlatformCode, kAircraftBossCode}) {
     Enemy* e = SetUpWithPartPoolRoom(kStage29BossPartCount, code, 300, 200);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->state, ENEMY_ACTIVE);
@@ -567,7 +567,7 @@ TEST_F(Stage29Test, ShootingOffTheCannonAndGunsLeavesTheBossFlying) {
 }
 
 TEST_F(Stage29Test, TheCoresDeathDropsTheBossBelowTheViewAndClearsTheStage) {
-  Enemy* spawned = SpawnEnemyBasic(kBossCode, 100, 300, 0, -1, -1, 1, 0, 0, 0, 0, 0);
+  Enemy* spawned = SpawnEnemyBasic(kAircraftBossCode, 100, 300, 0, -1, -1, 1, 0, 0, 0, 0, 0);
   ASSERT_NE(spawned, nullptr);
   Enemy& boss = *spawned;
   Step();

@@ -29,7 +29,7 @@ namespace {
 using stage_harness::Code;
 
 // The arena's ground: row 18, its top at y 576.
-constexpr int16_t kGroundRow = 18;
+constexpr int16_t kGiantWalkerGroundRow = 18;
 
 class Stage35Test : public stage_harness::StageSetTest {
  protected:
@@ -38,7 +38,7 @@ class Stage35Test : public stage_harness::StageSetTest {
     OnStage(35);
     for (int16_t col = 0; col < MapWidth; ++col) {
       SetTile(col, stage_harness::kFloorRow, 0);
-      SetTile(col, kGroundRow, 1);
+      SetTile(col, kGiantWalkerGroundRow, 1);
     }
     CameraBoundLeft = 0;
     CameraBoundRight = 1280;  // the middle at 640: waypoints 128-1152

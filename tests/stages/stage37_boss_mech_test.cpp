@@ -30,7 +30,7 @@ namespace {
 
 using stage_harness::Code;
 
-constexpr int32_t kBossCode = SpawnCode(2, kStage37BossType);
+constexpr int32_t kBossMechCode = SpawnCode(2, kStage37BossType);
 
 class Stage37Test : public stage_harness::StageSetTest {
  protected:
@@ -52,7 +52,7 @@ class Stage37Test : public stage_harness::StageSetTest {
   static EnemyPart* Front(const Enemy& boss, int slot) {
     return GetOwnedPart(boss, PartList::kFront, slot);
   }
-  static Enemy& SetUpBoss(double x, double y) { return SetUpObject(kBossCode, x, y); }
+  static Enemy& SetUpBoss(double x, double y) { return SetUpObject(kBossMechCode, x, y); }
   static void StepWithBullets(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       Step();
@@ -149,7 +149,7 @@ TEST_F(Stage37Test, BossEntersFromBeyondTheRightEdgeOfTheView) {
 }
 
 TEST_F(Stage37Test, AFullPartPoolFreesTheBoss) {
-  Enemy* boss = SetUpWithPartPoolRoom(13, kBossCode, 900, 200);
+  Enemy* boss = SetUpWithPartPoolRoom(13, kBossMechCode, 900, 200);
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->state, ENEMY_FREE);
 }
@@ -849,7 +849,7 @@ TEST_F(Stage37Test, WhenTheBossDiesItsLimbsFallToY560AndTheRestGoesAtOnce) {
 
 TEST_F(Stage37Test, LegsOfABossSetUpFacingRightStartTurnedByHalfATurn) {
   PutMechCircleAt(1500, 300);  // the boss faces the mech: no turn
-  Enemy* boss = Spawn(kBossCode, 1000, 200);
+  Enemy* boss = Spawn(kBossMechCode, 1000, 200);
   ASSERT_NE(boss, nullptr);
   boss->facing = 3;
   boss->facing6 = 5;

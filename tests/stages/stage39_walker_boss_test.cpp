@@ -32,7 +32,7 @@ namespace {
 using stage_harness::Code;
 
 // The arena's floor: row 18, its top at y 576.
-constexpr int16_t kGroundRow = 18;
+constexpr int16_t kWalkerBossGroundRow = 18;
 constexpr int16_t kBlockRow = 19;  // a block's own cell: it covers rows 18-20
 
 class Stage39Test : public stage_harness::StageSetTest {
@@ -42,7 +42,7 @@ class Stage39Test : public stage_harness::StageSetTest {
     OnStage(39);
     for (int16_t col = 0; col < MapWidth; ++col) {
       SetTile(col, stage_harness::kFloorRow, 0);
-      SetTile(col, kGroundRow, 1);
+      SetTile(col, kWalkerBossGroundRow, 1);
     }
     CameraX = 0;
     PutMechCircleAt(100, 540);
@@ -605,7 +605,7 @@ TEST_F(Stage39Test, AFireBlobLivesEightPicturesOfSixFrames) {
 }
 
 TEST_F(Stage39Test, AFallingShellFallsAt024AndIsFreedBelow704) {
-  SetTile(9, kGroundRow, 0);  // a hole to fall through
+  SetTile(9, kWalkerBossGroundRow, 0);  // a hole to fall through
   EnemyBullet& shell = *Fire(kStage39FallingShellKind, 300, 100, 0, 0);
   UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);
   UpdateEnemyBulletRange(0, kEnemyBulletPoolSize);

@@ -31,20 +31,20 @@ constexpr int16_t kUp = 768;
 constexpr int16_t kRight = 0;
 
 // The map: 60 columns by 100 rows (3200 px), the floor in row 20 (top y 640).
-constexpr int kMapCols = 60;
-constexpr int kMapRows = 100;
+constexpr int kStaircaseMapCols = 60;
+constexpr int kStaircaseMapRows = 100;
 constexpr int kFloor = 20;
-constexpr double kFloorTop = kFloor * 32;
+constexpr double kStaircaseFloorTop = kFloor * 32;
 
 class Stage40Test : public stage_harness::StageSetTest {
  protected:
   void SetUp() override {
     StageSetTest::SetUp();
     OnStage(40);
-    map_test::UseEmptyMap(kMapCols, kMapRows);
+    map_test::UseEmptyMap(kStaircaseMapCols, kStaircaseMapRows);
     map_test::FillTileRow(kFloor);
-    CameraBoundRight = StageBoundRight = kMapCols * 32;
-    CameraBoundBottom = StageBoundBottom = kMapRows * 32;
+    CameraBoundRight = StageBoundRight = kStaircaseMapCols * 32;
+    CameraBoundBottom = StageBoundBottom = kStaircaseMapRows * 32;
     CameraBoundTop = 0;
   }
 
@@ -399,7 +399,7 @@ TEST_F(Stage40Test, TheDroneCarriesItsFlameAndGlowAndRollsItsCruiseSpeed) {
 }
 
 TEST_F(Stage40Test, TheDroneHoversAboveTheMechThenDivesFasterEachFrameAndBlowsUp) {
-  map_test::UseEmptyMap(kMapCols, kMapRows);
+  map_test::UseEmptyMap(kStaircaseMapCols, kStaircaseMapRows);
   map_test::FillTileRow(11);  // the floor's top at y 352, in the view
   PutMechCircleAt(320, 300);
   PlayerDeathCounter = 0;

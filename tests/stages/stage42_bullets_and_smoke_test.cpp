@@ -26,8 +26,8 @@ namespace {
 
 // The arena: 100 rows, the floor's top on row 97 (y 3104), the view on its
 // lower part.
-constexpr int16_t kArenaRows = 100;
-constexpr int16_t kArenaFloorRow = 97;
+constexpr int16_t kSmokeArenaRows = 100;
+constexpr int16_t kSmokeArenaFloorRow = 97;
 constexpr int16_t kShooter = 300;  // an owner slot of band 2
 
 class Stage42BulletsTest : public stage_harness::StageSetTest {
@@ -35,8 +35,8 @@ class Stage42BulletsTest : public stage_harness::StageSetTest {
   void SetUp() override {
     StageSetTest::SetUp();
     OnStage(42);
-    map_test::UseEmptyMap(40, kArenaRows);
-    for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kArenaFloorRow, 1);
+    map_test::UseEmptyMap(40, kSmokeArenaRows);
+    for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kSmokeArenaFloorRow, 1);
     CameraX = 0;
     CameraY = -2800;
     CameraBoundTop = 2800;

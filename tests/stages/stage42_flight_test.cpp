@@ -179,11 +179,11 @@ TEST_F(Stage42FlightTest, UntilTheLiftIsUpTheMechWalksFreelyButStandsWhileAMessa
 
 // ---- lift ---------------------------------------------------------------------------
 
-// A lift in cell (kLiftCol, kLiftRow): at rest at y 560, it starts at 1160
+// A lift in cell (kFlightLiftCol, kFlightLiftRow): at rest at y 560, it starts at 1160
 // and its 600-px rise at 2.4 px a frame takes exactly 250 frames.
-constexpr int kLiftCol = 20;
-constexpr int kLiftRow = 17;
-constexpr double kLiftRestY = kLiftRow * 32 + 16;
+constexpr int kFlightLiftCol = 20;
+constexpr int kFlightLiftRow = 17;
+constexpr double kLiftRestY = kFlightLiftRow * 32 + 16;
 
 class Stage42LiftTest : public Stage42FlightTest {
  protected:
@@ -194,9 +194,9 @@ class Stage42LiftTest : public Stage42FlightTest {
 };
 
 TEST_F(Stage42LiftTest, TheLiftWaits600PxDownUntilTheShuttersHaveOpened) {
-  Enemy& lift = Place(Code(1, kStage42BossLiftType), kLiftCol, kLiftRow, kStage42LiftVariant);
+  Enemy& lift = Place(Code(1, kStage42BossLiftType), kFlightLiftCol, kFlightLiftRow, kStage42LiftVariant);
   EXPECT_EQ(lift.state, ENEMY_ACTIVE);
-  EXPECT_DOUBLE_EQ(lift.x, kLiftCol * 32 + 32);
+  EXPECT_DOUBLE_EQ(lift.x, kFlightLiftCol * 32 + 32);
   EXPECT_DOUBLE_EQ(lift.y, kLiftRestY + 600);
   EXPECT_DOUBLE_EQ(Stage42LiftGoal(lift), kLiftRestY);
   EXPECT_EQ(lift.boxHalfWidth, 192);
@@ -214,38 +214,38 @@ TEST_F(Stage42LiftTest, TheLiftWaits600PxDownUntilTheShuttersHaveOpened) {
 }
 
 TEST_F(Stage42LiftTest, TheLiftRisesIn250FramesLaysItsFloorAndTheWalkerFights31FramesLater) {
-  Enemy& lift = Place(Code(1, kStage42BossLiftType), kLiftCol, kLiftRow, kStage42LiftVariant);
+  Enemy& lift = Place(Code(1, kStage42BossLiftType), kFlightLiftCol, kFlightLiftRow, kStage42LiftVariant);
   StageEventFlags[kStage42LiftProgressFlag] = kStage42LiftRising;
-  const int floorRow = kLiftRow - 1;
+  const int floorRow = kFlightLiftRow - 1;
   for (int k = 1; k <= 249; ++k) {
     Step();
     ASSERT_EQ(lift.subState, 0) << k;
     EXPECT_NEAR(lift.y, kLiftRestY + 600 - 2.4 * k, 1e-6);
     EXPECT_DOUBLE_EQ(lift.vy, -2.4);
   }
-  for (int col = kLiftCol - 5; col <= kLiftCol + 6; ++col) EXPECT_EQ(GetTile(col, floorRow), 0);
+  for (int col = kFlightLiftCol - 5; col <= kFlightLiftCol + 6; ++col) EXPECT_EQ(GetTile(col, floorRow), 0);
   Step();
   EXPECT_DOUBLE_EQ(lift.y, kLiftRestY) << "up on the 250th frame";
   EXPECT_EQ(lift.subState, 1);
   EXPECT_EQ(ShakeOn, 1);
   EXPECT_EQ(ShakeDuration, 32);
   // The floor: the row above its cell, five columns left to six right.
-  for (int col = kLiftCol - 7; col <= kLiftCol + 8; ++col) {
+  for (int col = kFlightLiftCol - 7; col <= kFlightLiftCol + 8; ++col) {
     SCOPED_TRACE(col);
-    const bool deck = col >= kLiftCol - 5 && col <= kLiftCol + 6;
+    const bool deck = col >= kFlightLiftCol - 5 && col <= kFlightLiftCol + 6;
     EXPECT_EQ(GetTile(col, floorRow), deck ? 1 : 0);
-    EXPECT_EQ(GetTile(col, kLiftRow), 0);
+    EXPECT_EQ(GetTile(col, kFlightLiftRow), 0);
   }
   Step(30);
   EXPECT_EQ(LiftProgress(), kStage42LiftRising) << "30 frames after the arrival";
   Step();
   EXPECT_EQ(LiftProgress(), kStage42LiftArrived) << "31 frames after the arrival";
   // Up for good: it neither moves nor lays its floor again.
-  SetTile(kLiftCol, floorRow, 0);
+  SetTile(kFlightLiftCol, floorRow, 0);
   Step(60);
   EXPECT_DOUBLE_EQ(lift.y, kLiftRestY);
   EXPECT_DOUBLE_EQ(lift.vy, 0);
-  EXPECT_EQ(GetTile(kLiftCol, floorRow), 0) << "the floor is written once";
+  EXPECT_EQ(GetTile(kFlightLiftCol, floorRow), 0) << "the floor is written once";
   EXPECT_EQ(LiftProgress(), kStage42LiftArrived);
   EXPECT_EQ(lift.state, ENEMY_ACTIVE);
 }
@@ -253,7 +253,7 @@ TEST_F(Stage42LiftTest, TheLiftRisesIn250FramesLaysItsFloorAndTheWalkerFights31F
 TEST_F(Stage42LiftTest, TheWholeEntranceRunsFromSceneTwoToTheWalkersStart) {
   Place(Code(1, kStage42BossLiftType), 34, kShutterRow, kStage42LeftShutterVariant);
   Place(Code(1, kStage42BossLiftType), 33, kShutterRow, kStage42RightShutterVariant);
-  Enemy& lift = Place(Code(1, kStage42BossLiftType), kLiftCol, kLiftRow, kStage42LiftVariant);
+  Enemy& lift = Place(Code(1, kStage42BossLiftType), kFlightLiftCol, kFlightLiftRow, kStage42LiftVariant);
   CurrentScene = 2;
   // The shutters slide 80 frames and settle 31: the lift, updated after
   // them, rises from the 111th frame, is up on the 360th and lets the

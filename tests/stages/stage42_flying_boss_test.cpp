@@ -32,7 +32,7 @@ using stage_harness::Code;
 using stage_harness::ExpectPartTree;
 using stage_harness::ListedPart;
 
-constexpr int32_t kFlyingCode = 89;  // band 1, type 25
+constexpr int32_t kFlyingBossCode = 89;  // band 1, type 25
 constexpr int16_t kFlyingFixedSlot = -45;
 constexpr int kFlyingSlot = 188 + 45;
 constexpr int32_t kCoreHp = 31000;
@@ -61,7 +61,7 @@ class Stage42FlyingBossTest : public stage_harness::StageSetTest {
   // The flying form as the walker's wreck releases it, after its set-up; the
   // core stands in with its hit points.
   static Enemy& ReleaseFlyingForm(double x = 640, double y = 300) {
-    Enemy* boss = SpawnEnemyBasic(kFlyingCode, x, y, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
+    Enemy* boss = SpawnEnemyBasic(kFlyingBossCode, x, y, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
     EXPECT_NE(boss, nullptr);
     Step();
     if (EnemyPart* core = Core(*boss)) core->hp = core->maxHp = kCoreHp;
@@ -188,7 +188,7 @@ TEST_F(Stage42FlyingBossTest, FlyingFormIsBuiltFromItsPartTable) {
 
 TEST_F(Stage42FlyingBossTest, FullPartPoolLeavesNoFlyingForm) {
   LeavePartPoolRoom(20);
-  Enemy* boss = SpawnEnemyBasic(kFlyingCode, 640, 300, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
+  Enemy* boss = SpawnEnemyBasic(kFlyingBossCode, 640, 300, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
   ASSERT_NE(boss, nullptr);
   Step();
   EXPECT_EQ(boss->state, ENEMY_FREE);
@@ -909,7 +909,7 @@ class Stage42FlyingBossWholeTest : public stage_harness::StageSetTest {
 // to pieces, to the drone, whose fall clears the stage.
 TEST_F(Stage42FlyingBossWholeTest, FightsThroughToTheDroneWhoseFallClearsTheStage) {
   CurrentDifficulty = kHard;
-  Enemy* spawned = SpawnEnemyBasic(kFlyingCode, 640, 300, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
+  Enemy* spawned = SpawnEnemyBasic(kFlyingBossCode, 640, 300, 0, 0, 0, 0, kFlyingFixedSlot, 0, 0, 0, 0);
   ASSERT_NE(spawned, nullptr);
   Enemy& boss = *spawned;
   Step();

@@ -37,8 +37,8 @@ using stage_harness::Code;
 
 // The arena: 100 rows, the floor's top on row 97 (y 3104), the view on its
 // lower part.
-constexpr int16_t kArenaRows = 100;
-constexpr int16_t kArenaFloorRow = 97;
+constexpr int16_t kFrameArenaRows = 100;
+constexpr int16_t kFrameArenaFloorRow = 97;
 constexpr double kWalkerX = 500, kWalkerY = 2850;
 // A strike held one frame past the 15 the launch waits for.
 constexpr int32_t kSwingFramesForTest = 16;
@@ -102,8 +102,8 @@ class Stage42FramePartsTest : public stage_harness::StageSetTest {
         for (int c = 0; c < 6; ++c) BalanceTable[t][d][c] = kShippedBalance[t][d][c];
       }
     }
-    map_test::UseEmptyMap(40, kArenaRows);
-    for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kArenaFloorRow, 1);
+    map_test::UseEmptyMap(40, kFrameArenaRows);
+    for (int16_t col = 0; col < MapWidth; ++col) SetTile(col, kFrameArenaFloorRow, 1);
     CameraX = 0;
     CameraY = -2800;
     CameraBoundTop = 2800;

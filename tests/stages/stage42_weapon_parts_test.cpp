@@ -31,7 +31,7 @@ namespace {
 using stage_harness::ListedPart;
 using test_support::SoundSpy;
 
-constexpr int32_t kFlyingCode = 89;
+constexpr int32_t kWeaponsBossCode = 89;
 
 // A frame part that only takes its place on its parent or owner.
 void StandInFramePart(EnemyPart& part) {
@@ -63,7 +63,7 @@ class Stage42WeaponPartsTest : public stage_harness::StageSetTest {
   // The flying form docked with its backpack at (x, y), in `step` of its
   // script and held still there (its own steering is not under test).
   static Enemy& Armed(int16_t step = FLYING42_ARMED_FIGHT, double x = 900, double y = 200) {
-    Enemy* boss = SpawnEnemyBasic(kFlyingCode, x, y + 16, 0, 0, 0, 0, -45, 0, 0, 0, 0);
+    Enemy* boss = SpawnEnemyBasic(kWeaponsBossCode, x, y + 16, 0, 0, 0, 0, -45, 0, 0, 0, 0);
     EXPECT_NE(boss, nullptr);
     Step();
     boss->subState = step;

@@ -36,15 +36,15 @@ class GeneratorTest : public stage_harness::StageSetTest {
   }
 };
 
-struct Release {
+struct GeneratorRelease {
   int atFrame;
   int32_t type;
 };
 
 // Steps frame by frame and records the standard enemies that appear in
 // slots that were free when it began.
-std::vector<Release> RunAndRecord(int frames) {
-  std::vector<Release> seen;
+std::vector<GeneratorRelease> RecordGeneratorReleases(int frames) {
+  std::vector<GeneratorRelease> seen;
   std::vector<bool> known(kEnemyPoolSize, false);
   for (int s = 0; s < kEnemyPoolSize; ++s) known[s] = EnemyPool[s].state != ENEMY_FREE;
   for (int k = 1; k <= frames; ++k) {
@@ -69,9 +69,9 @@ TEST_F(GeneratorTest, SidewaysGeneratorWarnsAndReleasesFourTroopersOnItsClock) {
   ASSERT_EQ(CountMarkers(2), 1);
   EXPECT_DOUBLE_EQ(InfoMarkerPool[0].x, 320 + 112);
   EXPECT_EQ(InfoMarkerPool[0].angle, 512);
-  const std::vector<Release> seen = RunAndRecord(900 - 100);
+  const std::vector<GeneratorRelease> seen = RecordGeneratorReleases(900 - 100);
   // Ticks 220 frames apart from clock 160: types 0, 0, 1, 0.
-  const std::vector<Release> want = {{60, 0}, {280, 0}, {500, 1}, {720, 0}};
+  const std::vector<GeneratorRelease> want = {{60, 0}, {280, 0}, {500, 1}, {720, 0}};
   ASSERT_EQ(seen.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
@@ -109,7 +109,7 @@ TEST_F(GeneratorTest, UpDownGeneratorReleasesTheOtherOrderAndHandsItsDirectionOn
     ASSERT_EQ(CountMarkers(2), 1);
     EXPECT_DOUBLE_EQ(InfoMarkerPool[0].y, 200 + c.markerDY);
     EXPECT_EQ(InfoMarkerPool[0].angle, c.markerAngle);
-    const std::vector<Release> seen = RunAndRecord(720);
+    const std::vector<GeneratorRelease> seen = RecordGeneratorReleases(720);
     ASSERT_EQ(seen.size(), 4u);
     const int32_t want[4] = {1, 1, 0, 1};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i].type, want[i]);
@@ -133,7 +133,7 @@ TEST_F(GeneratorTest, OpenMessageStopsTheClockAndShiftsEveryLaterTick) {
   EXPECT_EQ(CountMarkers(2), 0);
   Step();
   EXPECT_EQ(CountMarkers(2), 1);
-  const std::vector<Release> seen = RunAndRecord(60);
+  const std::vector<GeneratorRelease> seen = RecordGeneratorReleases(60);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].atFrame, 60);
 }
@@ -160,7 +160,7 @@ TEST_F(GeneratorTest, GeneratorFreedEarlyGivesItsMustKillCountBack) {
 TEST_F(GeneratorTest, Stage16FlyerGeneratorsKeepTheirSchedules) {
   struct Case {
     int type;
-    std::vector<Release> want;
+    std::vector<GeneratorRelease> want;
   };
   const Case cases[] = {
       // A: clock 160 every 200 frames: drone, drone, gunship, then it ends.
@@ -172,7 +172,7 @@ TEST_F(GeneratorTest, Stage16FlyerGeneratorsKeepTheirSchedules) {
     SCOPED_TRACE(c.type);
     SetUp();
     Enemy& g = StartGenerator(16, c.type, 0);
-    const std::vector<Release> seen = RunAndRecord(900);
+    const std::vector<GeneratorRelease> seen = RecordGeneratorReleases(900);
     ASSERT_EQ(seen.size(), c.want.size());
     for (size_t i = 0; i < seen.size(); ++i) {
       EXPECT_EQ(seen[i].atFrame, c.want[i].atFrame);
@@ -186,8 +186,8 @@ TEST_F(GeneratorTest, Stage16FlyerGeneratorsKeepTheirSchedules) {
 
 TEST_F(GeneratorTest, Stage16GroundGeneratorHoldsItsSecondWaveWhileMoreThanFourRemain) {
   Enemy& g = StartGenerator(16, 26, 2);  // troops walk left: the heavy walker leads
-  std::vector<Release> seen = RunAndRecord(710);
-  const std::vector<Release> firstWave = {{110, 5}, {310, 3}, {510, 5}, {710, 9}};
+  std::vector<GeneratorRelease> seen = RecordGeneratorReleases(710);
+  const std::vector<GeneratorRelease> firstWave = {{110, 5}, {310, 3}, {510, 5}, {710, 9}};
   ASSERT_EQ(seen.size(), firstWave.size());
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].type, firstWave[i].type);
   EXPECT_EQ(CountMarkers(2), 4);
@@ -198,12 +198,12 @@ TEST_F(GeneratorTest, Stage16GroundGeneratorHoldsItsSecondWaveWhileMoreThanFourR
   Step(110);
   EXPECT_EQ(GroundGeneratorWave(g), 1);
   EXPECT_EQ(g.frameCount, 1);
-  seen = RunAndRecord(180);
+  seen = RecordGeneratorReleases(180);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].atFrame, 180);
   EXPECT_EQ(seen[0].type, 14);
   EXPECT_EQ(CountMarkers(2), 5);
-  seen = RunAndRecord(400);
+  seen = RecordGeneratorReleases(400);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].type, 3);
   EXPECT_EQ(seen[1].type, 9);
@@ -213,7 +213,7 @@ TEST_F(GeneratorTest, Stage16GroundGeneratorHoldsItsSecondWaveWhileMoreThanFourR
 
 TEST_F(GeneratorTest, RightwardGroundGeneratorSkipsTheHeavyWalkerAndItsWarning) {
   Enemy& g = StartGenerator(16, 26, 0);
-  RunAndRecord(710);
+  RecordGeneratorReleases(710);
   EXPECT_EQ(CountMarkers(2), 4);
   for (Enemy& e : EnemyPool.records) {
     if (e.state != ENEMY_FREE && &e != &g) e.state = ENEMY_FREE;
@@ -222,7 +222,7 @@ TEST_F(GeneratorTest, RightwardGroundGeneratorSkipsTheHeavyWalkerAndItsWarning) 
   ASSERT_EQ(GroundGeneratorWave(g), 1);
   // Tick 0 (clock 180) is empty and unannounced; the walker and the trooper
   // follow at 380 and 580, each warned 60 frames ahead.
-  const std::vector<Release> seen = RunAndRecord(600);
+  const std::vector<GeneratorRelease> seen = RecordGeneratorReleases(600);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].atFrame, 380);
   EXPECT_EQ(seen[0].type, 3);

@@ -13,7 +13,7 @@ namespace {
 
 class WavWriterTest : public tools_test::HeadlessScratchTest {};
 
-uint32_t U32At(const std::string& s, size_t at) {
+uint32_t WavU32At(const std::string& s, size_t at) {
   uint32_t v = 0;
   std::memcpy(&v, s.data() + at, 4);
   return v;
@@ -24,12 +24,12 @@ TEST_F(WavWriterTest, HeaderDescribesSixteenBitMonoPcm) {
   const std::string wav = tools::EncodeWav16Mono(11025, samples);
   ASSERT_EQ(wav.size(), 44u + 10u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(U32At(wav, 4), 36u + 10u);
+  EXPECT_EQ(WavU32At(wav, 4), 36u + 10u);
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(U32At(wav, 24), 11025u);        // sample rate
-  EXPECT_EQ(U32At(wav, 28), 11025u * 2u);   // bytes per second
+  EXPECT_EQ(WavU32At(wav, 24), 11025u);        // sample rate
+  EXPECT_EQ(WavU32At(wav, 28), 11025u * 2u);   // bytes per second
   EXPECT_EQ(wav.substr(36, 4), "data");
-  EXPECT_EQ(U32At(wav, 40), 10u);
+  EXPECT_EQ(WavU32At(wav, 40), 10u);
   // Samples little-endian: -32768 is 00 80.
   EXPECT_EQ(static_cast<unsigned char>(wav[52]), 0x00u);
   EXPECT_EQ(static_cast<unsigned char>(wav[53]), 0x80u);

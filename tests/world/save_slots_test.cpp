@@ -436,6 +436,8 @@ TEST_F(SaveSlotsTest, ASlotThatCannotBeWrittenIsNamedAndTheOldOneKept) {
 
 }  // namespace
 
+namespace {
+
 // A slot as the game has always written it: the per-gun fields sit where
 // they always sat, and writing the loaded state back gives the same line.
 TEST_F(SaveSlotsTest, ASlotWrittenByEarlierBuildsLoadsAndIsWrittenBackByteForByte) {
@@ -477,3 +479,5 @@ TEST_F(SaveSlotsTest, ASlotWrittenByEarlierBuildsLoadsAndIsWrittenBackByteForByt
   ASSERT_NE(afterDate, std::string::npos);
   EXPECT_EQ(text.substr(afterDate), body);
 }
+
+}  // namespace

@@ -38,7 +38,7 @@ void Apply(const ViewSetup& s) {
   HiRes = s.hiRes;
 }
 
-struct Case {
+struct ViewCase {
   std::string name;
   ViewSetup setup;
   std::function<double()> actual;
@@ -46,7 +46,7 @@ struct Case {
 };
 
 TEST(ViewTest, TransformsAndOffScreenTestsFollowTheGameRules) {
-  const Case cases[] = {
+  const ViewCase cases[] = {
       {"negative margin is never off screen, even far away", {},
        [] { return IsOffScreen(-5000, 9000, -1, 1); }, false},
       {"negative margin on the rectangle test", {},
@@ -93,7 +93,7 @@ TEST(ViewTest, TransformsAndOffScreenTestsFollowTheGameRules) {
        [] { return ScaleXForAspectMode(1024); }, 896},
       {"4:3 leaves x alone", {.hiRes = 1}, [] { return ScaleXForAspectMode(1000); }, 1000},
   };
-  for (const Case& c : cases) {
+  for (const ViewCase& c : cases) {
     SCOPED_TRACE(c.name);
     Apply(c.setup);
     EXPECT_EQ(c.actual(), c.want);

@@ -41,7 +41,7 @@ struct PartSpec {
   int32_t type;
   double attachX, attachY;
 };
-struct SetUpCase {
+struct Area4SetUpCase {
   int32_t type;
   int32_t hp;
   int32_t score;  // 100 x floor(sqrt(hp))
@@ -52,7 +52,7 @@ struct SetUpCase {
 };
 
 TEST_F(Area4Test, EachTypeSetsUpItsBodyAndBuildsItsParts) {
-  const std::vector<SetUpCase> cases = {
+  const std::vector<Area4SetUpCase> cases = {
       {0, 96, 900, {{19, 2, -15}, {14, 2, 12}, {14, 2, 28}}, 2, 16, 40, 2, 40,
        {{'A', 0, 12, 0, 8}, {'A', 1, 22, 16, -14}, {'B', 0, 12, 0, 8}, {'B', 1, 9, 3, -20},
         {'B', 2, 23, 8, 40}}},
@@ -85,7 +85,7 @@ TEST_F(Area4Test, EachTypeSetsUpItsBodyAndBuildsItsParts) {
         {'B', 0, 15, 0, 4}, {'B', 1, 15, 15, 0}, {'B', 2, 15, 18, 0}, {'B', 3, 15, -3, 3}}},
       {9, 24, 400, {{0, -7, -5}, {0, 12, 0}}, 16, 16, 16, 16, 24, {{'A', 0, 8, 0, 0}}},
   };
-  for (const SetUpCase& c : cases) {
+  for (const Area4SetUpCase& c : cases) {
     SCOPED_TRACE(c.type);
     SetUp();
     Enemy& e = Spawn(c.type, kSpawnCol);

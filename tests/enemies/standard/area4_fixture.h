@@ -38,6 +38,9 @@ using enemy_test::kBand1;
 // formula (support/reference_random.h).
 using test_support::ReferenceRandom;
 
+// The pool slot of the bare owner the part tests build their parts on.
+inline constexpr int kOwnerSlot = 200;
+
 class Area4Test : public enemy_test::EnemyWorldTest {
  protected:
   void SetUp() override {

@@ -18,8 +18,7 @@
 namespace {
 
 using area4_test::Area4Test;
-
-constexpr int kOwnerSlot = 200;
+using area4_test::kOwnerSlot;
 
 // ---- the trooper's aimed gun (type 1, parameter 0) -------------------------------------------
 
@@ -302,14 +301,14 @@ TEST_F(Area4Test, TheLauncherFiresFourWaypointMissilesTenFramesApartPerSalvo) {
   EXPECT_EQ(launcher.trigger, 0);
 }
 
-struct BeamCase {
+struct Area4BeamCase {
   int16_t difficulty;
   int16_t chargeCount;  // 120, stretched by 19/14 below HARD
 };
 
 TEST_F(Area4Test, TheBeamCannonChargesAtItsStartCountAndFiresAtSeventy) {
-  const BeamCase cases[] = {{3, 120}, {2, 120}, {1, 162}};
-  for (const BeamCase& c : cases) {
+  const Area4BeamCase cases[] = {{3, 120}, {2, 120}, {1, 162}};
+  for (const Area4BeamCase& c : cases) {
     SCOPED_TRACE(c.difficulty);
     SetUp();
     CurrentDifficulty = c.difficulty;

@@ -15,8 +15,7 @@
 namespace {
 
 using area4_test::Area4Test;
-
-constexpr int kOwnerSlot = 200;
+using area4_test::kOwnerSlot;
 
 // ---- the melee arm (type 9) ----------------------------------------------------------------------
 
