@@ -15,10 +15,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-if [ "$preset" = default ]; then
-  ctest --preset "$preset"
-else
-  # A sanitized test process is large and slow to start: one per core runs
-  # the pass sooner than the preset's eight sharing the cores.
-  ctest --preset "$preset" -j "$(nproc)"
-fi
+# One test process per core the build may run on (nproc counts the cores of
+# the process's CPU affinity, as taskset or a CI runner sets it): more would
+# only share the cores, and the long tests' timeouts assume no more.
+ctest --preset "$preset" -j "$(nproc)"
