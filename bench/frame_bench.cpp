@@ -19,8 +19,8 @@
 // makes hit flashes fade twice as fast, which no game state depends on.
 //
 // With the screen drawn in bands on several threads (the default, as many as
-// the machine has cores), the drawing shares count only the recording of
-// the draws: the bands themselves are drawn in the present.
+// the cores the process may run on), the drawing shares count only the
+// recording of the draws: the bands themselves are drawn in the present.
 //
 // Also prints the frames a second of this headless run (from the mean whole
 // frame; goal 3,000), and hashes of every frame shown while the stages are
