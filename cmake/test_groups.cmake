@@ -20,8 +20,8 @@
 # several times what each takes on a busy two-core machine, one test per core,
 # in the slowest pass that runs it (the whole game about 3 minutes, an AREA
 # about 50 seconds, a whole stage or a soak under the sanitizers at most about
-# a minute, the largest suite under the sanitizers about a minute): a slow
-# machine gets a slow pass, never a timeout.
+# a minute, a suite's short tests together a few seconds): a slow machine gets
+# a slow pass, never a timeout.
 #
 # Needs kelvarin_test_binaries ("<binary path>|<target>" entries) and
 # kelvarin_test_working_dir, written by the build into test_binaries.cmake,

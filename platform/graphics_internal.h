@@ -52,8 +52,8 @@ void SetKernelLevel(int level);  // clamped to 0..BestKernelLevel()
 // `threads` threads (the caller among them) once the frame has enough to
 // draw; with 1 each draw is drawn at once as it comes. 0 picks the number of
 // cores the process may run on (its CPU affinity; at most 8), which is the
-// default; the environment
-// variable KELVARIN_DRAW_THREADS sets the number and bands every frame.
+// default; the environment variable KELVARIN_DRAW_THREADS sets the number and
+// bands every frame.
 // With `always`, every frame is drawn in bands, however light (for tests).
 // The pixels are the same whatever the number.
 void SetDrawThreads(int threads, bool always = false);

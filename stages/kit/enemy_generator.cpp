@@ -2,6 +2,7 @@
 // release and the end.
 #include "stages/kit/enemy_generator.h"
 
+#include "core/angles.h"
 #include "world/enemy_spawn.h"
 #include "world/info_markers.h"
 #include "world/status_panel.h"
@@ -36,9 +37,9 @@ void WarnOfRelease(const Enemy& e, bool vertical) {
   const bool back = HandedPushDir(e) < 0;
   const double d = back ? -kGeneratorWarnReach : kGeneratorWarnReach;
   if (vertical) {
-    SpawnInfoMarker(MARKER_DANGER, e.x, e.y + d, back ? 256 : 768, nullptr, nullptr, 0, 0);
+    SpawnInfoMarker(MARKER_DANGER, e.x, e.y + d, back ? kAngleDown : kAngleUp, nullptr, nullptr, 0, 0);
   } else {
-    SpawnInfoMarker(MARKER_DANGER, e.x + d, e.y, back ? 0 : 512, nullptr, nullptr, 0, 0);
+    SpawnInfoMarker(MARKER_DANGER, e.x + d, e.y, back ? kAngleRight : kAngleLeft, nullptr, nullptr, 0, 0);
   }
 }
 

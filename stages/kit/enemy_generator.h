@@ -38,10 +38,11 @@ void SetUpEnemyGenerator(Enemy& generator);
 // afterwards true while it is active and no typed message holds its clock,
 // when its frame count is its clock.
 bool BeginGeneratorFrame(Enemy& generator);
-// The DANGER sign before a release, kGeneratorWarnReach (112 px) away on the
-// side the handed push points to: sideways, or above or below for a vertical
-// generator.
+// How far from a generator its DANGER sign stands.
 inline constexpr double kGeneratorWarnReach = 112;
+// The DANGER sign before a release, kGeneratorWarnReach away on the side the
+// handed push points to, pointing back at the generator: sideways, or above
+// or below for a vertical generator.
 void WarnOfRelease(const Enemy& generator, bool vertical);
 // True while a typed message is open: the generator's clock is turned back
 // (the framework's advance undone) and it neither warns nor spawns.

@@ -2,9 +2,7 @@
 
 #include "stages/kit/flyer_generator.h"
 
-#include "core/angles.h"
 #include "enemies/standard/standard_enemy_codes.h"
-#include "world/info_markers.h"
 
 namespace {
 
@@ -41,11 +39,8 @@ void UpdateFlyerGenerator(Enemy& g) {
   if (g.state != ENEMY_ACTIVE || !Releases(FlyerGeneratorParam(g))) return;
   if (HoldGeneratorClock(g)) return;
   int32_t& clock = FlyerGeneratorClock(g);
-  const bool down = FlyerGeneratorParam(g) == kGeneratorReleasesDown;
   for (int32_t at : kWarnFrames) {
-    if (clock != at) continue;
-    SpawnInfoMarker(MARKER_DANGER, g.x, g.y + (down ? kGeneratorWarnReach : -kGeneratorWarnReach),
-                    down ? kAngleUp : kAngleDown, nullptr, nullptr, 0, 0);
+    if (clock == at) WarnOfRelease(g, true);
   }
   for (int32_t at : kReleaseFrames) {
     if (clock == at) SpawnFromGenerator(g, kFlyerBand1Code);

@@ -14,8 +14,8 @@
 // Map parameter 1 releases downward (a generator in a ceiling), 3 upward
 // (one in a floor); any other leaves the generator idle, holding nothing.
 // Warnings at 0 and 120, flyers at 60 and 180; done after frame 180. The
-// push handed to the flyers and the warning's reach are every generator's
-// (HandedPushDir, kGeneratorWarnReach).
+// push handed to the flyers (HandedPushDir) and the warnings
+// (WarnOfRelease) are every generator's.
 inline constexpr int16_t kGeneratorReleasesDown = 1;
 inline constexpr int16_t kGeneratorReleasesUp = 3;
 inline constexpr int32_t kGeneratorLastFrame = 180;
